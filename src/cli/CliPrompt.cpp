@@ -1,0 +1,29 @@
+#include "cli/CliPrompt.h"
+
+#include <ostream>
+
+CliPrompt::CliPrompt(std::ostream& err, bool answerYes) : m_err(err), m_answerYes(answerYes) {}
+
+bool CliPrompt::AskYesNo(const std::string& text)
+{
+    m_err << text << '\n' << (m_answerYes ? "[answered Yes]" : "[answered No; pass --yes to answer Yes]") << '\n';
+    if (!m_answerYes)
+        m_refused = text;
+    return m_answerYes;
+}
+
+bool CliPrompt::AskOkCancel(const std::string& text)
+{
+    m_err << text << '\n';
+    return true;
+}
+
+void CliPrompt::ShowError(const std::string& text)
+{
+    m_err << text << '\n';
+}
+
+void CliPrompt::ShowInfo(const std::string& text)
+{
+    m_err << text << '\n';
+}

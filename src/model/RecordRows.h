@@ -1,0 +1,87 @@
+#pragma once
+
+#include "model/Color.h"
+#include "model/RealPixRecord.h"
+#include "model/TimeStamp.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class RecordRowsObserver;
+
+// One row of the record list: four column texts, an image index (= kind) and
+// the data word (kind in bits 24..30, a 24-bit value below: colour value for
+// colour rows, packed stamp for picture rows).
+struct RecordRow {
+    std::string type;
+    std::string duration;
+    std::string reference;
+    std::string link;
+    int image = 0;
+    std::uint32_t data = 0;
+};
+
+// The working copy of a presentation while it is open: one row per record,
+// then the end-mark row. Every editing command, the script writer and the
+// publishers go through the row operations below. Row -1 means "no row".
+class RecordRows {
+public:
+    // A new list holds only the end mark, which is current.
+    RecordRows();
+
+    int GetRowCount() const;
+    const RecordRow& GetRow(int row) const;
+    int GetRecordCount() const { return GetRowCount() - 1; }
+
+    int GetCurrentRow() const { return m_current; }
+    void SetCurrentRow(int row); // -1 for none
+
+    int GetRowKind(int row) const;               // 63 for -1
+    int GetRowDuration(int row) const;           // ms from the Duration text; 0 for -1
+    std::string GetRowReference(int row) const;  // "" for -1
+    std::string GetRowLink(int row) const;       // "" for -1
+    ColorValue GetRowValue(int row) const;       // low 24 bits; kNoColor for -1
+    std::uint32_t GetRowStamp(int row) const;    // low 24 bits as a packed stamp
+
+    void SetRowKind(int row, int kind);          // also makes the row current
+    void SetRowValue(int row, std::uint32_t value);
+    void SetRowColor(int row, ColorValue color);
+    void SetRowReference(int row, const std::string& text);
+    void SetRowLink(int row, const std::string& text);
+    void SetRowDuration(int row, int ms);
+
+    // Sum of the durations of every row but the last.
+    int GetTotalDuration() const;
+    // Sum of the durations of the rows above row (the start time of row).
+    int GetStartTime(int row) const;
+
+    // The one way a record enters the list. position -1 means the current
+    // row (0 when there is none). Returns the index of the new row; the row
+    // that was current stays current.
+    int InsertRecordRow(int kind, int duration, const std::string& reference, ColorValue value,
+                        const std::string& link, TimeValue stamp, int position);
+    // Inserts the end-mark row at 0 and makes it current; only on an empty list.
+    void InsertEndMark();
+
+    // Deletes the current row unless it is none or the end mark; the row that
+    // moves into its place becomes current.
+    void DeleteRecord();
+    // Leaves only the end mark (when there is more than it).
+    void DeleteAll();
+
+    // Update hints: 1 collect (rows to records), 2 show (records to rows,
+    // row 0 current), 3 clear (only the end mark).
+    std::vector<CRealPixRecord> CollectRecords() const;
+    void ShowRecords(const std::vector<CRealPixRecord>& records);
+    void Clear();
+
+    void AddObserver(RecordRowsObserver* observer);
+    void RemoveObserver(RecordRowsObserver* observer);
+
+private:
+    // (implementation detail left to the implementer)
+    std::vector<RecordRow> m_rows;
+    int m_current = -1;
+    std::vector<RecordRowsObserver*> m_observers;
+};
