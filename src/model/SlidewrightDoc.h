@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/PlayerSettings.h"
+#include "model/RealPixRecord.h"
+#include "model/RecordRows.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSummaryInfo;
+class UserPrompt;
+
+// One presentation: the records, the player settings, the path of the last
+// local publication and the summary information, saved as a .rps compound
+// file. While it is open, its rows are the working copy of the records; the
+// document and the rows meet only through the three update hints.
+class CSlidewrightDoc {
+public:
+    enum Hint { HintCollect = 1, HintShow = 2, HintClear = 3 };
+
+    explicit CSlidewrightDoc(UserPrompt& prompt);
+    ~CSlidewrightDoc();
+
+    bool OnNewDocument();
+    // On failure GetLastError() says why; the document keeps what it held.
+    bool OnOpenDocument(const std::string& path);
+    // Writes a temporary file beside path and replaces path only when all of
+    // it was written.
+    bool OnSaveDocument(const std::string& path);
+    const std::string& GetLastError() const { return m_lastError; }
+
+    void UpdateAllViews(int hint);
+
+    RecordRows& GetRows() { return m_rows; }
+    const RecordRows& GetRows() const { return m_rows; }
+
+    std::vector<CRealPixRecord>& GetRecords() { return m_records; }
+    const std::vector<CRealPixRecord>& GetRecords() const { return m_records; }
+
+    PlayerSettings& GetPlayer() { return m_player; }
+    const PlayerSettings& GetPlayer() const { return m_player; }
+
+    const std::string& GetPublishedScript() const { return m_publishedScript; }
+    void SetPublishedScript(const std::string& path) { m_publishedScript = path; }
+
+    CSummaryInfo* GetSummaryInfo() { return m_summary.get(); }
+    const CSummaryInfo* GetSummaryInfo() const { return m_summary.get(); }
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+
+    // Full path of the document file; empty until saved under a name or opened.
+    const std::string& GetPathName() const { return m_pathName; }
+    void SetPathName(const std::string& path);
+    // The file name without folder and extension ("Untitled" before one is set).
+    const std::string& GetTitle() const { return m_title; }
+
+    // Distinct picture paths among the records (case-sensitive).
+    int GetPictureCount() const;
+
+private:
+    UserPrompt& m_prompt;
+    RecordRows m_rows;
+    std::vector<CRealPixRecord> m_records;
+    PlayerSettings m_player;
+    std::string m_publishedScript;
+    std::string m_reserved1;
+    std::string m_reserved2;
+    std::unique_ptr<CSummaryInfo> m_summary;
+    bool m_modified = false;
+    std::string m_pathName;
+    std::string m_title = "Untitled";
+    std::string m_lastError;
+};
