@@ -100,6 +100,22 @@ bool ReplaceTarget(const std::string& tempPath, const std::string& target)
     return !error;
 }
 
+// Where the new file goes: through a link to the file it names; a target that
+// exists but is no regular file (a device, a pipe) is written in place.
+std::string ResolveTarget(const std::string& target, bool& inPlace)
+{
+    std::error_code error;
+    std::string resolved = target;
+    if (std::filesystem::is_symlink(target, error)) {
+        const auto real = std::filesystem::weakly_canonical(target, error);
+        if (!error)
+            resolved = real.string();
+    }
+    const auto status = std::filesystem::status(resolved, error);
+    inPlace = !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+    return resolved;
+}
+
 } // namespace
 
 bool WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int width, int height, bool colour,
@@ -116,8 +132,10 @@ bool WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int wi
             return false;
         }
     }
+    bool inPlace = false;
+    const std::string resolved = ResolveTarget(target, inPlace);
     std::string tempPath;
-    std::FILE* file = OpenBeside(target, tempPath);
+    std::FILE* file = inPlace ? std::fopen(resolved.c_str(), "wb") : OpenBeside(resolved, tempPath);
     if (file == nullptr) {
         prompt.ShowError(Format("Can't open %s\n", target.c_str()));
         return false;
@@ -128,7 +146,9 @@ bool WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int wi
         prompt.ShowError(Format("Can't write %s\n", target.c_str()));
         ok = false;
     }
-    if (ok && !ReplaceTarget(tempPath, target)) {
+    if (inPlace)
+        return ok;
+    if (ok && !ReplaceTarget(tempPath, resolved)) {
         prompt.ShowError(Format("Can't open %s\n", target.c_str()));
         ok = false;
     }
