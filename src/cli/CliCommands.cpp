@@ -1,11 +1,17 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CreateCommand.h"
+#include "cli/DumpCommand.h"
+
 #include <ostream>
 
 // Each command adds its entry here; keep the list in the order of --help.
 const std::vector<CliCommand>& GetCliCommands()
 {
     static const std::vector<CliCommand> commands = {
+        {"create", "create OUT.rps [DOC.json|-]",
+         "Makes a new document from a JSON description (a file, - for standard input, or none).", RunCreateCommand},
+        {"dump", "dump DOC.rps", "Prints a document as JSON, every field as stored.", RunDumpCommand},
     };
     return commands;
 }
