@@ -62,7 +62,10 @@ std::string ScriptWriter::Write(std::ostream& out, const RecordRows& rows, const
             text += FormatComment("Picture source files:") + "\n";
         WriteTextWithCrLf(out, text + images);
     }
-    WriteTextWithCrLf(out, (m_settings.verbose ? "\n" + FormatComment("Presentation sequence:") : "") + "\n");
+    std::string sequenceHeading = "\n";
+    if (m_settings.verbose)
+        sequenceHeading += FormatComment("Presentation sequence:") + "\n";
+    WriteTextWithCrLf(out, sequenceHeading);
 
     // Summed wide and held to the 32-bit range, as the total is: a damaged
     // file's durations must not overflow.
@@ -234,8 +237,11 @@ std::string ScriptWriter::GetColorText(const RecordRows& rows, int row) const
 
 std::string ScriptWriter::FormatClosing(const std::string& scriptName, const std::string& counts) const
 {
-    return "\n" + FormatComment(Format("Slidewright v. %d.%d report:", kVersionMajor, kVersionMinor)) +
-           FormatComment(scriptName + " - " + counts) + "\n</imfl>\n";
+    std::string text = "\n";
+    text += FormatComment(Format("Slidewright v. %d.%d report:", kVersionMajor, kVersionMinor));
+    text += FormatComment(scriptName + " - " + counts);
+    text += "\n</imfl>\n";
+    return text;
 }
 
 std::string WriteScript(std::ostream& out, const RecordRows& rows, const ScriptDocument& document,
