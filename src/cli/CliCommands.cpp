@@ -1,17 +1,31 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CreateCommand.h"
+#include "cli/DumpCommand.h"
+
 #include <ostream>
 
 int RunInfoCommand(const std::vector<std::string>& args, CliContext& context);
 int RunConvertCommand(const std::vector<std::string>& args, CliContext& context);
+int RunScriptCommand(const std::vector<std::string>& args, CliContext& context);
+int RunPublishCommand(const std::vector<std::string>& args, CliContext& context);
 
 // Each command adds its entry here; keep the list in the order of --help.
 const std::vector<CliCommand>& GetCliCommands()
 {
     static const std::vector<CliCommand> commands = {
+        {"create", "create OUT.rps [DOC.json|-]",
+         "Makes a new document from a JSON description (a file, - for standard input, or none).", RunCreateCommand},
+        {"dump", "dump DOC.rps", "Prints a document as JSON, every field as stored.", RunDumpCommand},
         {"info", "info PICTURE...", "Prints the dimensions, frames, size and dates of each picture.", RunInfoCommand},
         {"convert", "convert SOURCE.bmp TARGET.jpg [--quality 0..12] [--grey]",
          "Converts a Windows bitmap into a JPEG file (quality level from the profile, else 7).", RunConvertCommand},
+        {"script", "script DOC.rps [--remote] [--name NAME] [--indent N] [--time-format 0|1] [--verbose 0|1] [--use-names 0|1]",
+         "Prints the RealPix script publishing would write (settings not given come from the profile).",
+         RunScriptCommand},
+        {"publish", "publish DOC.rps --to SCRIPT.rp [--yes]",
+         "Publishes locally: the script (the earlier one kept as .bak) and, with GenRAM on, the metafile.",
+         RunPublishCommand},
     };
     return commands;
 }

@@ -1,0 +1,55 @@
+#include "script/Playback.h"
+
+#include "model/SafeFileWriter.h"
+#include "script/FileLauncher.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+bool IsExistingFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+} // namespace
+
+bool CanPlay(const std::string& metafilePath)
+{
+    return IsExistingFile(metafilePath);
+}
+
+bool Play(const std::string& metafilePath, FileLauncher& launcher)
+{
+    return CanPlay(metafilePath) && launcher.OpenWithAssociatedProgram(metafilePath);
+}
+
+bool CanViewScript(const std::string& publishedScript)
+{
+    return IsExistingFile(publishedScript);
+}
+
+bool ViewScript(const std::string& publishedScript, FileLauncher& launcher, const std::string& tempFolder)
+{
+    if (!CanViewScript(publishedScript))
+        return false;
+    std::error_code error;
+    const fs::path folder = tempFolder.empty() ? fs::temp_directory_path(error) : fs::path(tempFolder);
+    if (error)
+        return false;
+    const std::string copy = (folder / "realpix.xml").string();
+    // Through a new file and a rename: in a shared temporary folder a file
+    // or link planted under the fixed name is replaced, never written through.
+    std::ifstream in(publishedScript, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return false;
+    std::string failure;
+    return WriteFileReplacing(copy, bytes, failure) && launcher.OpenWithAssociatedProgram(copy);
+}
