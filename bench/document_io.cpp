@@ -34,7 +34,8 @@ void FillDocument(CSlidewrightDoc& doc, int count)
         switch (i % 3) {
         case 0:
             record.kind = RecordKind::JpegPicture;
-            record.text = "/home/user/pictures/holiday/picture" + std::to_string(i % 500) + ".jpg";
+            // Every picture its own file: the picture count sees as many paths as records.
+            record.text = "/home/user/pictures/holiday/picture" + std::to_string(i) + ".jpg";
             break;
         case 1:
             record.kind = RecordKind::CrossFade;

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <unordered_set>
 
 // What a load reads before any of it replaces the document's own values.
 struct CSlidewrightDoc::Loaded {
@@ -70,15 +72,11 @@ void CSlidewrightDoc::SetPathName(const std::string& path)
 
 int CSlidewrightDoc::GetPictureCount() const
 {
-    std::vector<const std::string*> paths;
-    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
-        if (!IsPictureKind(it->kind))
-            continue;
-        bool known = false;
-        for (const std::string* path : paths)
-            known = known || *path == it->text;
-        if (!known)
-            paths.push_back(&it->text);
+    // A set rather than a list walk, so large presentations stay linear.
+    std::unordered_set<std::string_view> paths;
+    for (const CRealPixRecord& record : m_records) {
+        if (IsPictureKind(record.kind))
+            paths.insert(record.text);
     }
     return static_cast<int>(paths.size());
 }
