@@ -11,12 +11,12 @@ bool CliOptions::Parse(const std::vector<std::string>& args, const std::vector<C
             m_positional.push_back(arg);
             continue;
         }
-        const CliOptionSpec* spec = nullptr;
+        const CliOptionSpec* option = nullptr;
         for (const CliOptionSpec& candidate : specs) {
             if (arg == candidate.name)
-                spec = &candidate;
+                option = &candidate;
         }
-        if (!spec) {
+        if (!option) {
             error = "unknown option '" + arg + "'";
             return false;
         }
@@ -24,11 +24,11 @@ bool CliOptions::Parse(const std::vector<std::string>& args, const std::vector<C
             error = "option '" + arg + "' given twice";
             return false;
         }
-        if (spec->takesValue && i + 1 >= args.size()) {
+        if (option->takesValue && i + 1 >= args.size()) {
             error = "option '" + arg + "' needs a value";
             return false;
         }
-        m_values[arg] = spec->takesValue ? args[++i] : std::string();
+        m_values[arg] = option->takesValue ? args[++i] : std::string();
     }
     return true;
 }

@@ -27,14 +27,14 @@ ReadResult Read(const Bytes& file)
 
 BmpSpec Indexed(int bits, int width, std::vector<std::uint32_t> palette, Bytes rows)
 {
-    BmpSpec spec;
-    spec.bitsPerPixel = bits;
-    spec.width = width;
-    spec.height = int(rows.size() / 4);
-    spec.palette = std::move(palette);
-    spec.coloursUsed = std::uint32_t(spec.palette.size());
-    spec.rows = std::move(rows);
-    return spec;
+    BmpSpec layout;
+    layout.bitsPerPixel = bits;
+    layout.width = width;
+    layout.height = int(rows.size() / 4);
+    layout.palette = std::move(palette);
+    layout.coloursUsed = std::uint32_t(layout.palette.size());
+    layout.rows = std::move(rows);
+    return layout;
 }
 
 Bytes Truncated(Bytes bytes, size_t size)
@@ -47,12 +47,12 @@ Bytes Truncated(Bytes bytes, size_t size)
 
 TEST(BitmapReader, TwentyFourBitRowsComeTopDownInRgbOrder)
 {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
+    BmpSpec layout;
+    layout.width = 3;
+    layout.height = 2;
     // The file's first row is the bottom one; 9 pixel bytes and 3 padding each.
-    spec.rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
-    const ReadResult result = Read(BuildBmp(spec));
+    layout.rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
+    const ReadResult result = Read(BuildBmp(layout));
     ASSERT_TRUE(result.pixels) << result.status;
     EXPECT_EQ(result.status, "OK");
     EXPECT_EQ(result.width, 3);
@@ -66,7 +66,7 @@ TEST(BitmapReader, PalettedRowsAtEachDepth)
     const std::uint32_t black = 0x000000, white = 0xFFFFFF, red = 0xFF0000, teal = 0x008080;
     struct {
         const char* name;
-        BmpSpec spec;
+        BmpSpec layout;
         Bytes expected;
     } const cases[] = {
         // 1 bit, row byte A0: white, black, white.
@@ -78,7 +78,7 @@ TEST(BitmapReader, PalettedRowsAtEachDepth)
         {"1 bit past the palette", Indexed(1, 2, {red}, {0x40, 0, 0, 0}), {255, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        const ReadResult result = Read(BuildBmp(c.spec));
+        const ReadResult result = Read(BuildBmp(c.layout));
         ASSERT_TRUE(result.pixels) << c.name << ": " << result.status;
         EXPECT_EQ(*result.pixels, c.expected) << c.name;
     }
@@ -89,9 +89,9 @@ TEST(BitmapReader, ColoursUsedZeroMeansAFullPalette)
     std::vector<std::uint32_t> palette(256);
     for (std::uint32_t i = 0; i < 256; ++i)
         palette[i] = i << 16 | (255 - i);
-    BmpSpec spec = Indexed(8, 1, palette, {255, 0, 0, 0});
-    spec.coloursUsed = 0;
-    const ReadResult result = Read(BuildBmp(spec));
+    BmpSpec layout = Indexed(8, 1, palette, {255, 0, 0, 0});
+    layout.coloursUsed = 0;
+    const ReadResult result = Read(BuildBmp(layout));
     ASSERT_TRUE(result.pixels) << result.status;
     EXPECT_EQ(*result.pixels, (Bytes{255, 0, 0}));
     EXPECT_EQ(result.consumed, 54 + 1024 + 4);
@@ -99,9 +99,9 @@ TEST(BitmapReader, ColoursUsedZeroMeansAFullPalette)
 
 TEST(BitmapReader, BytesBeforeThePixelsAreSkipped)
 {
-    BmpSpec spec = Indexed(8, 1, {0x102030}, {0, 0, 0, 0});
-    spec.gap = Bytes(7, 0xEE);
-    const ReadResult result = Read(BuildBmp(spec));
+    BmpSpec layout = Indexed(8, 1, {0x102030}, {0, 0, 0, 0});
+    layout.gap = Bytes(7, 0xEE);
+    const ReadResult result = Read(BuildBmp(layout));
     ASSERT_TRUE(result.pixels) << result.status;
     EXPECT_EQ(*result.pixels, (Bytes{0x10, 0x20, 0x30}));
     EXPECT_EQ(result.consumed, 54 + 4 + 7 + 4);
@@ -109,17 +109,17 @@ TEST(BitmapReader, BytesBeforeThePixelsAreSkipped)
 
 TEST(BitmapReader, EmptyBitmapReadsOk)
 {
-    BmpSpec spec;
-    spec.width = 0;
-    spec.height = 5;
-    const ReadResult result = Read(BuildBmp(spec));
+    BmpSpec layout;
+    layout.width = 0;
+    layout.height = 5;
+    const ReadResult result = Read(BuildBmp(layout));
     ASSERT_TRUE(result.pixels);
     EXPECT_TRUE(result.pixels->empty());
     EXPECT_EQ(result.status, "OK");
 
     // Zero pixels per row and two billion rows: nothing to read, at once.
-    spec.height = 0x7FFFFFF0;
-    const ReadResult tall = Read(BuildBmp(spec));
+    layout.height = 0x7FFFFFF0;
+    const ReadResult tall = Read(BuildBmp(layout));
     ASSERT_TRUE(tall.pixels);
     EXPECT_TRUE(tall.pixels->empty());
     EXPECT_EQ(tall.height, 0x7FFFFFF0);
@@ -190,14 +190,14 @@ TEST(BitmapReader, FaultsGiveTheirStatus)
 
 TEST(BitmapReader, SizesAreReportedOnlyOnceThePixelsAreReached)
 {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.compression = 2;
-    EXPECT_EQ(Read(BuildBmp(spec)).width, 0);
-    spec.compression = 0;
-    spec.rows = Bytes(12, 0);
-    const ReadResult cut = Read(BuildBmp(spec));
+    BmpSpec layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.compression = 2;
+    EXPECT_EQ(Read(BuildBmp(layout)).width, 0);
+    layout.compression = 0;
+    layout.rows = Bytes(12, 0);
+    const ReadResult cut = Read(BuildBmp(layout));
     EXPECT_EQ(cut.status, "Read Error");
     EXPECT_EQ(cut.width, 3);
     EXPECT_EQ(cut.height, 2);

@@ -32,10 +32,10 @@ TEST(Metafile, PathLiesBesideTheLastScriptAndBearsTheDocumentName)
     };
     // clang-format off
     const Case cases[] = {
-        {"/pub/demo.rp", "/work/show.rps",     "/pub/show.ram"},
-        {"",             "/work/show.rps",     "/work/show.ram"},
-        {"/pub/demo.rp", "/work/show.v2.rps",  "/pub/show.v2.ram"},
-        {"/pub/demo.rp", "/work/noext",        "/pub/noext.ram"},
+        {"/pub/demo.rp", "/home/ann/show.rps",     "/pub/show.ram"},
+        {"",             "/home/ann/show.rps",     "/home/ann/show.ram"},
+        {"/pub/demo.rp", "/home/ann/show.v2.rps",  "/pub/show.v2.ram"},
+        {"/pub/demo.rp", "/home/ann/noext",        "/pub/noext.ram"},
         {"",             "",                   ""},
     };
     // clang-format on
@@ -48,19 +48,19 @@ TEST(Metafile, LocalAndRemoteContent)
     Clock::SetFixedNow(1000000000);
     const std::string time = FormatGenerationTime();
     std::ostringstream local;
-    EXPECT_TRUE(WriteMetafile(local, "/work/show.rps", "/pub/demo.rp", PublishMode::Local));
+    EXPECT_TRUE(WriteMetafile(local, "/home/ann/show.rps", "/pub/demo.rp", PublishMode::Local));
     EXPECT_EQ(local.str(), "# Generated RealPix metafile\r\n# Time: " + time +
-                               "\r\n# Source: /work/show.rps\r\nfile:///pub/demo.rp\r\n");
+                               "\r\n# Source: /home/ann/show.rps\r\nfile:///pub/demo.rp\r\n");
 
     std::ostringstream remote;
-    EXPECT_TRUE(WriteMetafile(remote, "/work/show.rps", "s/pub/show/show.rp", PublishMode::Remote));
+    EXPECT_TRUE(WriteMetafile(remote, "/home/ann/show.rps", "s/pub/show/show.rp", PublishMode::Remote));
     EXPECT_EQ(remote.str(), "# Generated RealPix metafile\r\n# Time: " + time +
-                                "\r\n# Source: /work/show.rps\r\nrtsp://s/pub/show/show.rp\r\n");
+                                "\r\n# Source: /home/ann/show.rps\r\nrtsp://s/pub/show/show.rp\r\n");
     Clock::SetFixedNow(std::nullopt);
 
     std::ostringstream failed;
     failed.setstate(std::ios::badbit);
-    EXPECT_FALSE(WriteMetafile(failed, "/work/show.rps", "/pub/demo.rp", PublishMode::Local));
+    EXPECT_FALSE(WriteMetafile(failed, "/home/ann/show.rps", "/pub/demo.rp", PublishMode::Local));
 }
 
 TEST(Metafile, SaveReplacesAndAFailedSaveKeepsTheOldFile)
