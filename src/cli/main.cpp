@@ -3,10 +3,14 @@
 
 #include <QCoreApplication>
 
+#include <clocale>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    // Dates and times follow the user's locale; numbers keep the point the
+    // script and the list texts need.
+    std::setlocale(LC_TIME, "");
     QCoreApplication::setOrganizationName(QStringLiteral("Oxbeam Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Slidewright"));
     SettingsProfile profile;

@@ -4,6 +4,7 @@
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
 #include "model/Format.h"
+#include "model/LocalTime.h"
 
 #include <cstdio>
 #include <ctime>
@@ -126,16 +127,7 @@ std::string CSummaryInfo::DateText(std::uint32_t id) const
     const std::int64_t fileTime = GetSummarySection().GetFileTime(id).value_or(0);
     if (fileTime == 0)
         return "";
-    const std::time_t seconds = static_cast<std::time_t>(Clock::FromFileTime(fileTime));
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
-    char text[128];
-    const std::size_t length = std::strftime(text, sizeof text, "%x %X", &local);
-    return std::string(text, length);
+    return FormatLocalDateTime(Clock::FromFileTime(fileTime));
 }
 
 void CSummaryInfo::SetPictureCount(std::uint32_t count)

@@ -1,5 +1,7 @@
 #include "model/TimeStamp.h"
 
+#include "model/LocalTime.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -20,15 +22,6 @@ TimeValue MakeLocalTime(int year, int month, int day, int hour, int minute, int 
     return static_cast<TimeValue>(std::mktime(&local));
 }
 
-bool ToLocalTime(TimeValue stamp, std::tm& local)
-{
-    const std::time_t seconds = static_cast<std::time_t>(stamp);
-#ifdef _WIN32
-    return localtime_s(&local, &seconds) == 0;
-#else
-    return localtime_r(&seconds, &local) != nullptr;
-#endif
-}
 
 } // namespace
 

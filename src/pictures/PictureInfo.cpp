@@ -72,13 +72,7 @@ std::string FileDateModified(std::filesystem::file_time_type writeTime)
     const auto systemTime = std::chrono::file_clock::to_sys(writeTime);
     const std::time_t modified = std::chrono::system_clock::to_time_t(
         std::chrono::time_point_cast<std::chrono::system_clock::duration>(systemTime));
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &modified);
-#else
-    localtime_r(&modified, &local);
-#endif
-    return FormatLocalDateTime(local);
+    return FormatLocalDateTime(static_cast<std::int64_t>(modified));
 }
 
 } // namespace
@@ -115,16 +109,6 @@ std::string FormatDateTime(const std::tm& time, const std::locale& locale)
     text.imbue(locale);
     text << std::put_time(&time, "%x %X");
     return text.str();
-}
-
-std::string FormatLocalDateTime(const std::tm& time)
-{
-    try {
-        return FormatDateTime(time, std::locale(""));
-    } catch (const std::runtime_error&) {
-        // An unknown locale in the environment: the classic form.
-        return FormatDateTime(time, std::locale::classic());
-    }
 }
 
 std::string FormatExifDate(const std::string& exifText)

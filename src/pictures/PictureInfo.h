@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LocalTime.h"
+
 #include <cstdint>
 #include <ctime>
 #include <locale>
@@ -15,9 +17,7 @@ std::string GetPictureInfo(const std::string& path);
 // The size line for a file of `bytes` bytes, e.g. "Size: 14.9 KB (15234 bytes)".
 std::string FormatSizeLine(std::int64_t bytes);
 
-// A date and time in the user's locale (its date form, then its time form).
-std::string FormatLocalDateTime(const std::tm& time);
-// The same in a given locale.
+// A date and time in a given locale (its date form, then its time form).
 std::string FormatDateTime(const std::tm& time, const std::locale& locale);
 
 // The date-taken text of an Exif value "YYYY:MM:DD HH:MM:SS"; a value that

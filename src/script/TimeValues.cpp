@@ -2,6 +2,7 @@
 
 #include "model/Clock.h"
 #include "model/Format.h"
+#include "model/LocalTime.h"
 
 #include <algorithm>
 #include <charconv>
@@ -144,14 +145,5 @@ int ParseDurationText(const std::string& text)
 
 std::string FormatGenerationTime()
 {
-    const std::time_t now = static_cast<std::time_t>(Clock::Now());
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    char text[128];
-    const std::size_t length = std::strftime(text, sizeof text, "%x %X", &local);
-    return std::string(text, length);
+    return FormatLocalDateTime(Clock::Now());
 }
