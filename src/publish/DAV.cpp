@@ -16,9 +16,9 @@ struct TypeEntry {
 };
 
 constexpr TypeEntry kTextTypes[] = {
-    {"htm", "text/html"},          {"html", "text/html"},          {"xml", "text/xml"},
-    {"rp", "image/vnd.rn-realpix"}, {"rt", "text/vnd.rn-realtext"}, {"smi", "application/smil"},
-    {"smil", "application/smil"},  {"ram", "audio/x-pn-realaudio"},
+    {"htm", "text/html"},           {"html", "text/html"},           {"xml", "text/xml"},
+    {"rp", "image/vnd.rn-realpix"}, {"rt", "text/vnd.rn-realtext"},  {"smi", "application/smil"},
+    {"smil", "application/smil"},   {"ram", "audio/x-pn-realaudio"},
 };
 
 constexpr TypeEntry kBinaryTypes[] = {
@@ -29,8 +29,7 @@ constexpr TypeEntry kBinaryTypes[] = {
     {"rm", "application/vnd.rn-realmedia"},
 };
 
-template <std::size_t N>
-std::string Lookup(const TypeEntry (&table)[N], const std::string& extension)
+template <std::size_t N> std::string Lookup(const TypeEntry (&table)[N], const std::string& extension)
 {
     for (const TypeEntry& entry : table) {
         if (extension == entry.extension)

@@ -62,7 +62,7 @@ TEST(DavHeader, ContentTypesByExtension)
 
 // Against lighttpd with mod_webdav, as users run it.
 class DavServerTest : public ::testing::Test {
-protected:
+  protected:
     DavTestServer server;
     TempDir local;
     CDAV dav;
@@ -144,7 +144,7 @@ TEST(DavAuthentication, BasicAndDigestWithTheRightPasswordOnly)
 
 // Answers no real server here gives, from a server that replays them.
 class DavCannedTest : public ::testing::Test {
-protected:
+  protected:
     CannedHttpServer server;
     CDAV dav;
 

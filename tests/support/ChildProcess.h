@@ -8,7 +8,7 @@
 // A helper program the tests start (a server) and stop with SIGTERM when the
 // object goes. Its output goes to a log file.
 class ChildProcess {
-public:
+  public:
     ChildProcess(const std::vector<std::string>& argv, const std::string& logFile);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -19,7 +19,7 @@ public:
     void WaitForPort(int port) const;
     void Stop();
 
-private:
+  private:
     pid_t m_pid = -1;
     std::string m_logFile;
 };

@@ -10,12 +10,12 @@
 // lighttpd with mod_webdav on 127.0.0.1 and a free port, serving a fresh
 // folder. Locks are kept in sqlite, so the server announces DAV class 2.
 class DavTestServer {
-public:
+  public:
     struct Options {
-        std::string user;            // empty: no authentication
+        std::string user; // empty: no authentication
         std::string password;
         std::string authMethod = "basic"; // or "digest"
-        std::string readOnlyPrefix;  // URL path prefix where writing is refused
+        std::string readOnlyPrefix;       // URL path prefix where writing is refused
     };
 
     DavTestServer() : DavTestServer(Options{}) {}
@@ -33,7 +33,7 @@ public:
     // Every request of a method, whatever its answer.
     int CountAllRequests(const std::string& method) const;
 
-private:
+  private:
     TempDir m_dir;
     int m_port = 0;
     std::unique_ptr<ChildProcess> m_process;

@@ -6,8 +6,12 @@ FtpTestServer::FtpTestServer(const Options& options)
 {
     std::filesystem::create_directories(Root());
     m_port = FindFreePort();
-    std::vector<std::string> argv = {"/usr/bin/python3", ServerScript("ftp_server.py"), std::to_string(m_port),
-                                     Root().string(), options.user, options.password,
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     ServerScript("ftp_server.py"),
+                                     std::to_string(m_port),
+                                     Root().string(),
+                                     options.user,
+                                     options.password,
                                      (m_dir.Path() / "uploads.log").string()};
     for (const std::string& folder : options.noEnter) {
         argv.push_back("--no-enter");

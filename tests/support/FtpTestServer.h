@@ -11,7 +11,7 @@
 // pyftpdlib on 127.0.0.1 and a free port: one user with full rights in a
 // fresh folder, except in folders locked for the test.
 class FtpTestServer {
-public:
+  public:
     struct Options {
         std::string user = "alice";
         std::string password = "secret";
@@ -28,7 +28,7 @@ public:
     // Files stored so far, as paths relative to the root, one per upload.
     std::vector<std::string> Uploads() const;
 
-private:
+  private:
     TempDir m_dir;
     int m_port = 0;
     std::unique_ptr<ChildProcess> m_process;
