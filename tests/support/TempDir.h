@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <cstdint>
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 class TempDir {
-  public:
+public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -21,7 +21,7 @@ class TempDir {
     std::filesystem::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
     std::filesystem::path WriteText(const std::string& name, const std::string& text) const;
 
-  private:
+private:
     std::filesystem::path m_path;
 };
 
