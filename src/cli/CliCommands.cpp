@@ -2,10 +2,16 @@
 
 #include <ostream>
 
+int RunInfoCommand(const std::vector<std::string>& args, CliContext& context);
+int RunConvertCommand(const std::vector<std::string>& args, CliContext& context);
+
 // Each command adds its entry here; keep the list in the order of --help.
 const std::vector<CliCommand>& GetCliCommands()
 {
     static const std::vector<CliCommand> commands = {
+        {"info", "info PICTURE...", "Prints the dimensions, frames, size and dates of each picture.", RunInfoCommand},
+        {"convert", "convert SOURCE.bmp TARGET.jpg [--quality 0..12] [--grey]",
+         "Converts a Windows bitmap into a JPEG file (quality level from the profile, else 7).", RunConvertCommand},
     };
     return commands;
 }

@@ -24,6 +24,8 @@ public:
     CArchive();
     // A loading archive over data, which must outlive it.
     explicit CArchive(std::span<const std::uint8_t> data);
+    // A temporary buffer would be gone before the first read.
+    explicit CArchive(std::vector<std::uint8_t>&&) = delete;
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }

@@ -27,12 +27,19 @@ struct RecordRow {
 // publishers go through the row operations below. Row -1 means "no row".
 class RecordRows {
 public:
+    // GetRowKind of no row: no group test accepts it.
+    static constexpr int kNoRowKind = 63;
+    // The data word has seven kind bits; a damaged record's kind outside
+    // 0..127 is kept in its row as this (unknown) kind.
+    static constexpr int kUnrepresentableKind = 127;
+
     // A new list holds only the end mark, which is current.
     RecordRows();
 
     int GetRowCount() const;
     const RecordRow& GetRow(int row) const;
     int GetRecordCount() const { return GetRowCount() - 1; }
+    // Row -1 or any index outside the list gives an empty row.
 
     int GetCurrentRow() const { return m_current; }
     void SetCurrentRow(int row); // -1 for none
@@ -69,6 +76,9 @@ public:
     void DeleteRecord();
     // Leaves only the end mark (when there is more than it).
     void DeleteAll();
+    // For editing commands that change rows through the Set operations,
+    // which leave the document's modified mark to their caller.
+    void MarkModified();
 
     // Update hints: 1 collect (rows to records), 2 show (records to rows,
     // row 0 current), 3 clear (only the end mark).
@@ -80,7 +90,15 @@ public:
     void RemoveObserver(RecordRowsObserver* observer);
 
 private:
-    // (implementation detail left to the implementer)
+    bool IsRow(int row) const { return row >= 0 && row < GetRowCount(); }
+    // InsertRecordRow without notifying; never is the default stamp made once by the caller.
+    int InsertRow(int kind, int duration, const std::string& reference, ColorValue value, const std::string& link,
+                  TimeValue stamp, TimeValue never, int position);
+    void ResetToEndMark();
+    void ChangeCurrent(int row);
+    template <typename Call>
+    void Notify(Call call);
+
     std::vector<RecordRow> m_rows;
     int m_current = -1;
     std::vector<RecordRowsObserver*> m_observers;

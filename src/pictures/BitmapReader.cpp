@@ -1,0 +1,280 @@
+#include "pictures/BitmapReader.h"
+
+#include "model/Format.h"
+#include "pictures/BufferedInput.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <new>
+
+namespace {
+
+struct BitmapHeader {
+    std::uint32_t fileSize = 0;
+    std::uint32_t reserved1 = 0;
+    std::uint32_t reserved2 = 0;
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t headerSize = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint32_t planes = 0;
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t imageSize = 0;
+    std::uint32_t xResolution = 0;
+    std::uint32_t yResolution = 0;
+    std::uint32_t coloursUsed = 0;
+    std::uint32_t importantColours = 0;
+};
+
+struct Rgb {
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+
+// Bytes left in the file from where it stands, when the file can tell.
+std::optional<std::int64_t> RemainingBytes(std::FILE* file)
+{
+    const long start = std::ftell(file);
+    if (start < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return std::nullopt;
+    const long end = std::ftell(file);
+    if (std::fseek(file, start, SEEK_SET) != 0 || end < start)
+        return std::nullopt;
+    return end - start;
+}
+
+// One read of one file: the stream, the byte count and the first failure.
+class BitmapDecoder {
+public:
+    BitmapDecoder(std::FILE* file, std::string& status, std::int64_t& consumed)
+        : m_input(file), m_remaining(RemainingBytes(file)), m_status(status), m_consumed(consumed)
+    {
+    }
+
+    std::optional<std::vector<std::uint8_t>> Decode(int& width, int& height);
+
+private:
+    bool Fail(const std::string& status)
+    {
+        m_status = status;
+        return false;
+    }
+    bool ReadField(std::uint32_t& value, int size);
+    bool ReadHeader(BitmapHeader& header);
+    bool CheckHeader(const BitmapHeader& header);
+    bool ReadPalette(const BitmapHeader& header);
+    bool SkipToPixels(const BitmapHeader& header);
+    bool FileHoldsRows(const BitmapHeader& header) const;
+    bool ReadRow24(std::uint8_t* row, int width);
+    bool ReadRowIndexed(std::uint8_t* row, int width, int bits);
+    bool SkipPadding(std::uint32_t pixelOffset);
+
+    BufferedInput m_input;
+    std::optional<std::int64_t> m_remaining;
+    std::string& m_status;
+    std::int64_t& m_consumed;
+    // Indexes 0..255 are all a bitmap of 8 bits or fewer can use; entries past
+    // the palette read as black.
+    std::array<Rgb, 256> m_palette{};
+    std::uint32_t m_paletteSize = 0;
+    std::vector<std::uint8_t> m_packed;
+};
+
+bool BitmapDecoder::ReadField(std::uint32_t& value, int size)
+{
+    std::uint8_t bytes[4] = {};
+    const size_t got = m_input.Read(bytes, static_cast<size_t>(size));
+    m_consumed += static_cast<std::int64_t>(got);
+    if (got != static_cast<size_t>(size))
+        return Fail("Read Error!");
+    value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return true;
+}
+
+bool BitmapDecoder::ReadHeader(BitmapHeader& header)
+{
+    std::uint32_t width = 0, height = 0;
+    const bool ok = ReadField(header.fileSize, 4) && ReadField(header.reserved1, 2) &&
+                    ReadField(header.reserved2, 2) && ReadField(header.pixelOffset, 4) &&
+                    ReadField(header.headerSize, 4) && ReadField(width, 4) && ReadField(height, 4) &&
+                    ReadField(header.planes, 2) && ReadField(header.bitsPerPixel, 2) &&
+                    ReadField(header.compression, 4) && ReadField(header.imageSize, 4) &&
+                    ReadField(header.xResolution, 4) && ReadField(header.yResolution, 4) &&
+                    ReadField(header.coloursUsed, 4) && ReadField(header.importantColours, 4);
+    header.width = static_cast<std::int32_t>(width);
+    header.height = static_cast<std::int32_t>(height);
+    return ok;
+}
+
+// Refuses what the pixel rules cannot decode, before any palette or pixel is read.
+bool BitmapDecoder::CheckHeader(const BitmapHeader& header)
+{
+    if (header.compression != 0)
+        return Fail("This is a compressed file.");
+    const std::uint32_t bits = header.bitsPerPixel;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
+        return Fail(Format("Unsupported bit depth: %u bits per pixel (only 1, 4, 8 and 24 are read)", bits));
+    if (header.width < 0 || header.height < 0)
+        return Fail(Format("Unsupported bitmap size: %d x %d (negative sizes are not read)", header.width,
+                           header.height));
+    const std::int64_t pixels = std::int64_t(header.width) * header.height;
+    if (pixels > INT32_MAX / 3)
+        return Fail(Format("Bitmap too large: %d x %d", header.width, header.height));
+    return true;
+}
+
+bool BitmapDecoder::ReadPalette(const BitmapHeader& header)
+{
+    const std::uint32_t bits = header.bitsPerPixel;
+    if (bits == 24)
+        return true;
+    m_paletteSize = header.coloursUsed != 0 ? header.coloursUsed : (1u << bits);
+    for (std::uint32_t entry = 0; entry < m_paletteSize; ++entry) {
+        std::uint8_t bgrx[4];
+        const size_t got = m_input.Read(bgrx, 4);
+        m_consumed += static_cast<std::int64_t>(got);
+        if (got != 4)
+            return Fail("Read Error!");
+        if (entry < m_palette.size())
+            m_palette[entry] = Rgb{bgrx[2], bgrx[1], bgrx[0]};
+    }
+    return true;
+}
+
+bool BitmapDecoder::SkipToPixels(const BitmapHeader& header)
+{
+    if (m_consumed > header.pixelOffset)
+        return Fail("Corrupt palette");
+    std::uint8_t byte = 0;
+    while (m_consumed < header.pixelOffset) {
+        // An offset past the end of the file leaves no pixels to read.
+        if (!m_input.ReadByte(byte))
+            return Fail("Read Error");
+        ++m_consumed;
+    }
+    return true;
+}
+
+// A truncated file cannot back the buffer its header asks for.
+bool BitmapDecoder::FileHoldsRows(const BitmapHeader& header) const
+{
+    if (!m_remaining)
+        return true;
+    const std::int64_t rowBytes = (std::int64_t(header.width) * header.bitsPerPixel + 7) / 8;
+    const std::int64_t stride = (rowBytes + 3) / 4 * 4;
+    return stride * header.height <= *m_remaining - m_consumed;
+}
+
+bool BitmapDecoder::ReadRow24(std::uint8_t* row, int width)
+{
+    const size_t rowBytes = size_t(width) * 3;
+    const size_t got = m_input.Read(row, rowBytes);
+    // A pixel whose three bytes did not all arrive stays black.
+    const size_t whole = got / 3 * 3;
+    std::fill(row + whole, row + rowBytes, std::uint8_t(0));
+    for (size_t i = 0; i < whole; i += 3)
+        std::swap(row[i], row[i + 2]);
+    m_consumed += static_cast<std::int64_t>(rowBytes);
+    return true;
+}
+
+bool BitmapDecoder::ReadRowIndexed(std::uint8_t* row, int width, int bits)
+{
+    const size_t packedBytes = (size_t(width) * bits + 7) / 8;
+    m_packed.resize(packedBytes);
+    const size_t got = m_input.Read(m_packed.data(), packedBytes);
+    m_consumed += static_cast<std::int64_t>(got);
+    if (got != packedBytes)
+        return Fail("Read Error");
+    const int perByte = 8 / bits;
+    const unsigned mask = (1u << bits) - 1;
+    for (int x = 0; x < width; ++x) {
+        const int shift = 8 - bits * (x % perByte + 1);
+        const unsigned index = (m_packed[size_t(x / perByte)] >> shift) & mask;
+        const Rgb colour = index < m_paletteSize ? m_palette[index] : Rgb{};
+        row[0] = colour.red;
+        row[1] = colour.green;
+        row[2] = colour.blue;
+        row += 3;
+    }
+    return true;
+}
+
+bool BitmapDecoder::SkipPadding(std::uint32_t pixelOffset)
+{
+    std::uint8_t byte = 0;
+    while ((m_consumed - pixelOffset) % 4 != 0) {
+        if (!m_input.ReadByte(byte))
+            return Fail("Read Error");
+        ++m_consumed;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> BitmapDecoder::Decode(int& width, int& height)
+{
+    std::uint8_t signature[2] = {};
+    const size_t got = m_input.Read(signature, 2);
+    m_consumed += static_cast<std::int64_t>(got);
+    if (got != 2 || signature[0] != 'B' || signature[1] != 'M') {
+        Fail("Not a valid BMP File");
+        return std::nullopt;
+    }
+    BitmapHeader header;
+    if (!ReadHeader(header) || !CheckHeader(header) || !ReadPalette(header) || !SkipToPixels(header))
+        return std::nullopt;
+    width = header.width;
+    height = header.height;
+    if (!FileHoldsRows(header)) {
+        Fail("Read Error");
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> pixels;
+    try {
+        pixels.resize(size_t(width) * size_t(height) * 3);
+    } catch (const std::bad_alloc&) {
+        Fail("Memory alloc Failed");
+        return std::nullopt;
+    }
+    const int bits = static_cast<int>(header.bitsPerPixel);
+    for (int y = height - 1; y >= 0; --y) {
+        std::uint8_t* row = pixels.data() + size_t(y) * size_t(width) * 3;
+        const bool ok = bits == 24 ? ReadRow24(row, width) : ReadRowIndexed(row, width, bits);
+        if (!ok || !SkipPadding(header.pixelOffset))
+            return std::nullopt;
+    }
+    return pixels;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(const std::string& path, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    m_status = "OK";
+    m_consumed = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        m_status = "Can't open file for reading :\n" + path;
+        return std::nullopt;
+    }
+    // The decoder buffers on its own; a second buffer in the C library would only copy.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    auto pixels = ReadBitmap(file, width, height);
+    std::fclose(file);
+    return pixels;
+}
+
+std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(std::FILE* file, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    m_status = "OK";
+    m_consumed = 0;
+    BitmapDecoder decoder(file, m_status, m_consumed);
+    return decoder.Decode(width, height);
+}

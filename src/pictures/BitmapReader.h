@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Decodes an uncompressed Windows bitmap (1, 4, 8 or 24 bits per pixel,
+// bottom-up rows) into RGB pixels: rows from top to bottom, each width x 3
+// bytes red, green, blue, no padding. The status text says how the last read
+// went; it is shown to the user as it stands.
+class CBitmapReader {
+public:
+    CBitmapReader() = default;
+
+    // The pixels, or none with a failure status. Width and height are 0 until
+    // the pixel data has been reached. A zero width or height reads "OK" with
+    // no pixels.
+    std::optional<std::vector<std::uint8_t>> ReadBitmap(const std::string& path, int& width, int& height);
+    // The same from an open file, read from where it stands; the file stays
+    // the caller's.
+    std::optional<std::vector<std::uint8_t>> ReadBitmap(std::FILE* file, int& width, int& height);
+
+    const std::string& GetStatus() const { return m_status; }
+    bool IsOK() const { return m_status == "OK"; }
+    // Bytes taken from the file in the last read, skipped ones included.
+    std::int64_t GetBytesConsumed() const { return m_consumed; }
+
+private:
+    std::string m_status = "OK";
+    std::int64_t m_consumed = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Profile;
+
+// The converter's settings in the profile, section "Conv".
+struct ConvertSettings {
+    int qualityLevel = 7; // "Qual", 0 to 12
+    int colour = 1;       // "ColBW": 1 colour, 0 grey
+};
+ConvertSettings LoadConvertSettings(const Profile* profile); // defaults without a profile
+void SaveConvertSettings(Profile& profile, const ConvertSettings& settings);
+
+// The libjpeg quality of a quality level 0..12: level x 100 / 12, rounded down.
+int JpegQualityForLevel(int level);
+
+// The grey value of one RGB pixel, with the products and sums in the order
+// (0.587 green + 0.299 red) + 0.114 blue, truncated.
+std::uint8_t GreyFromRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+// Grey pixels of RGB pixels, in the same order.
+std::vector<std::uint8_t> ConvertToGrey(const std::uint8_t* rgb, size_t pixelCount);
+
+// The JPEG path proposed for a source bitmap: the source's name with ".jpg"
+// in place of its extension, in `targetFolder` when one is given (the folder
+// the target file dialog last used, without a trailing separator), else next
+// to the source.
+std::string ProposeTargetPath(const std::string& source, const std::string& targetFolder);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// The information text of a picture file: its lines separated by CR LF, in
+// the order dimensions, frame count (when more than one), size, date taken
+// (when the file carries one) and date modified. Empty when the file's status
+// cannot be read; a file no decoder accepts reads "Dimensions: 0 x 0".
+std::string GetPictureInfo(const std::string& path);
+
+// The size line for a file of `bytes` bytes, e.g. "Size: 14.9 KB (15234 bytes)".
+std::string FormatSizeLine(std::int64_t bytes);
+
+// A date and time in the user's locale (its date form, then its time form).
+std::string FormatLocalDateTime(const std::tm& time);
+
+// The date-taken text of an Exif value "YYYY:MM:DD HH:MM:SS"; a value that
+// does not make a real date is shown as it stands.
+std::string FormatExifDate(const std::string& exifText);

@@ -1,0 +1,146 @@
+#include "pictures/PictureSize.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <csetjmp>
+#include <cstring>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+
+// Each decoder only reads the picture's header; the type is told by the
+// file's first bytes, whatever its name.
+
+namespace {
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void JpegSilence(j_common_ptr) {}
+
+// Only trivially destructible objects live in the frames that longjmp crosses.
+bool ReadJpegSize(std::FILE* file, int& width, int& height)
+{
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JpegErrorExit;
+    errors.manager.output_message = JpegSilence;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    width = static_cast<int>(info.image_width);
+    height = static_cast<int>(info.image_height);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+void PngErrorExit(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+bool ReadPngSize(std::FILE* file, int& width, int& height)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorExit, PngWarning);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    width = static_cast<int>(png_get_image_width(png, info));
+    height = static_cast<int>(png_get_image_height(png, info));
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool ReadGifSize(const std::string& path, int& width, int& height)
+{
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    if (gif == nullptr)
+        return false;
+    width = gif->SWidth;
+    height = gif->SHeight;
+    DGifCloseFile(gif, &error);
+    return true;
+}
+
+std::int32_t ReadInt32(const unsigned char* bytes)
+{
+    const std::uint32_t value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t(bytes[3]) << 24);
+    return static_cast<std::int32_t>(value);
+}
+
+// Width and height of a Windows bitmap's 40-byte header; a top-down bitmap
+// has a negative height.
+bool ReadBmpSize(std::FILE* file, int& width, int& height)
+{
+    unsigned char header[26];
+    if (std::fread(header, 1, sizeof header, file) != sizeof header)
+        return false;
+    const std::int32_t w = ReadInt32(header + 18);
+    const std::int32_t h = ReadInt32(header + 22);
+    if (w < 0 || h == INT32_MIN)
+        return false;
+    width = w;
+    height = std::abs(h);
+    return true;
+}
+
+bool ReadSize(const std::string& path, std::FILE* file, int& width, int& height)
+{
+    unsigned char head[8] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+    static const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return ReadJpegSize(file, width, height);
+    if (got == 8 && std::memcmp(head, png, 8) == 0)
+        return ReadPngSize(file, width, height);
+    if (got >= 3 && std::memcmp(head, "GIF", 3) == 0)
+        return ReadGifSize(path, width, height);
+    if (got >= 2 && head[0] == 'B' && head[1] == 'M')
+        return ReadBmpSize(file, width, height);
+    return false;
+}
+
+} // namespace
+
+bool GetPictureSize(const std::string& path, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (path.empty())
+        return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    int w = 0, h = 0;
+    const bool ok = ReadSize(path, file, w, h);
+    std::fclose(file);
+    if (ok) {
+        width = w;
+        height = h;
+    }
+    return ok;
+}

@@ -1,0 +1,407 @@
+#include "model/RecordRows.h"
+#include "model/RecordKind.h"
+#include "model/RecordRowsObserver.h"
+#include "script/TimeValues.h"
+
+#include "support/TimeZoneScope.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes down what the rows announce, in order.
+class EventLog : public RecordRowsObserver {
+public:
+    std::vector<std::string> events;
+    void RowInserted(int row) override { events.push_back("inserted " + std::to_string(row)); }
+    void RowRemoved(int row) override { events.push_back("removed " + std::to_string(row)); }
+    void RowChanged(int row) override { events.push_back("changed " + std::to_string(row)); }
+    void RowsReset() override { events.push_back("reset"); }
+    void CurrentRowChanged(int row) override { events.push_back("current " + std::to_string(row)); }
+    void DocumentModified() override { events.push_back("modified"); }
+};
+
+using Events = std::vector<std::string>;
+
+int InsertAnimate(RecordRows& rows, int duration, int position = -1)
+{
+    return rows.InsertRecordRow(RecordKind::Animate, duration, "", kNoColor, "", DefaultStamp(), position);
+}
+
+// Rows with animate records of the given durations; the end mark is current.
+RecordRows RowsWith(std::initializer_list<int> durations)
+{
+    RecordRows rows;
+    for (int d : durations)
+        InsertAnimate(rows, d);
+    return rows;
+}
+
+std::vector<int> Durations(const RecordRows& rows)
+{
+    std::vector<int> out;
+    for (int i = 0; i < rows.GetRecordCount(); ++i)
+        out.push_back(rows.GetRowDuration(i));
+    return out;
+}
+
+CRealPixRecord Record(int kind, int duration, std::string text, int value, TimeValue stamp = DefaultStamp())
+{
+    CRealPixRecord r;
+    r.kind = kind;
+    r.duration = duration;
+    r.text = std::move(text);
+    r.value = value;
+    r.stamp = stamp;
+    return r;
+}
+
+void ExpectSameRows(const RecordRows& a, const RecordRows& b)
+{
+    ASSERT_EQ(a.GetRowCount(), b.GetRowCount());
+    for (int i = 0; i < a.GetRowCount(); ++i) {
+        const RecordRow& x = a.GetRow(i);
+        const RecordRow& y = b.GetRow(i);
+        EXPECT_EQ(x.type, y.type) << i;
+        EXPECT_EQ(x.duration, y.duration) << i;
+        EXPECT_EQ(x.reference, y.reference) << i;
+        EXPECT_EQ(x.link, y.link) << i;
+        EXPECT_EQ(x.image, y.image) << i;
+        EXPECT_EQ(x.data, y.data) << i;
+    }
+}
+
+} // namespace
+
+TEST(RecordRows, NewListHoldsOnlyTheCurrentEndMark)
+{
+    RecordRows rows;
+    EventLog log;
+    rows.AddObserver(&log);
+    ASSERT_EQ(rows.GetRowCount(), 1);
+    EXPECT_EQ(rows.GetRecordCount(), 0);
+    EXPECT_EQ(rows.GetCurrentRow(), 0);
+    const RecordRow& end = rows.GetRow(0);
+    EXPECT_EQ(end.type, "  [ End Mark ]  ");
+    EXPECT_EQ(end.duration + end.reference + end.link, "");
+    EXPECT_EQ(end.image, 0);
+    EXPECT_EQ(end.data, 0u);
+    EXPECT_EQ(rows.GetTotalDuration(), 0);
+    EXPECT_EQ(FormatDurationText(rows.GetStartTime(rows.GetCurrentRow())), "0.0");
+
+    rows.DeleteRecord();
+    rows.DeleteAll();
+    rows.InsertEndMark(); // never a second end mark
+    EXPECT_EQ(rows.GetRowCount(), 1);
+    EXPECT_TRUE(log.events.empty());
+    rows.RemoveObserver(&log);
+}
+
+TEST(RecordRows, NoRowReadsNeutralValuesAndIgnoresWrites)
+{
+    RecordRows rows = RowsWith({2000});
+    EventLog log;
+    rows.AddObserver(&log);
+    for (int row : {-1, 2, 1000, -7}) {
+        EXPECT_EQ(rows.GetRowKind(row), 63) << row;
+        EXPECT_EQ(rows.GetRowDuration(row), 0) << row;
+        EXPECT_EQ(rows.GetRowReference(row), "") << row;
+        EXPECT_EQ(rows.GetRowLink(row), "") << row;
+        EXPECT_EQ(rows.GetRowValue(row), kNoColor) << row;
+        rows.SetRowKind(row, RecordKind::FadeIn);
+        rows.SetRowValue(row, 5);
+        rows.SetRowColor(row, 0xFF);
+        rows.SetRowReference(row, "x");
+        rows.SetRowLink(row, "x");
+        rows.SetRowDuration(row, 5000);
+    }
+    const int kind = rows.GetRowKind(-1);
+    EXPECT_FALSE(IsPictureKind(kind) || IsColorKind(kind) || IsFadeKind(kind) || IsWipeKind(kind) ||
+                 IsAnimateKind(kind));
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(Durations(rows), std::vector<int>{2000});
+    EXPECT_EQ(rows.GetCurrentRow(), 1);
+    rows.RemoveObserver(&log);
+}
+
+TEST(RecordRows, InsertAtTheCurrentRowKeepsThatRowCurrent)
+{
+    // With the end mark current, records are added in the order they are made.
+    RecordRows rows = RowsWith({1000, 2000, 3000});
+    EXPECT_EQ(Durations(rows), (std::vector<int>{1000, 2000, 3000}));
+    EXPECT_EQ(rows.GetCurrentRow(), 3);
+    EXPECT_EQ(rows.GetRowKind(3), RecordKind::EndMark);
+
+    // Row 2 current: the new record takes index 2, the former row 2 is row 3 and current.
+    rows.SetCurrentRow(2);
+    EXPECT_EQ(InsertAnimate(rows, 9000), 2);
+    EXPECT_EQ(Durations(rows), (std::vector<int>{1000, 2000, 9000, 3000}));
+    EXPECT_EQ(rows.GetCurrentRow(), 3);
+
+    // No current row: the record goes to the top.
+    rows.SetCurrentRow(-1);
+    EXPECT_EQ(InsertAnimate(rows, 500), 0);
+    EXPECT_EQ(rows.GetCurrentRow(), 1);
+}
+
+TEST(RecordRows, InsertAtAPositionLeavesTheRowBelowCurrent)
+{
+    // Two dropped pictures onto row 2 of four records: rows 2 and 3, the former row 2 is row 4.
+    RecordRows rows = RowsWith({1000, 2000, 3000, 4000});
+    rows.SetCurrentRow(0);
+    int position = 2;
+    for (const char* name : {"A.gif", "b.jpg"})
+        rows.InsertRecordRow(RecordKind::GifPicture, 10000, name, kNoColor, "", DefaultStamp(), position++);
+    EXPECT_EQ(rows.GetRowReference(2), "A.gif");
+    EXPECT_EQ(rows.GetRowReference(3), "b.jpg");
+    EXPECT_EQ(rows.GetRowDuration(4), 3000);
+    EXPECT_EQ(rows.GetCurrentRow(), 4);
+
+    // A position below the end mark still lands above it.
+    const int end = rows.GetRowCount() - 1;
+    EXPECT_EQ(InsertAnimate(rows, 7000, 99), end);
+    EXPECT_EQ(rows.GetRowKind(rows.GetRowCount() - 1), RecordKind::EndMark);
+    EXPECT_EQ(rows.GetCurrentRow(), rows.GetRowCount() - 1);
+}
+
+TEST(RecordRows, EachKindFillsItsColumnsAndDataWord)
+{
+    const TimeValue november = 1101220630; // 2004-11-23 14:37:10 UTC
+    struct Case {
+        const char* what;
+        int kind;
+        int duration;
+        const char* reference;
+        ColorValue value;
+        const char* link;
+        TimeValue stamp;
+        // expected
+        const char* type;
+        const char* durationText;
+        const char* referenceText;
+        const char* linkText;
+        std::uint32_t data;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"picture, never sent", 1, 10000, "/p/a.jpg", kNoColor, "ignored", DefaultStamp(),
+         "  JPEG Picture  ", "10.0", "/p/a.jpg", "ignored", 0x01000000},
+        {"picture, sent",       4, 2500,  "/p/b.png", kNoColor, "",        november,
+         "  PNG Picture  ",  "2.5",  "/p/b.png", "",        0x04000000 | 0x7774A5},
+        {"custom colour",      21, 1999,  "ignored",  0x0080FF, "",        DefaultStamp(),
+         "  Custom color  ", "1.9",  "#FF8000",  "",        0x150080FF},
+        {"palette with stray high bits", 10, 0, "", static_cast<ColorValue>(0x7F0000FF), "", DefaultStamp(),
+         "  Color 'red'  ",  "0.0",  "#FF0000",  "",        0x0A0000FF},
+        {"fade with link",     22, 5000,  "",         kNoColor, "http://x/", DefaultStamp(),
+         "  Fade In  ",      "5.0",  "",         "http://x/", 0x16000000},
+        {"push, value ignored", 31, 3000, "",         0x123456, "",        DefaultStamp(),
+         "  Push Up  ",      "3.0",  "",         "",        0x1F000000},
+        {"animate",            33, 1234,  "",         kNoColor, "",        DefaultStamp(),
+         "  Animate  ",      "1.2",  "",         "",        0x21000000},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        RecordRows rows;
+        const int row = rows.InsertRecordRow(c.kind, c.duration, c.reference, c.value, c.link, c.stamp, -1);
+        const RecordRow& r = rows.GetRow(row);
+        EXPECT_EQ(r.type, c.type) << c.what;
+        EXPECT_EQ(r.duration, c.durationText) << c.what;
+        EXPECT_EQ(r.reference, c.referenceText) << c.what;
+        EXPECT_EQ(r.link, c.linkText) << c.what;
+        EXPECT_EQ(r.image, c.kind) << c.what;
+        EXPECT_EQ(r.data, c.data) << c.what;
+        EXPECT_EQ(rows.GetRowKind(row), c.kind) << c.what;
+        EXPECT_EQ(rows.GetRowValue(row), static_cast<ColorValue>(c.data & 0xFFFFFF)) << c.what;
+    }
+}
+
+TEST(RecordRows, SetOperationsChangeOnlyTheirColumn)
+{
+    RecordRows rows;
+    rows.InsertRecordRow(RecordKind::GifPicture, 10000, "/a.gif", kNoColor, "", 1101220630, -1);
+    InsertAnimate(rows, 1000);
+    rows.SetRowDuration(0, 1234);
+    EXPECT_EQ(rows.GetRow(0).duration, "1.2");
+    EXPECT_EQ(rows.GetRowDuration(0), 1200);
+
+    // The kind changes label and image, keeps the value bits and makes the row current.
+    rows.SetRowKind(0, RecordKind::GifAnimation);
+    EXPECT_EQ(rows.GetRow(0).type, "  GIF Animation  ");
+    EXPECT_EQ(rows.GetRow(0).image, 3);
+    EXPECT_EQ(rows.GetRowStamp(0), 0x7774A5u);
+    EXPECT_EQ(rows.GetCurrentRow(), 0);
+
+    rows.SetRowValue(1, 0xFFABCDEF);
+    EXPECT_EQ(rows.GetRowKind(1), RecordKind::Animate);
+    EXPECT_EQ(rows.GetRowValue(1), 0xABCDEF);
+
+    rows.SetRowColor(1, 0x0080FF);
+    EXPECT_EQ(rows.GetRowReference(1), "#FF8000");
+    EXPECT_EQ(rows.GetRowKind(1), RecordKind::Animate);
+    rows.SetRowReference(1, "r");
+    rows.SetRowLink(1, "l");
+    EXPECT_EQ(rows.GetRowReference(1) + rows.GetRowLink(1), "rl");
+    EXPECT_EQ(rows.GetRowValue(1), 0x0080FF);
+}
+
+TEST(RecordRows, StartTimesAndTotalSkipTheEndMark)
+{
+    RecordRows rows = RowsWith({10000, 5000, 2500});
+    rows.SetCurrentRow(2);
+    EXPECT_EQ(FormatDurationText(rows.GetStartTime(rows.GetCurrentRow())), "15.0");
+    EXPECT_EQ(rows.GetStartTime(0), 0);
+    EXPECT_EQ(rows.GetStartTime(3), 17500);
+    EXPECT_EQ(rows.GetTotalDuration(), 17500);
+
+    // Damaged durations: the sums stay in range instead of wrapping.
+    RecordRows huge = RowsWith({2000000000, 2000000000, -5});
+    EXPECT_EQ(huge.GetTotalDuration(), 2147483647);
+    RecordRows negative = RowsWith({-2000000000, -2000000000});
+    EXPECT_EQ(negative.GetTotalDuration(), -2147483647 - 1);
+}
+
+TEST(RecordRows, DeleteMovesTheCurrentRowToTheNextOne)
+{
+    RecordRows rows = RowsWith({1000, 2000, 3000});
+    rows.SetCurrentRow(1);
+    rows.DeleteRecord();
+    EXPECT_EQ(Durations(rows), (std::vector<int>{1000, 3000}));
+    EXPECT_EQ(rows.GetCurrentRow(), 1);
+    // The last record: the end mark becomes current and stays.
+    rows.DeleteRecord();
+    EXPECT_EQ(rows.GetCurrentRow(), 1);
+    EXPECT_EQ(rows.GetRowKind(1), RecordKind::EndMark);
+    rows.DeleteRecord();
+    EXPECT_EQ(rows.GetRowCount(), 2);
+
+    rows.SetCurrentRow(-1);
+    rows.DeleteRecord();
+    EXPECT_EQ(rows.GetRowCount(), 2);
+
+    rows.DeleteAll();
+    EXPECT_EQ(rows.GetRowCount(), 1);
+    EXPECT_EQ(rows.GetCurrentRow(), 0);
+}
+
+TEST(RecordRows, ObserversHearEveryChangeAfterItHappened)
+{
+    RecordRows rows = RowsWith({1000});
+    EventLog log;
+    rows.AddObserver(&log);
+    rows.AddObserver(&log); // once only
+
+    InsertAnimate(rows, 2000); // at the end mark, row 1
+    EXPECT_EQ(log.events, (Events{"inserted 1", "current 2", "modified"}));
+
+    log.events.clear();
+    rows.SetRowDuration(0, 500);
+    rows.SetRowKind(0, RecordKind::FadeOut);
+    rows.SetCurrentRow(0);
+    EXPECT_EQ(log.events, (Events{"changed 0", "changed 0", "current 0"}));
+
+    log.events.clear();
+    rows.DeleteRecord();
+    EXPECT_EQ(log.events, (Events{"removed 0", "current 0", "modified"}));
+
+    log.events.clear();
+    rows.DeleteAll();
+    EXPECT_EQ(log.events, (Events{"reset", "current 0", "modified"}));
+
+    log.events.clear();
+    rows.ShowRecords({Record(33, 1000, "", 0), Record(33, 1000, "", 0)});
+    EXPECT_EQ(log.events, (Events{"reset", "current 0", "modified"}));
+
+    log.events.clear();
+    rows.Clear(); // a new document is not modified
+    EXPECT_EQ(log.events, (Events{"reset", "current 0"}));
+
+    log.events.clear();
+    rows.RemoveObserver(&log);
+    InsertAnimate(rows, 1000);
+    EXPECT_TRUE(log.events.empty());
+}
+
+TEST(RecordRows, CollectTurnsRowsIntoRecords)
+{
+    RecordRows rows;
+    rows.InsertRecordRow(1, 10000, "/a.jpg", kNoColor, "", DefaultStamp(), -1);
+    rows.InsertRecordRow(2, 4000, "/b.gif", kNoColor, "", 1101220630, -1);
+    rows.InsertRecordRow(17, 2000, "", 0x800000, "", DefaultStamp(), -1);
+    rows.InsertRecordRow(23, 5000, "", kNoColor, "http://l/", DefaultStamp(), -1);
+    rows.InsertRecordRow(33, 1234, "", kNoColor, "", DefaultStamp(), -1);
+    const std::vector<CRealPixRecord> expected = {
+        Record(1, 10000, "/a.jpg", 0),                  // value bits 0: the default stamp
+        Record(2, 4000, "/b.gif", 0x7774A5, 953822230), // the packed stamp, unpacked to 2000
+        Record(17, 2000, "", 0x800000),                 // navy
+        Record(23, 5000, "http://l/", 0),               // the link becomes the text
+        Record(33, 1200, "", 0),                        // durations in tenths
+    };
+    EXPECT_EQ(rows.CollectRecords(), expected);
+    EXPECT_TRUE(RecordRows().CollectRecords().empty());
+}
+
+TEST(RecordRows, ShowThenCollectThenShowGivesTheSameRows)
+{
+    TimeZoneScope berlin(kBerlinZone);
+    const TimeValue august = 1092564000; // 2004-08-15, month bits 0
+    const std::vector<CRealPixRecord> records = {
+        Record(1, 10000, "/a.jpg", 0), Record(3, 2500, "/anim.gif", 0, august), Record(21, 3000, "", 0x0080FF),
+        Record(10, 3000, "", 0xFF),    Record(29, 3000, "http://push/", 0),     Record(24, 8000, "", 0),
+    };
+    RecordRows shown;
+    shown.ShowRecords(records);
+    EXPECT_EQ(shown.GetRecordCount(), 6);
+    EXPECT_EQ(shown.GetCurrentRow(), 0);
+    EXPECT_EQ(shown.GetRowReference(2), "#FF8000");
+    EXPECT_EQ(shown.GetRowLink(4), "http://push/");
+    EXPECT_EQ(shown.GetRowReference(4), "");
+
+    RecordRows again;
+    again.SetCurrentRow(-1);
+    again.ShowRecords(shown.CollectRecords());
+    EXPECT_EQ(again.GetCurrentRow(), 0);
+    // Only the August stamp moves: its packed form unpacks to December and packs to month 4.
+    const std::uint32_t p = shown.GetRowStamp(1);
+    EXPECT_EQ(again.GetRowStamp(1), PackStamp(UnpackStamp(p)));
+    EXPECT_NE(again.GetRowStamp(1), p);
+    again.SetRowValue(1, p);
+    ExpectSameRows(shown, again);
+}
+
+TEST(RecordRows, UnknownKindsKeepTheirFieldsWithoutALabelOrIcon)
+{
+    struct Case {
+        int kind;
+        int rowKind; // what the seven kind bits can hold
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, 0}, {34, 34}, {63, 63}, {127, 127}, {128, 127}, {200, 127}, {-1, 127}, {1 << 30, 127},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        RecordRows rows;
+        rows.ShowRecords({Record(c.kind, 2500, "text", 0x7ABCDEF), Record(33, 1000, "", 0)});
+        ASSERT_EQ(rows.GetRowCount(), 3) << c.kind;
+        const RecordRow& row = rows.GetRow(0);
+        EXPECT_EQ(row.type, "  Unknown  ") << c.kind;
+        EXPECT_EQ(row.image, -1) << c.kind;
+        EXPECT_EQ(rows.GetRowKind(0), c.rowKind) << c.kind;
+        EXPECT_EQ(row.link, "text") << c.kind;
+        EXPECT_EQ(rows.GetRowValue(0), 0xABCDEF) << c.kind;
+        EXPECT_EQ(rows.GetTotalDuration(), 3500) << c.kind;
+        EXPECT_EQ(rows.GetRow(1).type, "  Animate  ") << c.kind;
+
+        const std::vector<CRealPixRecord> back = rows.CollectRecords();
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0], Record(c.rowKind, 2500, "text", 0xABCDEF)) << c.kind;
+
+        // A known kind written over it gets its label and icon back.
+        rows.SetRowKind(0, RecordKind::FadeIn);
+        EXPECT_EQ(rows.GetRow(0).type, "  Fade In  ");
+        EXPECT_EQ(rows.GetRow(0).image, RecordKind::FadeIn);
+    }
+}

@@ -1,0 +1,223 @@
+#include "PictureFixtures.h"
+#include "pictures/BitmapReader.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReadResult {
+    std::optional<Bytes> pixels;
+    int width = -1, height = -1;
+    std::string status;
+    std::int64_t consumed = 0;
+};
+
+ReadResult Read(const Bytes& file)
+{
+    TempDir dir;
+    const auto path = dir.Write("picture.bmp", file);
+    CBitmapReader reader;
+    ReadResult result;
+    result.pixels = reader.ReadBitmap(path.string(), result.width, result.height);
+    result.status = reader.GetStatus();
+    result.consumed = reader.GetBytesConsumed();
+    return result;
+}
+
+BmpSpec Indexed(int bits, int width, std::vector<std::uint32_t> palette, Bytes rows)
+{
+    BmpSpec spec;
+    spec.bitsPerPixel = bits;
+    spec.width = width;
+    spec.height = int(rows.size() / 4);
+    spec.palette = std::move(palette);
+    spec.coloursUsed = std::uint32_t(spec.palette.size());
+    spec.rows = std::move(rows);
+    return spec;
+}
+
+Bytes Truncated(Bytes bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+} // namespace
+
+TEST(BitmapReader, TwentyFourBitRowsComeTopDownInRgbOrder)
+{
+    BmpSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    // The file's first row is the bottom one; 9 pixel bytes and 3 padding each.
+    spec.rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
+    const ReadResult result = Read(BuildBmp(spec));
+    ASSERT_TRUE(result.pixels) << result.status;
+    EXPECT_EQ(result.status, "OK");
+    EXPECT_EQ(result.width, 3);
+    EXPECT_EQ(result.height, 2);
+    EXPECT_EQ(*result.pixels, (Bytes{13, 12, 11, 16, 15, 14, 19, 18, 17, 3, 2, 1, 6, 5, 4, 9, 8, 7}));
+    EXPECT_EQ(result.consumed, 54 + 24);
+}
+
+TEST(BitmapReader, PalettedRowsAtEachDepth)
+{
+    const std::uint32_t black = 0x000000, white = 0xFFFFFF, red = 0xFF0000, teal = 0x008080;
+    struct {
+        const char* name;
+        BmpSpec spec;
+        Bytes expected;
+    } const cases[] = {
+        // 1 bit, row byte A0: white, black, white.
+        {"1 bit", Indexed(1, 3, {black, white}, {0xA0, 0, 0, 0}), {255, 255, 255, 0, 0, 0, 255, 255, 255}},
+        {"4 bits", Indexed(4, 3, {black, red, teal}, {0x21, 0x00, 0, 0}), {0, 128, 128, 255, 0, 0, 0, 0, 0}},
+        {"8 bits", Indexed(8, 2, {black, red, teal}, {2, 1, 0, 0}), {0, 128, 128, 255, 0, 0}},
+        // Indexes past a short palette read as black.
+        {"past the palette", Indexed(8, 2, {red}, {0, 7, 0, 0}), {255, 0, 0, 0, 0, 0}},
+        {"1 bit past the palette", Indexed(1, 2, {red}, {0x40, 0, 0, 0}), {255, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const ReadResult result = Read(BuildBmp(c.spec));
+        ASSERT_TRUE(result.pixels) << c.name << ": " << result.status;
+        EXPECT_EQ(*result.pixels, c.expected) << c.name;
+    }
+}
+
+TEST(BitmapReader, ColoursUsedZeroMeansAFullPalette)
+{
+    std::vector<std::uint32_t> palette(256);
+    for (std::uint32_t i = 0; i < 256; ++i)
+        palette[i] = i << 16 | (255 - i);
+    BmpSpec spec = Indexed(8, 1, palette, {255, 0, 0, 0});
+    spec.coloursUsed = 0;
+    const ReadResult result = Read(BuildBmp(spec));
+    ASSERT_TRUE(result.pixels) << result.status;
+    EXPECT_EQ(*result.pixels, (Bytes{255, 0, 0}));
+    EXPECT_EQ(result.consumed, 54 + 1024 + 4);
+}
+
+TEST(BitmapReader, BytesBeforeThePixelsAreSkipped)
+{
+    BmpSpec spec = Indexed(8, 1, {0x102030}, {0, 0, 0, 0});
+    spec.gap = Bytes(7, 0xEE);
+    const ReadResult result = Read(BuildBmp(spec));
+    ASSERT_TRUE(result.pixels) << result.status;
+    EXPECT_EQ(*result.pixels, (Bytes{0x10, 0x20, 0x30}));
+    EXPECT_EQ(result.consumed, 54 + 4 + 7 + 4);
+}
+
+TEST(BitmapReader, EmptyBitmapReadsOk)
+{
+    BmpSpec spec;
+    spec.width = 0;
+    spec.height = 5;
+    const ReadResult result = Read(BuildBmp(spec));
+    ASSERT_TRUE(result.pixels);
+    EXPECT_TRUE(result.pixels->empty());
+    EXPECT_EQ(result.status, "OK");
+}
+
+TEST(BitmapReader, FaultsGiveTheirStatus)
+{
+    BmpSpec rle = Indexed(8, 1, {0}, {0, 0, 0, 0});
+    rle.compression = 1;
+    BmpSpec lowOffset;
+    lowOffset.rows = {0, 0, 0, 0};
+    lowOffset.pixelOffset = 50;
+    BmpSpec paletteOverPixels = Indexed(8, 1, {0, 0, 0}, {0, 0, 0, 0});
+    paletteOverPixels.pixelOffset = 54 + 8;
+    BmpSpec sixteenBits;
+    sixteenBits.bitsPerPixel = 16;
+    sixteenBits.rows = {0, 0, 0, 0};
+    BmpSpec topDown;
+    topDown.height = -2;
+    topDown.rows = Bytes(8, 0);
+    BmpSpec huge;
+    huge.width = 20000;
+    huge.height = 20000;
+    BmpSpec overflow;
+    overflow.width = 0x7FFFFFFF;
+    overflow.height = 0x7FFFFFFF;
+    BmpSpec paddedRows;
+    paddedRows.width = 3;
+    paddedRows.height = 2;
+    paddedRows.rows = Bytes(24, 1);
+    BmpSpec unpaddedRows;
+    unpaddedRows.width = 4;
+    unpaddedRows.height = 2;
+    unpaddedRows.rows = Bytes(24, 1);
+    BmpSpec farOffset;
+    farOffset.pixelOffset = 1 << 30;
+    farOffset.rows = {0, 0, 0, 0};
+    const Bytes indexed = BuildBmp(Indexed(8, 5, {0, 0}, Bytes(16, 0)));
+
+    struct {
+        const char* name;
+        Bytes file;
+        std::string status;
+    } const cases[] = {
+        {"starts with BA", {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Not a valid BMP File"},
+        {"one byte", {'B'}, "Not a valid BMP File"},
+        {"empty", {}, "Not a valid BMP File"},
+        {"only the file header", Truncated(BuildBmp(BmpSpec{}), 14), "Read Error!"},
+        {"cut in the palette", Truncated(indexed, 54 + 6), "Read Error!"},
+        {"run-length compressed", BuildBmp(rle), "This is a compressed file."},
+        {"offset below 54", BuildBmp(lowOffset), "Corrupt palette"},
+        {"palette over the pixels", BuildBmp(paletteOverPixels), "Corrupt palette"},
+        {"16 bits", BuildBmp(sixteenBits), "Unsupported bit depth: 16 bits per pixel (only 1, 4, 8 and 24 are read)"},
+        {"top-down", BuildBmp(topDown), "Unsupported bitmap size: 1 x -2 (negative sizes are not read)"},
+        {"size overflows", BuildBmp(overflow), "Bitmap too large: 2147483647 x 2147483647"},
+        {"more pixels than the file holds", BuildBmp(huge), "Read Error"},
+        {"cut before the padding", Truncated(BuildBmp(paddedRows), 54 + 12 + 9), "Read Error"},
+        {"cut without padding", Truncated(BuildBmp(unpaddedRows), 54 + 20), "Read Error"},
+        {"cut in the indexes", Truncated(indexed, 54 + 8 + 6), "Read Error"},
+        {"offset past the end", BuildBmp(farOffset), "Read Error"},
+    };
+    for (const auto& c : cases) {
+        const ReadResult result = Read(c.file);
+        EXPECT_FALSE(result.pixels) << c.name;
+        EXPECT_EQ(result.status, c.status) << c.name;
+    }
+}
+
+TEST(BitmapReader, SizesAreReportedOnlyOnceThePixelsAreReached)
+{
+    BmpSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    spec.compression = 2;
+    EXPECT_EQ(Read(BuildBmp(spec)).width, 0);
+    spec.compression = 0;
+    spec.rows = Bytes(12, 0);
+    const ReadResult cut = Read(BuildBmp(spec));
+    EXPECT_EQ(cut.status, "Read Error");
+    EXPECT_EQ(cut.width, 3);
+    EXPECT_EQ(cut.height, 2);
+}
+
+TEST(BitmapReader, MissingFileNamesThePath)
+{
+    TempDir dir;
+    const std::string path = dir.File("missing.bmp").string();
+    CBitmapReader reader;
+    int width = 9, height = 9;
+    EXPECT_FALSE(reader.ReadBitmap(path, width, height));
+    EXPECT_EQ(reader.GetStatus(), "Can't open file for reading :\n" + path);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+}
+
+TEST(BitmapReader, ReaderServesSeveralReads)
+{
+    TempDir dir;
+    const auto good = dir.Write("good.bmp", BuildBmp24(2, 2, Bytes(12, 7)));
+    const auto bad = dir.Write("bad.bmp", {'B', 'A'});
+    CBitmapReader reader;
+    int width = 0, height = 0;
+    EXPECT_FALSE(reader.ReadBitmap(bad.string(), width, height));
+    const auto pixels = reader.ReadBitmap(good.string(), width, height);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(reader.GetStatus(), "OK");
+    EXPECT_EQ(*pixels, Bytes(12, 7));
+}

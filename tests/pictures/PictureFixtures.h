@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Picture files the tests build themselves.
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A Windows bitmap written field by field. The pixel rows are given as they
+// stand in the file (bottom row first, padding included).
+struct BmpSpec {
+    int width = 1;
+    int height = 1;
+    int bitsPerPixel = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
+    std::vector<std::uint32_t> palette;        // 0x00RRGGBB, written blue, green, red, 0
+    std::optional<std::uint32_t> pixelOffset;  // default: right after the palette
+    Bytes gap;                                 // bytes between the palette and the pixels
+    Bytes rows;
+};
+Bytes BuildBmp(const BmpSpec& spec);
+
+// A 24-bit bitmap of the given RGB pixels (rows top to bottom).
+Bytes BuildBmp24(int width, int height, const Bytes& rgb);
+
+// Files made with the format libraries.
+void WriteGif(const std::filesystem::path& path, int width, int height, int frames);
+void WritePng(const std::filesystem::path& path, int width, int height);
+// A JPEG of a flat colour; `app1` (an Exif block) goes in right after SOI.
+void WriteJpeg(const std::filesystem::path& path, int width, int height, const Bytes& app1 = {});
+
+// An Exif APP1 payload ("Exif\0\0" and a little-endian TIFF structure) whose
+// Exif IFD holds only the date taken (tag 0x9003).
+Bytes ExifWithDateTaken(const std::string& text);
+
+// A JPEG decoded by the djpeg program: width, height, components, samples.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    Bytes samples;
+};
+std::optional<DecodedImage> DecodeWithDjpeg(const std::filesystem::path& path);
