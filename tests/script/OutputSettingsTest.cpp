@@ -1,4 +1,6 @@
 #include "model/MemoryProfile.h"
+#include "model/RecordKind.h"
+#include "script/DurationSettings.h"
 #include "script/EncoderSettings.h"
 #include "script/PlayerDefaults.h"
 #include "script/ScriptSettings.h"
@@ -101,4 +103,28 @@ TEST(OutputSettings, StoredPasswordIsDecodedAndNeverWrittenBack)
     EXPECT_EQ(saved.GetProfileString("Encoder", "Server", ""), "encoder.example.com");
     EXPECT_EQ(saved.GetProfileString("Encoder", "Username", ""), "ann");
     EXPECT_FALSE(saved.Contains("Encoder", "Password"));
+}
+
+TEST(OutputSettings, DefaultDurations)
+{
+    MemoryProfile profile;
+    const DurationSettings fresh = LoadDurationSettings(profile);
+    EXPECT_EQ(fresh, (DurationSettings{10000, 10000, 5000, 5000, 8000, 3000, 3000, 3000, 3000, 10000}));
+
+    DurationSettings changed = fresh;
+    changed[DefaultDurations::WipeUp] = 200;
+    changed[DefaultDurations::Animate] = 0; // stored as typed
+    SaveDurationSettings(profile, changed);
+    EXPECT_EQ(profile.GetProfileInt("Duration", "WipeUp", -1), 200);
+    EXPECT_EQ(profile.GetProfileInt("Duration", "Animate", -1), 0);
+
+    // Values already held are kept; zeros come from the profile.
+    DurationSettings held{};
+    held[DefaultDurations::Picture] = 4000;
+    const DurationSettings loaded = LoadDurationSettings(profile, held);
+    EXPECT_EQ(loaded[DefaultDurations::Picture], 4000);
+    EXPECT_EQ(loaded[DefaultDurations::WipeUp], 200);
+    EXPECT_EQ(GetDefaultDuration(loaded, RecordKind::PushUp), 200);
+    EXPECT_EQ(GetDefaultDuration(loaded, RecordKind::CustomColor), 10000);
+    EXPECT_EQ(GetDefaultDuration(loaded, RecordKind::EndMark), 0);
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// Opens a file with the program the desktop associates with its type (the
+// player for .ram, the XML viewer for .xml). The editor implements it with
+// QDesktopServices; tests record the calls.
+class FileLauncher {
+  public:
+    virtual ~FileLauncher() = default;
+    // False when nothing could be started; callers do not report it.
+    virtual bool OpenWithAssociatedProgram(const std::string& path) = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "script/ScriptSettings.h"
+
+#include <string>
+
+class PictureList;
+class PublishingDocument;
+class UserPrompt;
+
+// Publish Locally after the file choice: the script goes into the chosen
+// file (an earlier one becomes its .bak backup), the chosen path becomes the
+// document's published script path, and with GenRAM on the metafile is
+// written beside it. Pictures stay where they are; the script names them
+// with file URLs.
+class LocalPublisher {
+  public:
+    LocalPublisher(PublishingDocument& document, UserPrompt& prompt, const ScriptSettings& settings);
+
+    // False when the user answered No to a picture question; then nothing
+    // was written and the document is unchanged.
+    bool Publish(const std::string& chosenPath);
+
+    // The counts text of the last script written ("" before one).
+    const std::string& GetCounts() const { return m_counts; }
+
+    // The file name the Save dialog proposes: the title up to its last ".",
+    // or "script" for an empty title.
+    static std::string ProposeScriptName(const std::string& title);
+    // "show.rp" -> "show.bak", "show.txt" -> "show..bak": the path without its
+    // last three characters, then ".bak".
+    static std::string GetBackupPath(const std::string& scriptPath);
+
+  private:
+    bool ConfirmPictures(const PictureList& pictures);
+    void WriteScriptFile(const std::string& tempPath, const PictureList& pictures, const std::string& chosenPath);
+    static void ReplaceWithBackup(const std::string& tempPath, const std::string& chosenPath, bool existed);
+    void WriteMetafileFor(const std::string& chosenPath);
+
+    PublishingDocument& m_document;
+    UserPrompt& m_prompt;
+    ScriptSettings m_settings;
+    std::string m_counts;
+};

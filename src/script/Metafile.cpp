@@ -1,0 +1,36 @@
+#include "script/Metafile.h"
+
+#include "model/Format.h"
+#include "script/PathText.h"
+#include "script/SafeFileWriter.h"
+#include "script/ScriptText.h"
+#include "script/TimeValues.h"
+
+#include <ostream>
+
+std::string GetMetafilePath(const std::string& publishedScript, const std::string& pathName)
+{
+    const std::string& base = publishedScript.empty() ? pathName : publishedScript;
+    if (base.empty())
+        return {};
+    const std::string name = RemoveExtension(GetPathFileName(pathName));
+    return GetPathFolder(base) + GetPathSeparator() + name + ".ram";
+}
+
+bool WriteMetafile(std::ostream& out, const std::string& source, const std::string& address, PublishMode mode)
+{
+    const bool local = mode == PublishMode::Local;
+    // An absolute path here starts with its own '/', the URL's third slash.
+    const char* separator = local && (address.empty() || address.front() != '/') ? "/" : "";
+    const std::string text =
+        Format("# Generated RealPix metafile\n# Time: %s\n# Source: %s\n%s://%s%s\n", FormatGenerationTime().c_str(),
+               source.c_str(), local ? "file" : "rtsp", separator, address.c_str());
+    WriteTextWithCrLf(out, text);
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool SaveMetafile(const std::string& path, const std::string& source, const std::string& address, PublishMode mode)
+{
+    return SaveFileSafely(path, [&](std::ostream& out) { return WriteMetafile(out, source, address, mode); });
+}

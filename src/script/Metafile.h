@@ -1,0 +1,23 @@
+#pragma once
+
+#include "script/PublishMode.h"
+
+#include <iosfwd>
+#include <string>
+
+// The .ram metafile: a few comment lines and the address of the script that
+// a player opens. It lies in the folder of the last local script (the
+// document's own folder before one) and bears the document's name.
+
+// publishedScript is the document's published script path, pathName its
+// file path; empty when both are empty.
+std::string GetMetafilePath(const std::string& publishedScript, const std::string& pathName);
+
+// Writes the content with CR LF line ends. source is the document's path
+// name; address is the local script path (local) or server + directory +
+// project + "/" + project + ".rp" (remote). False when the stream fails.
+bool WriteMetafile(std::ostream& out, const std::string& source, const std::string& address, PublishMode mode);
+
+// Creates or replaces the metafile at path through a temporary file in the
+// same folder, so a failed write keeps the earlier metafile. False on failure.
+bool SaveMetafile(const std::string& path, const std::string& source, const std::string& address, PublishMode mode);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+class FileLauncher;
+
+// Play: the enabling rule and the command. The metafile path comes from
+// GetMetafilePath (Metafile.h).
+bool CanPlay(const std::string& metafilePath);
+// Opens the metafile with its player when it exists; false when nothing was opened.
+bool Play(const std::string& metafilePath, FileLauncher& launcher);
+
+// View Script: enabled when the published script exists.
+bool CanViewScript(const std::string& publishedScript);
+// Copies the published script to tempFolder + "realpix.xml" (replacing an
+// earlier copy) and opens the copy, so an XML viewer shows it. An empty
+// tempFolder means the system's temporary folder. False when nothing was opened.
+bool ViewScript(const std::string& publishedScript, FileLauncher& launcher, const std::string& tempFolder = "");

@@ -1,0 +1,70 @@
+#include "script/ScriptText.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace {
+constexpr std::size_t kMaxIndent = 72;
+constexpr std::size_t kCommentText = 68;
+constexpr std::size_t kCommentWidth = 72;
+} // namespace
+
+std::string MakeIndent(int blanks)
+{
+    return std::string(std::min<std::size_t>(static_cast<std::size_t>(std::max(blanks, 0)), kMaxIndent), ' ');
+}
+
+std::string EscapeAttribute(const std::string& value)
+{
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (const char c : value) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string BreakCommentDashes(std::string text)
+{
+    for (auto at = text.find("--"); at != std::string::npos; at = text.find("--", at))
+        text.replace(at, 2, "- -");
+    return text;
+}
+
+std::string FormatComment(const std::string& ind1, const std::string& text)
+{
+    std::string body = BreakCommentDashes(text);
+    // A comment is one line: a stray line break would cut it in two.
+    std::replace(body.begin(), body.end(), '\r', ' ');
+    std::replace(body.begin(), body.end(), '\n', ' ');
+    if (body.size() > kCommentText)
+        body.resize(kCommentText);
+    body.resize(kCommentWidth, ' ');
+    return ind1 + "<!-- " + body + " -->\n";
+}
+
+void WriteTextWithCrLf(std::ostream& out, const std::string& text)
+{
+    std::string::size_type from = 0;
+    for (auto at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        out.write(text.data() + from, static_cast<std::streamsize>(at - from));
+        out.write("\r\n", 2);
+        from = at + 1;
+    }
+    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}

@@ -1,0 +1,237 @@
+#include "script/ScriptWriter.h"
+
+#include "model/Color.h"
+#include "model/Format.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
+#include "model/Version.h"
+#include "pictures/PictureSize.h"
+#include "script/PathText.h"
+#include "script/PictureList.h"
+#include "script/ScriptReport.h"
+#include "script/ScriptText.h"
+#include "script/TimeValues.h"
+
+#include <ostream>
+
+namespace {
+
+constexpr int kDefaultWidth = 320;
+constexpr int kDefaultHeight = 213;
+constexpr int kDefaultBitrate = 40000;
+
+std::string TrimLeft(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n\v\f");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+} // namespace
+
+ScriptWriter::ScriptWriter(const ScriptDocument& document, const PictureList& pictures, const ScriptSettings& settings,
+                           PublishMode mode)
+    : m_document(document), m_pictures(pictures), m_settings(settings), m_mode(mode),
+      m_ind1(MakeIndent(settings.indent)), m_ind2(MakeIndent(settings.indent * 2)),
+      m_elements(m_ind1, settings.timeFormat)
+{
+}
+
+std::string ScriptWriter::FormatComment(const std::string& text) const
+{
+    return ::FormatComment(m_ind1, text);
+}
+
+std::string ScriptWriter::Write(std::ostream& out, const RecordRows& rows, const std::string& scriptName)
+{
+    m_errors = 0;
+    m_warnings = 0;
+    WriteTextWithCrLf(out, "<imfl>\n\n" + FormatHeader() + FormatDescription());
+    WriteTextWithCrLf(out, FormatHead(rows.GetTotalDuration()));
+
+    const std::string images = FormatImageList();
+    if (!images.empty()) {
+        std::string text = "\n";
+        if (m_settings.verbose)
+            text += FormatComment("Picture source files:") + "\n";
+        WriteTextWithCrLf(out, text + images);
+    }
+    WriteTextWithCrLf(out, (m_settings.verbose ? "\n" + FormatComment("Presentation sequence:") : "") + "\n");
+
+    int start = 0;
+    const int count = rows.GetRecordCount();
+    for (int row = 0; row < count; ++row) {
+        WriteTextWithCrLf(out, FormatRecord(rows, row, start));
+        start += rows.GetRowDuration(row);
+    }
+
+    const std::string counts = FormatCounts(m_errors, m_warnings);
+    WriteTextWithCrLf(out, FormatClosing(scriptName, counts));
+    return counts;
+}
+
+std::string ScriptWriter::FormatHeader() const
+{
+    if (!m_settings.verbose)
+        return {};
+    const std::string source = m_document.pathName.empty() ? "'" + m_document.title + "'" : m_document.pathName;
+    return FormatComment(FormatGenerationTime() + " - Generated RealPix script") + FormatComment("Source: " + source) +
+           "\n";
+}
+
+std::string ScriptWriter::FormatDescription() const
+{
+    std::string rest = m_document.hasSummary ? TrimLeft(m_document.summaryComments) : std::string();
+    if (!m_settings.verbose || rest.empty())
+        return {};
+    std::string text = FormatComment("Document description:");
+    while (!rest.empty()) {
+        // Lines end in CR LF; a bare LF (text typed on Linux) counts as one too.
+        auto lineEnd = rest.find('\n');
+        auto breakLength = 1;
+        if (lineEnd != std::string::npos && lineEnd > 0 && rest[lineEnd - 1] == '\r') {
+            --lineEnd;
+            breakLength = 2;
+        }
+        if (lineEnd == std::string::npos) {
+            text += FormatComment(rest);
+            rest.clear();
+        } else if (lineEnd <= 66) {
+            text += FormatComment(rest.substr(0, lineEnd));
+            rest.erase(0, lineEnd + breakLength);
+        } else if (const auto blank = rest.find(' ', 52); blank != std::string::npos) {
+            text += FormatComment(rest.substr(0, blank));
+            rest.erase(0, blank + 1);
+        } else {
+            text += FormatComment(rest.substr(0, 62));
+            rest.erase(0, 62);
+        }
+    }
+    return text + "\n";
+}
+
+std::string ScriptWriter::FormatHead(int totalDuration)
+{
+    std::string text = m_ind1 + "<head\n";
+    if (m_document.hasSummary) {
+        if (!m_document.summaryTitle.empty())
+            text += m_ind2 + Format("title=\"%s\"\n", EscapeAttribute(m_document.summaryTitle).c_str());
+        if (!m_document.summaryAuthor.empty())
+            text += m_ind2 + Format("author=\"%s\"\n", EscapeAttribute(m_document.summaryAuthor).c_str());
+    }
+    const PlayerSettings& player = m_document.player;
+    if (!player.url.empty())
+        text += m_ind2 + Format("url=\"%s\"\n", EscapeAttribute(player.url).c_str());
+
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    text += DecidePlayerSize(width, height);
+
+    const char* ind2 = m_ind2.c_str();
+    text += Format("%sbitrate=\"%d\"\n%stimeformat=\"%s\"\n%swidth=\"%d\"\n%sheight=\"%d\"\n"
+                   "%sbackground-color=\"%s\"\n%sduration=\"%s\"\n   />\n",
+                   ind2, player.bitrate == 0 ? kDefaultBitrate : player.bitrate, ind2,
+                   m_settings.timeFormat == 1 ? "milliseconds" : "dd:hh:mm:ss.xyz", ind2, width, ind2, height, ind2,
+                   FormatColorText(player.background).c_str(), ind2,
+                   FormatScriptTime(totalDuration, m_settings.timeFormat).c_str());
+    return text;
+}
+
+std::string ScriptWriter::DecidePlayerSize(int& width, int& height)
+{
+    const PlayerSettings& player = m_document.player;
+    if (player.width != 0 && player.height != 0) {
+        width = player.width;
+        height = player.height;
+        return {};
+    }
+    if (!m_pictures.IsEmpty()) {
+        int pictureWidth = 0;
+        int pictureHeight = 0;
+        if (GetPictureSize(m_pictures.GetPath(0), pictureWidth, pictureHeight)) {
+            width = pictureWidth;
+            height = pictureHeight;
+            m_warnings = 1;
+        } else {
+            m_errors = 1;
+        }
+    }
+    return FormatReportEntry(m_ind1, m_settings.verbose != 0, m_document.title, 0, ScriptMessage::PlayerDimensions,
+                             m_errors == 1 ? ReportClass::Error : ReportClass::Warning);
+}
+
+std::string ScriptWriter::FormatImageList() const
+{
+    std::string text;
+    for (int index = 0; index < m_pictures.GetCount(); ++index) {
+        const std::string& path = m_pictures.GetPath(index);
+        const std::string name =
+            m_mode == PublishMode::Local ? GetLocalFileUrl(path) : "image/" + GetPathFileName(path);
+        text += m_ind1 + Format("<image handle=\"%d\" name=\"%s\"/>\n", index + 1, EscapeAttribute(name).c_str());
+    }
+    return text;
+}
+
+std::string ScriptWriter::FormatRecord(const RecordRows& rows, int row, int start)
+{
+    const SequenceStep step =
+        DecideSequenceStep(rows.GetRowKind(row - 1), rows.GetRowKind(row), rows.GetRowKind(row + 1), row == 0);
+    std::string text;
+    if (step.message != 0) {
+        text = FormatReportEntry(m_ind1, m_settings.verbose != 0, m_document.title, row + 1, step.message,
+                                 step.countedAsError ? ReportClass::Error : ReportClass::Warning);
+    }
+    if (step.countedAsError)
+        ++m_errors;
+    else if (step.message != 0)
+        ++m_warnings;
+    return text + FormatElement(step, rows, row, start);
+}
+
+std::string ScriptWriter::FormatElement(const SequenceStep& step, const RecordRows& rows, int row, int start) const
+{
+    const int duration = rows.GetRowDuration(row);
+    auto handle = [&](int r) { return m_pictures.GetHandle(rows.GetRowReference(r)); };
+    switch (step.element) {
+    case ScriptElement::None:
+        return {};
+    case ScriptElement::ZeroWipe:
+        return m_elements.ZeroWipe(start, handle(row));
+    case ScriptElement::Fill:
+        return m_elements.Fill(start, GetColorText(rows, row));
+    case ScriptElement::FadeIn:
+        return m_elements.FadeIn(start, duration, handle(row + 1), rows.GetRowLink(row));
+    case ScriptElement::CrossFade:
+        return m_elements.CrossFade(start, duration, handle(row + 1), rows.GetRowLink(row));
+    case ScriptElement::Wipe:
+        return m_elements.Wipe(rows.GetRowKind(row), start, duration, handle(row + 1), rows.GetRowLink(row));
+    case ScriptElement::Animate:
+        return m_elements.Animate(start, duration, handle(row - 1));
+    case ScriptElement::FadeOut: {
+        const std::string color =
+            step.toBackground ? FormatColorText(m_document.player.background) : GetColorText(rows, row + 1);
+        return m_elements.FadeOut(start, duration, color, rows.GetRowLink(row));
+    }
+    }
+    return {};
+}
+
+std::string ScriptWriter::GetColorText(const RecordRows& rows, int row) const
+{
+    const int kind = rows.GetRowKind(row);
+    if (kind != RecordKind::CustomColor && m_settings.useName)
+        return GetNamedColor(kind - RecordKind::FirstPaletteColor).name;
+    return rows.GetRowReference(row);
+}
+
+std::string ScriptWriter::FormatClosing(const std::string& scriptName, const std::string& counts) const
+{
+    return "\n" + FormatComment(Format("Slidewright v. %d.%d report:", kVersionMajor, kVersionMinor)) +
+           FormatComment(scriptName + " - " + counts) + "\n</imfl>\n";
+}
+
+std::string WriteScript(std::ostream& out, const RecordRows& rows, const ScriptDocument& document,
+                        const PictureList& pictures, const std::string& scriptName, PublishMode mode,
+                        const ScriptSettings& settings)
+{
+    return ScriptWriter(document, pictures, settings, mode).Write(out, rows, scriptName);
+}

@@ -1,0 +1,111 @@
+#include "script/Metafile.h"
+#include "model/Clock.h"
+#include "script/FileLauncher.h"
+#include "script/Playback.h"
+#include "script/TimeValues.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class RecordingLauncher : public FileLauncher {
+  public:
+    bool OpenWithAssociatedProgram(const std::string& path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+} // namespace
+
+TEST(Metafile, PathLiesBesideTheLastScriptAndBearsTheDocumentName)
+{
+    struct Case {
+        const char* published;
+        const char* document;
+        const char* expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"/pub/demo.rp", "/work/show.rps",     "/pub/show.ram"},
+        {"",             "/work/show.rps",     "/work/show.ram"},
+        {"/pub/demo.rp", "/work/show.v2.rps",  "/pub/show.v2.ram"},
+        {"/pub/demo.rp", "/work/noext",        "/pub/noext.ram"},
+        {"",             "",                   ""},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(GetMetafilePath(c.published, c.document), c.expected) << c.published << " | " << c.document;
+}
+
+TEST(Metafile, LocalAndRemoteContent)
+{
+    Clock::SetFixedNow(1000000000);
+    const std::string time = FormatGenerationTime();
+    std::ostringstream local;
+    EXPECT_TRUE(WriteMetafile(local, "/work/show.rps", "/pub/demo.rp", PublishMode::Local));
+    EXPECT_EQ(local.str(), "# Generated RealPix metafile\r\n# Time: " + time +
+                               "\r\n# Source: /work/show.rps\r\nfile:///pub/demo.rp\r\n");
+
+    std::ostringstream remote;
+    EXPECT_TRUE(WriteMetafile(remote, "/work/show.rps", "s/pub/show/show.rp", PublishMode::Remote));
+    EXPECT_EQ(remote.str(), "# Generated RealPix metafile\r\n# Time: " + time +
+                                "\r\n# Source: /work/show.rps\r\nrtsp://s/pub/show/show.rp\r\n");
+    Clock::SetFixedNow(std::nullopt);
+
+    std::ostringstream failed;
+    failed.setstate(std::ios::badbit);
+    EXPECT_FALSE(WriteMetafile(failed, "/work/show.rps", "/pub/demo.rp", PublishMode::Local));
+}
+
+TEST(Metafile, SaveReplacesAndAFailedSaveKeepsTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.WriteText("show.ram", "old").string();
+    EXPECT_TRUE(SaveMetafile(path, "/w/show.rps", "/pub/x.rp", PublishMode::Local));
+    EXPECT_NE(ReadFileText(path).find("file:///pub/x.rp\r\n"), std::string::npos);
+    EXPECT_FALSE(
+        SaveMetafile(dir.File("no-such-folder/show.ram").string(), "/w/show.rps", "/x.rp", PublishMode::Local));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
+}
+
+TEST(Playback, PlayAndViewScriptOpenOnlyExistingFiles)
+{
+    TempDir dir;
+    RecordingLauncher launcher;
+    const std::string metafile = dir.File("show.ram").string();
+    EXPECT_FALSE(CanPlay(metafile));
+    EXPECT_FALSE(Play(metafile, launcher));
+    EXPECT_FALSE(Play("", launcher));
+    dir.WriteText("show.ram", "x");
+    EXPECT_TRUE(Play(metafile, launcher));
+
+    std::string script(10 * 1024, 'a');
+    script += "\r\n</imfl>\r\n";
+    const std::string published = dir.WriteText("demo.rp", script).string();
+    std::filesystem::create_directory(dir.File("tmp"));
+    const std::string tempFolder = dir.File("tmp").string();
+    EXPECT_FALSE(ViewScript(dir.File("gone.rp").string(), launcher, tempFolder));
+    dir.WriteText("tmp/realpix.xml", "an earlier copy");
+    EXPECT_TRUE(ViewScript(published, launcher, tempFolder));
+    EXPECT_EQ(ReadFileText(dir.File("tmp/realpix.xml")), script);
+    EXPECT_EQ(launcher.opened, (std::vector<std::string>{metafile, dir.File("tmp/realpix.xml").string()}));
+}
+
+TEST(Playback, ViewScriptReplacesALinkPlantedUnderTheCopyName)
+{
+    TempDir dir;
+    RecordingLauncher launcher;
+    const std::string victim = dir.WriteText("victim.txt", "keep me").string();
+    std::filesystem::create_directory(dir.File("tmp"));
+    std::filesystem::create_symlink(victim, dir.File("tmp/realpix.xml"));
+    const std::string published = dir.WriteText("demo.rp", "<imfl>\r\n</imfl>\r\n").string();
+    EXPECT_TRUE(ViewScript(published, launcher, dir.File("tmp").string()));
+    EXPECT_EQ(ReadFileText(victim), "keep me");
+    EXPECT_EQ(ReadFileText(dir.File("tmp/realpix.xml")), "<imfl>\r\n</imfl>\r\n");
+}
