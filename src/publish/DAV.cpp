@@ -185,14 +185,14 @@ std::string CDAV::EscapeSegment(const std::string& name)
     return escaped;
 }
 
-bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, const std::string& user,
-               const std::string& password, const std::string& contentType, bool binary)
+bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
+               const std::string& user, const std::string& password, const std::string& contentType, bool binary)
 {
     const std::filesystem::path path(localPath);
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, bytes))
         return false;
-    const std::string name = path.filename().string();
+    const std::string name = remoteName.empty() ? path.filename().string() : remoteName;
     std::string type = contentType;
     if (type.empty()) {
         const std::string extension = GetExtension(name);
@@ -211,11 +211,19 @@ bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, co
 bool CDAV::PutText(const std::string& directoryUrl, const std::string& localPath, const std::string& user,
                    const std::string& password, const std::string& contentType)
 {
-    return Put(directoryUrl, localPath, user, password, contentType, false);
+    return Put(directoryUrl, localPath, "", user, password, contentType, false);
 }
 
 bool CDAV::PutBinary(const std::string& directoryUrl, const std::string& localPath, const std::string& user,
                      const std::string& password, const std::string& contentType)
 {
-    return Put(directoryUrl, localPath, user, password, contentType, true);
+    return Put(directoryUrl, localPath, "", user, password, contentType, true);
+}
+
+bool CDAV::PutTextAs(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
+                     const std::string& user, const std::string& password, const std::string& contentType)
+{
+    if (remoteName.empty())
+        return false;
+    return Put(directoryUrl, localPath, remoteName, user, password, contentType, false);
 }

@@ -24,6 +24,10 @@ class CDAV : public CXMLHTTPRequest {
                  const std::string& password, const std::string& contentType);
     bool PutBinary(const std::string& directoryUrl, const std::string& localPath, const std::string& user,
                    const std::string& password, const std::string& contentType);
+    // PutText under another name than the local file's, which also gives
+    // the extension.
+    bool PutTextAs(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
+                   const std::string& user, const std::string& password, const std::string& contentType);
 
     // "1" anywhere meets level 1; "1" before the first comma and "2" after it
     // meet level 2.
@@ -48,6 +52,6 @@ class CDAV : public CXMLHTTPRequest {
                  const RequestBody& body);
     // 1 collection, 0 other resource, -1 failure.
     int QueryResourceType(const std::string& url, const std::string& user, const std::string& password);
-    bool Put(const std::string& directoryUrl, const std::string& localPath, const std::string& user,
-             const std::string& password, const std::string& contentType, bool binary);
+    bool Put(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
+             const std::string& user, const std::string& password, const std::string& contentType, bool binary);
 };

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 DavTestServer::DavTestServer(const Options& options)
 {
@@ -15,8 +16,10 @@ DavTestServer::DavTestServer(const Options& options)
          << "server.errorlog = \"" << dir << "/error.log\"\n"
          << "server.upload-dirs = ( \"" << dir << "\" )\n"
          << "server.modules = ( \"mod_webdav\", \"mod_accesslog\""
-         << (options.user.empty() ? "" : ", \"mod_auth\", \"mod_authn_file\"") << " )\n"
-         << "accesslog.filename = \"" << dir << "/access.log\"\n"
+         << (options.user.empty() ? "" : ", \"mod_auth\", \"mod_authn_file\"")
+         << " )\n"
+         // A piped log is written at once; a file log is held back for seconds.
+         << "accesslog.filename = \"|/bin/cat >> " << dir << "/access.log\"\n"
          << "accesslog.format = \"%m %U %s\"\n"
          << "mimetype.assign = ( \".jpg\" => \"image/jpeg\" )\n"
          << "webdav.activate = \"enable\"\n"
@@ -37,8 +40,15 @@ DavTestServer::DavTestServer(const Options& options)
     m_process->WaitForPort(m_port);
 }
 
+// The log line follows the answer by a moment.
+static void LetTheLogCatchUp()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
 static int CountLog(const std::filesystem::path& log, const std::string& method, bool onlyAccepted)
 {
+    LetTheLogCatchUp();
     std::ifstream in(log);
     std::string verb, path;
     int status = 0, count = 0;
@@ -57,4 +67,18 @@ int DavTestServer::CountRequests(const std::string& method) const
 int DavTestServer::CountAllRequests(const std::string& method) const
 {
     return CountLog(m_dir.Path() / "access.log", method, false);
+}
+
+std::vector<std::string> DavTestServer::AcceptedPaths(const std::string& method) const
+{
+    std::vector<std::string> paths;
+    LetTheLogCatchUp();
+    std::ifstream in(m_dir.Path() / "access.log");
+    std::string verb, path;
+    int status = 0;
+    while (in >> verb >> path >> status) {
+        if (verb == method && status < 400)
+            paths.push_back(path);
+    }
+    return paths;
 }

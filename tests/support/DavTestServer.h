@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // lighttpd with mod_webdav on 127.0.0.1 and a free port, serving a fresh
 // folder. Locks are kept in sqlite, so the server announces DAV class 2.
@@ -30,6 +31,8 @@ class DavTestServer {
     std::filesystem::path Root() const { return m_dir.Path() / "root"; }
     // Requests of a method that got an answer below 400, from the access log.
     int CountRequests(const std::string& method) const;
+    // URL paths of the requests of a method that got an answer below 400, in order.
+    std::vector<std::string> AcceptedPaths(const std::string& method) const;
     // Every request of a method, whatever its answer.
     int CountAllRequests(const std::string& method) const;
 
