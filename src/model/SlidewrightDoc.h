@@ -4,10 +4,14 @@
 #include "model/RealPixRecord.h"
 #include "model/RecordRows.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CArchive;
+class CompoundFileReader;
+class CompoundFileWriter;
 class CSummaryInfo;
 class UserPrompt;
 
@@ -19,16 +23,29 @@ class CSlidewrightDoc {
 public:
     enum Hint { HintCollect = 1, HintShow = 2, HintClear = 3 };
 
+    // The archive stream of the compound file.
+    static constexpr const char* kContentsStream = "Contents";
+    // Fields added after the first versions: present when the writer version
+    // is above these (compared unsigned).
+    static constexpr std::uint32_t kVersionWithScriptPath = 67122;
+    static constexpr std::uint32_t kVersionWithUrl = 67134;
+    static constexpr std::uint32_t kVersionWithReserved = 67402;
+    static constexpr const char* kIdentifierWarning =
+        "Warning:\n\nPlease, note that the storage identifiers don't \nconform with the ones expected by this "
+        "application.";
+
     explicit CSlidewrightDoc(UserPrompt& prompt);
     ~CSlidewrightDoc();
 
     bool OnNewDocument();
     // On failure GetLastError() says why; the document keeps what it held.
+    // Cancel at the identifier warning is a failure too (WasLoadCancelled()).
     bool OnOpenDocument(const std::string& path);
     // Writes a temporary file beside path and replaces path only when all of
     // it was written.
     bool OnSaveDocument(const std::string& path);
     const std::string& GetLastError() const { return m_lastError; }
+    bool WasLoadCancelled() const { return m_loadCancelled; }
 
     void UpdateAllViews(int hint);
 
@@ -44,6 +61,16 @@ public:
     const std::string& GetPublishedScript() const { return m_publishedScript; }
     void SetPublishedScript(const std::string& path) { m_publishedScript = path; }
 
+    // Kept in the file; nothing in the program sets or uses them.
+    const std::string& GetReserved1() const { return m_reserved1; }
+    const std::string& GetReserved2() const { return m_reserved2; }
+    void SetReserved(const std::string& first, const std::string& second);
+
+    // The writer version and identifier of the file last opened; this
+    // program's own for a new document.
+    std::uint32_t GetFileWriterVersion() const { return m_fileWriterVersion; }
+    const std::string& GetFileIdentifier() const { return m_fileIdentifier; }
+
     CSummaryInfo* GetSummaryInfo() { return m_summary.get(); }
     const CSummaryInfo* GetSummaryInfo() const { return m_summary.get(); }
 
@@ -53,13 +80,22 @@ public:
     // Full path of the document file; empty until saved under a name or opened.
     const std::string& GetPathName() const { return m_pathName; }
     void SetPathName(const std::string& path);
-    // The file name without folder and extension ("Untitled" before one is set).
+    // The file name of the path, with its extension and without its folder
+    // ("show.rps"; "Untitled" before one is set).
     const std::string& GetTitle() const { return m_title; }
 
     // Distinct picture paths among the records (case-sensitive).
     int GetPictureCount() const;
 
+    // The whole .rps file as saving writes it (after the summary update).
+    std::vector<std::uint8_t> BuildFile();
+
 private:
+    struct Loaded;
+    void StoreArchive(CArchive& ar, CompoundFileWriter& storage);
+    bool LoadArchive(const std::vector<std::uint8_t>& contents, const CompoundFileReader& storage, Loaded& loaded);
+    void UpdateSummaryForSave();
+
     UserPrompt& m_prompt;
     RecordRows m_rows;
     std::vector<CRealPixRecord> m_records;
@@ -72,4 +108,7 @@ private:
     std::string m_pathName;
     std::string m_title = "Untitled";
     std::string m_lastError;
+    bool m_loadCancelled = false;
+    std::uint32_t m_fileWriterVersion;
+    std::string m_fileIdentifier;
 };

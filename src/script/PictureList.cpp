@@ -25,6 +25,7 @@ int PictureList::GetHandle(const std::string& path) const
 PictureList CollectPictures(const RecordRows& rows)
 {
     PictureList pictures;
+    const TimeValue never = DefaultStamp(); // once: it goes through the time zone
     const int count = rows.GetRecordCount();
     for (int row = 0; row < count; ++row) {
         if (!IsPictureKind(rows.GetRowKind(row)))
@@ -33,7 +34,7 @@ PictureList CollectPictures(const RecordRows& rows)
         if (pictures.GetHandle(path) != 0)
             continue;
         const std::uint32_t packed = rows.GetRowStamp(row);
-        pictures.Add(path, packed == 0 ? DefaultStamp() : UnpackStamp(packed));
+        pictures.Add(path, packed == 0 ? never : UnpackStamp(packed));
     }
     return pictures;
 }

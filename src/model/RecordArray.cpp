@@ -1,0 +1,102 @@
+#include "model/RecordArray.h"
+
+#include "model/Archive.h"
+#include "model/Format.h"
+
+#include <cstring>
+#include <variant>
+
+namespace {
+
+constexpr std::uint16_t kNullTag = 0;
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kClassTag = 0x8000;
+constexpr std::uint16_t kBigObjectTag = 0x7FFF;
+constexpr std::uint32_t kBigClassTag = 0x80000000u;
+
+// What a load index names: the record class with its schema, or a record.
+struct ClassEntry {
+    unsigned schema;
+};
+using LoadEntry = std::variant<std::monostate, ClassEntry, std::size_t>;
+
+void ReadClassName(CArchive& ar)
+{
+    const std::uint16_t length = ar.ReadU16();
+    std::string name;
+    for (std::uint16_t i = 0; i < length; ++i)
+        name += static_cast<char>(ar.ReadU8());
+    if (name != CRealPixRecord::kClassName)
+        throw CArchiveException(Format("The archive holds an object of the unknown class '%s'.", name.c_str()));
+}
+
+// Reads one entry of the array; appends a record to records unless the entry is null.
+void ReadEntry(CArchive& ar, std::vector<LoadEntry>& loaded, std::vector<CRealPixRecord>& records)
+{
+    const std::uint16_t tag = ar.ReadU16();
+    std::uint32_t objectTag;
+    if (tag == kBigObjectTag)
+        objectTag = ar.ReadU32();
+    else
+        objectTag = (static_cast<std::uint32_t>(tag & kClassTag) << 16) | (tag & ~kClassTag);
+
+    unsigned schema = 0;
+    if (tag == kNewClassTag) {
+        schema = ar.ReadU16();
+        ReadClassName(ar);
+        loaded.emplace_back(ClassEntry{schema});
+    } else if (objectTag & kBigClassTag) {
+        const std::uint32_t index = objectTag & ~kBigClassTag;
+        if (index >= loaded.size() || !std::holds_alternative<ClassEntry>(loaded[index]))
+            throw CArchiveException(Format("The archive refers to the unknown class %u.", index));
+        schema = std::get<ClassEntry>(loaded[index]).schema;
+    } else if (objectTag == kNullTag) {
+        return;
+    } else {
+        if (objectTag >= loaded.size() || !std::holds_alternative<std::size_t>(loaded[objectTag]))
+            throw CArchiveException(Format("The archive refers to the unknown object %u.", objectTag));
+        CRealPixRecord copy = records[std::get<std::size_t>(loaded[objectTag])];
+        records.push_back(std::move(copy));
+        return;
+    }
+    ar.SetObjectSchema(schema);
+    CRealPixRecord record;
+    record.Load(ar);
+    loaded.emplace_back(records.size());
+    records.push_back(std::move(record));
+}
+
+} // namespace
+
+void StoreRecordArray(CArchive& ar, const std::vector<CRealPixRecord>& records)
+{
+    if (records.size() < 0xFFFF) {
+        ar.WriteU16(static_cast<std::uint16_t>(records.size()));
+    } else {
+        ar.WriteU16(0xFFFF);
+        ar.WriteU32(static_cast<std::uint32_t>(records.size()));
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i == 0) {
+            records[i].StoreWithClassHeader(ar);
+        } else {
+            ar.WriteU16(kClassTag | 1); // the record class is index 1 of the archive
+            records[i].Store(ar);
+        }
+    }
+}
+
+std::vector<CRealPixRecord> LoadRecordArray(CArchive& ar)
+{
+    std::uint32_t count = ar.ReadU16();
+    if (count == 0xFFFF)
+        count = ar.ReadU32();
+    // Index 0 is the null object; classes and records share the numbers after it.
+    std::vector<LoadEntry> loaded(1);
+    std::vector<CRealPixRecord> records;
+    // No reserve from the count: every entry takes at least two bytes, so the
+    // loop ends with the data however large the count claims to be.
+    for (std::uint32_t i = 0; i < count; ++i)
+        ReadEntry(ar, loaded, records);
+    return records;
+}

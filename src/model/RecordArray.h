@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/RealPixRecord.h"
+
+#include <vector>
+
+class CArchive;
+
+// The document's records in the persistent-object format: the count (16 bits,
+// or FFFF and 32 bits from 65535 on), the class header before the first
+// record and the class reference 0x8001 before each further one.
+void StoreRecordArray(CArchive& ar, const std::vector<CRealPixRecord>& records);
+
+// Reads what StoreRecordArray writes and the rest of the format: 0x7FFF with a
+// 32-bit tag, references to a class or a record read earlier (a record
+// referred to again is copied), and null entries (left out). Another class
+// name, or a tag that names nothing read, throws CArchiveException.
+std::vector<CRealPixRecord> LoadRecordArray(CArchive& ar);

@@ -1,0 +1,246 @@
+#include "model/SlidewrightDoc.h"
+
+#include "model/Archive.h"
+#include "model/CompoundFileReader.h"
+#include "model/CompoundFileWriter.h"
+#include "model/Format.h"
+#include "model/RecordArray.h"
+#include "model/RecordKind.h"
+#include "model/SafeFileWriter.h"
+#include "model/SummaryInfo.h"
+#include "model/UserName.h"
+#include "model/UserPrompt.h"
+#include "model/Version.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+// What a load reads before any of it replaces the document's own values.
+struct CSlidewrightDoc::Loaded {
+    std::uint32_t writerVersion = 0;
+    std::string identifier;
+    PlayerSettings player;
+    std::string publishedScript;
+    std::string reserved1;
+    std::string reserved2;
+    std::vector<CRealPixRecord> records;
+    std::unique_ptr<CSummaryInfo> summary;
+};
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = Format("cannot open %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = Format("cannot read %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CSlidewrightDoc::CSlidewrightDoc(UserPrompt& prompt)
+    : m_prompt(prompt), m_fileWriterVersion(GetProgramVersionNumber()), m_fileIdentifier(kApplicationName)
+{
+}
+
+CSlidewrightDoc::~CSlidewrightDoc() = default;
+
+void CSlidewrightDoc::SetReserved(const std::string& first, const std::string& second)
+{
+    m_reserved1 = first;
+    m_reserved2 = second;
+}
+
+void CSlidewrightDoc::SetPathName(const std::string& path)
+{
+    m_pathName = path;
+    m_title = std::filesystem::path(path).filename().string();
+}
+
+int CSlidewrightDoc::GetPictureCount() const
+{
+    std::vector<const std::string*> paths;
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
+        if (!IsPictureKind(it->kind))
+            continue;
+        bool known = false;
+        for (const std::string* path : paths)
+            known = known || *path == it->text;
+        if (!known)
+            paths.push_back(&it->text);
+    }
+    return static_cast<int>(paths.size());
+}
+
+void CSlidewrightDoc::UpdateAllViews(int hint)
+{
+    switch (hint) {
+    case HintCollect:
+        m_records = m_rows.CollectRecords();
+        break;
+    case HintShow:
+        m_rows.ShowRecords(m_records);
+        break;
+    case HintClear:
+        m_rows.Clear();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CSlidewrightDoc::OnNewDocument()
+{
+    m_records.clear();
+    UpdateAllViews(HintClear);
+    m_summary = std::make_unique<CSummaryInfo>();
+    if (const std::string user = GetCurrentUserName(); !user.empty())
+        m_summary->SetAuthor(user);
+    m_summary->StartEditingTimer();
+    m_summary->SetCreationTimeNow();
+    m_summary->SetAppName(kApplicationName);
+    m_player = PlayerSettings{};
+    m_publishedScript.clear();
+    m_fileWriterVersion = GetProgramVersionNumber();
+    m_fileIdentifier = kApplicationName;
+    m_pathName.clear();
+    m_title = "Untitled";
+    m_modified = false;
+    return true;
+}
+
+void CSlidewrightDoc::UpdateSummaryForSave()
+{
+    if (!m_summary) {
+        m_summary = std::make_unique<CSummaryInfo>();
+        m_summary->StartEditingTimer();
+    }
+    m_summary->SetLastSavedTimeNow();
+    m_summary->IncrementRevision();
+    m_summary->SetLastSavedBy(m_summary->GetAuthor());
+    m_summary->AddRunningTime();
+    m_summary->StartEditingTimer();
+    m_summary->SetPictureCount(static_cast<std::uint32_t>(GetPictureCount()));
+}
+
+void CSlidewrightDoc::StoreArchive(CArchive& ar, CompoundFileWriter& storage)
+{
+    ar.WriteU32(GetProgramVersionNumber());
+    ar.WriteString(kApplicationName);
+    m_summary->Write(storage);
+    ar.WriteI32(m_player.height);
+    ar.WriteI32(m_player.width);
+    ar.WriteI32(m_player.background);
+    ar.WriteI32(m_player.bitrate);
+    ar.WriteString(m_player.url);
+    StoreRecordArray(ar, m_records);
+    ar.WriteString(m_publishedScript);
+    ar.WriteString(m_reserved1);
+    ar.WriteString(m_reserved2);
+}
+
+std::vector<std::uint8_t> CSlidewrightDoc::BuildFile()
+{
+    if (m_modified)
+        UpdateAllViews(HintCollect);
+    UpdateSummaryForSave();
+    CompoundFileWriter storage;
+    CArchive ar;
+    StoreArchive(ar, storage);
+    storage.AddStream(kContentsStream, ar.GetStoredData());
+    return storage.Build();
+}
+
+bool CSlidewrightDoc::OnSaveDocument(const std::string& path)
+{
+    const std::vector<std::uint8_t> file = BuildFile();
+    if (!WriteFileReplacing(path, file, m_lastError))
+        return false;
+    SetPathName(path);
+    m_fileWriterVersion = GetProgramVersionNumber();
+    m_fileIdentifier = kApplicationName;
+    m_modified = false;
+    return true;
+}
+
+bool CSlidewrightDoc::LoadArchive(const std::vector<std::uint8_t>& contents, const CompoundFileReader& storage,
+                                  Loaded& loaded)
+{
+    CArchive ar(contents);
+    loaded.writerVersion = ar.ReadU32();
+    loaded.identifier = ar.ReadString();
+    if (loaded.identifier != kApplicationName && !m_prompt.AskOkCancel(kIdentifierWarning))
+        return false;
+    loaded.summary->Read(storage);
+    loaded.player.height = ar.ReadI32();
+    loaded.player.width = ar.ReadI32();
+    loaded.player.background = ar.ReadI32();
+    loaded.player.bitrate = ar.ReadI32();
+    if (loaded.writerVersion > kVersionWithUrl)
+        loaded.player.url = ar.ReadString();
+    loaded.records = LoadRecordArray(ar);
+    if (loaded.writerVersion > kVersionWithScriptPath)
+        loaded.publishedScript = ar.ReadString();
+    if (loaded.writerVersion > kVersionWithReserved) {
+        loaded.reserved1 = ar.ReadString();
+        loaded.reserved2 = ar.ReadString();
+    }
+    return true;
+}
+
+bool CSlidewrightDoc::OnOpenDocument(const std::string& path)
+{
+    m_loadCancelled = false;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, m_lastError))
+        return false;
+
+    // Older files lack the gated fields: those keep the values held before.
+    Loaded loaded;
+    loaded.player = m_player;
+    loaded.publishedScript = m_publishedScript;
+    loaded.reserved1 = m_reserved1;
+    loaded.reserved2 = m_reserved2;
+    loaded.summary = std::make_unique<CSummaryInfo>();
+    loaded.summary->StartEditingTimer();
+    try {
+        const CompoundFileReader storage(std::move(bytes));
+        if (!storage.HasStream(kContentsStream))
+            throw CompoundFileError(Format("no %s stream", kContentsStream));
+        if (!LoadArchive(storage.ReadStream(kContentsStream), storage, loaded)) {
+            m_loadCancelled = true;
+            m_lastError = "the load was cancelled at the storage identifier warning";
+            return false;
+        }
+    } catch (const CompoundFileError& error) {
+        m_lastError = error.what();
+        return false;
+    } catch (const CArchiveException& error) {
+        m_lastError = Format("not a valid document: %s", error.what());
+        return false;
+    }
+
+    m_fileWriterVersion = loaded.writerVersion;
+    m_fileIdentifier = std::move(loaded.identifier);
+    m_player = std::move(loaded.player);
+    m_publishedScript = std::move(loaded.publishedScript);
+    m_reserved1 = std::move(loaded.reserved1);
+    m_reserved2 = std::move(loaded.reserved2);
+    m_records = std::move(loaded.records);
+    m_summary = std::move(loaded.summary);
+    SetPathName(path);
+    UpdateAllViews(HintShow);
+    m_modified = false;
+    return true;
+}

@@ -1,0 +1,357 @@
+#include "model/Archive.h"
+#include "model/Clock.h"
+#include "model/CompoundFileReader.h"
+#include "model/CompoundFileWriter.h"
+#include "model/RecordKind.h"
+#include "model/SlidewrightDoc.h"
+#include "model/SummaryInfo.h"
+#include "model/UserName.h"
+#include "support/Command.h"
+#include "support/RecordingPrompt.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+CRealPixRecord Record(int kind, int duration, std::string text, int value = 0)
+{
+    CRealPixRecord record;
+    record.kind = kind;
+    record.duration = duration;
+    record.text = std::move(text);
+    record.value = value;
+    return record;
+}
+
+Bytes Contents(const std::filesystem::path& file)
+{
+    return CompoundFileReader::FromFile(file).ReadStream(CSlidewrightDoc::kContentsStream);
+}
+
+// A .rps file around the given archive bytes, without property sets.
+std::filesystem::path WriteDocument(const TempDir& dir, const std::string& name, const Bytes& contents)
+{
+    CompoundFileWriter writer;
+    writer.AddStream(CSlidewrightDoc::kContentsStream, contents);
+    return dir.Write(name, writer.Build());
+}
+
+// The archive of an older writer: only the fields its version has.
+Bytes OldArchive(std::uint32_t version)
+{
+    CArchive ar;
+    ar.WriteU32(version);
+    ar.WriteString("Slidewright");
+    for (std::int32_t v : {480, 640, 0x00FF0000, 20000})
+        ar.WriteI32(v);
+    if (version > 67134)
+        ar.WriteString("http://show");
+    ar.WriteU16(1);
+    Record(RecordKind::CrossFade, 8000, "").StoreWithClassHeader(ar);
+    if (version > 67122)
+        ar.WriteString("/out/show.rp");
+    if (version > 67402) {
+        ar.WriteString("r1");
+        ar.WriteString("r2");
+    }
+    return ar.GetStoredData();
+}
+
+class SlidewrightDocTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::SetFixedNow(1700000000); }
+    void TearDown() override { Clock::SetFixedNow(std::nullopt); }
+
+    RecordingPrompt prompt;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(SlidewrightDocTest, NewDocumentStartsFresh)
+{
+    CSlidewrightDoc doc(prompt);
+    doc.GetRecords().push_back(Record(RecordKind::FadeIn, 1, ""));
+    doc.GetPlayer().width = 5;
+    doc.SetReserved("kept", "too");
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.GetRecords().empty());
+    EXPECT_EQ(doc.GetRows().GetRowCount(), 1);
+    EXPECT_EQ(doc.GetPlayer(), PlayerSettings{});
+    EXPECT_EQ(doc.GetPlayer().background, kNoColor);
+    EXPECT_EQ(doc.GetReserved1(), "kept");
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    const CSummaryInfo& summary = *doc.GetSummaryInfo();
+    EXPECT_EQ(summary.GetAuthor(), GetCurrentUserName());
+    EXPECT_EQ(summary.GetAppName(), "Slidewright");
+    EXPECT_EQ(summary.GetRevision(), "0");
+    EXPECT_EQ(summary.GetSummarySection().GetFileTime(SummaryProperty::Created), Clock::ToFileTime(1700000000));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(SlidewrightDocTest, EmptyDocumentArchiveBytes)
+{
+    CSlidewrightDoc doc(prompt);
+    doc.OnNewDocument();
+    const auto path = dir.File("empty.rps");
+    ASSERT_TRUE(doc.OnSaveDocument(path.string())) << doc.GetLastError();
+    const Bytes expected = {0x7B, 0x09, 0x01, 0x00, 11, 'S', 'l', 'i', 'd', 'e', 'w', 'r', 'i', 'g', 'h', 't',
+                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0,
+                            0,      // URL
+                            0, 0,   // no records, no class header
+                            0,      // published script
+                            0, 0};  // reserved texts
+    EXPECT_EQ(Contents(path), expected);
+    EXPECT_EQ(doc.GetTitle(), "empty.rps");
+
+    CSlidewrightDoc loaded(prompt);
+    ASSERT_TRUE(loaded.OnOpenDocument(path.string())) << loaded.GetLastError();
+    EXPECT_TRUE(loaded.GetRecords().empty());
+    EXPECT_EQ(loaded.GetRows().GetRowCount(), 1);
+    EXPECT_TRUE(prompt.texts.empty());
+}
+
+TEST_F(SlidewrightDocTest, SaveAndOpenRoundTrip)
+{
+    CSlidewrightDoc doc(prompt);
+    doc.OnNewDocument();
+    doc.GetRecords() = {Record(RecordKind::JpegPicture, 10000, "/p/a.jpg"), Record(10, 5000, "", 255),
+                        Record(RecordKind::WipeLeft, 3000, "http://link")};
+    doc.GetPlayer() = {480, 640, 0x00112233, 20000, "http://show"};
+    doc.SetPublishedScript("/out/show.rp");
+    doc.SetReserved("one", "two");
+    doc.GetSummaryInfo()->SetTitle("Show");
+    const auto path = dir.File("show.rps");
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+
+    CSlidewrightDoc loaded(prompt);
+    ASSERT_TRUE(loaded.OnOpenDocument(path.string()));
+    EXPECT_EQ(loaded.GetRecords(), doc.GetRecords());
+    EXPECT_EQ(loaded.GetPlayer(), doc.GetPlayer());
+    EXPECT_EQ(loaded.GetPublishedScript(), "/out/show.rp");
+    EXPECT_EQ(loaded.GetReserved2(), "two");
+    EXPECT_EQ(loaded.GetFileWriterVersion(), 67963u);
+    EXPECT_EQ(loaded.GetSummaryInfo()->GetTitle(), "Show");
+    EXPECT_EQ(loaded.GetSummaryInfo()->GetRevision(), "1");
+    EXPECT_EQ(loaded.GetPathName(), path.string());
+    EXPECT_EQ(loaded.GetTitle(), "show.rps");
+    EXPECT_FALSE(loaded.IsModified());
+    // The show hint filled the rows: three records and the end mark, row 0 current.
+    EXPECT_EQ(loaded.GetRows().GetRowCount(), 4);
+    EXPECT_EQ(loaded.GetRows().GetCurrentRow(), 0);
+    EXPECT_EQ(loaded.GetRows().GetRowLink(2), "http://link");
+}
+
+TEST_F(SlidewrightDocTest, OlderWritersLackTheGatedFields)
+{
+    struct Case {
+        std::uint32_t version;
+        bool url, script, reserved;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {67122, false, false, false},
+        {67130, false, true,  false},
+        {67134, false, true,  false},
+        {67200, true,  true,  false},
+        {67402, true,  true,  false},
+        {67403, true,  true,  true},
+        {0xFFFFFFFF, true, true, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const auto path = WriteDocument(dir, "old.rps", OldArchive(c.version));
+        CSlidewrightDoc doc(prompt);
+        doc.GetPlayer().url = "before";
+        doc.SetPublishedScript("before");
+        doc.SetReserved("before", "before");
+        ASSERT_TRUE(doc.OnOpenDocument(path.string())) << doc.GetLastError();
+        EXPECT_EQ(doc.GetPlayer().width, 640);
+        EXPECT_EQ(doc.GetPlayer().url, c.url ? "http://show" : "before");
+        EXPECT_EQ(doc.GetPublishedScript(), c.script ? "/out/show.rp" : "before");
+        EXPECT_EQ(doc.GetReserved1(), c.reserved ? "r1" : "before");
+        ASSERT_EQ(doc.GetRecords().size(), 1u);
+        EXPECT_EQ(doc.GetRecords()[0].kind, RecordKind::CrossFade);
+        // No property sets in the file: the fresh values.
+        EXPECT_EQ(doc.GetSummaryInfo()->GetRevision(), "0");
+    }
+}
+
+TEST_F(SlidewrightDocTest, SaveComputesTheSummary)
+{
+    CSlidewrightDoc doc(prompt);
+    doc.OnNewDocument();
+    doc.GetRecords() = {Record(RecordKind::JpegPicture, 1000, "/p/a.jpg"), Record(RecordKind::GifPicture, 1000, "/p/b.gif"),
+                        Record(RecordKind::JpegPicture, 1000, "/p/a.jpg"), Record(RecordKind::JpegPicture, 1000, "/p/A.jpg"),
+                        Record(RecordKind::FadeIn, 1000, "/p/c.jpg")};
+    EXPECT_EQ(doc.GetPictureCount(), 3); // case-sensitive; the fade's link is no picture
+    doc.GetRecords().pop_back();
+    doc.GetRecords().pop_back();
+    EXPECT_EQ(doc.GetPictureCount(), 2);
+    doc.GetSummaryInfo()->SetAuthor("Ann");
+    doc.GetSummaryInfo()->SetRevision("41");
+    Clock::SetFixedNow(1700000000 + 95 * 60);
+    const auto path = dir.File("s.rps");
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+    const CSummaryInfo& summary = *doc.GetSummaryInfo();
+    EXPECT_EQ(summary.GetRevision(), "42");
+    EXPECT_EQ(summary.GetLastSavedBy(), "Ann");
+    EXPECT_EQ(summary.GetPictureCountText(), "2");
+    EXPECT_EQ(summary.GetEditingMinutesText(), "95 min");
+    EXPECT_EQ(summary.GetSummarySection().GetFileTime(SummaryProperty::LastSaved), Clock::ToFileTime(1700000000 + 95 * 60));
+    // Saving again without a change still counts a revision.
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+    EXPECT_EQ(summary.GetRevision(), "43");
+
+    doc.GetSummaryInfo()->SetRevision("");
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+    CSlidewrightDoc loaded(prompt);
+    ASSERT_TRUE(loaded.OnOpenDocument(path.string()));
+    EXPECT_EQ(loaded.GetSummaryInfo()->GetRevision(), "1");
+    EXPECT_EQ(loaded.GetSummaryInfo()->GetEditingMinutesText(), "95 min");
+}
+
+TEST_F(SlidewrightDocTest, SaveCollectsTheRowsOnlyWhenModified)
+{
+    CSlidewrightDoc doc(prompt);
+    doc.OnNewDocument();
+    doc.GetRecords() = {Record(RecordKind::Animate, 1000, "")};
+    doc.GetRows().InsertRecordRow(RecordKind::FadeOut, 2000, "", kNoColor, "", DefaultStamp(), -1);
+    const auto path = dir.File("c.rps");
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+    ASSERT_EQ(doc.GetRecords().size(), 1u);
+    EXPECT_EQ(doc.GetRecords()[0].kind, RecordKind::Animate);
+
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+    ASSERT_EQ(doc.GetRecords().size(), 1u);
+    EXPECT_EQ(doc.GetRecords()[0].kind, RecordKind::FadeOut);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(SlidewrightDocTest, ForeignIdentifierAsksAndCancelStopsTheLoad)
+{
+    CArchive ar;
+    ar.WriteU32(67963);
+    ar.WriteString("Otherwright");
+    for (int i = 0; i < 4; ++i)
+        ar.WriteI32(7);
+    ar.WriteString("");
+    ar.WriteU16(1);
+    Record(RecordKind::FadeIn, 5000, "").StoreWithClassHeader(ar);
+    for (int i = 0; i < 3; ++i)
+        ar.WriteString("");
+    const auto path = WriteDocument(dir, "foreign.rps", ar.GetStoredData());
+
+    CSlidewrightDoc doc(prompt);
+    doc.OnNewDocument();
+    doc.GetRecords() = {Record(RecordKind::Animate, 1000, "")};
+    prompt.ok = false;
+    EXPECT_FALSE(doc.OnOpenDocument(path.string()));
+    EXPECT_TRUE(doc.WasLoadCancelled());
+    ASSERT_EQ(prompt.texts.size(), 1u);
+    EXPECT_EQ(prompt.texts[0], "Warning:\n\nPlease, note that the storage identifiers don't \nconform with the ones "
+                               "expected by this application.");
+    EXPECT_EQ(doc.GetRecords()[0].kind, RecordKind::Animate);
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+
+    prompt.ok = true;
+    ASSERT_TRUE(doc.OnOpenDocument(path.string()));
+    EXPECT_FALSE(doc.WasLoadCancelled());
+    EXPECT_EQ(doc.GetFileIdentifier(), "Otherwright");
+    EXPECT_EQ(doc.GetRecords()[0].kind, RecordKind::FadeIn);
+    EXPECT_EQ(doc.GetPlayer().bitrate, 7);
+}
+
+TEST_F(SlidewrightDocTest, InvalidFilesFailAndKeepTheDocument)
+{
+    CSlidewrightDoc good(prompt);
+    good.OnNewDocument();
+    good.GetRecords() = {Record(RecordKind::JpegPicture, 10000, "/p/a.jpg"), Record(RecordKind::FadeIn, 5000, "x")};
+    const auto goodPath = dir.File("good.rps");
+    ASSERT_TRUE(good.OnSaveDocument(goodPath.string()));
+    const Bytes file = ReadFileBytes(goodPath);
+
+    CArchive badClass;
+    badClass.WriteU32(67963);
+    badClass.WriteString("Slidewright");
+    for (int i = 0; i < 4; ++i)
+        badClass.WriteI32(0);
+    badClass.WriteString("");
+    badClass.WriteU16(1);
+    badClass.WriteU16(0xFFFF);
+    badClass.WriteU16(2);
+    badClass.WriteU16(7);
+    badClass.WriteBytes(Bytes{'C', 'O', 'b', 'j', 'e', 'c', 't'});
+    const Bytes whole = OldArchive(67963);
+    const Bytes truncated(whole.begin(), whole.begin() + 30);
+    CompoundFileWriter noContents;
+    noContents.AddStream("Other", {1});
+    const std::vector<std::pair<const char*, std::filesystem::path>> cases = {
+        {"random bytes", dir.Write("random.rps", Bytes(2000, 0x5A))},
+        {"no contents stream", dir.Write("nocontents.rps", noContents.Build())},
+        {"other class", WriteDocument(dir, "class.rps", badClass.GetStoredData())},
+        {"truncated archive", WriteDocument(dir, "truncated.rps", truncated)},
+    };
+    for (const auto& [what, path] : cases) {
+        CSlidewrightDoc doc(prompt);
+        doc.OnNewDocument();
+        doc.GetRecords() = {Record(RecordKind::Animate, 1000, "")};
+        EXPECT_FALSE(doc.OnOpenDocument(path.string())) << what;
+        EXPECT_EQ(doc.GetLastError().rfind("not a valid document", 0), 0u) << what << ": " << doc.GetLastError();
+        EXPECT_EQ(doc.GetRecords().size(), 1u) << what;
+        EXPECT_EQ(doc.GetTitle(), "Untitled") << what;
+    }
+    CSlidewrightDoc missing(prompt);
+    EXPECT_FALSE(missing.OnOpenDocument(dir.File("none.rps").string()));
+    EXPECT_NE(missing.GetLastError().find("none.rps"), std::string::npos);
+
+    // Cut at every offset: a clear failure, or (when only slack was cut) the same document.
+    for (std::size_t length = 0; length < file.size(); ++length) {
+        const auto path = dir.Write("cut.rps", Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)));
+        CSlidewrightDoc doc(prompt);
+        if (doc.OnOpenDocument(path.string())) {
+            EXPECT_EQ(doc.GetRecords(), good.GetRecords()) << length;
+        } else {
+            EXPECT_FALSE(doc.GetLastError().empty());
+        }
+    }
+}
+
+TEST_F(SlidewrightDocTest, FailedSaveLeavesTheEarlierFile)
+{
+    CSlidewrightDoc doc(prompt);
+    doc.OnNewDocument();
+    const auto path = dir.File("keep.rps");
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+    const Bytes before = ReadFileBytes(path);
+
+    // A file size limit makes the write fail part way, as a full disk would.
+    doc.GetRecords().assign(2000, Record(RecordKind::JpegPicture, 1000, std::string(200, 'p')));
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16384;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved_ok = doc.OnSaveDocument(path.string());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(doc.GetLastError().empty());
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary left
+
+    EXPECT_FALSE(doc.OnSaveDocument(dir.File("missing/folder.rps").string()));
+    EXPECT_TRUE(doc.OnSaveDocument(path.string()));
+    EXPECT_NE(ReadFileBytes(path), before);
+}
