@@ -1,5 +1,8 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CreateCommand.h"
+#include "cli/DumpCommand.h"
+
 #include <ostream>
 
 int RunInfoCommand(const std::vector<std::string>& args, CliContext& context);
@@ -9,6 +12,9 @@ int RunConvertCommand(const std::vector<std::string>& args, CliContext& context)
 const std::vector<CliCommand>& GetCliCommands()
 {
     static const std::vector<CliCommand> commands = {
+        {"create", "create OUT.rps [DOC.json|-]",
+         "Makes a new document from a JSON description (a file, - for standard input, or none).", RunCreateCommand},
+        {"dump", "dump DOC.rps", "Prints a document as JSON, every field as stored.", RunDumpCommand},
         {"info", "info PICTURE...", "Prints the dimensions, frames, size and dates of each picture.", RunInfoCommand},
         {"convert", "convert SOURCE.bmp TARGET.jpg [--quality 0..12] [--grey]",
          "Converts a Windows bitmap into a JPEG file (quality level from the profile, else 7).", RunConvertCommand},

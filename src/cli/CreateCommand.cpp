@@ -1,0 +1,49 @@
+#include "cli/CreateCommand.h"
+
+#include "cli/CliCommands.h"
+#include "cli/CliPrompt.h"
+#include "cli/DocumentJson.h"
+#include "model/SlidewrightDoc.h"
+
+#include <fstream>
+#include <istream>
+
+namespace {
+
+// The description from a file or, for "-", standard input.
+nlohmann::json ReadDescription(const std::string& source, CliContext& context)
+{
+    if (source == "-")
+        return nlohmann::json::parse(context.in);
+    std::ifstream in(source, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot open " + source);
+    return nlohmann::json::parse(in);
+}
+
+} // namespace
+
+int RunCreateCommand(const std::vector<std::string>& args, CliContext& context)
+{
+    if (args.empty() || args.size() > 2)
+        return CliUsage(context, "create", "create takes an output file and at most one description");
+    CliPrompt prompt(context.err, false);
+    CSlidewrightDoc doc(prompt);
+    doc.OnNewDocument();
+    if (args.size() == 2) {
+        try {
+            ApplyJson(ReadDescription(args[1], context), doc);
+        } catch (const nlohmann::json::exception& error) {
+            return CliFail(context, "the description is no valid JSON: " + std::string(error.what()));
+        } catch (const std::runtime_error& error) {
+            return CliFail(context, "the description is wrong: " + std::string(error.what()));
+        }
+    }
+    // The records go into the rows as a load puts them; the document stays
+    // unmodified, so saving stores the records exactly as given.
+    doc.UpdateAllViews(CSlidewrightDoc::HintShow);
+    doc.SetModifiedFlag(false);
+    if (!doc.OnSaveDocument(args[0]))
+        return CliFail(context, doc.GetLastError());
+    return kExitSuccess;
+}
