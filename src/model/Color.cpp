@@ -3,8 +3,6 @@
 #include "model/Format.h"
 #include "model/RecordKind.h"
 
-#include <cctype>
-
 namespace {
 
 // Text is #RRGGBB (red first); value is 0x00BBGGRR (red in the low byte).
@@ -33,9 +31,16 @@ constexpr const char* kDisplayNames[kPaletteColorCount] = {
     "Green", "Lime",  "Teal", "Aqua",   "Navy",   "Blue", "Purple", "Fuchsia",
 };
 
+// ASCII only, whatever the user's locale: colour texts are ASCII, and a byte
+// of a multi-byte character must never be taken for a blank or a letter.
 bool IsSpace(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+char ToLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::string LowerTrimmed(const std::string& text)
@@ -49,7 +54,7 @@ std::string LowerTrimmed(const std::string& text)
     std::string out;
     out.reserve(end - begin);
     for (std::size_t i = begin; i < end; ++i)
-        out += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        out += ToLower(text[i]);
     return out;
 }
 

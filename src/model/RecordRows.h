@@ -64,8 +64,11 @@ public:
     int GetStartTime(int row) const;
 
     // The one way a record enters the list. position -1 means the current
-    // row (0 when there is none). Returns the index of the new row; the row
-    // that was current stays current.
+    // row (0 when there is none); a position below the end mark means just
+    // above it. Returns the index of the new row; the row that was at the
+    // position (now one further down) is current. A kind outside 1..33 (a
+    // damaged file) is shown as "  Unknown  " without an icon and keeps its
+    // value's low 24 bits; its text belongs in link.
     int InsertRecordRow(int kind, int duration, const std::string& reference, ColorValue value,
                         const std::string& link, TimeValue stamp, int position);
     // Inserts the end-mark row at 0 and makes it current; only on an empty list.

@@ -1,6 +1,9 @@
 #include "model/TimeStamp.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -31,7 +34,17 @@ bool ToLocalTime(TimeValue stamp, std::tm& local)
 
 TimeValue DefaultStamp()
 {
-    return MakeLocalTime(1980, 1, 2, 0, 0, 0);
+    // Made once per time zone setting: the list asks for it on every insert,
+    // and the local time conversion costs a look at the zone file each time.
+    static std::optional<std::string> zone;
+    static TimeValue stamp = 0;
+    const char* tz = std::getenv("TZ");
+    const std::string current = tz ? std::string("TZ=") + tz : std::string();
+    if (!zone || *zone != current) {
+        stamp = MakeLocalTime(1980, 1, 2, 0, 0, 0);
+        zone = current;
+    }
+    return stamp;
 }
 
 bool IsDefaultStamp(TimeValue stamp)

@@ -233,6 +233,9 @@ std::optional<std::vector<std::uint8_t>> BitmapDecoder::Decode(int& width, int& 
         return std::nullopt;
     }
     std::vector<std::uint8_t> pixels;
+    // Rows of no pixels hold no bytes; a height in the millions must not spin.
+    if (width == 0 || height == 0)
+        return pixels;
     try {
         pixels.resize(size_t(width) * size_t(height) * 3);
     } catch (const std::bad_alloc&) {

@@ -5,12 +5,13 @@
 #include "pictures/GifFrames.h"
 #include "pictures/PictureSize.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iomanip>
 #include <locale>
 #include <sstream>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -66,9 +67,11 @@ int WeekDay(int year, int month, int day)
     return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
 }
 
-std::string FileDateModified(const struct stat& status)
+std::string FileDateModified(std::filesystem::file_time_type writeTime)
 {
-    const std::time_t modified = status.st_mtime;
+    const auto systemTime = std::chrono::file_clock::to_sys(writeTime);
+    const std::time_t modified = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(systemTime));
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &modified);
@@ -106,16 +109,22 @@ std::string FormatSizeLine(std::int64_t bytes)
     return Format("Size: %d bytes", s);
 }
 
-std::string FormatLocalDateTime(const std::tm& time)
+std::string FormatDateTime(const std::tm& time, const std::locale& locale)
 {
     std::ostringstream text;
-    try {
-        text.imbue(std::locale(""));
-    } catch (const std::runtime_error&) {
-        // An unknown locale in the environment: keep the classic one.
-    }
+    text.imbue(locale);
     text << std::put_time(&time, "%x %X");
     return text.str();
+}
+
+std::string FormatLocalDateTime(const std::tm& time)
+{
+    try {
+        return FormatDateTime(time, std::locale(""));
+    } catch (const std::runtime_error&) {
+        // An unknown locale in the environment: the classic form.
+        return FormatDateTime(time, std::locale::classic());
+    }
 }
 
 std::string FormatExifDate(const std::string& exifText)
@@ -142,8 +151,12 @@ std::string FormatExifDate(const std::string& exifText)
 
 std::string GetPictureInfo(const std::string& path)
 {
-    struct stat status {};
-    if (path.empty() || stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return std::string();
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const auto writeTime = std::filesystem::last_write_time(path, error);
+    if (error)
         return std::string();
 
     int width = 0, height = 0;
@@ -152,10 +165,10 @@ std::string GetPictureInfo(const std::string& path)
     const int frames = CountGifFrames(path);
     if (frames > 1)
         text += Format("Frame Count: %d frames\r\n", frames);
-    text += FormatSizeLine(status.st_size);
+    text += FormatSizeLine(static_cast<std::int64_t>(size));
     std::string taken;
     if (ReadExifDateTaken(path, taken))
         text += "\r\nDate Picture Taken: " + FormatExifDate(taken);
-    text += "\r\nDate Modified: " + FileDateModified(status);
+    text += "\r\nDate Modified: " + FileDateModified(writeTime);
     return text;
 }

@@ -12,7 +12,7 @@
 #include "script/Metafile.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
-#include "script/SafeFileWriter.h"
+#include "script/TempFile.h"
 #include "script/ScriptWriter.h"
 
 #include <filesystem>

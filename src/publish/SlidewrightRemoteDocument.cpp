@@ -1,7 +1,7 @@
 #include "publish/SlidewrightRemoteDocument.h"
 
 #include "model/SlidewrightDoc.h"
-#include "model/SummaryInfo.h"
+#include "script/DocumentPublishing.h"
 
 const RecordRows& SlidewrightRemoteDocument::GetRows() const
 {
@@ -15,17 +15,7 @@ RecordRows& SlidewrightRemoteDocument::GetEditableRows()
 
 ScriptDocument SlidewrightRemoteDocument::GetScriptDocument() const
 {
-    ScriptDocument document;
-    document.pathName = m_doc.GetPathName();
-    document.title = m_doc.GetTitle();
-    document.player = m_doc.GetPlayer();
-    if (const CSummaryInfo* summary = m_doc.GetSummaryInfo()) {
-        document.hasSummary = true;
-        document.summaryTitle = summary->GetTitle();
-        document.summaryAuthor = summary->GetAuthor();
-        document.summaryComments = summary->GetComments();
-    }
-    return document;
+    return MakeScriptDocument(m_doc);
 }
 
 std::string SlidewrightRemoteDocument::GetPublishedScript() const

@@ -5,7 +5,7 @@
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/PublishingDocument.h"
-#include "script/SafeFileWriter.h"
+#include "script/TempFile.h"
 #include "script/ScriptWriter.h"
 
 #include <filesystem>

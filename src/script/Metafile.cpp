@@ -1,12 +1,14 @@
 #include "script/Metafile.h"
 
 #include "model/Format.h"
+#include "model/SafeFileWriter.h"
 #include "script/PathText.h"
-#include "script/SafeFileWriter.h"
 #include "script/ScriptText.h"
 #include "script/TimeValues.h"
 
+#include <cstdint>
 #include <ostream>
+#include <sstream>
 
 std::string GetMetafilePath(const std::string& publishedScript, const std::string& pathName)
 {
@@ -32,5 +34,9 @@ bool WriteMetafile(std::ostream& out, const std::string& source, const std::stri
 
 bool SaveMetafile(const std::string& path, const std::string& source, const std::string& address, PublishMode mode)
 {
-    return SaveFileSafely(path, [&](std::ostream& out) { return WriteMetafile(out, source, address, mode); });
+    std::ostringstream text;
+    WriteMetafile(text, source, address, mode);
+    const std::string bytes = text.str();
+    std::string error;
+    return WriteFileReplacing(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, error);
 }

@@ -1,11 +1,14 @@
 #include "script/Playback.h"
 
+#include "model/SafeFileWriter.h"
 #include "script/FileLauncher.h"
-#include "script/SafeFileWriter.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -43,12 +46,10 @@ bool ViewScript(const std::string& publishedScript, FileLauncher& launcher, cons
     const std::string copy = (folder / "realpix.xml").string();
     // Through a new file and a rename: in a shared temporary folder a file
     // or link planted under the fixed name is replaced, never written through.
-    const bool copied = SaveFileSafely(copy, [&](std::ostream& out) {
-        std::ifstream in(publishedScript, std::ios::binary);
-        char buffer[65536];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-            out.write(buffer, in.gcount());
-        return in.eof() && !in.bad();
-    });
-    return copied && launcher.OpenWithAssociatedProgram(copy);
+    std::ifstream in(publishedScript, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return false;
+    std::string failure;
+    return WriteFileReplacing(copy, bytes, failure) && launcher.OpenWithAssociatedProgram(copy);
 }

@@ -26,10 +26,13 @@ CliRun RunTool(const std::vector<std::string>& args, Profile* profile = nullptr)
 // A 2 x 1 24-bit bitmap: red, then blue.
 std::vector<std::uint8_t> SmallBmp()
 {
-    std::vector<std::uint8_t> bytes = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0,
-                                       1,   0,   0,  0, 1, 0, 24, 0};
-    bytes.resize(54, 0);
-    bytes.insert(bytes.end(), {0, 0, 255, 255, 0, 0, 0, 0});
+    std::vector<std::uint8_t> bytes(62, 0);
+    const std::pair<size_t, std::uint8_t> fields[] = {
+        {0, 'B'}, {1, 'M'}, {2, 62}, {10, 54}, {14, 40}, {18, 2}, {22, 1}, {26, 1}, {28, 24},
+        // The pixels: red (blue, green, red bytes), then blue, then two padding bytes.
+        {56, 255}, {57, 255}};
+    for (const auto& [offset, value] : fields)
+        bytes[offset] = value;
     return bytes;
 }
 

@@ -63,6 +63,7 @@ TEST(Color, NameLookupIgnoresCaseAndOuterWhiteSpaceOnly)
     const Case cases[] = {
         {"navy", 12}, {"Navy", 12}, {"  NAVY \t\n", 12}, {"Fuchsia", 15},
         {"dark blue", 16}, {"light gray", 16}, {"na vy", 16}, {"custom", 16}, {"", 16}, {"grey", 16},
+        {"\xA0navy", 16}, {"navy\xC2\xA0", 16},   // only ASCII white space is outer space
     };
     // clang-format on
     for (const Case& c : cases) {

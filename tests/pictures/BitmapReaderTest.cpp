@@ -116,6 +116,13 @@ TEST(BitmapReader, EmptyBitmapReadsOk)
     ASSERT_TRUE(result.pixels);
     EXPECT_TRUE(result.pixels->empty());
     EXPECT_EQ(result.status, "OK");
+
+    // Zero pixels per row and two billion rows: nothing to read, at once.
+    spec.height = 0x7FFFFFF0;
+    const ReadResult tall = Read(BuildBmp(spec));
+    ASSERT_TRUE(tall.pixels);
+    EXPECT_TRUE(tall.pixels->empty());
+    EXPECT_EQ(tall.height, 0x7FFFFFF0);
 }
 
 TEST(BitmapReader, FaultsGiveTheirStatus)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -92,9 +93,9 @@ TEST(PictureInfo, DatesInTheLocaleForm)
     taken.tm_hour = 14;
     taken.tm_min = 37;
     taken.tm_sec = 10;
-    // The tests run in the C locale: its date form, then its time form.
-    EXPECT_EQ(FormatLocalDateTime(taken), "11/23/04 14:37:10");
-    EXPECT_EQ(FormatExifDate("2004:11:23 14:37:10"), "11/23/04 14:37:10");
+    // The locale's date form, then its time form.
+    EXPECT_EQ(FormatDateTime(taken, std::locale::classic()), "11/23/04 14:37:10");
+    EXPECT_EQ(FormatExifDate("2004:11:23 14:37:10"), FormatLocalDateTime(taken));
     // Values that make no date are shown as they stand.
     EXPECT_EQ(FormatExifDate("    :  :     :  :  "), "    :  :     :  :  ");
     EXPECT_EQ(FormatExifDate("2004:02:30 10:00:00"), "2004:02:30 10:00:00");
@@ -109,6 +110,20 @@ TEST(PictureInfo, UndecodableAndMissingFiles)
     EXPECT_EQ(info.rfind("Dimensions: 0 x 0\r\nSize: 20 bytes\r\nDate Modified: ", 0), 0u) << info;
     EXPECT_EQ(GetPictureInfo(dir.File("missing.jpg").string()), "");
     EXPECT_EQ(GetPictureInfo(""), "");
+}
+
+TEST(PictureInfo, DateModifiedIsTheLastWriteInLocalTime)
+{
+    TempDir dir;
+    const auto path = dir.File("a.png");
+    WritePng(path, 4, 4);
+    const std::time_t written = 1101220630; // 2004-11-23 14:37:10 UTC
+    std::filesystem::last_write_time(
+        path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(written)));
+    std::tm local{};
+    localtime_r(&written, &local);
+    const std::string info = GetPictureInfo(path.string());
+    EXPECT_EQ(info.substr(info.rfind("\r\n")), "\r\nDate Modified: " + FormatLocalDateTime(local)) << info;
 }
 
 TEST(PictureSize, EachDecoderGivesThePixelSize)

@@ -1,12 +1,14 @@
 #include "script/TimeValues.h"
 
 #include "model/Clock.h"
+#include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 TEST(TimeValues, ScriptTimeInBothForms)
@@ -79,18 +81,75 @@ TEST(TimeValues, DurationTextRoundTripsInTenths)
     EXPECT_EQ(ParseDurationText(FormatDurationText(1999)), 1900);
 }
 
-TEST(TimeValues, DurationTextIgnoresTheNumericLocale)
+// A German locale (decimal comma, day.month.year), compiled into a temporary
+// folder so the test needs no installed locale.
+class GermanLocale : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new TempDir;
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + s_dir->File("de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        s_ready = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    // Switches one category to German for the test; false when there is none.
+    bool Use(int category)
+    {
+        if (!s_ready)
+            return false;
+        m_category = category;
+        m_old = std::setlocale(category, nullptr);
+        const char* oldPath = std::getenv("LOCPATH");
+        m_oldPath = oldPath ? oldPath : "";
+        setenv("LOCPATH", s_dir->Path().c_str(), 1);
+        return std::setlocale(category, "de_DE.UTF-8") != nullptr;
+    }
+    void TearDown() override
+    {
+        if (m_category < 0)
+            return;
+        std::setlocale(m_category, m_old.c_str());
+        if (m_oldPath.empty())
+            unsetenv("LOCPATH");
+        else
+            setenv("LOCPATH", m_oldPath.c_str(), 1);
+    }
+
+    static inline TempDir* s_dir = nullptr;
+    static inline bool s_ready = false;
+    int m_category = -1;
+    std::string m_old;
+    std::string m_oldPath;
+};
+
+TEST_F(GermanLocale, DurationTextIgnoresTheNumericLocale)
 {
-    // The list always writes a point; a decimal-comma locale must not change that.
-    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale installed";
+    if (!Use(LC_NUMERIC))
+        GTEST_SKIP() << "localedef could not make a German locale";
+    ASSERT_EQ(std::strtod("32,3", nullptr), 32.3); // the C library now reads a comma
     EXPECT_EQ(ParseDurationText("32.3"), 32300);
+    EXPECT_EQ(ParseDurationText("32,3"), 32000);
     EXPECT_EQ(FormatDurationText(32300), "32.3");
-    std::setlocale(LC_NUMERIC, old.c_str());
+    EXPECT_EQ(FormatScriptTime(1500, 0), "1.500");
+}
+
+TEST_F(GermanLocale, GenerationTimeFollowsTheUsersDateForm)
+{
+    if (!Use(LC_TIME))
+        GTEST_SKIP() << "localedef could not make a German locale";
+    TimeZoneScope utc("UTC");
+    Clock::SetFixedNow(1101220630);
+    EXPECT_EQ(FormatGenerationTime(), "23.11.2004 14:37:10");
+    Clock::SetFixedNow(std::nullopt);
 }
 
 TEST(TimeValues, GenerationTimeIsNowInLocalTime)
+
 {
     const std::string old = std::setlocale(LC_TIME, nullptr);
     std::setlocale(LC_TIME, "C");

@@ -1,10 +1,9 @@
-#include "script/SafeFileWriter.h"
+#include "script/TempFile.h"
 
 #include "model/Format.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -28,27 +27,4 @@ std::string CreateUniqueTempFile(const std::string& folder, const std::string& p
             return {}; // not a name clash: the folder cannot take files
     }
     return {};
-}
-
-bool SaveFileSafely(const std::string& path, const std::function<bool(std::ostream&)>& write)
-{
-    const std::string folder = fs::path(path).parent_path().string();
-    const std::string temp = CreateUniqueTempFile(folder, "SW");
-    if (temp.empty())
-        return false;
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        written = out && write(out);
-        out.close();
-        written = written && !out.fail();
-    }
-    std::error_code error;
-    if (written)
-        fs::rename(temp, path, error);
-    if (!written || error) {
-        fs::remove(temp, error);
-        return false;
-    }
-    return true;
 }

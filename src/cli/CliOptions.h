@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The options a command accepts: "--name" alone (a flag) or followed by a value.
+struct CliOptionSpec {
+    const char* name;
+    bool takesValue;
+};
+
+// A command's arguments split into positional ones and options. Each command
+// lists its options, so adding one is one more entry in its table.
+class CliOptions {
+  public:
+    // False, with error set, for an unknown option, a missing value or an
+    // option given twice.
+    bool Parse(const std::vector<std::string>& args, const std::vector<CliOptionSpec>& specs, std::string& error);
+
+    const std::vector<std::string>& GetPositional() const { return m_positional; }
+    bool Has(const std::string& name) const { return m_values.count(name) != 0; }
+    // The option's value; "" for a flag or an option not given.
+    std::string Get(const std::string& name, const std::string& fallback = "") const;
+    // An integer option from min to max; keeps value when the option is not
+    // given. False, with error set, for anything else.
+    bool GetInt(const std::string& name, int min, int max, int& value, std::string& error) const;
+
+  private:
+    std::vector<std::string> m_positional;
+    std::map<std::string, std::string> m_values;
+};

@@ -1,0 +1,93 @@
+#include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
+#include "cli/CliPrompt.h"
+#include "cli/RemotePublishCommand.h"
+#include "model/SlidewrightDoc.h"
+#include "script/DocumentPublishing.h"
+#include "script/LocalPublisher.h"
+#include "script/ScriptSettings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<CliOptionSpec> kPublishOptions = {
+    {"--to", true},
+    {"--yes", false},
+};
+
+// The question on one line, for the message that names it.
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// Where the script goes: an absolute path in an existing folder.
+bool ResolveTarget(const std::string& given, std::string& target, std::string& error)
+{
+    std::error_code code;
+    const fs::path absolute = fs::absolute(given, code);
+    if (code || absolute.filename().empty()) {
+        error = "'" + given + "' is no file path";
+        return false;
+    }
+    if (!fs::is_directory(absolute.parent_path(), code)) {
+        error = "the folder of '" + given + "' does not exist";
+        return false;
+    }
+    target = absolute.lexically_normal().string();
+    return true;
+}
+
+int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool yes, CliContext& context)
+{
+    CliPrompt prompt(context.err, yes);
+    const ScriptSettings settings = context.profile ? LoadScriptSettings(*context.profile) : ScriptSettings{};
+    DocumentPublishing publishing(document);
+    LocalPublisher publisher(publishing, prompt, settings);
+    if (!publisher.Publish(target))
+        return CliFail(context, "publishing stopped: the question '" + OneLine(prompt.GetRefusedQuestion()) +
+                                    "' was answered No (pass --yes to answer Yes)");
+    if (publishing.PublishedScriptChanged() && !document.OnSaveDocument(document.GetPathName()))
+        return CliFail(context,
+                       "published, but cannot save '" + document.GetPathName() + "': " + document.GetLastError());
+    context.out << "published " << target << " (" << publisher.GetCounts() << ")\n";
+    return kExitSuccess;
+}
+
+} // namespace
+
+// Publishes the document locally: the script at --to, its backup, the
+// metafile; saves the document when its published script path changed.
+int RunPublishCommand(const std::vector<std::string>& args, CliContext& context)
+{
+    if (IsRemotePublish(args))
+        return RunRemotePublishCommand(args, context);
+    CliOptions options;
+    std::string error;
+    if (!options.Parse(args, kPublishOptions, error))
+        return CliUsage(context, "publish", error);
+    if (options.GetPositional().size() != 1)
+        return CliUsage(context, "publish", "expected one document");
+    if (!options.Has("--to"))
+        return CliUsage(context, "publish", "missing --to SCRIPT.rp");
+
+    std::error_code code;
+    const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
+    CliPrompt openPrompt(context.err, false);
+    CSlidewrightDoc document(openPrompt);
+    if (!document.OnOpenDocument(path))
+        return CliFail(context, "cannot open '" + path + "': " + document.GetLastError());
+    if (document.GetRows().GetRecordCount() == 0)
+        return CliFail(context, "'" + path + "' has no records to publish");
+    std::string target;
+    if (!ResolveTarget(options.Get("--to"), target, error))
+        return CliFail(context, error);
+    return PublishLocally(document, target, options.Has("--yes"), context);
+}
