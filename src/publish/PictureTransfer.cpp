@@ -42,7 +42,9 @@ int PictureTransfer::Run(RemotePublishData& data, const ExistsFunction& exists, 
         if (path.empty() || !GetFileTime(path, fileTime))
             continue;
         const TimeValue stored = UnpackStamp(PackStamp(fileTime));
-        const bool needed = !exists(name) || IsDefaultStamp(data.times[i]) || data.times[i] != stored;
+        // The server is asked only when the stamp alone would skip the
+        // picture: a never-sent or changed picture goes whatever it holds.
+        const bool needed = IsDefaultStamp(data.times[i]) || data.times[i] != stored || !exists(name);
         if (!needed)
             continue;
         if (send(path, name)) {
