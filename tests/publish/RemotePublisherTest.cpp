@@ -123,6 +123,9 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
     fs::remove(server.Root() / "show" / "image" / "c.jpg");
     EXPECT_EQ(Publish(server), (Paths{"show/show.rp", "show/image/c.jpg"}));
 
+    // An edited location sends everything, even where the pictures are.
+    EXPECT_EQ(Publish(server, true).size(), 4u);
+
     // Another server: everything goes.
     AnyServer other(GetParam());
     sent = Publish(other, true);
