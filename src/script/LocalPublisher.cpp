@@ -19,6 +19,16 @@ LocalPublisher::LocalPublisher(PublishingDocument& document, UserPrompt& prompt,
 {
 }
 
+bool LocalPublisher::CanPublish(const std::string& pathName, int recordCount)
+{
+    return !pathName.empty() && recordCount > 0;
+}
+
+std::string LocalPublisher::GetInitialFolder(const std::string& publishedScript)
+{
+    return publishedScript.empty() ? std::string() : GetPathFolder(publishedScript);
+}
+
 std::string LocalPublisher::ProposeScriptName(const std::string& title)
 {
     return title.empty() ? std::string("script") : RemoveExtension(title);

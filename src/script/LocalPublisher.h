@@ -24,6 +24,11 @@ class LocalPublisher {
     // The counts text of the last script written ("" before one).
     const std::string& GetCounts() const { return m_counts; }
 
+    // The command is enabled for a saved document with at least one record.
+    static bool CanPublish(const std::string& pathName, int recordCount);
+    // The folder the Save dialog opens in: that of the last local script, or
+    // "" to let the file picker use its remembered "ExportFile" folder.
+    static std::string GetInitialFolder(const std::string& publishedScript);
     // The file name the Save dialog proposes: the title up to its last ".",
     // or "script" for an empty title.
     static std::string ProposeScriptName(const std::string& title);

@@ -31,7 +31,8 @@ std::string FormatReportEntry(const std::string& ind1, bool verbose, const std::
     std::string first = Format("Syntax %s: ", reportClass == ReportClass::Error ? "error" : "warning");
     if (recordNumber != 0)
         first += Format("%s, record %d", title.c_str(), recordNumber);
-    std::string entry = "\n" + FormatComment(ind1, first);
+    std::string entry = "\n";
+    entry += FormatComment(ind1, first);
     if (verbose)
         entry += FormatComment(ind1, GetScriptMessage(message));
     return entry;

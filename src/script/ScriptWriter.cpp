@@ -12,6 +12,8 @@
 #include "script/ScriptText.h"
 #include "script/TimeValues.h"
 
+#include <algorithm>
+#include <climits>
 #include <ostream>
 
 namespace {
@@ -19,6 +21,11 @@ namespace {
 constexpr int kDefaultWidth = 320;
 constexpr int kDefaultHeight = 213;
 constexpr int kDefaultBitrate = 40000;
+
+int ClampToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 std::string TrimLeft(const std::string& text)
 {
@@ -31,7 +38,7 @@ std::string TrimLeft(const std::string& text)
 ScriptWriter::ScriptWriter(const ScriptDocument& document, const PictureList& pictures, const ScriptSettings& settings,
                            PublishMode mode)
     : m_document(document), m_pictures(pictures), m_settings(settings), m_mode(mode),
-      m_ind1(MakeIndent(settings.indent)), m_ind2(MakeIndent(settings.indent * 2)),
+      m_ind1(MakeIndent(settings.indent)), m_ind2(MakeIndent(std::min(settings.indent, 72) * 2)),
       m_elements(m_ind1, settings.timeFormat)
 {
 }
@@ -55,12 +62,17 @@ std::string ScriptWriter::Write(std::ostream& out, const RecordRows& rows, const
             text += FormatComment("Picture source files:") + "\n";
         WriteTextWithCrLf(out, text + images);
     }
-    WriteTextWithCrLf(out, (m_settings.verbose ? "\n" + FormatComment("Presentation sequence:") : "") + "\n");
+    std::string sequenceHeading = "\n";
+    if (m_settings.verbose)
+        sequenceHeading += FormatComment("Presentation sequence:") + "\n";
+    WriteTextWithCrLf(out, sequenceHeading);
 
-    int start = 0;
+    // Summed wide and held to the 32-bit range, as the total is: a damaged
+    // file's durations must not overflow.
+    long long start = 0;
     const int count = rows.GetRecordCount();
     for (int row = 0; row < count; ++row) {
-        WriteTextWithCrLf(out, FormatRecord(rows, row, start));
+        WriteTextWithCrLf(out, FormatRecord(rows, row, ClampToInt(start)));
         start += rows.GetRowDuration(row);
     }
 
@@ -225,8 +237,11 @@ std::string ScriptWriter::GetColorText(const RecordRows& rows, int row) const
 
 std::string ScriptWriter::FormatClosing(const std::string& scriptName, const std::string& counts) const
 {
-    return "\n" + FormatComment(Format("Slidewright v. %d.%d report:", kVersionMajor, kVersionMinor)) +
-           FormatComment(scriptName + " - " + counts) + "\n</imfl>\n";
+    std::string text = "\n";
+    text += FormatComment(Format("Slidewright v. %d.%d report:", kVersionMajor, kVersionMinor));
+    text += FormatComment(scriptName + " - " + counts);
+    text += "\n</imfl>\n";
+    return text;
 }
 
 std::string WriteScript(std::ostream& out, const RecordRows& rows, const ScriptDocument& document,

@@ -126,8 +126,13 @@ TEST_F(LocalPublishing, BackupNames)
     EXPECT_NE(ReadFileText(dir.File("pub/show.txt")).find("<imfl>"), std::string::npos);
 }
 
-TEST_F(LocalPublishing, ProposedNames)
+TEST_F(LocalPublishing, EnablingProposedNameAndFolder)
 {
+    EXPECT_FALSE(LocalPublisher::CanPublish("", 3));
+    EXPECT_FALSE(LocalPublisher::CanPublish("/w/show.rps", 0));
+    EXPECT_TRUE(LocalPublisher::CanPublish("/w/show.rps", 1));
+    EXPECT_EQ(LocalPublisher::GetInitialFolder("/pub/site/show.rp"), "/pub/site");
+    EXPECT_EQ(LocalPublisher::GetInitialFolder(""), "");
     EXPECT_EQ(LocalPublisher::ProposeScriptName("show.rps"), "show");
     EXPECT_EQ(LocalPublisher::ProposeScriptName("my.show.rps"), "my.show");
     EXPECT_EQ(LocalPublisher::ProposeScriptName("show"), "show");

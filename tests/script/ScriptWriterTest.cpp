@@ -284,3 +284,21 @@ TEST(ScriptWriter, PlayerDimensionsFromTheFirstPicture)
         EXPECT_NE(script.find(Comment("   ", "demo.rp - " + c.counts)), std::string::npos) << c.name;
     }
 }
+
+TEST(ScriptWriter, OutOfRangeSettingsAndDurationsStayBounded)
+{
+    ScriptSettings settings = QuietSettings();
+    settings.indent = 1 << 30; // a damaged profile
+    const RecordRows rows = MakeRows({{JpegPicture, 2000000000, "/p/a.jpg"},
+                                      {JpegPicture, 2000000000, "/p/a.jpg"},
+                                      {JpegPicture, 2000000000, "/p/a.jpg"}});
+    const std::vector<std::string> lines = SplitCrLf(RunScript(rows, MakeDocument(), settings));
+    const std::string ind(72, ' ');
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2], ind + "<head");
+    EXPECT_EQ(lines[3], ind + "bitrate=\"40000\"");
+    const std::string all = RunScript(rows, MakeDocument(), QuietSettings());
+    EXPECT_NE(all.find("<wipe start=\"2000000000\""), std::string::npos);
+    EXPECT_NE(all.find("<wipe start=\"2147483647\""), std::string::npos);
+    EXPECT_NE(all.find("duration=\"2147483647\""), std::string::npos);
+}

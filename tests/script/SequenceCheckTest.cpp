@@ -161,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(DecisionTable, SequenceCheck, testing::Values(
     // Animate.
     SequenceCase{"animate after a still GIF", {Gif, Effect(Animate)},
         Wipe0(0, 1) + Entry("error", 2, M::Animate), "1 error(s), 0 warning(s)"},
+    SequenceCase{"a kind from a damaged file writes nothing", {A, TestRecord(40), B},
+        Wipe0(0, 1) + Wipe0(20000, 2), "0 error(s), 0 warning(s)"},
     SequenceCase{"animate first", {Effect(Animate), A},
         Entry("error", 1, M::Animate) + Wipe0(5000, 1), "1 error(s), 0 warning(s)"}
 ));
