@@ -16,10 +16,11 @@ public:
     // The whole file.
     std::vector<std::uint8_t> Build() const;
 
-private:
     struct Stream {
         std::u16string name;
         std::vector<std::uint8_t> data;
     };
+
+private:
     std::vector<Stream> m_streams;
 };

@@ -99,10 +99,10 @@ const CPropValue* CPropSection::GetProperty(std::uint32_t id) const
 
 void CPropSection::SetString(std::uint32_t id, const std::string& text)
 {
-    std::vector<std::uint8_t> data;
-    Append32(data, static_cast<std::uint32_t>(text.size() + 1));
-    data.insert(data.end(), text.begin(), text.end());
-    data.push_back(0);
+    // The count includes the terminating zero.
+    std::vector<std::uint8_t> data(4 + text.size() + 1, 0);
+    Put32(data, 0, static_cast<std::uint32_t>(text.size() + 1));
+    std::copy(text.begin(), text.end(), data.begin() + 4);
     SetProperty(id, PropType::LpStr, std::move(data));
 }
 

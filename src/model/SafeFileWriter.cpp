@@ -22,7 +22,10 @@ std::string TemporaryPattern(const std::string& path)
 {
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    return (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += ".XXXXXX";
+    return (folder / name).string();
 }
 
 } // namespace

@@ -16,7 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string_view>
+#include <unordered_set>
 
 // What a load reads before any of it replaces the document's own values.
 struct CSlidewrightDoc::Loaded {
@@ -34,12 +35,21 @@ namespace {
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
 {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = Format("cannot open %s: it is a folder", path.c_str());
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = Format("cannot open %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read to the end rather than trusting a size the file system reports.
+    bytes.clear();
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     if (in.bad()) {
         error = Format("cannot read %s", path.c_str());
         return false;
@@ -70,15 +80,11 @@ void CSlidewrightDoc::SetPathName(const std::string& path)
 
 int CSlidewrightDoc::GetPictureCount() const
 {
-    std::vector<const std::string*> paths;
-    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
-        if (!IsPictureKind(it->kind))
-            continue;
-        bool known = false;
-        for (const std::string* path : paths)
-            known = known || *path == it->text;
-        if (!known)
-            paths.push_back(&it->text);
+    // A set rather than a list walk, so large presentations stay linear.
+    std::unordered_set<std::string_view> paths;
+    for (const CRealPixRecord& record : m_records) {
+        if (IsPictureKind(record.kind))
+            paths.insert(record.text);
     }
     return static_cast<int>(paths.size());
 }

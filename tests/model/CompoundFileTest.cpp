@@ -297,3 +297,26 @@ TEST(CompoundFile, TruncationAnywhereFailsOrKeepsTheData)
         }
     }
 }
+
+TEST(CompoundFile, NamesCompareShorterFirstThenUpperCased)
+{
+    using CompoundFileFormat::CompareNames;
+    using CompoundFileFormat::ToUtf16;
+    // clang-format off
+    const std::vector<std::tuple<const char*, const char*, int>> cases = {
+        {"B",        "aa",                   -1}, // length decides before letters
+        {"abc",      "ABD",                  -1},
+        {"Contents", "contents",              0}, // case does not count
+        {"Zeta",     "alpha",                -1},
+        {"Contents", "\x05SummaryInformation", -1},
+        {"\xc3\xa9", "\xc3\x89",              0}, // e acute, both cases
+        {"_",        "a",                     1}, // 'a' upper-cases to 0x41, below '_' 0x5F
+    };
+    // clang-format on
+    for (const auto& [a, b, expected] : cases) {
+        const int result = CompareNames(ToUtf16(a), ToUtf16(b));
+        EXPECT_EQ((result > 0) - (result < 0), expected) << a << " vs " << b;
+        const int reverse = CompareNames(ToUtf16(b), ToUtf16(a));
+        EXPECT_EQ((reverse > 0) - (reverse < 0), -expected) << b << " vs " << a;
+    }
+}

@@ -313,6 +313,8 @@ TEST_F(SlidewrightDocTest, InvalidFilesFailAndKeepTheDocument)
     CSlidewrightDoc missing(prompt);
     EXPECT_FALSE(missing.OnOpenDocument(dir.File("none.rps").string()));
     EXPECT_NE(missing.GetLastError().find("none.rps"), std::string::npos);
+    EXPECT_FALSE(missing.OnOpenDocument(dir.Path().string()));
+    EXPECT_NE(missing.GetLastError().find("it is a folder"), std::string::npos);
 
     // Cut at every offset: a clear failure, or (when only slack was cut) the same document.
     for (std::size_t length = 0; length < file.size(); ++length) {

@@ -78,9 +78,8 @@ def main():
         return (raw.ljust(64, b"\0") + struct.pack("<HBB", len(raw), typ, color) +
                 struct.pack("<III", left, right, child) + b"\0" * 36 +
                 struct.pack("<IQ", start, size))
-    # Tree order by (length, upper): Beta(4) < Alpha(5) < Delta(5) < Gamma(5) < Sub(3)?
-    # Sub has length 3 so it is smallest: Sub < Beta < Alpha < Delta < Gamma.
-    # A right-leaning chain in that order; colours all black are legal to readers.
+    # Sibling order (shorter first, then upper-cased): Sub < Beta < Alpha < Delta < Gamma,
+    # linked as a chain of right siblings; all black.
     a_start, a_size = mini_entries["Alpha"]
     d_start, d_size = mini_entries["Delta"]
     i_start, i_size = mini_entries["Inner"]
@@ -101,15 +100,7 @@ def main():
     put(dir_ids, dir_bytes)
 
     fat_id = total  # the FAT is the file's last sector
-    fat.extend([FREE] * (ssize // 4))
-    fat = fat[:ssize // 4]
-    assert fat_id >= len(fat) or True
-    # Mark the FAT sector itself; it lies beyond the ids this FAT sector maps
-    # in a 4096-byte file, so grow the map when it fits.
-    if fat_id < len(fat):
-        fat[fat_id] = FATSECT
-    else:
-        raise SystemExit("FAT sector not mappable")
+    fat[fat_id] = FATSECT
     for sid in range(total):
         sectors.setdefault(sid, b"\0" * ssize)
     sectors[fat_id] = b"".join(struct.pack("<I", v) for v in fat)

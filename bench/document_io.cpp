@@ -1,0 +1,93 @@
+// Saving and opening documents of 1,000 to 100,000 records: the cost should
+// grow in step with the number of records.
+#include "model/RecordKind.h"
+#include "model/SlidewrightDoc.h"
+#include "model/UserPrompt.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class SilentPrompt : public UserPrompt {
+public:
+    bool AskYesNo(const std::string&) override { return true; }
+    bool AskOkCancel(const std::string&) override { return true; }
+    void ShowError(const std::string&) override {}
+    void ShowInfo(const std::string&) override {}
+};
+
+std::string BenchFile(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / (std::string("slidewright-bench-") + name)).string();
+}
+
+void FillDocument(CSlidewrightDoc& doc, int count)
+{
+    doc.OnNewDocument();
+    auto& records = doc.GetRecords();
+    for (int i = 0; i < count; ++i) {
+        CRealPixRecord record;
+        switch (i % 3) {
+        case 0:
+            record.kind = RecordKind::JpegPicture;
+            // Every picture its own file: the picture count sees as many paths as records.
+            record.text = "/home/user/pictures/holiday/picture" + std::to_string(i) + ".jpg";
+            break;
+        case 1:
+            record.kind = RecordKind::CrossFade;
+            break;
+        default:
+            record.kind = RecordKind::FirstPaletteColor + 5;
+            record.value = 255;
+            break;
+        }
+        record.duration = 1000 + i % 9000;
+        records.push_back(std::move(record));
+    }
+    doc.UpdateAllViews(CSlidewrightDoc::HintShow);
+    doc.SetModifiedFlag(false);
+}
+
+void BM_SaveDocument(benchmark::State& state)
+{
+    SilentPrompt prompt;
+    CSlidewrightDoc doc(prompt);
+    FillDocument(doc, static_cast<int>(state.range(0)));
+    const std::string path = BenchFile("save.rps");
+    for (auto _ : state) {
+        // A modified document collects its rows first, as the editor's save does.
+        doc.SetModifiedFlag(true);
+        if (!doc.OnSaveDocument(path))
+            state.SkipWithError(doc.GetLastError().c_str());
+    }
+    state.SetComplexityN(state.range(0));
+    std::filesystem::remove(path);
+}
+
+void BM_OpenDocument(benchmark::State& state)
+{
+    SilentPrompt prompt;
+    CSlidewrightDoc doc(prompt);
+    FillDocument(doc, static_cast<int>(state.range(0)));
+    const std::string path = BenchFile("open.rps");
+    doc.OnSaveDocument(path);
+    for (auto _ : state) {
+        CSlidewrightDoc loaded(prompt);
+        if (!loaded.OnOpenDocument(path))
+            state.SkipWithError(loaded.GetLastError().c_str());
+        benchmark::DoNotOptimize(loaded.GetRows().GetRowCount());
+    }
+    state.SetComplexityN(state.range(0));
+    std::filesystem::remove(path);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveDocument)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OpenDocument)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+BENCHMARK_MAIN();
