@@ -4,6 +4,7 @@
 #include "cli/CliPrompt.h"
 #include "model/MemoryProfile.h"
 #include "model/SlidewrightDoc.h"
+#include "publish/RemoteDialogState.h"
 #include "publish/RemotePublisher.h"
 #include "publish/RemoteSettings.h"
 #include "publish/SlidewrightRemoteDocument.h"
@@ -22,7 +23,7 @@ constexpr const char* kUsage = "publish";
 
 // Progress lines go to standard error, one per step.
 class CliFeedback : public PublishFeedback {
-public:
+  public:
     explicit CliFeedback(std::ostream& err) : m_err(err) {}
     void SetProgressText(const std::string& text) override
     {
@@ -33,7 +34,7 @@ public:
     void EndWaitCursor() override {}
     void FocusDirectoryField() override {}
 
-private:
+  private:
     std::ostream& m_err;
 };
 
@@ -150,22 +151,28 @@ int RunRemotePublishCommand(const std::vector<std::string>& args, CliContext& co
     if (NeedsPlayerAttributes(LoadPlayDim(profile), doc.GetPlayer()))
         return CliFail(context, "the player attributes (bitrate) must be set first");
 
-    options.fields.password = ReadPassword(context);
-    // What the dialog would have shown: a different place sends everything again.
-    const RemoteFields previous = LoadRemoteFields(profile, "");
+    const std::string password = ReadPassword(context);
 
     SlidewrightRemoteDocument document(doc);
     CliFeedback feedback(context.err);
-    std::string remembered;
+    SecretText remembered;
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     // Hidden knobs for tests and slow networks.
     publisher.SetLimits({ReadSeconds("SLIDEWRIGHT_CONNECT_TIMEOUT", 30), ReadSeconds("SLIDEWRIGHT_STALL_TIMEOUT", 60)});
     if (!publisher.Prepare())
         return CliFail(context, "stopped at a question answered No (pass --yes to go on)");
-    publisher.GetData().locationChanged =
-        previous.server != options.fields.server || previous.directory != options.fields.directory;
+    // The options stand for what a user types into the dialog: a server or
+    // directory other than the last one sends every picture again.
+    RemoteDialogState dialog(profile, "", publisher.GetData());
+    dialog.SetMethod(options.fields.method);
+    if (dialog.GetFields().server != options.fields.server)
+        dialog.SetServer(options.fields.server);
+    if (dialog.GetFields().directory != options.fields.directory)
+        dialog.SetDirectory(options.fields.directory);
+    dialog.SetUser(options.fields.user);
+    dialog.SetPassword(password);
 
-    const bool ok = publisher.OnOK(options.fields);
+    const bool ok = publisher.OnOK(dialog.GetFields());
     publisher.Finish(ok);
     if (doc.IsModified() && !doc.OnSaveDocument(options.document))
         return CliFail(context, "the new stamps could not be saved: " + doc.GetLastError());

@@ -97,7 +97,7 @@ void CFtpTransfer::SendPictures(CFtpConnection& ftp)
 bool CFtpTransfer::Finish()
 {
     if (m_directoryReached && m_run.rememberedPassword != nullptr)
-        *m_run.rememberedPassword = m_run.fields.password;
+        *m_run.rememberedPassword = SecretText(m_run.fields.password);
     if (m_directoryReached && m_projectReached && m_imageReached)
         return true;
     std::string kind;

@@ -12,8 +12,8 @@
 #include "script/Metafile.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
-#include "script/TempFile.h"
 #include "script/ScriptWriter.h"
+#include "script/TempFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +21,7 @@
 namespace fs = std::filesystem;
 
 CRemotePublisher::CRemotePublisher(RemoteDocument& document, Profile& profile, UserPrompt& prompt,
-                                   PublishFeedback& feedback, std::string& rememberedPassword)
+                                   PublishFeedback& feedback, SecretText& rememberedPassword)
     : m_document(document), m_profile(profile), m_prompt(prompt), m_feedback(feedback),
       m_rememberedPassword(rememberedPassword), m_settings(LoadScriptSettings(profile))
 {

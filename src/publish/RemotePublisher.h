@@ -4,6 +4,7 @@
 #include "publish/RemotePublishData.h"
 #include "publish/TransferLimits.h"
 #include "script/ScriptSettings.h"
+#include "script/SecretText.h"
 
 #include <string>
 
@@ -19,7 +20,7 @@ class UserPrompt;
 class CRemotePublisher {
   public:
     CRemotePublisher(RemoteDocument& document, Profile& profile, UserPrompt& prompt, PublishFeedback& feedback,
-                     std::string& rememberedPassword);
+                     SecretText& rememberedPassword);
 
     void SetLimits(const TransferLimits& limits) { m_limits = limits; }
 
@@ -53,7 +54,7 @@ class CRemotePublisher {
     Profile& m_profile;
     UserPrompt& m_prompt;
     PublishFeedback& m_feedback;
-    std::string& m_rememberedPassword;
+    SecretText& m_rememberedPassword;
     ScriptSettings m_settings;
     TransferLimits m_limits;
     RemotePublishData m_data;

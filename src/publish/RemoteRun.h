@@ -3,6 +3,7 @@
 #include "publish/PublishFeedback.h"
 #include "publish/RemotePublishData.h"
 #include "publish/TransferLimits.h"
+#include "script/SecretText.h"
 
 #include <string>
 
@@ -16,8 +17,8 @@ struct RemoteRun {
     UserPrompt& prompt;
     PublishFeedback& feedback;
     TransferLimits limits;
-    bool passive = false;            // FTP only
-    std::string* rememberedPassword; // set by an FTP run that reached its folder; may be null
+    bool passive = false;           // FTP only
+    SecretText* rememberedPassword; // set by an FTP run that reached its folder; may be null
 };
 
 // Shows the wait cursor for a run; at its end the progress line is emptied

@@ -14,7 +14,7 @@
 namespace {
 
 class QuietPrompt : public UserPrompt {
-public:
+  public:
     bool AskYesNo(const std::string&) override { return true; }
     bool AskOkCancel(const std::string&) override { return true; }
     void ShowError(const std::string&) override {}
@@ -37,7 +37,7 @@ ToolRun RunTool(const std::vector<std::string>& args, Profile& profile, const st
 }
 
 class RemotePublishCommandTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     MemoryProfile profile;
     std::string document;
@@ -49,8 +49,8 @@ protected:
         QuietPrompt prompt;
         CSlidewrightDoc doc(prompt);
         doc.OnNewDocument();
-        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.File("a.jpg").string(), 0, "",
-                                      DefaultStamp(), -1);
+        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.File("a.jpg").string(), 0, "", DefaultStamp(),
+                                      -1);
         doc.SetModifiedFlag();
         document = dir.File("show.rps").string();
         ASSERT_TRUE(doc.OnSaveDocument(document));
@@ -78,7 +78,7 @@ TEST_F(RemotePublishCommandTest, WrongUsage)
 TEST_F(RemotePublishCommandTest, PasswordFromStandardInputAndStampsSaved)
 {
     DavTestServer server({"alice", "secret", "basic", ""});
-    const std::vector<std::string> args = {"publish", document,       "--remote", "dav",
+    const std::vector<std::string> args = {"publish",  document,      "--remote", "dav",
                                            "--server", server.Host(), "--user",   "alice"};
     ToolRun run = RunTool(args, profile, "wrong\n");
     EXPECT_EQ(run.code, 1);

@@ -2,6 +2,7 @@
 
 #include "RemoteTestSupport.h"
 #include "model/MemoryProfile.h"
+#include "publish/RemoteDialogState.h"
 #include "publish/RemoteSettings.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
@@ -50,7 +51,7 @@ class RemotePublishTest : public ::testing::TestWithParam<const char*> {
     TempDir local;
     MemoryProfile profile;
     RecordingPrompt prompt;
-    std::string remembered;
+    SecretText remembered;
     TestRemoteDocument document;
 
     void SetUp() override
@@ -267,7 +268,7 @@ TEST_F(FtpRunTest, LoginFailureShowsOnlyTheErrorText)
     ASSERT_EQ(prompt.errors.size(), 1u);
     EXPECT_EQ(prompt.errors[0].rfind("FTP Error Message:\n'", 0), 0u) << prompt.errors[0];
     EXPECT_NE(prompt.errors[0].find("530"), std::string::npos) << prompt.errors[0];
-    EXPECT_EQ(remembered, "");
+    EXPECT_TRUE(remembered.IsEmpty());
 }
 
 TEST_F(FtpRunTest, FoldersThatCannotBeReached)
@@ -276,13 +277,13 @@ TEST_F(FtpRunTest, FoldersThatCannotBeReached)
     EXPECT_FALSE(Run(server, "missing"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote directory:\n\n'missing'");
     EXPECT_EQ(prompt.focusDirectory, 1);
-    EXPECT_EQ(remembered, "");
+    EXPECT_TRUE(remembered.IsEmpty());
 
     // A folder named like the project that cannot be entered blocks it.
     EXPECT_FALSE(Run(server, "pub"));
     EXPECT_TRUE(prompt.Showed("Existing file 'show'"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote project directory:\n\n'show'");
-    EXPECT_EQ(remembered, "secret");
+    EXPECT_EQ(remembered.Reveal(), "secret");
 
     fs::create_directories(server.Root() / "ro" / "show");
     EXPECT_FALSE(Run(server, "ro"));
@@ -313,6 +314,36 @@ TEST_F(FtpRunTest, ASilentServerEndsTheRun)
     EXPECT_EQ(prompt.errors[0].rfind("FTP Error Message:\n'", 0), 0u);
 }
 
+TEST(RemoteDialog, FieldsFocusAndLocationChanges)
+{
+    MemoryProfile profile;
+    RemotePublishData data;
+    data.locationChanged = true;
+    {
+        const RemoteDialogState dialog(profile, "", data);
+        EXPECT_EQ(dialog.GetFields().method, "FTP");
+        EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Server);
+        EXPECT_FALSE(data.locationChanged);
+    }
+    SaveRemoteFields(profile, {"DAV", "s", "pub", "", ""});
+    RemoteDialogState dialog(profile, "kept", data);
+    EXPECT_EQ(dialog.GetFields().server, "s");
+    EXPECT_EQ(dialog.GetFields().password, "kept");
+    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Username);
+    dialog.SetUser("bob");
+    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Ok);
+    // The method's switch keeps the fields and the place.
+    dialog.SetMethod("FTP");
+    EXPECT_EQ(dialog.GetFields().server, "s");
+    EXPECT_FALSE(data.locationChanged);
+    dialog.SetDirectory("other");
+    EXPECT_TRUE(data.locationChanged);
+    EXPECT_EQ(dialog.GetFields().password, "kept");
+    dialog.SetServer("t");
+    EXPECT_EQ(dialog.GetFields().password, "");
+    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Password);
+}
+
 TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
 {
     EXPECT_EQ(CRemotePublisher::GetProjectName("show.rps"), "show");
@@ -334,7 +365,7 @@ TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheSe
     TempDir local;
     MemoryProfile profile;
     RecordingPrompt prompt;
-    std::string remembered;
+    SecretText remembered;
     TestRemoteDocument document;
     document.pathName = local.File("show.rps").string();
     document.publishedScript = local.File("show.rp").string();
