@@ -23,8 +23,12 @@ const std::vector<CliCommand>& GetCliCommands()
         {"script", "script DOC.rps [--remote] [--name NAME] [--indent N] [--time-format 0|1] [--verbose 0|1] [--use-names 0|1]",
          "Prints the RealPix script publishing would write (settings not given come from the profile).",
          RunScriptCommand},
-        {"publish", "publish DOC.rps --to SCRIPT.rp [--yes]",
-         "Publishes locally: the script (the earlier one kept as .bak) and, with GenRAM on, the metafile.",
+        {"publish",
+         "publish DOC.rps --to SCRIPT.rp [--yes]\n"
+         "  publish DOC.rps --remote dav|ftp --server HOST[:PORT] [--dir DIR] [--user USER] [--yes]",
+         "Publishes locally: the script (the earlier one kept as .bak) and, with GenRAM on, the metafile; or\n"
+         "      remotely by WebDAV or FTP into DIR/NAME/ and DIR/NAME/image/, sending only changed pictures\n"
+         "      (password from SLIDEWRIGHT_PASSWORD, else asked for without echo).",
          RunPublishCommand},
     };
     return commands;

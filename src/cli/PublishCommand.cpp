@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPrompt.h"
+#include "cli/RemotePublishCommand.h"
 #include "model/SlidewrightDoc.h"
 #include "script/DocumentPublishing.h"
 #include "script/LocalPublisher.h"
@@ -66,6 +67,8 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
 // metafile; saves the document when its published script path changed.
 int RunPublishCommand(const std::vector<std::string>& args, CliContext& context)
 {
+    if (IsRemotePublish(args))
+        return RunRemotePublishCommand(args, context);
     CliOptions options;
     std::string error;
     if (!options.Parse(args, kPublishOptions, error))

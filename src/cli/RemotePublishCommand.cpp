@@ -1,0 +1,183 @@
+#include "cli/RemotePublishCommand.h"
+
+#include "cli/CliCommands.h"
+#include "cli/CliPrompt.h"
+#include "model/MemoryProfile.h"
+#include "model/SlidewrightDoc.h"
+#include "publish/RemoteDialogState.h"
+#include "publish/RemotePublisher.h"
+#include "publish/RemoteSettings.h"
+#include "publish/SlidewrightRemoteDocument.h"
+#include "script/PlayerDefaults.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <ostream>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kUsage = "publish";
+
+// Progress lines go to standard error, one per step.
+class CliFeedback : public PublishFeedback {
+  public:
+    explicit CliFeedback(std::ostream& err) : m_err(err) {}
+    void SetProgressText(const std::string& text) override
+    {
+        if (!text.empty())
+            m_err << text << '\n';
+    }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void FocusDirectoryField() override {}
+
+  private:
+    std::ostream& m_err;
+};
+
+struct RemoteOptions {
+    std::string document;
+    RemoteFields fields;
+    bool haveMethod = false;
+    bool haveServer = false;
+    bool yes = false;
+};
+
+// Empty on success, else what was wrong.
+std::string ParseOptions(const std::vector<std::string>& args, RemoteOptions& options)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--yes") {
+            options.yes = true;
+        } else if (arg == "--remote" || arg == "--server" || arg == "--dir" || arg == "--user") {
+            if (!hasValue)
+                return arg + " needs a value";
+            const std::string& value = args[++i];
+            if (arg == "--remote") {
+                if (value != "dav" && value != "ftp")
+                    return "--remote takes dav or ftp";
+                options.fields.method = value == "ftp" ? kFtpMethod : kDavMethod;
+                options.haveMethod = true;
+            } else if (arg == "--server") {
+                options.fields.server = value;
+                options.haveServer = !value.empty();
+            } else if (arg == "--dir") {
+                options.fields.directory = value;
+            } else {
+                options.fields.user = value;
+            }
+        } else if (arg == "--password") {
+            return "the password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it when asked";
+        } else if (!arg.empty() && arg[0] == '-') {
+            return "unknown option " + arg;
+        } else if (options.document.empty()) {
+            options.document = arg;
+        } else {
+            return "publish takes one document";
+        }
+    }
+    if (options.document.empty())
+        return "publish needs a document";
+    if (!options.haveMethod || !options.haveServer)
+        return "remote publishing needs --remote dav|ftp and --server HOST[:PORT]";
+    return "";
+}
+
+std::string ReadPassword(CliContext& context)
+{
+    if (const char* given = std::getenv("SLIDEWRIGHT_PASSWORD"))
+        return given;
+    const bool terminal = &context.in == &std::cin && isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        context.err << "Password: " << std::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string password;
+    std::getline(context.in, password);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        context.err << '\n';
+    }
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    return password;
+}
+
+long ReadSeconds(const char* name, long fallback)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr)
+        return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value > 0 ? value : fallback;
+}
+
+} // namespace
+
+bool IsRemotePublish(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--remote")
+            return true;
+    }
+    return false;
+}
+
+int RunRemotePublishCommand(const std::vector<std::string>& args, CliContext& context)
+{
+    RemoteOptions options;
+    const std::string problem = ParseOptions(args, options);
+    if (!problem.empty())
+        return CliUsage(context, kUsage, problem);
+
+    MemoryProfile scratch;
+    Profile& profile = context.profile != nullptr ? *context.profile : scratch;
+    CliPrompt prompt(context.err, options.yes);
+    CSlidewrightDoc doc(prompt);
+    if (!doc.OnOpenDocument(options.document))
+        return CliFail(context, doc.GetLastError());
+    if (doc.GetRows().GetRecordCount() < 1)
+        return CliFail(context, "the document holds no record to publish");
+    if (NeedsPlayerAttributes(LoadPlayDim(profile), doc.GetPlayer()))
+        return CliFail(context, "the player attributes (bitrate) must be set first");
+
+    const std::string password = ReadPassword(context);
+
+    SlidewrightRemoteDocument document(doc);
+    CliFeedback feedback(context.err);
+    SecretText remembered;
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    // Hidden knobs for tests and slow networks.
+    publisher.SetLimits({ReadSeconds("SLIDEWRIGHT_CONNECT_TIMEOUT", 30), ReadSeconds("SLIDEWRIGHT_STALL_TIMEOUT", 60)});
+    if (!publisher.Prepare())
+        return CliFail(context, "stopped at a question answered No (pass --yes to go on)");
+    // The options stand for what a user types into the dialog: a server or
+    // directory other than the last one sends every picture again.
+    RemoteDialogState dialog(profile, "", publisher.GetData());
+    dialog.SetMethod(options.fields.method);
+    if (dialog.GetFields().server != options.fields.server)
+        dialog.SetServer(options.fields.server);
+    if (dialog.GetFields().directory != options.fields.directory)
+        dialog.SetDirectory(options.fields.directory);
+    dialog.SetUser(options.fields.user);
+    dialog.SetPassword(password);
+
+    const bool ok = publisher.OnOK(dialog.GetFields());
+    publisher.Finish(ok);
+    if (doc.IsModified() && !doc.OnSaveDocument(options.document))
+        return CliFail(context, "the new stamps could not be saved: " + doc.GetLastError());
+    if (!ok)
+        return kExitFailure;
+    context.out << "published " << publisher.GetData().projectName << " to " << options.fields.server << '\n';
+    return kExitSuccess;
+}

@@ -1,0 +1,229 @@
+#include "publish/DAV.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr const char* kPropfindBody = "<propfind xmlns=\"DAV:\"><prop><resourcetype/></prop></propfind>";
+
+struct TypeEntry {
+    const char* extension;
+    const char* type;
+};
+
+constexpr TypeEntry kTextTypes[] = {
+    {"htm", "text/html"},           {"html", "text/html"},           {"xml", "text/xml"},
+    {"rp", "image/vnd.rn-realpix"}, {"rt", "text/vnd.rn-realtext"},  {"smi", "application/smil"},
+    {"smil", "application/smil"},   {"ram", "audio/x-pn-realaudio"},
+};
+
+constexpr TypeEntry kBinaryTypes[] = {
+    {"jpg", "image/jpeg"},
+    {"gif", "image/gif"},
+    {"png", "image/png"},
+    {"ra", "audio/vnd.rn-realaudio"},
+    {"rm", "application/vnd.rn-realmedia"},
+};
+
+template <std::size_t N> std::string Lookup(const TypeEntry (&table)[N], const std::string& extension)
+{
+    for (const TypeEntry& entry : table) {
+        if (extension == entry.extension)
+            return entry.type;
+    }
+    return "";
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    in.seekg(0);
+    bytes.assign(static_cast<std::size_t>(size), 0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    return in.gcount() == size;
+}
+
+} // namespace
+
+CDAV::~CDAV() = default;
+
+bool CDAV::Request(const std::string& method, const std::string& url, const std::string& user,
+                   const std::string& password, const std::vector<std::pair<std::string, std::string>>& headers,
+                   const RequestBody& body)
+{
+    if (!Create() || !Open(method, url, false, user, password))
+        return false;
+    for (const auto& [name, value] : headers) {
+        if (!SetRequestHeader(name, value))
+            return false;
+    }
+    if (!Send(body))
+        return false;
+    const int status = GetStatus();
+    return status != 0 && status < 400;
+}
+
+bool CDAV::CheckOptions(const std::string& url, const std::string& user, const std::string& password, int level)
+{
+    return Request("OPTIONS", url, user, password, {}, std::monostate{}) &&
+           HeaderShowsLevel(GetResponseHeader("DAV"), level);
+}
+
+bool CDAV::HeaderShowsLevel(const std::string& davHeader, int level)
+{
+    const auto comma = davHeader.find(',');
+    if (comma == std::string::npos)
+        return level == 1 && davHeader.find('1') != std::string::npos;
+    const bool first = davHeader.substr(0, comma).find('1') != std::string::npos;
+    if (level == 1)
+        return first;
+    if (level == 2)
+        return first && davHeader.find('2', comma + 1) != std::string::npos;
+    return false;
+}
+
+bool CDAV::IsXmlMediaType(const std::string& contentType)
+{
+    std::string type = contentType.substr(0, contentType.find(';'));
+    type.erase(0, type.find_first_not_of(" \t"));
+    type.erase(type.find_last_not_of(" \t") + 1);
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    return type == "text/xml" || type == "application/xml";
+}
+
+bool CDAV::ResponseIsCollection(const CXmlDocument& document)
+{
+    static const char* const kPath[] = {"multistatus", "response", "propstat", "prop", "resourcetype", "collection"};
+    _xmlNode* node = document.GetDocumentNode();
+    for (const char* step : kPath) {
+        node = CXmlDocument::FindChildElement(node, step);
+        if (node == nullptr)
+            return false;
+    }
+    return true;
+}
+
+int CDAV::QueryResourceType(const std::string& url, const std::string& user, const std::string& password)
+{
+    // Depth 0: the answer is about the URL itself. Servers refuse the
+    // default (infinity), and only the first response is read anyway.
+    if (!Request("PROPFIND", url, user, password, {{"Content-Type", "text/xml"}, {"Depth", "0"}},
+                 std::string(kPropfindBody)))
+        return -1;
+    if (!IsXmlMediaType(GetResponseHeader("Content-Type")))
+        return -1;
+    CXmlDocument document;
+    if (!GetResponseXML(document))
+        return -1;
+    return ResponseIsCollection(document) ? 1 : 0;
+}
+
+bool CDAV::IsResource(const std::string& url, const std::string& user, const std::string& password)
+{
+    return QueryResourceType(url, user, password) == 0;
+}
+
+bool CDAV::IsCollection(const std::string& url, const std::string& user, const std::string& password)
+{
+    return QueryResourceType(url, user, password) == 1;
+}
+
+bool CDAV::MakeCollection(const std::string& parentUrl, const std::string& name, const std::string& user,
+                          const std::string& password)
+{
+    return Request("MKCOL", parentUrl + EscapeSegment(name) + "/", user, password, {}, std::monostate{});
+}
+
+std::string CDAV::GetExtension(const std::string& fileName)
+{
+    const auto dot = fileName.rfind('.');
+    if (dot == std::string::npos)
+        return "";
+    std::string extension = fileName.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return extension;
+}
+
+std::string CDAV::GetTextContentType(const std::string& extension)
+{
+    return Lookup(kTextTypes, extension);
+}
+
+std::string CDAV::GetBinaryContentType(const std::string& extension)
+{
+    return Lookup(kBinaryTypes, extension);
+}
+
+std::string CDAV::EscapeSegment(const std::string& name)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || (byte != 0 && std::strchr("-._~!$&'()*+,;=:@", c) != nullptr)) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 15];
+        }
+    }
+    return escaped;
+}
+
+bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
+               const std::string& user, const std::string& password, const std::string& contentType, bool binary)
+{
+    const std::filesystem::path path(localPath);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    const std::string name = remoteName.empty() ? path.filename().string() : remoteName;
+    std::string type = contentType;
+    if (type.empty()) {
+        const std::string extension = GetExtension(name);
+        type = binary ? GetBinaryContentType(extension) : GetTextContentType(extension);
+    }
+    if (type.empty())
+        return false;
+    RequestBody body;
+    if (binary)
+        body = std::move(bytes);
+    else
+        body = std::string(bytes.begin(), bytes.end());
+    return Request("PUT", directoryUrl + EscapeSegment(name), user, password, {{"Content-Type", type}}, body);
+}
+
+bool CDAV::PutText(const std::string& directoryUrl, const std::string& localPath, const std::string& user,
+                   const std::string& password, const std::string& contentType)
+{
+    return Put(directoryUrl, localPath, "", user, password, contentType, false);
+}
+
+bool CDAV::PutBinary(const std::string& directoryUrl, const std::string& localPath, const std::string& user,
+                     const std::string& password, const std::string& contentType)
+{
+    return Put(directoryUrl, localPath, "", user, password, contentType, true);
+}
+
+bool CDAV::PutTextAs(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
+                     const std::string& user, const std::string& password, const std::string& contentType)
+{
+    if (remoteName.empty())
+        return false;
+    return Put(directoryUrl, localPath, remoteName, user, password, contentType, false);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "publish/XMLHTTPRequest.h"
+
+#include <string>
+
+// The WebDAV operations publishing needs, each one synchronous request. A
+// status counts as accepted when it is not 0 and below 400.
+class CDAV : public CXMLHTTPRequest {
+  public:
+    ~CDAV() override;
+
+    // OPTIONS url: the "DAV" header shows the level (1 or 2).
+    bool CheckOptions(const std::string& url, const std::string& user, const std::string& password, int level);
+    // PROPFIND url with Depth 0: an XML answer that does (not) show a collection.
+    bool IsResource(const std::string& url, const std::string& user, const std::string& password);
+    bool IsCollection(const std::string& url, const std::string& user, const std::string& password);
+    // MKCOL parentUrl + name + "/".
+    bool MakeCollection(const std::string& parentUrl, const std::string& name, const std::string& user,
+                        const std::string& password);
+    // PUT directoryUrl + the local file's name; an empty contentType is chosen
+    // from the extension, and an unknown extension sends nothing.
+    bool PutText(const std::string& directoryUrl, const std::string& localPath, const std::string& user,
+                 const std::string& password, const std::string& contentType);
+    bool PutBinary(const std::string& directoryUrl, const std::string& localPath, const std::string& user,
+                   const std::string& password, const std::string& contentType);
+    // PutText under another name than the local file's, which also gives
+    // the extension.
+    bool PutTextAs(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
+                   const std::string& user, const std::string& password, const std::string& contentType);
+
+    // "1" anywhere meets level 1; "1" before the first comma and "2" after it
+    // meet level 2.
+    static bool HeaderShowsLevel(const std::string& davHeader, int level);
+    // text/xml or application/xml, without case and ignoring parameters.
+    static bool IsXmlMediaType(const std::string& contentType);
+    // multistatus/response/propstat/prop/resourcetype/collection, first match at each step.
+    static bool ResponseIsCollection(const CXmlDocument& document);
+    // The extension after the last "." in lower case; "" without a dot.
+    static std::string GetExtension(const std::string& fileName);
+    // "" when the extension has no type.
+    static std::string GetTextContentType(const std::string& extension);
+    static std::string GetBinaryContentType(const std::string& extension);
+    // A name as one URL path segment: everything but letters, digits and
+    // -._~!$&'()*+,;=:@ percent-encoded, so "#" or "?" in a file name cannot
+    // change which URL is asked for.
+    static std::string EscapeSegment(const std::string& name);
+
+  private:
+    bool Request(const std::string& method, const std::string& url, const std::string& user,
+                 const std::string& password, const std::vector<std::pair<std::string, std::string>>& headers,
+                 const RequestBody& body);
+    // 1 collection, 0 other resource, -1 failure.
+    int QueryResourceType(const std::string& url, const std::string& user, const std::string& password);
+    bool Put(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
+             const std::string& user, const std::string& password, const std::string& contentType, bool binary);
+};

@@ -1,0 +1,58 @@
+#include "publish/PictureTransfer.h"
+
+#include <chrono>
+#include <filesystem>
+
+std::string PictureTransfer::GetPictureName(const std::string& path)
+{
+#ifdef _WIN32
+    const auto separator = path.find_last_of("\\/");
+#else
+    const auto separator = path.rfind('/');
+#endif
+    if (separator == std::string::npos || separator + 1 == path.size())
+        return path;
+    return path.substr(separator + 1);
+}
+
+bool PictureTransfer::GetFileTime(const std::string& path, TimeValue& time)
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error)
+        return false;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    time = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+    return true;
+}
+
+int PictureTransfer::Run(RemotePublishData& data, const ExistsFunction& exists, const SendFunction& send)
+{
+    if (data.locationChanged) {
+        // Another server or folder: what was sent before is not there.
+        for (TimeValue& time : data.times)
+            time = DefaultStamp();
+        data.locationChanged = false;
+    }
+    int failed = 0;
+    for (std::size_t i = 0; i < data.pictures.size() && i < data.times.size(); ++i) {
+        const std::string& path = data.pictures[i];
+        const std::string name = GetPictureName(path);
+        TimeValue fileTime = 0;
+        if (path.empty() || !GetFileTime(path, fileTime))
+            continue;
+        const TimeValue stored = UnpackStamp(PackStamp(fileTime));
+        // The server is asked only when the stamp alone would skip the
+        // picture: a never-sent or changed picture goes whatever it holds.
+        const bool needed = IsDefaultStamp(data.times[i]) || data.times[i] != stored || !exists(name);
+        if (!needed)
+            continue;
+        if (send(path, name)) {
+            data.times[i] = stored;
+            data.timesChanged = true;
+        } else {
+            ++failed;
+        }
+    }
+    return failed;
+}

@@ -1,0 +1,158 @@
+#include "publish/RemotePublisher.h"
+
+#include "model/Profile.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
+#include "model/UserPrompt.h"
+#include "publish/DavTransfer.h"
+#include "publish/FtpTransfer.h"
+#include "publish/RemoteDocument.h"
+#include "publish/RemoteSettings.h"
+#include "script/LocalPublisher.h"
+#include "script/Metafile.h"
+#include "script/PathText.h"
+#include "script/PictureList.h"
+#include "script/ScriptWriter.h"
+#include "script/TempFile.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+CRemotePublisher::CRemotePublisher(RemoteDocument& document, Profile& profile, UserPrompt& prompt,
+                                   PublishFeedback& feedback, SecretText& rememberedPassword)
+    : m_document(document), m_profile(profile), m_prompt(prompt), m_feedback(feedback),
+      m_rememberedPassword(rememberedPassword), m_settings(LoadScriptSettings(profile))
+{
+}
+
+std::string CRemotePublisher::GetProjectName(const std::string& title)
+{
+    return title.empty() ? std::string("script") : RemoveExtension(title);
+}
+
+bool CRemotePublisher::Prepare()
+{
+    const PictureList pictures = CollectPictures(m_document.GetRows());
+    const std::string missing = FindInaccessiblePicture(pictures);
+    if (!missing.empty() && !m_prompt.AskYesNo("The image source file\n'" + missing +
+                                               "'\nisn't accessible.\n\nDo you still want to continue?\n"))
+        return false;
+    m_data = RemotePublishData{};
+    m_data.projectName = GetProjectName(m_document.GetFileTitle());
+    m_data.pictures = pictures.GetPaths();
+    m_data.times = pictures.GetTransferTimes();
+    std::error_code error;
+    m_data.scriptPath = CreateUniqueTempFile(fs::temp_directory_path(error).string(), "~SS");
+    if (!m_data.scriptPath.empty())
+        WriteTemporaryScript();
+    return true;
+}
+
+void CRemotePublisher::WriteTemporaryScript()
+{
+    // A failed write is not reported, and neither is the writer's report.
+    PictureList pictures;
+    for (std::size_t i = 0; i < m_data.pictures.size(); ++i)
+        pictures.Add(m_data.pictures[i], m_data.times[i]);
+    std::ofstream out(m_data.scriptPath, std::ios::binary | std::ios::trunc);
+    WriteScript(out, m_document.GetRows(), m_document.GetScriptDocument(), pictures, m_data.projectName + ".rp",
+                PublishMode::Remote, m_settings);
+}
+
+bool CRemotePublisher::OnOK(const RemoteFields& fields)
+{
+    RemoteFields run = fields;
+    run.method = NormalizeMethod(fields.method);
+    SaveRemoteFields(m_profile, run);
+    RemoteRun context{m_data,
+                      run,
+                      m_prompt,
+                      m_feedback,
+                      m_limits,
+                      m_profile.GetProfileInt(kFtpMethod, kPassiveKey, 0) != 0,
+                      &m_rememberedPassword};
+    if (run.method == kFtpMethod)
+        return CFtpTransfer(context).Run();
+    return CDavTransfer(context).Run();
+}
+
+void CRemotePublisher::Finish(bool dialogOk)
+{
+    MoveScriptToPublishedPath();
+    if (!dialogOk)
+        return;
+    if (m_data.timesChanged) {
+        WriteStampsBack(m_data, m_document.GetEditableRows());
+        m_document.SetModified();
+    }
+    if (m_settings.genRAM)
+        WriteRemoteMetafile();
+}
+
+static void MoveFile(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (!error)
+        return;
+    // The temporary folder may lie on another file system.
+    if (fs::copy_file(from, to, fs::copy_options::overwrite_existing, error))
+        fs::remove(from, error);
+}
+
+void CRemotePublisher::MoveScriptToPublishedPath()
+{
+    const std::string published = m_document.GetPublishedScript();
+    if (published.empty() || m_data.scriptPath.empty())
+        return;
+    std::error_code error;
+    if (fs::exists(published, error)) {
+        const std::string backup = LocalPublisher::GetBackupPath(published);
+        fs::remove(backup, error);
+        MoveFile(published, backup);
+    }
+    MoveFile(m_data.scriptPath, published);
+}
+
+void CRemotePublisher::WriteStampsBack(const RemotePublishData& data, RecordRows& rows)
+{
+    for (std::size_t i = 0; i < data.pictures.size() && i < data.times.size(); ++i) {
+        const std::uint32_t packed = PackStamp(data.times[i]);
+        for (int row = 0; row < rows.GetRecordCount(); ++row) {
+            if (IsPictureKind(rows.GetRowKind(row)) && rows.GetRowReference(row) == data.pictures[i])
+                rows.SetRowValue(row, packed);
+        }
+    }
+}
+
+std::string CRemotePublisher::NormalizeDirectory(const std::string& directory)
+{
+    if (directory.empty())
+        return "/";
+    std::string normal = directory;
+    if (normal.front() != '/')
+        normal.insert(normal.begin(), '/');
+    if (normal.back() != '/')
+        normal.push_back('/');
+    return normal;
+}
+
+std::string CRemotePublisher::GetRemoteAddress(const Profile& profile, const std::string& name)
+{
+    const std::string method = profile.GetProfileString(kSettingsSection, kTransferKey, kFtpMethod);
+    const std::string server = profile.GetProfileString(method, kServerKey, "");
+    const std::string directory = NormalizeDirectory(profile.GetProfileString(method, kDirKey, ""));
+    return server + directory + name + "/" + name + ".rp";
+}
+
+void CRemotePublisher::WriteRemoteMetafile()
+{
+    const ScriptDocument document = m_document.GetScriptDocument();
+    const std::string path = GetMetafilePath(m_document.GetPublishedScript(), document.pathName);
+    if (path.empty())
+        return;
+    const std::string name = RemoveExtension(GetPathFileName(path));
+    SaveMetafile(path, document.pathName, GetRemoteAddress(m_profile, name), PublishMode::Remote);
+}

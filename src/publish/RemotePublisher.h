@@ -1,0 +1,61 @@
+#pragma once
+
+#include "publish/PublishFeedback.h"
+#include "publish/RemotePublishData.h"
+#include "publish/TransferLimits.h"
+#include "script/ScriptSettings.h"
+#include "script/SecretText.h"
+
+#include <string>
+
+class Profile;
+class RecordRows;
+class RemoteDocument;
+class UserPrompt;
+
+// Publish Remotely: Prepare writes the script into a temporary file and
+// collects the pictures, OnOK runs one transfer for each press of the
+// dialog's OK, and Finish does what follows the dialog (the local script,
+// the new stamps, the metafile).
+class CRemotePublisher {
+  public:
+    CRemotePublisher(RemoteDocument& document, Profile& profile, UserPrompt& prompt, PublishFeedback& feedback,
+                     SecretText& rememberedPassword);
+
+    void SetLimits(const TransferLimits& limits) { m_limits = limits; }
+
+    // False when the user stopped at the question about an unreachable picture.
+    bool Prepare();
+    // Saves the method and the fields (never the password) and runs the
+    // transfer; true when the dialog may close with OK.
+    bool OnOK(const RemoteFields& fields);
+    // After the dialog, whatever its result.
+    void Finish(bool dialogOk);
+
+    RemotePublishData& GetData() { return m_data; }
+    const RemotePublishData& GetData() const { return m_data; }
+
+    // The title up to its last "."; "script" for an empty title.
+    static std::string GetProjectName(const std::string& title);
+    // Every picture row whose reference is one of the paths gets its time.
+    static void WriteStampsBack(const RemotePublishData& data, RecordRows& rows);
+    // "" becomes "/"; otherwise with one "/" in front and at the end.
+    static std::string NormalizeDirectory(const std::string& directory);
+    // server + directory + name + "/" + name + ".rp", from the method's
+    // profile values.
+    static std::string GetRemoteAddress(const Profile& profile, const std::string& name);
+
+  private:
+    void WriteTemporaryScript();
+    void MoveScriptToPublishedPath();
+    void WriteRemoteMetafile();
+
+    RemoteDocument& m_document;
+    Profile& m_profile;
+    UserPrompt& m_prompt;
+    PublishFeedback& m_feedback;
+    SecretText& m_rememberedPassword;
+    ScriptSettings m_settings;
+    TransferLimits m_limits;
+    RemotePublishData m_data;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "publish/RemotePublishData.h"
+
+#include <string>
+
+class Profile;
+
+// Profile values of remote publishing. The password is never among them.
+inline constexpr const char* kSettingsSection = "Settings";
+inline constexpr const char* kTransferKey = "Transfer"; // "FTP" or "DAV"
+inline constexpr const char* kFtpMethod = "FTP";
+inline constexpr const char* kDavMethod = "DAV";
+inline constexpr const char* kServerKey = "Server";
+inline constexpr const char* kDirKey = "Dir";
+inline constexpr const char* kUserKey = "User";
+// "FTP"/"Passive": non-zero for passive mode, where active mode cannot work.
+inline constexpr const char* kPassiveKey = "Passive";
+
+// The dialog's fields as it opens: the last method and that method's values,
+// with the remembered password.
+RemoteFields LoadRemoteFields(const Profile& profile, const std::string& rememberedPassword);
+// OK: the method and the section of the method; not the password.
+void SaveRemoteFields(Profile& profile, const RemoteFields& fields);
+// "FTP" when the value is exactly that, "DAV" otherwise.
+std::string NormalizeMethod(const std::string& value);

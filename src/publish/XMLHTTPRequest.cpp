@@ -1,0 +1,232 @@
+#include "publish/XMLHTTPRequest.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// A server's answer is small (an XML status document at most); anything
+// beyond these sizes is refused instead of filling memory.
+constexpr std::size_t kMaxBody = 8u << 20;
+constexpr std::size_t kMaxHeaders = 256u << 10;
+
+void InitCurlOnce()
+{
+    static const bool done = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
+    (void)done;
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+struct CXMLHTTPRequest::Handle {
+    CURL* curl = nullptr;
+    ~Handle()
+    {
+        if (curl != nullptr)
+            curl_easy_cleanup(curl);
+    }
+};
+
+struct CXMLHTTPRequest::Request {
+    bool opened = false;
+    bool sent = false;
+    std::string method;
+    std::string url;
+    std::string user;
+    std::string password;
+    std::vector<std::string> headers;
+    long status = 0;
+    std::vector<std::pair<std::string, std::string>> responseHeaders;
+    std::size_t headerBytes = 0;
+    std::string body;
+    bool tooLarge = false;
+};
+
+CXMLHTTPRequest::CXMLHTTPRequest() = default;
+CXMLHTTPRequest::~CXMLHTTPRequest() = default;
+
+bool CXMLHTTPRequest::Create()
+{
+    m_request.reset();
+    InitCurlOnce();
+    if (!m_handle) {
+        auto handle = std::make_unique<Handle>();
+        handle->curl = curl_easy_init();
+        if (handle->curl == nullptr)
+            return false;
+        m_handle = std::move(handle);
+    }
+    m_request = std::make_unique<Request>();
+    return true;
+}
+
+bool CXMLHTTPRequest::Open(const std::string& method, const std::string& url, bool async, const std::string& user,
+                           const std::string& password)
+{
+    if (!m_request || async || method.empty() || url.empty())
+        return false;
+    m_request->opened = true;
+    m_request->method = method;
+    m_request->url = EscapeUrl(url);
+    m_request->user = user;
+    m_request->password = password;
+    return true;
+}
+
+bool CXMLHTTPRequest::SetRequestHeader(const std::string& name, const std::string& value)
+{
+    if (!m_request || !m_request->opened || m_request->sent)
+        return false;
+    // A line break would start a header of the caller's choosing.
+    if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos || std::memchr(value.data(), 0, value.size()))
+        return false;
+    m_request->headers.push_back(name + ": " + value);
+    return true;
+}
+
+static size_t CollectBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* body = static_cast<std::string*>(user);
+    const size_t bytes = size * count;
+    if (body->size() + bytes > kMaxBody)
+        return 0; // ends the transfer with an error
+    body->append(data, bytes);
+    return bytes;
+}
+
+static size_t CollectHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* request = static_cast<CXMLHTTPRequest::Request*>(user);
+    const size_t bytes = size * count;
+    request->headerBytes += bytes;
+    if (request->headerBytes > kMaxHeaders)
+        return 0;
+    const std::string line(data, bytes);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line (after 100 Continue or an authentication round):
+        // only the final answer's headers count.
+        request->responseHeaders.clear();
+        return bytes;
+    }
+    const auto colon = line.find(':');
+    if (colon != std::string::npos && colon > 0)
+        request->responseHeaders.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    return bytes;
+}
+
+bool CXMLHTTPRequest::Send(const RequestBody& body)
+{
+    if (!m_request || !m_request->opened || m_request->sent)
+        return false;
+    m_request->sent = true;
+    CURL* curl = m_handle->curl;
+    curl_easy_reset(curl); // keeps the connection cache
+    curl_easy_setopt(curl, CURLOPT_URL, m_request->url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_limits.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_limits.stallSeconds);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, m_request->method.c_str());
+    if (!m_request->user.empty() || !m_request->password.empty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+        curl_easy_setopt(curl, CURLOPT_USERNAME, m_request->user.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_request->password.c_str());
+    }
+
+    const char* data = nullptr;
+    size_t size = 0;
+    if (const auto* text = std::get_if<std::string>(&body)) {
+        data = text->data();
+        size = text->size();
+    } else if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&body)) {
+        data = reinterpret_cast<const char*>(bytes->data());
+        size = bytes->size();
+    }
+    if (!std::holds_alternative<std::monostate>(body)) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, size == 0 ? "" : data);
+    }
+
+    curl_slist* headers = nullptr;
+    for (const std::string& header : m_request->headers)
+        headers = curl_slist_append(headers, header.c_str());
+    if (!std::holds_alternative<std::monostate>(body))
+        headers = curl_slist_append(headers, "Expect:"); // no 100-continue round trip
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_request->body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, m_request.get());
+
+    const CURLcode result = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    if (result != CURLE_OK) {
+        m_request->responseHeaders.clear();
+        m_request->body.clear();
+        return false;
+    }
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_request->status);
+    return true;
+}
+
+int CXMLHTTPRequest::GetStatus() const
+{
+    if (!m_request)
+        return 0;
+    return static_cast<int>(m_request->status);
+}
+
+std::string CXMLHTTPRequest::GetResponseHeader(const std::string& name) const
+{
+    std::string value;
+    if (!m_request)
+        return value;
+    bool found = false;
+    for (const auto& [key, text] : m_request->responseHeaders) {
+        if (strcasecmp(key.c_str(), name.c_str()) != 0)
+            continue;
+        if (found)
+            value += ", ";
+        value += text;
+        found = true;
+    }
+    return value;
+}
+
+bool CXMLHTTPRequest::GetResponseXML(CXmlDocument& document) const
+{
+    if (!m_request || m_request->status == 0)
+        return false;
+    return document.Parse(m_request->body.data(), m_request->body.size());
+}
+
+std::string CXMLHTTPRequest::EscapeUrl(const std::string& url)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || std::strchr("\"<>\\^`{|}", c) != nullptr) {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 15];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}

@@ -1,0 +1,103 @@
+#include "cli/Cli.h"
+#include "model/MemoryProfile.h"
+#include "model/RecordKind.h"
+#include "model/SlidewrightDoc.h"
+#include "model/UserPrompt.h"
+#include "support/DavTestServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+class QuietPrompt : public UserPrompt {
+  public:
+    bool AskYesNo(const std::string&) override { return true; }
+    bool AskOkCancel(const std::string&) override { return true; }
+    void ShowError(const std::string&) override {}
+    void ShowInfo(const std::string&) override {}
+};
+
+struct ToolRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& args, Profile& profile, const std::string& input = "")
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    CliContext context{in, out, err, &profile};
+    const int code = RunCli(args, context);
+    return {code, out.str(), err.str()};
+}
+
+class RemotePublishCommandTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    MemoryProfile profile;
+    std::string document;
+
+    void SetUp() override
+    {
+        unsetenv("SLIDEWRIGHT_PASSWORD");
+        dir.WriteText("a.jpg", "picture");
+        QuietPrompt prompt;
+        CSlidewrightDoc doc(prompt);
+        doc.OnNewDocument();
+        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.File("a.jpg").string(), 0, "", DefaultStamp(),
+                                      -1);
+        doc.SetModifiedFlag();
+        document = dir.File("show.rps").string();
+        ASSERT_TRUE(doc.OnSaveDocument(document));
+    }
+    void TearDown() override { unsetenv("SLIDEWRIGHT_PASSWORD"); }
+};
+
+TEST_F(RemotePublishCommandTest, WrongUsage)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"publish", document, "--remote", "dav"},
+        {"publish", document, "--remote", "smb", "--server", "h"},
+        {"publish", "--remote", "ftp", "--server", "h"},
+        {"publish", document, "--remote", "ftp", "--server", "h", "--port", "21"},
+        {"publish", document, "--remote", "ftp", "--server"},
+    };
+    for (const auto& args : cases)
+        EXPECT_EQ(RunTool(args, profile).code, 2) << args.back();
+    // The password has no option: the command line is visible to others.
+    const ToolRun run = RunTool({"publish", document, "--remote", "ftp", "--server", "h", "--password", "x"}, profile);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("SLIDEWRIGHT_PASSWORD"), std::string::npos) << run.err;
+}
+
+TEST_F(RemotePublishCommandTest, PasswordFromStandardInputAndStampsSaved)
+{
+    DavTestServer server({"alice", "secret", "basic", ""});
+    const std::vector<std::string> args = {"publish",  document,      "--remote", "dav",
+                                           "--server", server.Host(), "--user",   "alice"};
+    ToolRun run = RunTool(args, profile, "wrong\n");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("Sorry, cannot connect to DAV\nservices for the resource:\n\n"), std::string::npos);
+
+    run = RunTool(args, profile, "secret\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("Transferring file 'a.jpg'"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(server.Root() / "show" / "image" / "a.jpg"));
+    EXPECT_EQ(profile.GetProfileString("DAV", "User", ""), "alice");
+
+    QuietPrompt prompt;
+    CSlidewrightDoc saved(prompt);
+    ASSERT_TRUE(saved.OnOpenDocument(document));
+    EXPECT_FALSE(IsDefaultStamp(saved.GetRecords().at(0).stamp));
+
+    // The environment wins over standard input.
+    setenv("SLIDEWRIGHT_PASSWORD", "secret", 1);
+    EXPECT_EQ(RunTool(args, profile, "wrong\n").code, 0);
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+#include "publish/DAV.h"
+
+#include "support/CannedHttpServer.h"
+#include "support/DavTestServer.h"
+#include "support/SilentServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+struct LevelCase {
+    const char* header;
+    bool level1;
+    bool level2;
+};
+
+// clang-format off
+const LevelCase kLevelCases[] = {
+    {"1,2",     true,  true},
+    {"1, 2",    true,  true},
+    {"1,2,3",   true,  true},
+    {"1",       true,  false},
+    {"1,3",     true,  false},
+    {"2,1",     false, false},
+    {"2",       false, false},
+    {"",        false, false},
+};
+// clang-format on
+
+TEST(DavHeader, LevelsFromTheDavHeader)
+{
+    for (const LevelCase& c : kLevelCases) {
+        EXPECT_EQ(CDAV::HeaderShowsLevel(c.header, 1), c.level1) << c.header;
+        EXPECT_EQ(CDAV::HeaderShowsLevel(c.header, 2), c.level2) << c.header;
+        EXPECT_FALSE(CDAV::HeaderShowsLevel(c.header, 3)) << c.header;
+    }
+}
+
+TEST(DavHeader, XmlMediaTypesWithParameters)
+{
+    for (const char* type : {"text/xml", "application/xml;charset=utf-8", "text/xml; charset=\"utf-8\"",
+                             "Application/XML", " text/xml ;x=y"})
+        EXPECT_TRUE(CDAV::IsXmlMediaType(type)) << type;
+    for (const char* type : {"", "text/html", "text/xml-external-parsed-entity", "application/xhtml+xml", "xml"})
+        EXPECT_FALSE(CDAV::IsXmlMediaType(type)) << type;
+}
+
+TEST(DavHeader, ContentTypesByExtension)
+{
+    EXPECT_EQ(CDAV::GetExtension("Photo.JPG"), "jpg");
+    EXPECT_EQ(CDAV::GetExtension("archive.tar.GZ"), "gz");
+    EXPECT_EQ(CDAV::GetExtension("README"), "");
+    EXPECT_EQ(CDAV::GetBinaryContentType("jpg"), "image/jpeg");
+    EXPECT_EQ(CDAV::GetBinaryContentType("jpeg"), "");
+    EXPECT_EQ(CDAV::GetBinaryContentType("jpe"), "");
+    EXPECT_EQ(CDAV::GetTextContentType("rp"), "image/vnd.rn-realpix");
+    EXPECT_EQ(CDAV::GetTextContentType("jpg"), "");
+}
+
+// Against lighttpd with mod_webdav, as users run it.
+class DavServerTest : public ::testing::Test {
+  protected:
+    DavTestServer server;
+    TempDir local;
+    CDAV dav;
+};
+
+TEST_F(DavServerTest, AnnouncesClassTwo)
+{
+    EXPECT_TRUE(dav.CheckOptions(server.Url(), "", "", 2));
+    EXPECT_FALSE(dav.CheckOptions(server.Url(), "", "", 3));
+}
+
+TEST_F(DavServerTest, CollectionsAndResources)
+{
+    EXPECT_TRUE(dav.IsCollection(server.Url(), "", ""));
+    EXPECT_FALSE(dav.IsResource(server.Url(), "", ""));
+    // A missing URL is neither.
+    EXPECT_FALSE(dav.IsCollection(server.Url() + "show/", "", ""));
+    EXPECT_FALSE(dav.IsResource(server.Url() + "show/", "", ""));
+
+    ASSERT_TRUE(dav.MakeCollection(server.Url(), "show", "", ""));
+    EXPECT_TRUE(std::filesystem::is_directory(server.Root() / "show"));
+    EXPECT_TRUE(dav.IsCollection(server.Url() + "show/", "", ""));
+    // A second MKCOL is refused (405).
+    EXPECT_FALSE(dav.MakeCollection(server.Url(), "show", "", ""));
+
+    const auto photo = local.Write("Photo.JPG", {0xFF, 0xD8, 0x00, 0x0A, 0xFF, 0xD9});
+    ASSERT_TRUE(dav.PutBinary(server.Url() + "show/", photo.string(), "", "", ""));
+    EXPECT_EQ(ReadFileBytes(server.Root() / "show" / "Photo.JPG"), ReadFileBytes(photo));
+    EXPECT_TRUE(dav.IsResource(server.Url() + "show/Photo.JPG", "", ""));
+    EXPECT_FALSE(dav.IsCollection(server.Url() + "show/Photo.JPG", "", ""));
+}
+
+TEST_F(DavServerTest, UploadsRefusedBeforeAnyRequest)
+{
+    const auto jpeg = local.WriteText("photo.jpeg", "x");
+    const auto noDot = local.WriteText("script", "x");
+    EXPECT_FALSE(dav.PutBinary(server.Url(), jpeg.string(), "", "", ""));
+    EXPECT_FALSE(dav.PutText(server.Url(), noDot.string(), "", "", ""));
+    EXPECT_FALSE(dav.PutBinary(server.Url(), noDot.string(), "", "", ""));
+    EXPECT_FALSE(dav.PutText(server.Url(), local.File("missing.rp").string(), "", "", ""));
+    EXPECT_FALSE(dav.PutBinary(server.Url(), local.File("missing.jpg").string(), "", "", ""));
+    EXPECT_EQ(server.CountAllRequests("PUT"), 0);
+    // A given content type is used whatever the extension.
+    EXPECT_TRUE(dav.PutText(server.Url(), noDot.string(), "", "", "text/plain"));
+}
+
+TEST_F(DavServerTest, NamesThatAreNotUrlSyntax)
+{
+    // "#" would cut the URL short and blanks are no URL syntax: the name
+    // arrives as it is.
+    for (const char* name : {"a#b.jpg", "two words.jpg", "100%.jpg", "q?x.jpg"}) {
+        const auto photo = local.WriteText(name, name);
+        ASSERT_TRUE(dav.PutBinary(server.Url(), photo.string(), "", "", "")) << name;
+        EXPECT_EQ(ReadFileText(server.Root() / name), name);
+    }
+    ASSERT_TRUE(dav.MakeCollection(server.Url(), "my show", "", ""));
+    EXPECT_TRUE(std::filesystem::is_directory(server.Root() / "my show"));
+}
+
+TEST_F(DavServerTest, TextUploadKeepsTheBytes)
+{
+    const auto script = local.WriteText("show.rp", "<imfl>\r\n</imfl>\r\n");
+    ASSERT_TRUE(dav.PutText(server.Url(), script.string(), "", "", ""));
+    EXPECT_EQ(ReadFileText(server.Root() / "show.rp"), "<imfl>\r\n</imfl>\r\n");
+}
+
+TEST(DavAuthentication, BasicAndDigestWithTheRightPasswordOnly)
+{
+    for (const char* method : {"basic", "digest"}) {
+        DavTestServer server({"alice", "secret", method, ""});
+        CDAV dav;
+        EXPECT_TRUE(dav.CheckOptions(server.Url(), "alice", "secret", 2)) << method;
+        EXPECT_TRUE(dav.IsCollection(server.Url(), "alice", "secret")) << method;
+        EXPECT_FALSE(dav.CheckOptions(server.Url(), "alice", "wrong", 2)) << method;
+        EXPECT_FALSE(dav.CheckOptions(server.Url(), "", "", 2)) << method;
+        EXPECT_FALSE(dav.IsCollection(server.Url(), "alice", "wrong")) << method;
+    }
+}
+
+// Answers no real server here gives, from a server that replays them.
+class DavCannedTest : public ::testing::Test {
+  protected:
+    CannedHttpServer server;
+    CDAV dav;
+
+    static std::string Multistatus(const std::string& responses)
+    {
+        return "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\">" + responses + "</D:multistatus>";
+    }
+    static std::string Response(const std::string& propstats)
+    {
+        return "<D:response><D:href>/x</D:href>" + propstats + "</D:response>";
+    }
+    static std::string Propstat(bool collection)
+    {
+        return std::string("<D:propstat><D:prop><D:resourcetype>") + (collection ? "<D:collection/>" : "") +
+               "</D:resourcetype></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>";
+    }
+};
+
+TEST_F(DavCannedTest, RepeatedDavHeadersAreJoined)
+{
+    server.SetResponse(200, {{"DAV", "1"}, {"DAV", "2"}});
+    EXPECT_TRUE(dav.CheckOptions(server.Url(), "", "", 2));
+    EXPECT_EQ(dav.GetResponseHeader("dav"), "1, 2");
+    server.SetResponse(200, {{"DAV", "2"}, {"DAV", "1"}});
+    EXPECT_FALSE(dav.CheckOptions(server.Url(), "", "", 1));
+    server.SetResponse(200, {});
+    EXPECT_FALSE(dav.CheckOptions(server.Url(), "", "", 1));
+    server.SetResponse(404, {{"DAV", "1,2"}});
+    EXPECT_FALSE(dav.CheckOptions(server.Url(), "", "", 1));
+    // Every status below 400 is accepted.
+    server.SetResponse(302, {{"DAV", "1,2"}, {"Location", "/elsewhere"}});
+    EXPECT_TRUE(dav.CheckOptions(server.Url(), "", "", 2));
+}
+
+TEST_F(DavCannedTest, PropfindAsksAboutTheUrlItself)
+{
+    server.SetResponse(207, {{"Content-Type", "text/xml"}}, Multistatus(Response(Propstat(true))));
+    EXPECT_TRUE(dav.IsCollection(server.Url() + "show/", "", ""));
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "PROPFIND");
+    EXPECT_EQ(requests[0].path, "/show/");
+    EXPECT_EQ(requests[0].Header("Depth"), "0");
+    EXPECT_EQ(requests[0].Header("Content-Type"), "text/xml");
+    EXPECT_EQ(requests[0].body, "<propfind xmlns=\"DAV:\"><prop><resourcetype/></prop></propfind>");
+}
+
+TEST_F(DavCannedTest, OnlyTheFirstResponseAndPropstatCount)
+{
+    struct Case {
+        const char* name;
+        std::string contentType;
+        std::string body;
+        bool collection;
+        bool resource;
+    };
+    const Case cases[] = {
+        {"collection first", "text/xml; charset=\"utf-8\"",
+         Multistatus(Response(Propstat(true)) + Response(Propstat(false))), true, false},
+        {"collection only later", "application/xml;charset=utf-8",
+         Multistatus(Response(Propstat(false)) + Response(Propstat(true))), false, true},
+        {"marker in a second propstat", "text/xml", Multistatus(Response(Propstat(false) + Propstat(true))), false,
+         true},
+        {"no response at all", "text/xml", Multistatus(""), false, true},
+        {"not XML by its type", "text/html", Multistatus(Response(Propstat(true))), false, false},
+        {"not well-formed", "text/xml", "<D:multistatus xmlns:D=\"DAV:\"><D:response>", false, false},
+        {"empty body", "text/xml", "", false, false},
+        {"unprefixed names", "text/xml",
+         "<multistatus xmlns=\"DAV:\"><response><propstat><prop><resourcetype><collection/>"
+         "</resourcetype></prop></propstat></response></multistatus>",
+         true, false},
+    };
+    for (const Case& c : cases) {
+        server.SetResponse(207, {{"Content-Type", c.contentType}}, c.body);
+        EXPECT_EQ(dav.IsCollection(server.Url(), "", ""), c.collection) << c.name;
+        EXPECT_EQ(dav.IsResource(server.Url(), "", ""), c.resource) << c.name;
+    }
+}
+
+TEST_F(DavCannedTest, EntitiesAndExternalSubsetsAreNotLoaded)
+{
+    // An entity that would read a local file must stay unexpanded: the
+    // collection element it would produce never appears.
+    TempDir dir;
+    const auto secret = dir.WriteText("secret.xml", "<D:collection xmlns:D=\"DAV:\"/>");
+    const std::string body = "<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY e SYSTEM \"file://" + secret.string() +
+                             "\">]><D:multistatus xmlns:D=\"DAV:\"><D:response><D:propstat><D:prop>"
+                             "<D:resourcetype>&e;</D:resourcetype></D:prop></D:propstat></D:response>"
+                             "</D:multistatus>";
+    server.SetResponse(207, {{"Content-Type", "text/xml"}}, body);
+    EXPECT_FALSE(dav.IsCollection(server.Url(), "", ""));
+}
+
+TEST_F(DavCannedTest, PutBinaryKeepsTheNameAndItsCase)
+{
+    TempDir local;
+    const auto photo = local.WriteText("Photo.JPG", "jpeg bytes");
+    server.SetResponse(201, {});
+    ASSERT_TRUE(dav.PutBinary(server.Url() + "show/image/", photo.string(), "", "", ""));
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "PUT");
+    EXPECT_EQ(requests[0].path, "/show/image/Photo.JPG");
+    EXPECT_EQ(requests[0].Header("Content-Type"), "image/jpeg");
+    EXPECT_EQ(requests[0].body, "jpeg bytes");
+    ASSERT_TRUE(dav.MakeCollection(server.Url() + "dir/", "show", "", ""));
+    EXPECT_EQ(server.Requests().back().method, "MKCOL");
+    EXPECT_EQ(server.Requests().back().path, "/dir/show/");
+}
+
+TEST(DavSilentServer, GivesUpInsteadOfHanging)
+{
+    SilentServer server;
+    CDAV dav;
+    dav.SetLimits({2, 1});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(dav.CheckOptions("http://" + server.Host() + "/", "", "", 2));
+    EXPECT_FALSE(dav.IsCollection("http://" + server.Host() + "/", "", ""));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST(DavRequest, NothingWorksBeforeCreate)
+{
+    CXMLHTTPRequest request;
+    EXPECT_FALSE(request.Open("GET", "http://127.0.0.1/", false, "", ""));
+    EXPECT_FALSE(request.SetRequestHeader("A", "b"));
+    EXPECT_FALSE(request.Send(std::monostate{}));
+    EXPECT_EQ(request.GetStatus(), 0);
+    EXPECT_EQ(request.GetResponseHeader("DAV"), "");
+    ASSERT_TRUE(request.Create());
+    EXPECT_FALSE(request.Open("GET", "http://127.0.0.1/", true, "", ""));
+    ASSERT_TRUE(request.Open("GET", "http://127.0.0.1/", false, "", ""));
+    // A line break in a header would add a header of its own.
+    EXPECT_FALSE(request.SetRequestHeader("X-Name", "a\r\nInjected: yes"));
+    EXPECT_FALSE(request.SetRequestHeader("Bad:Name", "a"));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "publish/FtpConnection.h"
+
+#include "support/FtpTestServer.h"
+#include "support/SilentServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Both modes against pyftpdlib: active (the default) and passive.
+class FtpConnectionTest : public ::testing::TestWithParam<bool> {
+  protected:
+    FtpTestServer server{{"alice", "secret", {"locked"}, {"readonly"}}};
+    TempDir local;
+
+    CFtpConnection::Settings Settings(const std::string& password = "secret") const
+    {
+        CFtpConnection::Settings settings{server.Host(), "alice", password, GetParam(), {}};
+        return settings;
+    }
+};
+
+TEST_P(FtpConnectionTest, FoldersAndStores)
+{
+    CFtpConnection ftp(Settings());
+    ftp.Connect();
+    EXPECT_FALSE(ftp.SetCurrentDirectory("show"));
+    EXPECT_FALSE(ftp.FindFile("show"));
+    ASSERT_TRUE(ftp.CreateDirectory("show"));
+    EXPECT_TRUE(ftp.FindFile("show"));
+    EXPECT_FALSE(ftp.CreateDirectory("show"));
+    ASSERT_TRUE(ftp.SetCurrentDirectory("show"));
+    ASSERT_TRUE(ftp.CreateDirectory("image"));
+    ASSERT_TRUE(ftp.SetCurrentDirectory("image"));
+
+    // CR LF and a lone LF inside the bytes prove the binary type.
+    const std::vector<std::uint8_t> bytes = {0xFF, 0xD8, '\r', '\n', 0x00, '\n', 0xFF, 0xD9};
+    const auto photo = local.Write("Photo.JPG", bytes);
+    ASSERT_TRUE(ftp.PutFile(photo.string(), "Photo.JPG"));
+    EXPECT_EQ(ReadFileBytes(server.Root() / "show" / "image" / "Photo.JPG"), bytes);
+    EXPECT_TRUE(ftp.FindFile("Photo.JPG"));
+    EXPECT_FALSE(ftp.FindFile("photo.jpg"));
+    EXPECT_FALSE(ftp.FindFile("Photo"));
+    EXPECT_EQ(server.Uploads(), std::vector<std::string>{"show/image/Photo.JPG"});
+
+    // A path from the server's root, and back down by a relative one.
+    ASSERT_TRUE(ftp.SetCurrentDirectory("/"));
+    EXPECT_TRUE(ftp.FindFile("show"));
+    ASSERT_TRUE(ftp.SetCurrentDirectory("show/image"));
+    EXPECT_TRUE(ftp.FindFile("Photo.JPG"));
+    EXPECT_FALSE(ftp.PutFile(local.File("missing.jpg").string(), "missing.jpg"));
+}
+
+TEST_P(FtpConnectionTest, RefusalsAreFalseNotErrors)
+{
+    CFtpConnection ftp(Settings());
+    ftp.Connect();
+    EXPECT_TRUE(ftp.FindFile("locked"));
+    EXPECT_FALSE(ftp.SetCurrentDirectory("locked"));
+    ASSERT_TRUE(ftp.SetCurrentDirectory("readonly"));
+    EXPECT_FALSE(ftp.CreateDirectory("image"));
+    const auto photo = local.WriteText("a.jpg", "x");
+    EXPECT_FALSE(ftp.PutFile(photo.string(), "a.jpg"));
+    EXPECT_FALSE(ftp.FindFile("a.jpg"));
+    // Still connected after the refusals.
+    ASSERT_TRUE(ftp.SetCurrentDirectory("/"));
+    EXPECT_TRUE(ftp.PutFile(photo.string(), "a.jpg"));
+}
+
+TEST_P(FtpConnectionTest, NamesWithLineBreaksAreNeverSent)
+{
+    CFtpConnection ftp(Settings());
+    ftp.Connect();
+    const auto photo = local.WriteText("a.jpg", "x");
+    for (const std::string& name :
+         {std::string("x.jpg\r\nDELE a.jpg"), std::string("x\n.jpg"), std::string("x\0.jpg", 6)}) {
+        EXPECT_FALSE(CFtpConnection::IsSafeName(name));
+        EXPECT_FALSE(ftp.PutFile(photo.string(), name));
+        EXPECT_FALSE(ftp.CreateDirectory(name));
+        EXPECT_FALSE(ftp.SetCurrentDirectory(name));
+        EXPECT_FALSE(ftp.FindFile(name));
+    }
+    EXPECT_TRUE(server.Uploads().empty());
+    // Blanks, "#" and "%" are ordinary in a name.
+    for (const char* name : {"two words.jpg", "a#b.jpg", "100%.jpg"}) {
+        EXPECT_TRUE(ftp.PutFile(photo.string(), name)) << name;
+        EXPECT_TRUE(ftp.FindFile(name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(server.Root() / name)) << name;
+    }
+}
+
+TEST_P(FtpConnectionTest, WrongPasswordThrowsTheErrorText)
+{
+    CFtpConnection ftp(Settings("wrong"));
+    try {
+        ftp.Connect();
+        FAIL() << "logged in with a wrong password";
+    } catch (const CFtpException& e) {
+        EXPECT_NE(std::string(e.what()).find("530"), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FtpConnectionTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Passive" : "Active"; });
+
+TEST(FtpConnectionFailures, NoServerOrASilentOneThrows)
+{
+    SilentServer silent;
+    const std::string refused = "127.0.0.1:" + std::to_string(FindFreePort());
+    for (const std::string& host : {silent.Host(), refused}) {
+        CFtpConnection ftp({host, "alice", "secret", false, {2, 1}});
+        EXPECT_THROW(ftp.Connect(), CFtpException) << host;
+    }
+    CFtpConnection bad({"127.0.0.1/evil@host", "alice", "secret", false, {2, 1}});
+    EXPECT_THROW(bad.Connect(), CFtpException);
+}
+
+} // namespace

@@ -1,0 +1,397 @@
+#include "publish/RemotePublisher.h"
+
+#include "RemoteTestSupport.h"
+#include "model/MemoryProfile.h"
+#include "publish/RemoteDialogState.h"
+#include "publish/RemoteSettings.h"
+#include "support/DavTestServer.h"
+#include "support/FtpTestServer.h"
+#include "support/SilentServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One server of either kind, seen the same way by the tests.
+struct AnyServer {
+    std::unique_ptr<DavTestServer> dav;
+    std::unique_ptr<FtpTestServer> ftp;
+
+    explicit AnyServer(const std::string& method)
+    {
+        if (method == "DAV")
+            dav = std::make_unique<DavTestServer>();
+        else
+            ftp = std::make_unique<FtpTestServer>();
+    }
+    std::string Host() const { return dav ? dav->Host() : ftp->Host(); }
+    fs::path Root() const { return dav ? dav->Root() : ftp->Root(); }
+    std::string User() const { return dav ? "" : "alice"; }
+    std::string Password() const { return dav ? "" : "secret"; }
+    // Every upload so far, as paths below the root.
+    std::vector<std::string> Uploads() const
+    {
+        if (ftp)
+            return ftp->Uploads();
+        std::vector<std::string> paths;
+        for (const std::string& path : dav->AcceptedPaths("PUT"))
+            paths.push_back(path.substr(1));
+        return paths;
+    }
+};
+
+class RemotePublishTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    TempDir local;
+    MemoryProfile profile;
+    RecordingPrompt prompt;
+    SecretText remembered;
+    TestRemoteDocument document;
+
+    void SetUp() override
+    {
+        profile.WriteProfileInt("Script", "GenRAM", 0);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            local.WriteText(name, std::string("picture ") + name);
+        document.AddPicture(local.File("a.jpg").string());
+        document.AddPicture(local.File("b.jpg").string());
+        document.AddPicture(local.File("a.jpg").string()); // listed once, sent once
+        document.AddPicture(local.File("c.jpg").string());
+    }
+
+    RemoteFields Fields(const AnyServer& server, const std::string& directory = "") const
+    {
+        return {GetParam(), server.Host(), directory, server.User(), server.Password()};
+    }
+
+    // One use of the command: prepare, one OK press, finish. Returns the
+    // uploads it made.
+    std::vector<std::string> Publish(const AnyServer& server, bool locationChanged = false)
+    {
+        const std::size_t before = server.Uploads().size();
+        CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+        EXPECT_TRUE(publisher.Prepare());
+        publisher.GetData().locationChanged = locationChanged;
+        const bool ok = publisher.OnOK(Fields(server));
+        EXPECT_TRUE(ok) << (prompt.errors.empty() ? "" : prompt.errors.back());
+        publisher.Finish(ok);
+        const auto all = server.Uploads();
+        return {all.begin() + static_cast<long>(before), all.end()};
+    }
+};
+
+TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
+{
+    AnyServer server(GetParam());
+    using Paths = std::vector<std::string>;
+
+    auto sent = Publish(server);
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (Paths{"show/image/a.jpg", "show/image/b.jpg", "show/image/c.jpg", "show/show.rp"}));
+    EXPECT_EQ(ReadFileText(server.Root() / "show" / "image" / "b.jpg"), "picture b.jpg");
+    EXPECT_NE(ReadFileText(server.Root() / "show" / "show.rp").find("image/a.jpg"), std::string::npos);
+    const auto first = document.Stamps();
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_NE(first[0], 0u);
+    EXPECT_EQ(first[0], first[2]); // both rows of a.jpg
+    EXPECT_TRUE(document.modified);
+    EXPECT_EQ(prompt.waiting, 0);
+    EXPECT_EQ(prompt.progress.back(), "");
+
+    // Nothing changed: only the script goes again.
+    document.modified = false;
+    prompt.progress.clear();
+    EXPECT_EQ(Publish(server), Paths{"show/show.rp"});
+    EXPECT_FALSE(prompt.Showed("Transferring file 'a.jpg'"));
+    EXPECT_FALSE(document.modified);
+
+    // A touched picture goes alone, and only its rows get a new stamp.
+    const fs::path b = local.File("b.jpg");
+    fs::last_write_time(b, fs::last_write_time(b) + std::chrono::hours(3));
+    EXPECT_EQ(Publish(server), (Paths{"show/show.rp", "show/image/b.jpg"}));
+    const auto third = document.Stamps();
+    EXPECT_EQ(third[0], first[0]);
+    EXPECT_NE(third[1], first[1]);
+    EXPECT_EQ(third[3], first[3]);
+
+    // A picture gone from the server goes again.
+    fs::remove(server.Root() / "show" / "image" / "c.jpg");
+    EXPECT_EQ(Publish(server), (Paths{"show/show.rp", "show/image/c.jpg"}));
+
+    // An edited location sends everything, even where the pictures are.
+    EXPECT_EQ(Publish(server, true).size(), 4u);
+
+    // Another server: everything goes.
+    AnyServer other(GetParam());
+    sent = Publish(other, true);
+    EXPECT_EQ(sent.size(), 4u);
+}
+
+TEST_P(RemotePublishTest, ProfileKeepsTheFieldsButNeverThePassword)
+{
+    AnyServer server(GetParam());
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    RemoteFields fields = Fields(server);
+    ASSERT_TRUE(publisher.OnOK(fields));
+    EXPECT_EQ(profile.GetProfileString("Settings", "Transfer", ""), GetParam());
+    EXPECT_EQ(profile.GetProfileString(GetParam(), "Server", ""), server.Host());
+    EXPECT_EQ(profile.GetProfileString(GetParam(), "User", ""), server.User());
+    EXPECT_TRUE(profile.Contains(GetParam(), "Dir"));
+    for (const char* section : {"Settings", "FTP", "DAV"})
+        EXPECT_FALSE(profile.Contains(section, "Password"));
+    const RemoteFields loaded = LoadRemoteFields(profile, "kept");
+    EXPECT_EQ(loaded.method, GetParam());
+    EXPECT_EQ(loaded.server, server.Host());
+    EXPECT_EQ(loaded.password, "kept");
+}
+
+TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
+{
+    AnyServer server(GetParam());
+    const fs::path odd = local.WriteText("x\r\nDELE a.jpg", "odd");
+    document.AddPicture(odd.string());
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    const bool ok = publisher.OnOK(Fields(server));
+    for (const std::string& path : server.Uploads())
+        EXPECT_EQ(path.find('\n'), std::string::npos);
+    EXPECT_TRUE(fs::exists(server.Root() / "show" / "image" / "a.jpg"));
+    // FTP counts the refusal as a failed send, which it does not report; the
+    // picture keeps its old time.
+    if (std::string(GetParam()) == "FTP") {
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(IsDefaultStamp(publisher.GetData().times.back()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "FTP"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The WebDAV run's ends, each with its message.
+class DavRunTest : public RemotePublishTest {};
+
+TEST_F(DavRunTest, FailuresEndWithTheirMessage)
+{
+    DavTestServer server({"alice", "secret", "basic", "/locked/"});
+    fs::create_directories(server.Root() / "locked");
+    fs::create_directories(server.Root() / "ro" / "show" / "image");
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    const std::string base = "http://" + server.Host() + "/";
+
+    EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "", "alice", "wrong"}));
+    EXPECT_EQ(prompt.errors.back(), "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base + "/");
+
+    EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "locked", "alice", "secret"}));
+    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base + "locked/");
+    EXPECT_TRUE(prompt.Showed("Creating directory 'show'"));
+    EXPECT_EQ(prompt.waiting, 0);
+    EXPECT_FALSE(publisher.GetData().timesChanged);
+}
+
+TEST_F(DavRunTest, ARefusedPictureIsTriedAgainAlone)
+{
+    DavTestServer server;
+    // No type for .jpeg: that one picture cannot go.
+    const fs::path jpeg = local.WriteText("d.jpeg", "jpeg");
+    document.AddPicture(jpeg.string());
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    const RemoteFields fields{"DAV", server.Host(), "pub", "", ""};
+    fs::create_directories(server.Root() / "pub");
+
+    EXPECT_FALSE(publisher.OnOK(fields));
+    const std::string image = "http://" + server.Host() + "/pub/show/image/";
+    EXPECT_EQ(prompt.errors.back(), "Sorry, failed to transfer image(s) to directory:\n\n" + image);
+    EXPECT_EQ(server.CountRequests("PUT"), 4); // script + three pictures
+    EXPECT_TRUE(publisher.GetData().timesChanged);
+    EXPECT_TRUE(IsDefaultStamp(publisher.GetData().times.back()));
+
+    // The dialog stays open; the next OK sends only what is missing.
+    EXPECT_FALSE(publisher.OnOK(fields));
+    EXPECT_EQ(server.CountRequests("PUT"), 5); // the script again, no picture
+
+    // Cancel: the rows keep their stamps.
+    publisher.Finish(false);
+    for (const std::uint32_t stamp : document.Stamps())
+        EXPECT_EQ(stamp, 0u);
+    EXPECT_FALSE(document.modified);
+}
+
+TEST_F(DavRunTest, ARefusingServerChangesNoStamp)
+{
+    DavTestServer server({"", "", "basic", "/pub/show/image/"});
+    fs::create_directories(server.Root() / "pub" / "show" / "image");
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
+    EXPECT_EQ(prompt.errors.back(),
+              "Sorry, failed to transfer image(s) to directory:\n\nhttp://" + server.Host() + "/pub/show/image/");
+    EXPECT_FALSE(publisher.GetData().timesChanged);
+    EXPECT_EQ(server.AcceptedPaths("PUT"), std::vector<std::string>{"/pub/show/show.rp"});
+}
+
+TEST_F(DavRunTest, ASilentServerEndsTheRun)
+{
+    SilentServer server;
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    publisher.SetLimits({2, 1});
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
+    EXPECT_EQ(prompt.errors.back(),
+              "Sorry, cannot connect to DAV\nservices for the resource:\n\nhttp://" + server.Host() + "/pub/");
+}
+
+// The FTP run's ends.
+class FtpRunTest : public RemotePublishTest {
+  protected:
+    bool Run(const FtpTestServer& server, const std::string& directory, const std::string& password = "secret")
+    {
+        CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+        publisher.SetLimits({2, 1});
+        EXPECT_TRUE(publisher.Prepare());
+        return publisher.OnOK({"FTP", server.Host(), directory, "alice", password});
+    }
+};
+
+TEST_F(FtpRunTest, LoginFailureShowsOnlyTheErrorText)
+{
+    FtpTestServer server;
+    EXPECT_FALSE(Run(server, "", "wrong"));
+    ASSERT_EQ(prompt.errors.size(), 1u);
+    EXPECT_EQ(prompt.errors[0].rfind("FTP Error Message:\n'", 0), 0u) << prompt.errors[0];
+    EXPECT_NE(prompt.errors[0].find("530"), std::string::npos) << prompt.errors[0];
+    EXPECT_TRUE(remembered.IsEmpty());
+}
+
+TEST_F(FtpRunTest, FoldersThatCannotBeReached)
+{
+    FtpTestServer server({"alice", "secret", {"pub/show"}, {"ro"}});
+    EXPECT_FALSE(Run(server, "missing"));
+    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote directory:\n\n'missing'");
+    EXPECT_EQ(prompt.focusDirectory, 1);
+    EXPECT_TRUE(remembered.IsEmpty());
+
+    // A folder named like the project that cannot be entered blocks it.
+    EXPECT_FALSE(Run(server, "pub"));
+    EXPECT_TRUE(prompt.Showed("Existing file 'show'"));
+    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote project directory:\n\n'show'");
+    EXPECT_EQ(remembered.Reveal(), "secret");
+
+    fs::create_directories(server.Root() / "ro" / "show");
+    EXPECT_FALSE(Run(server, "ro"));
+    EXPECT_TRUE(prompt.Showed("Creating directory 'image'"));
+    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote image directory:\n\n'show/image'");
+    EXPECT_TRUE(server.Uploads().empty());
+    EXPECT_EQ(prompt.waiting, 0);
+}
+
+TEST_F(FtpRunTest, EmptyDirectoryUsesTheLoginFolder)
+{
+    FtpTestServer server;
+    EXPECT_TRUE(Run(server, ""));
+    EXPECT_TRUE(prompt.Showed("Reached directory ''"));
+    EXPECT_TRUE(prompt.Showed("Reached subdirectory 'image'"));
+    EXPECT_TRUE(fs::exists(server.Root() / "show" / "show.rp"));
+    EXPECT_TRUE(prompt.errors.empty());
+}
+
+TEST_F(FtpRunTest, ASilentServerEndsTheRun)
+{
+    SilentServer silent;
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    publisher.SetLimits({2, 1});
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_FALSE(publisher.OnOK({"FTP", silent.Host(), "", "alice", "secret"}));
+    ASSERT_EQ(prompt.errors.size(), 1u);
+    EXPECT_EQ(prompt.errors[0].rfind("FTP Error Message:\n'", 0), 0u);
+}
+
+TEST(RemoteDialog, FieldsFocusAndLocationChanges)
+{
+    MemoryProfile profile;
+    RemotePublishData data;
+    data.locationChanged = true;
+    {
+        const RemoteDialogState dialog(profile, "", data);
+        EXPECT_EQ(dialog.GetFields().method, "FTP");
+        EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Server);
+        EXPECT_FALSE(data.locationChanged);
+    }
+    SaveRemoteFields(profile, {"DAV", "s", "pub", "", ""});
+    RemoteDialogState dialog(profile, "kept", data);
+    EXPECT_EQ(dialog.GetFields().server, "s");
+    EXPECT_EQ(dialog.GetFields().password, "kept");
+    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Username);
+    dialog.SetUser("bob");
+    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Ok);
+    // The method's switch keeps the fields and the place.
+    dialog.SetMethod("FTP");
+    EXPECT_EQ(dialog.GetFields().server, "s");
+    EXPECT_FALSE(data.locationChanged);
+    dialog.SetDirectory("other");
+    EXPECT_TRUE(data.locationChanged);
+    EXPECT_EQ(dialog.GetFields().password, "kept");
+    dialog.SetServer("t");
+    EXPECT_EQ(dialog.GetFields().password, "");
+    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Password);
+}
+
+TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
+{
+    EXPECT_EQ(CRemotePublisher::GetProjectName("show.rps"), "show");
+    EXPECT_EQ(CRemotePublisher::GetProjectName("my.show.rps"), "my.show");
+    EXPECT_EQ(CRemotePublisher::GetProjectName("show"), "show");
+    EXPECT_EQ(CRemotePublisher::GetProjectName(""), "script");
+    MemoryProfile profile;
+    profile.WriteProfileString("Settings", "Transfer", "DAV");
+    profile.WriteProfileString("DAV", "Server", "s");
+    for (const auto& [dir, address] : std::vector<std::pair<std::string, std::string>>{
+             {"pub/rp", "s/pub/rp/show/show.rp"}, {"", "s/show/show.rp"}, {"/pub/", "s/pub/show/show.rp"}}) {
+        profile.WriteProfileString("DAV", "Dir", dir);
+        EXPECT_EQ(CRemotePublisher::GetRemoteAddress(profile, "show"), address) << dir;
+    }
+}
+
+TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheServer)
+{
+    TempDir local;
+    MemoryProfile profile;
+    RecordingPrompt prompt;
+    SecretText remembered;
+    TestRemoteDocument document;
+    document.pathName = local.File("show.rps").string();
+    document.publishedScript = local.File("show.rp").string();
+    local.WriteText("show.rp", "earlier");
+    document.AddPicture(local.File("missing.jpg").string());
+    DavTestServer server;
+    fs::create_directories(server.Root() / "pub" / "rp");
+
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    prompt.answer = false;
+    EXPECT_FALSE(publisher.Prepare());
+    ASSERT_EQ(prompt.questions.size(), 1u);
+    EXPECT_EQ(prompt.questions[0], "The image source file\n'" + local.File("missing.jpg").string() +
+                                       "'\nisn't accessible.\n\nDo you still want to continue?\n");
+    prompt.answer = true;
+    ASSERT_TRUE(publisher.Prepare());
+    const std::string temporary = publisher.GetData().scriptPath;
+    EXPECT_EQ(fs::path(temporary).filename().string().rfind("~SS", 0), 0u);
+    ASSERT_TRUE(publisher.OnOK({"DAV", server.Host(), "pub/rp", "", ""}));
+    publisher.Finish(true);
+
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(ReadFileText(local.File("show.bak")), "earlier");
+    EXPECT_EQ(ReadFileText(local.File("show.rp")), ReadFileText(server.Root() / "pub" / "rp" / "show" / "show.rp"));
+    const std::string metafile = ReadFileText(local.File("show.ram"));
+    EXPECT_NE(metafile.find(server.Host() + "/pub/rp/show/show.rp"), std::string::npos) << metafile;
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
+#include "model/UserPrompt.h"
+#include "publish/PublishFeedback.h"
+#include "publish/RemoteDocument.h"
+
+#include <string>
+#include <vector>
+
+// A saved document whose rows the test fills.
+class TestRemoteDocument : public RemoteDocument {
+  public:
+    RecordRows rows;
+    std::string pathName = "/nowhere/show.rps";
+    std::string publishedScript;
+    bool modified = false;
+
+    const RecordRows& GetRows() const override { return rows; }
+    RecordRows& GetEditableRows() override { return rows; }
+    ScriptDocument GetScriptDocument() const override
+    {
+        ScriptDocument document;
+        document.pathName = pathName;
+        document.title = "show";
+        return document;
+    }
+    std::string GetPublishedScript() const override { return publishedScript; }
+    void SetPublishedScript(const std::string& path) override { publishedScript = path; }
+    std::string GetFileTitle() const override { return pathName.substr(pathName.rfind('/') + 1); }
+    void SetModified() override { modified = true; }
+
+    void AddPicture(const std::string& path)
+    {
+        rows.InsertRecordRow(RecordKind::JpegPicture, 2000, path, 0, "", DefaultStamp(), -1);
+    }
+    // The packed stamps of the picture rows, in row order.
+    std::vector<std::uint32_t> Stamps() const
+    {
+        std::vector<std::uint32_t> stamps;
+        for (int row = 0; row < rows.GetRecordCount(); ++row) {
+            if (IsPictureKind(rows.GetRowKind(row)))
+                stamps.push_back(rows.GetRowStamp(row));
+        }
+        return stamps;
+    }
+};
+
+// Keeps every message and progress line; answers questions with a preset.
+class RecordingPrompt : public UserPrompt, public PublishFeedback {
+  public:
+    bool answer = true;
+    std::vector<std::string> questions;
+    std::vector<std::string> errors;
+    std::vector<std::string> progress;
+    int waiting = 0;
+    int focusDirectory = 0;
+
+    bool AskYesNo(const std::string& text) override
+    {
+        questions.push_back(text);
+        return answer;
+    }
+    bool AskOkCancel(const std::string&) override { return true; }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    void ShowInfo(const std::string&) override {}
+    void SetProgressText(const std::string& text) override { progress.push_back(text); }
+    void BeginWaitCursor() override { ++waiting; }
+    void EndWaitCursor() override { --waiting; }
+    void FocusDirectoryField() override { ++focusDirectory; }
+
+    bool Showed(const std::string& line) const
+    {
+        for (const std::string& text : progress) {
+            if (text == line)
+                return true;
+        }
+        return false;
+    }
+};

@@ -1,0 +1,50 @@
+#include "support/CannedHttpServer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <strings.h>
+
+std::string CannedHttpServer::Request::Header(const std::string& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (strcasecmp(key.c_str(), name.c_str()) == 0)
+            return value;
+    }
+    return "";
+}
+
+CannedHttpServer::CannedHttpServer()
+{
+    SetResponse(200, {});
+    m_port = FindFreePort();
+    m_process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/python3", ServerScript("canned_http.py"), std::to_string(m_port),
+                                 m_dir.File("response.json").string(), m_dir.File("requests.log").string()},
+        m_dir.File("output.log").string());
+    m_process->WaitForPort(m_port);
+}
+
+void CannedHttpServer::SetResponse(int status, const std::vector<std::pair<std::string, std::string>>& headers,
+                                   const std::string& body)
+{
+    nlohmann::json response = {{"status", status}, {"headers", headers}, {"body", body}};
+    const auto temporary = m_dir.File("response.json.new");
+    std::ofstream(temporary) << response.dump();
+    std::filesystem::rename(temporary, m_dir.File("response.json"));
+}
+
+std::vector<CannedHttpServer::Request> CannedHttpServer::Requests() const
+{
+    std::vector<Request> requests;
+    std::ifstream in(m_dir.File("requests.log"));
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto entry = nlohmann::json::parse(line);
+        Request request{entry["method"], entry["path"], {}, entry["body"]};
+        for (const auto& [key, value] : entry["headers"].items())
+            request.headers.emplace_back(key, value.get<std::string>());
+        requests.push_back(request);
+    }
+    return requests;
+}

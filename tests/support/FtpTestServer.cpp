@@ -1,0 +1,38 @@
+#include "support/FtpTestServer.h"
+
+#include <fstream>
+
+FtpTestServer::FtpTestServer(const Options& options)
+{
+    std::filesystem::create_directories(Root());
+    m_port = FindFreePort();
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     ServerScript("ftp_server.py"),
+                                     std::to_string(m_port),
+                                     Root().string(),
+                                     options.user,
+                                     options.password,
+                                     (m_dir.Path() / "uploads.log").string()};
+    for (const std::string& folder : options.noEnter) {
+        argv.push_back("--no-enter");
+        argv.push_back(folder);
+    }
+    for (const std::string& folder : options.noWrite) {
+        argv.push_back("--no-write");
+        argv.push_back(folder);
+    }
+    m_process = std::make_unique<ChildProcess>(argv, (m_dir.Path() / "output.log").string());
+    m_process->WaitForPort(m_port);
+}
+
+std::vector<std::string> FtpTestServer::Uploads() const
+{
+    std::vector<std::string> uploads;
+    std::ifstream in(m_dir.Path() / "uploads.log");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("STOR ", 0) == 0)
+            uploads.push_back(line.substr(5));
+    }
+    return uploads;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// pyftpdlib on 127.0.0.1 and a free port: one user with full rights in a
+// fresh folder, except in folders locked for the test.
+class FtpTestServer {
+  public:
+    struct Options {
+        std::string user = "alice";
+        std::string password = "secret";
+        std::vector<std::string> noEnter; // folders (relative to the root) that cannot be entered
+        std::vector<std::string> noWrite; // folders where storing and creating is refused
+    };
+
+    FtpTestServer() : FtpTestServer(Options{}) {}
+    explicit FtpTestServer(const Options& options);
+
+    int Port() const { return m_port; }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    std::filesystem::path Root() const { return m_dir.Path() / "root"; }
+    // Files stored so far, as paths relative to the root, one per upload.
+    std::vector<std::string> Uploads() const;
+
+  private:
+    TempDir m_dir;
+    int m_port = 0;
+    std::unique_ptr<ChildProcess> m_process;
+};

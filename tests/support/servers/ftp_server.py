@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""FTP server for the tests: one user, a root folder, a log with one line per
+stored file ("STOR <path>"), and folders that may be locked against entering
+or writing.
+
+usage: ftp_server.py PORT ROOT USER PASSWORD LOG [--no-enter DIR]... [--no-write DIR]...
+DIR is relative to ROOT."""
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+FULL = "elradfmwMT"
+
+
+def main():
+    port, root, user, password, log = sys.argv[1:6]
+    rest = sys.argv[6:]
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm=FULL)
+    while rest:
+        flag, folder = rest[0], os.path.join(root, rest[1])
+        rest = rest[2:]
+        os.makedirs(folder, exist_ok=True)
+        perm = FULL.replace("e", "") if flag == "--no-enter" else "elr"
+        authorizer.override_perm(user, folder, perm, recursive=True)
+
+    class Handler(FTPHandler):
+        def on_file_received(self, file):
+            with open(log, "a") as out:
+                out.write("STOR %s\n" % os.path.relpath(file, root))
+
+    Handler.authorizer = authorizer
+    Handler.auth_failed_timeout = 0
+    Handler.passive_ports = None
+    server = FTPServer(("127.0.0.1", int(port)), Handler)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
