@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -285,7 +286,9 @@ std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(const std::st
     height = 0;
     m_status = "OK";
     m_consumed = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Some systems open a folder for reading; it is still no file to read.
+    std::error_code error;
+    std::FILE* file = std::filesystem::is_directory(path, error) ? nullptr : std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         m_status = "Can't open file for reading :\n" + path;
         return std::nullopt;

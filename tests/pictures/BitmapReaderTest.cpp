@@ -234,16 +234,19 @@ TEST(BitmapReader, SizesAreReportedOnlyOnceThePixelsAreReached)
     EXPECT_EQ(cut.height, 2);
 }
 
-TEST(BitmapReader, MissingFileNamesThePath)
+TEST(BitmapReader, MissingFileOrFolderNamesThePath)
 {
     TempDir dir;
-    const std::string path = dir.File("missing.bmp").string();
-    CBitmapReader reader;
-    int width = 9, height = 9;
-    EXPECT_FALSE(reader.ReadBitmap(path, width, height));
-    EXPECT_EQ(reader.GetStatus(), "Can't open file for reading :\n" + path);
-    EXPECT_EQ(width, 0);
-    EXPECT_EQ(height, 0);
+    std::filesystem::create_directories(dir.File("folder.bmp"));
+    for (const char* name : {"missing.bmp", "folder.bmp"}) {
+        const std::string path = dir.File(name).string();
+        CBitmapReader reader;
+        int width = 9, height = 9;
+        EXPECT_FALSE(reader.ReadBitmap(path, width, height));
+        EXPECT_EQ(reader.GetStatus(), "Can't open file for reading :\n" + path);
+        EXPECT_EQ(width, 0);
+        EXPECT_EQ(height, 0);
+    }
 }
 
 TEST(BitmapReader, ReaderServesSeveralReads)
