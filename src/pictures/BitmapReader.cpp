@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -69,6 +70,7 @@ private:
     bool ReadRow24(std::uint8_t* row, int width);
     bool ReadRowIndexed(std::uint8_t* row, int width, int bits);
     bool SkipPadding(std::uint32_t pixelOffset);
+    bool Allocate(std::vector<std::uint8_t>& pixels, size_t size);
 
     BufferedInput m_input;
     std::optional<std::int64_t> m_remaining;
@@ -172,12 +174,12 @@ bool BitmapDecoder::ReadRow24(std::uint8_t* row, int width)
 {
     const size_t rowBytes = size_t(width) * 3;
     const size_t got = m_input.Read(row, rowBytes);
-    // A pixel whose three bytes did not all arrive stays black.
-    const size_t whole = got / 3 * 3;
-    std::fill(row + whole, row + rowBytes, std::uint8_t(0));
-    for (size_t i = 0; i < whole; i += 3)
-        std::swap(row[i], row[i + 2]);
     m_consumed += static_cast<std::int64_t>(rowBytes);
+    // A cut row is a truncated file, never a picture with black pixels.
+    if (got != rowBytes)
+        return Fail("Read Error");
+    for (size_t i = 0; i < rowBytes; i += 3)
+        std::swap(row[i], row[i + 2]);
     return true;
 }
 
@@ -214,6 +216,24 @@ bool BitmapDecoder::SkipPadding(std::uint32_t pixelOffset)
     return true;
 }
 
+bool BitmapDecoder::Allocate(std::vector<std::uint8_t>& pixels, size_t size)
+{
+    try {
+        pixels.resize(size);
+    } catch (const std::bad_alloc&) {
+        return Fail("Memory alloc Failed");
+    }
+    return true;
+}
+
+void ReverseRows(std::vector<std::uint8_t>& pixels, size_t rowBytes)
+{
+    const size_t rows = pixels.size() / rowBytes;
+    for (size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.begin() + top * rowBytes, pixels.begin() + (top + 1) * rowBytes,
+                         pixels.begin() + bottom * rowBytes);
+}
+
 std::optional<std::vector<std::uint8_t>> BitmapDecoder::Decode(int& width, int& height)
 {
     std::uint8_t signature[2] = {};
@@ -236,19 +256,25 @@ std::optional<std::vector<std::uint8_t>> BitmapDecoder::Decode(int& width, int& 
     // Rows of no pixels hold no bytes; a height in the millions must not spin.
     if (width == 0 || height == 0)
         return pixels;
-    try {
-        pixels.resize(size_t(width) * size_t(height) * 3);
-    } catch (const std::bad_alloc&) {
-        Fail("Memory alloc Failed");
+    // A stream that cannot tell its size (a pipe) gets its rows in file order
+    // in a buffer that grows as they arrive, so a header alone cannot claim
+    // gigabytes; they are turned top-down at the end.
+    const bool growing = !m_remaining;
+    const size_t rowBytes = size_t(width) * 3;
+    if (!growing && !Allocate(pixels, rowBytes * size_t(height)))
         return std::nullopt;
-    }
     const int bits = static_cast<int>(header.bitsPerPixel);
-    for (int y = height - 1; y >= 0; --y) {
-        std::uint8_t* row = pixels.data() + size_t(y) * size_t(width) * 3;
+    for (int fileRow = 0; fileRow < height; ++fileRow) {
+        if (growing && !Allocate(pixels, rowBytes * size_t(fileRow + 1)))
+            return std::nullopt;
+        const size_t y = growing ? size_t(fileRow) : size_t(height - 1 - fileRow);
+        std::uint8_t* row = pixels.data() + y * rowBytes;
         const bool ok = bits == 24 ? ReadRow24(row, width) : ReadRowIndexed(row, width, bits);
         if (!ok || !SkipPadding(header.pixelOffset))
             return std::nullopt;
     }
+    if (growing)
+        ReverseRows(pixels, rowBytes);
     return pixels;
 }
 
@@ -260,7 +286,9 @@ std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(const std::st
     height = 0;
     m_status = "OK";
     m_consumed = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Some systems open a folder for reading; it is still no file to read.
+    std::error_code error;
+    std::FILE* file = std::filesystem::is_directory(path, error) ? nullptr : std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         m_status = "Can't open file for reading :\n" + path;
         return std::nullopt;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 struct ReadResult {
@@ -24,6 +26,28 @@ ReadResult Read(const Bytes& file)
     result.consumed = reader.GetBytesConsumed();
     return result;
 }
+
+// The same bytes from a pipe, which cannot tell how much is left to read.
+ReadResult ReadFromPipe(const Bytes& file)
+{
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    // Small fixtures fit the pipe's buffer, so no second thread is needed.
+    EXPECT_LT(file.size(), 60000u);
+    EXPECT_EQ(write(ends[1], file.data(), file.size()), ssize_t(file.size()));
+    close(ends[1]);
+    std::FILE* stream = fdopen(ends[0], "rb");
+    CBitmapReader reader;
+    ReadResult result;
+    result.pixels = reader.ReadBitmap(stream, result.width, result.height);
+    result.status = reader.GetStatus();
+    result.consumed = reader.GetBytesConsumed();
+    std::fclose(stream);
+    return result;
+}
+
+using Reader = ReadResult (*)(const Bytes&);
+const std::pair<const char*, Reader> kReaders[] = {{"file", Read}, {"pipe", ReadFromPipe}};
 
 BmpSpec Indexed(int bits, int width, std::vector<std::uint32_t> palette, Bytes rows)
 {
@@ -52,13 +76,15 @@ TEST(BitmapReader, TwentyFourBitRowsComeTopDownInRgbOrder)
     layout.height = 2;
     // The file's first row is the bottom one; 9 pixel bytes and 3 padding each.
     layout.rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
-    const ReadResult result = Read(BuildBmp(layout));
-    ASSERT_TRUE(result.pixels) << result.status;
-    EXPECT_EQ(result.status, "OK");
-    EXPECT_EQ(result.width, 3);
-    EXPECT_EQ(result.height, 2);
-    EXPECT_EQ(*result.pixels, (Bytes{13, 12, 11, 16, 15, 14, 19, 18, 17, 3, 2, 1, 6, 5, 4, 9, 8, 7}));
-    EXPECT_EQ(result.consumed, 54 + 24);
+    for (const auto& [source, read] : kReaders) {
+        const ReadResult result = read(BuildBmp(layout));
+        ASSERT_TRUE(result.pixels) << source << ": " << result.status;
+        EXPECT_EQ(result.status, "OK");
+        EXPECT_EQ(result.width, 3);
+        EXPECT_EQ(result.height, 2);
+        EXPECT_EQ(*result.pixels, (Bytes{13, 12, 11, 16, 15, 14, 19, 18, 17, 3, 2, 1, 6, 5, 4, 9, 8, 7})) << source;
+        EXPECT_EQ(result.consumed, 54 + 24) << source;
+    }
 }
 
 TEST(BitmapReader, PalettedRowsAtEachDepth)
@@ -77,10 +103,12 @@ TEST(BitmapReader, PalettedRowsAtEachDepth)
         {"past the palette", Indexed(8, 2, {red}, {0, 7, 0, 0}), {255, 0, 0, 0, 0, 0}},
         {"1 bit past the palette", Indexed(1, 2, {red}, {0x40, 0, 0, 0}), {255, 0, 0, 0, 0, 0}},
     };
-    for (const auto& c : cases) {
-        const ReadResult result = Read(BuildBmp(c.layout));
-        ASSERT_TRUE(result.pixels) << c.name << ": " << result.status;
-        EXPECT_EQ(*result.pixels, c.expected) << c.name;
+    for (const auto& [source, read] : kReaders) {
+        for (const auto& c : cases) {
+            const ReadResult result = read(BuildBmp(c.layout));
+            ASSERT_TRUE(result.pixels) << source << ", " << c.name << ": " << result.status;
+            EXPECT_EQ(*result.pixels, c.expected) << source << ", " << c.name;
+        }
     }
 }
 
@@ -181,10 +209,13 @@ TEST(BitmapReader, FaultsGiveTheirStatus)
         {"cut in the indexes", Truncated(indexed, 54 + 8 + 6), "Read Error"},
         {"offset past the end", BuildBmp(farOffset), "Read Error"},
     };
-    for (const auto& c : cases) {
-        const ReadResult result = Read(c.file);
-        EXPECT_FALSE(result.pixels) << c.name;
-        EXPECT_EQ(result.status, c.status) << c.name;
+    // A header alone on a pipe must neither claim the whole buffer nor read as black pixels.
+    for (const auto& [source, read] : kReaders) {
+        for (const auto& c : cases) {
+            const ReadResult result = read(c.file);
+            EXPECT_FALSE(result.pixels) << source << ", " << c.name;
+            EXPECT_EQ(result.status, c.status) << source << ", " << c.name;
+        }
     }
 }
 
@@ -203,16 +234,19 @@ TEST(BitmapReader, SizesAreReportedOnlyOnceThePixelsAreReached)
     EXPECT_EQ(cut.height, 2);
 }
 
-TEST(BitmapReader, MissingFileNamesThePath)
+TEST(BitmapReader, MissingFileOrFolderNamesThePath)
 {
     TempDir dir;
-    const std::string path = dir.File("missing.bmp").string();
-    CBitmapReader reader;
-    int width = 9, height = 9;
-    EXPECT_FALSE(reader.ReadBitmap(path, width, height));
-    EXPECT_EQ(reader.GetStatus(), "Can't open file for reading :\n" + path);
-    EXPECT_EQ(width, 0);
-    EXPECT_EQ(height, 0);
+    std::filesystem::create_directories(dir.File("folder.bmp"));
+    for (const char* name : {"missing.bmp", "folder.bmp"}) {
+        const std::string path = dir.File(name).string();
+        CBitmapReader reader;
+        int width = 9, height = 9;
+        EXPECT_FALSE(reader.ReadBitmap(path, width, height));
+        EXPECT_EQ(reader.GetStatus(), "Can't open file for reading :\n" + path);
+        EXPECT_EQ(width, 0);
+        EXPECT_EQ(height, 0);
+    }
 }
 
 TEST(BitmapReader, ReaderServesSeveralReads)
