@@ -55,7 +55,7 @@ struct NextChar {
 ScriptWriter::ScriptWriter(const ScriptDocument& document, const PictureList& pictures, const ScriptSettings& settings,
                            PublishMode mode)
     : m_document(document), m_pictures(pictures), m_settings(settings), m_mode(mode),
-      m_ind1(MakeIndent(settings.indent)), m_ind2(MakeIndent(std::min(settings.indent, 72) * 2)),
+      m_ind1(MakeIndent(settings.indent)), m_ind2(MakeIndent(std::clamp(settings.indent, 0, 72) * 2)),
       m_elements(m_ind1, settings.timeFormat)
 {
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <climits>
 #include <cstdio>
 
 using namespace RecordKind;
@@ -311,6 +312,11 @@ TEST(ScriptWriter, OutOfRangeSettingsAndDurationsStayBounded)
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[2], ind + "<head");
     EXPECT_EQ(lines[3], ind + "bitrate=\"40000\"");
+    settings.indent = INT_MIN;
+    const std::vector<std::string> flush = SplitCrLf(RunScript(rows, MakeDocument(), settings));
+    ASSERT_GE(flush.size(), 4u);
+    EXPECT_EQ(flush[2], "<head");
+    EXPECT_EQ(flush[3], "bitrate=\"40000\"");
     const std::string all = RunScript(rows, MakeDocument(), QuietSettings());
     EXPECT_NE(all.find("<wipe start=\"2000000000\""), std::string::npos);
     EXPECT_NE(all.find("<wipe start=\"2147483647\""), std::string::npos);
