@@ -68,6 +68,8 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
     if (publishing.PublishedScriptChanged() && !document.OnSaveDocument(document.GetPathName()))
         return CliFail(context,
                        "published, but cannot save '" + document.GetPathName() + "': " + document.GetLastError());
+    if (!publisher.WroteScript())
+        return CliFail(context, "cannot write the script '" + target + "'");
     context.out << "published " << target << " (" << publisher.GetCounts() << ")\n";
     return kExitSuccess;
 }
