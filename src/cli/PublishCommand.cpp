@@ -5,6 +5,7 @@
 #include "model/SlidewrightDoc.h"
 #include "script/DocumentPublishing.h"
 #include "script/LocalPublisher.h"
+#include "script/PlayerDefaults.h"
 #include "script/ScriptSettings.h"
 
 #include <algorithm>
@@ -41,12 +42,22 @@ bool ResolveTarget(const std::string& given, std::string& target, std::string& e
         error = "the folder of '" + given + "' does not exist";
         return false;
     }
+    // A file dialog never hands a folder over; taken as the script's path it
+    // would be moved aside as the "backup", replacing a file of that name.
+    if (fs::is_directory(absolute, code)) {
+        error = "'" + given + "' is a folder, not a script file";
+        return false;
+    }
     target = absolute.lexically_normal().string();
     return true;
 }
 
 int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool yes, CliContext& context)
 {
+    // The Player dialog that PlayDim asks for has no command-line form: stop
+    // as its Cancel would.
+    if (context.profile && NeedsPlayerAttributes(LoadPlayDim(*context.profile), document.GetPlayer()))
+        return CliFail(context, "the player attributes (bitrate) must be set first");
     CliPrompt prompt(context.err, yes);
     const ScriptSettings settings = context.profile ? LoadScriptSettings(*context.profile) : ScriptSettings{};
     DocumentPublishing publishing(document);
@@ -57,6 +68,8 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
     if (publishing.PublishedScriptChanged() && !document.OnSaveDocument(document.GetPathName()))
         return CliFail(context,
                        "published, but cannot save '" + document.GetPathName() + "': " + document.GetLastError());
+    if (!publisher.WroteScript())
+        return CliFail(context, "cannot write the script '" + target + "'");
     context.out << "published " << target << " (" << publisher.GetCounts() << ")\n";
     return kExitSuccess;
 }

@@ -41,6 +41,7 @@ std::string LocalPublisher::GetBackupPath(const std::string& scriptPath)
 
 bool LocalPublisher::Publish(const std::string& chosenPath)
 {
+    m_wroteScript = false;
     // The questions come before anything changes, so a No leaves no trace.
     const PictureList pictures = CollectPictures(m_document.GetRows());
     if (!ConfirmPictures(pictures))
@@ -53,8 +54,8 @@ bool LocalPublisher::Publish(const std::string& chosenPath)
     const std::string tempPath = CreateUniqueTempFile(fs::path(chosenPath).parent_path().string(), "RP");
 
     if (!tempPath.empty()) {
-        WriteScriptFile(tempPath, pictures, chosenPath);
-        ReplaceWithBackup(tempPath, chosenPath, existed);
+        const bool written = WriteScriptFile(tempPath, pictures, chosenPath);
+        m_wroteScript = ReplaceWithBackup(tempPath, chosenPath, existed) && written;
     }
     if (m_settings.genRAM)
         WriteMetafileFor(chosenPath);
@@ -75,7 +76,7 @@ bool LocalPublisher::ConfirmPictures(const PictureList& pictures)
     return true;
 }
 
-void LocalPublisher::WriteScriptFile(const std::string& tempPath, const PictureList& pictures,
+bool LocalPublisher::WriteScriptFile(const std::string& tempPath, const PictureList& pictures,
                                      const std::string& chosenPath)
 {
     // A failed write is not reported; the backup and rename still run.
@@ -83,9 +84,11 @@ void LocalPublisher::WriteScriptFile(const std::string& tempPath, const PictureL
     const ScriptDocument document = m_document.GetScriptDocument();
     m_counts = WriteScript(out, m_document.GetRows(), document, pictures, GetPathFileName(chosenPath),
                            PublishMode::Local, m_settings);
+    out.close();
+    return !out.fail();
 }
 
-void LocalPublisher::ReplaceWithBackup(const std::string& tempPath, const std::string& chosenPath, bool existed)
+bool LocalPublisher::ReplaceWithBackup(const std::string& tempPath, const std::string& chosenPath, bool existed)
 {
     std::error_code error;
     if (existed) {
@@ -96,6 +99,7 @@ void LocalPublisher::ReplaceWithBackup(const std::string& tempPath, const std::s
     // When this fails the script stays under its temporary name and the
     // earlier one is already the backup: nothing is lost.
     fs::rename(tempPath, chosenPath, error);
+    return !error;
 }
 
 void LocalPublisher::WriteMetafileFor(const std::string& chosenPath)

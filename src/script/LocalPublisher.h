@@ -23,6 +23,9 @@ class LocalPublisher {
 
     // The counts text of the last script written ("" before one).
     const std::string& GetCounts() const { return m_counts; }
+    // Whether the last Publish put a complete script at the chosen path. The
+    // editor does not report a failure here; the command-line tool does.
+    bool WroteScript() const { return m_wroteScript; }
 
     // The command is enabled for a saved document with at least one record.
     static bool CanPublish(const std::string& pathName, int recordCount);
@@ -38,12 +41,13 @@ class LocalPublisher {
 
   private:
     bool ConfirmPictures(const PictureList& pictures);
-    void WriteScriptFile(const std::string& tempPath, const PictureList& pictures, const std::string& chosenPath);
-    static void ReplaceWithBackup(const std::string& tempPath, const std::string& chosenPath, bool existed);
+    bool WriteScriptFile(const std::string& tempPath, const PictureList& pictures, const std::string& chosenPath);
+    static bool ReplaceWithBackup(const std::string& tempPath, const std::string& chosenPath, bool existed);
     void WriteMetafileFor(const std::string& chosenPath);
 
     PublishingDocument& m_document;
     UserPrompt& m_prompt;
     ScriptSettings m_settings;
     std::string m_counts;
+    bool m_wroteScript = false;
 };

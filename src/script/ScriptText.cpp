@@ -41,14 +41,24 @@ std::string EscapeAttribute(const std::string& value)
 
 std::string BreakCommentDashes(std::string text)
 {
-    for (auto at = text.find("--"); at != std::string::npos; at = text.find("--", at))
-        text.replace(at, 2, "- -");
-    return text;
+    // One pass: a blank between every two neighbouring dashes is what
+    // replacing "--" until none is left comes to, without its quadratic cost
+    // on a long run of dashes.
+    std::string broken;
+    broken.reserve(text.size());
+    for (const char c : text) {
+        if (c == '-' && !broken.empty() && broken.back() == '-')
+            broken += ' ';
+        broken += c;
+    }
+    return broken;
 }
 
 std::string FormatComment(const std::string& ind1, const std::string& text)
 {
-    std::string body = BreakCommentDashes(text);
+    // Breaking only lengthens the text, so the first 68 characters of the
+    // result come from the first 68 of the text: a long title costs nothing.
+    std::string body = BreakCommentDashes(text.substr(0, kCommentText));
     // A comment is one line: a stray line break would cut it in two.
     std::replace(body.begin(), body.end(), '\r', ' ');
     std::replace(body.begin(), body.end(), '\n', ' ');

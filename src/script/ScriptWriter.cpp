@@ -33,12 +33,29 @@ std::string TrimLeft(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// The next position of one character at or after a point that only moves on.
+struct NextChar {
+    const std::string& text;
+    char c;
+    std::size_t found = 0;
+    bool searched = false;
+
+    std::size_t From(std::size_t from)
+    {
+        if (!searched || (found != std::string::npos && found < from)) {
+            found = from < text.size() ? text.find(c, from) : std::string::npos;
+            searched = true;
+        }
+        return found;
+    }
+};
+
 } // namespace
 
 ScriptWriter::ScriptWriter(const ScriptDocument& document, const PictureList& pictures, const ScriptSettings& settings,
                            PublishMode mode)
     : m_document(document), m_pictures(pictures), m_settings(settings), m_mode(mode),
-      m_ind1(MakeIndent(settings.indent)), m_ind2(MakeIndent(std::min(settings.indent, 72) * 2)),
+      m_ind1(MakeIndent(settings.indent)), m_ind2(MakeIndent(std::clamp(settings.indent, 0, 72) * 2)),
       m_elements(m_ind1, settings.timeFormat)
 {
 }
@@ -92,30 +109,35 @@ std::string ScriptWriter::FormatHeader() const
 
 std::string ScriptWriter::FormatDescription() const
 {
-    std::string rest = m_document.hasSummary ? TrimLeft(m_document.summaryComments) : std::string();
-    if (!m_settings.verbose || rest.empty())
+    const std::string comments = m_document.hasSummary ? TrimLeft(m_document.summaryComments) : std::string();
+    if (!m_settings.verbose || comments.empty())
         return {};
     std::string text = FormatComment("Document description:");
-    while (!rest.empty()) {
+    // Positions in comments; the next line feed and blank found are kept
+    // while still ahead, so a long description is walked once, not once per line.
+    std::size_t at = 0;
+    NextChar lineFeed{comments, '\n'};
+    NextChar blank{comments, ' '};
+    while (at < comments.size()) {
         // Lines end in CR LF; a bare LF (text typed on Linux) counts as one too.
-        auto lineEnd = rest.find('\n');
-        auto breakLength = 1;
-        if (lineEnd != std::string::npos && lineEnd > 0 && rest[lineEnd - 1] == '\r') {
+        std::size_t lineEnd = lineFeed.From(at);
+        std::size_t breakLength = 1;
+        if (lineEnd != std::string::npos && lineEnd > at && comments[lineEnd - 1] == '\r') {
             --lineEnd;
             breakLength = 2;
         }
         if (lineEnd == std::string::npos) {
-            text += FormatComment(rest);
-            rest.clear();
-        } else if (lineEnd <= 66) {
-            text += FormatComment(rest.substr(0, lineEnd));
-            rest.erase(0, lineEnd + breakLength);
-        } else if (const auto blank = rest.find(' ', 52); blank != std::string::npos) {
-            text += FormatComment(rest.substr(0, blank));
-            rest.erase(0, blank + 1);
+            text += FormatComment(comments.substr(at));
+            at = comments.size();
+        } else if (lineEnd - at <= 66) {
+            text += FormatComment(comments.substr(at, lineEnd - at));
+            at = lineEnd + breakLength;
+        } else if (const std::size_t c = blank.From(at + 52); c != std::string::npos) {
+            text += FormatComment(comments.substr(at, c - at));
+            at = c + 1;
         } else {
-            text += FormatComment(rest.substr(0, 62));
-            rest.erase(0, 62);
+            text += FormatComment(comments.substr(at, 62));
+            at += 62;
         }
     }
     return text + "\n";

@@ -221,5 +221,35 @@ TEST(PublishCommand, WrongUsageAndUnusableTargets)
     const CliRun noFolder = RunTool({"publish", path, "--to", dir.File("none/show.rp").string(), "--yes"});
     EXPECT_EQ(noFolder.code, 1);
     EXPECT_NE(noFolder.err.find("does not exist"), std::string::npos);
+
+    // A folder as the target: refused, the folder and a file named like its
+    // backup stay as they were.
+    fs::create_directory(dir.File("pub"));
+    dir.WriteText("pub/keep.txt", "kept");
+    dir.WriteText(".bak", "not a backup");
+    const CliRun folder = RunTool({"publish", path, "--to", dir.File("pub").string(), "--yes"});
+    EXPECT_EQ(folder.code, 1);
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+    EXPECT_EQ(ReadFileText(dir.File("pub/keep.txt")), "kept");
+    EXPECT_EQ(ReadFileText(dir.File(".bak")), "not a backup");
     EXPECT_EQ(PublishedScriptOf(path), "");
+}
+
+TEST(PublishCommand, PlayDimWithoutBitrateStopsBeforeWriting)
+{
+    TempDir dir;
+    const std::string a = dir.WriteText("a.jpg", "x").string();
+    const std::string path = SaveExample(dir, "show.rps", a, a);
+    fs::create_directory(dir.File("pub"));
+    MemoryProfile profile;
+    profile.WriteProfileInt("Editor", "PlayDim", 1);
+    const CliRun stopped = RunTool({"publish", path, "--to", dir.File("pub/show.rp").string(), "--yes"}, &profile);
+    EXPECT_EQ(stopped.code, 1);
+    EXPECT_NE(stopped.err.find("player attributes"), std::string::npos) << stopped.err;
+    EXPECT_TRUE(fs::is_empty(dir.File("pub")));
+    EXPECT_EQ(PublishedScriptOf(path), "");
+
+    // Without PlayDim the same document publishes.
+    profile.WriteProfileInt("Editor", "PlayDim", 0);
+    EXPECT_EQ(RunTool({"publish", path, "--to", dir.File("pub/show.rp").string(), "--yes"}, &profile).code, 0);
 }

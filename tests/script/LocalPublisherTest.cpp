@@ -76,6 +76,7 @@ class LocalPublishing : public testing::Test {
         ScriptedPrompt prompt(answer);
         LocalPublisher publisher(document, prompt, settings);
         const bool published = publisher.Publish(path);
+        wroteScript = publisher.WroteScript();
         questions = prompt.questions;
         EXPECT_TRUE(prompt.messages.empty());
         return published;
@@ -85,6 +86,7 @@ class LocalPublishing : public testing::Test {
     std::string a, b;
     TestDocument document;
     std::vector<std::string> questions;
+    bool wroteScript = false;
 };
 
 } // namespace
@@ -93,6 +95,7 @@ TEST_F(LocalPublishing, WritesScriptAndMetafileAndSetsThePublishedPath)
 {
     const std::string target = dir.File("pub/show.rp").string();
     ASSERT_TRUE(Publish(target));
+    EXPECT_TRUE(wroteScript);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(document.published, target);
     EXPECT_TRUE(document.modified);
@@ -210,4 +213,14 @@ TEST(PictureCollection, DistinctPathsInFirstAppearanceOrder)
     unc.Add("\\\\server\\x.jpg", DefaultStamp());
     EXPECT_EQ(FindUncPicture(unc), "\\\\server\\x.jpg");
     EXPECT_EQ(FindInaccessiblePicture(unc), "/p/x.jpg");
+}
+
+TEST_F(LocalPublishing, AScriptThatCannotBeWrittenIsNotReportedAsWritten)
+{
+    // Not a question: publishing goes on and the path is still taken.
+    const std::string target = dir.File("no-such-folder/show.rp").string();
+    EXPECT_TRUE(Publish(target));
+    EXPECT_FALSE(wroteScript);
+    EXPECT_EQ(document.published, target);
+    EXPECT_FALSE(fs::exists(target));
 }

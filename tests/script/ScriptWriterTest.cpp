@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <climits>
 #include <cstdio>
 
 using namespace RecordKind;
@@ -163,10 +164,18 @@ TEST(ScriptWriter, CommentsCannotBeEndedEarly)
     EXPECT_EQ(BreakCommentDashes("a--b"), "a- -b");
     EXPECT_EQ(BreakCommentDashes("---"), "- - -");
     EXPECT_EQ(BreakCommentDashes("----->"), "- - - - ->");
+    EXPECT_EQ(BreakCommentDashes("-a- -b-"), "-a- -b-");
     // FormatComment gives "\n"; the output turns it into CR LF.
     auto withLf = [](std::string line) { return line.erase(line.size() - 2, 1); };
     EXPECT_EQ(FormatComment("", "x-->y"), withLf(Comment("", "x- ->y")));
     EXPECT_EQ(FormatComment("", "line\r\nbreak"), withLf(Comment("", "line  break")));
+    // Broken before the cut: the blank a pair gains pushes its second dash out.
+    const std::string x66(66, 'x');
+    EXPECT_EQ(FormatComment("", x66 + "--tail"), withLf(Comment("", x66 + "- ")));
+    std::string pairs;
+    while (pairs.size() < 68)
+        pairs += "- ";
+    EXPECT_EQ(FormatComment("", std::string(200000, '-')), withLf(Comment("", pairs)));
 
     ScriptDocument document = MakeDocument();
     document.pathName = "/srv/odd--name-->.rps";
@@ -199,6 +208,12 @@ TEST(ScriptWriter, DescriptionBlockWrapping)
          noBlanks + "\r\nend",
          {noBlanks.substr(0, 62), noBlanks.substr(62, 38), "end"}},
         {"a line of 66 stays whole", std::string(66, 'y') + "\r\nz", {std::string(66, 'y'), "z"}},
+        {"a long line without blanks goes in pieces of 62",
+         std::string(200, 'x') + "\r\nend",
+         {noBlanks.substr(0, 62), noBlanks.substr(0, 62), noBlanks.substr(0, 62), std::string(14, 'x'), "end"}},
+        {"the blank may lie past the line break",
+         std::string(70, 'x') + "\r\nab cd",
+         {std::string(68, 'x'), "cd"}},
         {"empty lines are kept", "a\r\n\r\nb", {"a", "", "b"}},
     };
     for (const Case& c : cases) {
@@ -297,6 +312,11 @@ TEST(ScriptWriter, OutOfRangeSettingsAndDurationsStayBounded)
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[2], ind + "<head");
     EXPECT_EQ(lines[3], ind + "bitrate=\"40000\"");
+    settings.indent = INT_MIN;
+    const std::vector<std::string> flush = SplitCrLf(RunScript(rows, MakeDocument(), settings));
+    ASSERT_GE(flush.size(), 4u);
+    EXPECT_EQ(flush[2], "<head");
+    EXPECT_EQ(flush[3], "bitrate=\"40000\"");
     const std::string all = RunScript(rows, MakeDocument(), QuietSettings());
     EXPECT_NE(all.find("<wipe start=\"2000000000\""), std::string::npos);
     EXPECT_NE(all.find("<wipe start=\"2147483647\""), std::string::npos);
