@@ -291,6 +291,17 @@ TEST_F(SummaryInfoTest, EditingTimeAddsUpInMinutes)
     Clock::SetFixedNow(1700000000 + 95 * 60 + 59);
     EXPECT_EQ(info.GetEditingMinutesText(), "95 min");
     EXPECT_EQ(info.GetSummarySection().GetFileTime(SummaryProperty::EditingTime), 60LL * 60 * 10000000);
+
+    // A damaged file's total near the top of the range wraps as the unsigned
+    // file time does instead of overflowing.
+    const std::uint64_t huge = 0x7FFFFFFFFFFFFFFFull;
+    info.SetEditingTime(static_cast<std::int64_t>(huge));
+    info.StartEditingTimer();
+    Clock::SetFixedNow(1700000000 + 96 * 60 + 59);
+    EXPECT_EQ(info.GetEditingMinutes(), (huge + 60ull * 10000000) / 600000000);
+    info.AddRunningTime();
+    EXPECT_EQ(static_cast<std::uint64_t>(*info.GetSummarySection().GetFileTime(SummaryProperty::EditingTime)),
+              huge + 60ull * 10000000);
 }
 
 TEST_F(SummaryInfoTest, DatesAndPictureCountAsTexts)
