@@ -195,6 +195,21 @@ TEST_F(SummaryInfoTest, ForeignOrderAndEveryKeptTypeSurviveARoundTrip)
     EXPECT_EQ(third.Serialize(), written);
 }
 
+TEST_F(SummaryInfoTest, PropertiesSetAfterAWriteStayAboveTheDictionary)
+{
+    // As when the properties pages give a file that lacked it a comment after a save.
+    CPropSet set(CSummaryInfo::kSummaryFormatId);
+    set.AddSection(CPropSection(CSummaryInfo::kSummaryFormatId));
+    set.GetSections()[0].SetString(SummaryProperty::Title, "T");
+    set.Serialize();
+    set.GetSections()[0].SetString(SummaryProperty::Comments, "C");
+    const Bytes stream = set.Serialize();
+    EXPECT_EQ(TableIds(stream), (std::vector<std::uint32_t>{2, 6, 0}));
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Get32(stream, 60 + i * 8) % 4, 0u) << i;
+    EXPECT_EQ(CPropSet::Parse(stream).GetSections()[0].GetString(SummaryProperty::Comments), "C");
+}
+
 TEST_F(SummaryInfoTest, ReadingAFileKeepsItsPropertiesAndWritesThemBack)
 {
     CompoundFileWriter writer;
