@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -56,6 +57,14 @@ void Clock::SetFixedNow(std::optional<std::int64_t> seconds)
 
 std::int64_t Clock::ToFileTime(std::int64_t seconds)
 {
+    // SOURCE_DATE_EPOCH may name any second; beyond the range of a file time
+    // it is kept at the nearest end.
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max() / kTicksPerSecond - kEpochDifference;
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min() / kTicksPerSecond - kEpochDifference;
+    if (seconds > highest)
+        return std::numeric_limits<std::int64_t>::max();
+    if (seconds < lowest)
+        return std::numeric_limits<std::int64_t>::min();
     return (seconds + kEpochDifference) * kTicksPerSecond;
 }
 

@@ -85,7 +85,12 @@ void CPropSection::SetProperty(std::uint32_t id, std::uint32_t type, std::vector
             return;
         }
     }
-    m_properties.push_back({id, type, std::move(data)});
+    // Writing added the dictionary (property 0) last; a property set after
+    // that goes above it, so the dictionary stays last and every value aligned.
+    auto at = m_properties.end();
+    if (!m_properties.empty() && m_properties.back().id == 0)
+        --at;
+    m_properties.insert(at, {id, type, std::move(data)});
 }
 
 const CPropValue* CPropSection::GetProperty(std::uint32_t id) const

@@ -20,6 +20,16 @@ struct ClassEntry {
 };
 using LoadEntry = std::variant<std::monostate, ClassEntry, std::size_t>;
 
+// What one array load has read so far.
+struct LoadState {
+    std::vector<LoadEntry> loaded = std::vector<LoadEntry>(1); // index 0 is the null object
+    std::vector<CRealPixRecord> records;
+    // Text bytes that copies of earlier records may still take: a reference
+    // costs two bytes, so without a bound a long text referred to again and
+    // again would ask for far more memory than the archive holds.
+    std::size_t copyBudget = 0;
+};
+
 void ReadClassName(CArchive& ar)
 {
     const std::uint16_t length = ar.ReadU16();
@@ -31,8 +41,10 @@ void ReadClassName(CArchive& ar)
 }
 
 // Reads one entry of the array; appends a record to records unless the entry is null.
-void ReadEntry(CArchive& ar, std::vector<LoadEntry>& loaded, std::vector<CRealPixRecord>& records)
+void ReadEntry(CArchive& ar, LoadState& state)
 {
+    std::vector<LoadEntry>& loaded = state.loaded;
+    std::vector<CRealPixRecord>& records = state.records;
     const std::uint16_t tag = ar.ReadU16();
     std::uint32_t objectTag;
     if (tag == kBigObjectTag)
@@ -55,8 +67,12 @@ void ReadEntry(CArchive& ar, std::vector<LoadEntry>& loaded, std::vector<CRealPi
     } else {
         if (objectTag >= loaded.size() || !std::holds_alternative<std::size_t>(loaded[objectTag]))
             throw CArchiveException(Format("The archive refers to the unknown object %u.", objectTag));
-        CRealPixRecord copy = records[std::get<std::size_t>(loaded[objectTag])];
-        records.push_back(std::move(copy));
+        const CRealPixRecord& original = records[std::get<std::size_t>(loaded[objectTag])];
+        if (original.text.size() > state.copyBudget)
+            throw CArchiveException(
+                Format("The archive refers to the object %u more often than its size allows.", objectTag));
+        state.copyBudget -= original.text.size();
+        records.push_back(original);
         return;
     }
     ar.SetObjectSchema(schema);
@@ -91,12 +107,12 @@ std::vector<CRealPixRecord> LoadRecordArray(CArchive& ar)
     std::uint32_t count = ar.ReadU16();
     if (count == 0xFFFF)
         count = ar.ReadU32();
-    // Index 0 is the null object; classes and records share the numbers after it.
-    std::vector<LoadEntry> loaded(1);
-    std::vector<CRealPixRecord> records;
+    // Classes and records share the numbers after the null object's 0.
+    LoadState state;
+    state.copyBudget = ar.GetPosition() + ar.GetRemaining();
     // No reserve from the count: every entry takes at least two bytes, so the
     // loop ends with the data however large the count claims to be.
     for (std::uint32_t i = 0; i < count; ++i)
-        ReadEntry(ar, loaded, records);
-    return records;
+        ReadEntry(ar, state);
+    return std::move(state.records);
 }

@@ -79,17 +79,23 @@ void CSummaryInfo::StartEditingTimer()
     m_timerStart = Clock::NowFileTime();
 }
 
+// The stored total plus the running time. A file time is an unsigned 64-bit
+// count, and the total comes from the file: the sum wraps rather than overflows.
+std::uint64_t CSummaryInfo::TotalEditingTime() const
+{
+    const auto total = static_cast<std::uint64_t>(GetSummarySection().GetFileTime(EditingTime).value_or(0));
+    const auto running = static_cast<std::uint64_t>(Clock::NowFileTime()) - static_cast<std::uint64_t>(m_timerStart);
+    return total + running;
+}
+
 void CSummaryInfo::AddRunningTime()
 {
-    const std::int64_t total = GetSummarySection().GetFileTime(EditingTime).value_or(0);
-    Summary().SetFileTime(EditingTime, total + (Clock::NowFileTime() - m_timerStart));
+    Summary().SetFileTime(EditingTime, static_cast<std::int64_t>(TotalEditingTime()));
 }
 
 std::uint64_t CSummaryInfo::GetEditingMinutes() const
 {
-    const std::int64_t total = GetSummarySection().GetFileTime(EditingTime).value_or(0);
-    return static_cast<std::uint64_t>(total + (Clock::NowFileTime() - m_timerStart)) /
-           static_cast<std::uint64_t>(kTicksPerMinute);
+    return TotalEditingTime() / static_cast<std::uint64_t>(kTicksPerMinute);
 }
 
 std::string CSummaryInfo::GetEditingMinutesText() const

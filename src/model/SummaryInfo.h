@@ -96,6 +96,7 @@ private:
     std::string GetText(std::uint32_t id) const;
     void SetText(std::uint32_t id, const std::string& text);
     std::string DateText(std::uint32_t id) const;
+    std::uint64_t TotalEditingTime() const;
     CPropSection& Summary() { return *m_summary.FindSection(kSummaryFormatId); }
     CPropSection& DocSummary() { return *m_docSummary.FindSection(kDocSummaryFormatId); }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 TEST(Format, UsesPrintfFormatsVerbatim)
 {
@@ -31,6 +32,12 @@ TEST(Clock, ConvertsFileTimes)
     // 1970-01-01 is 116444736000000000 in FILETIME units.
     EXPECT_EQ(Clock::ToFileTime(0), 116444736000000000LL);
     EXPECT_EQ(Clock::FromFileTime(116444736000000000LL + 10000000LL * 61), 61);
+    // Seconds beyond what a file time can hold stay at its ends.
+    EXPECT_EQ(Clock::ToFileTime(std::numeric_limits<std::int64_t>::max()), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Clock::ToFileTime(std::numeric_limits<std::int64_t>::min()), std::numeric_limits<std::int64_t>::min());
+    setenv("SOURCE_DATE_EPOCH", "99999999999999999", 1);
+    EXPECT_EQ(Clock::NowFileTime(), std::numeric_limits<std::int64_t>::max());
+    unsetenv("SOURCE_DATE_EPOCH");
 }
 
 TEST(Version, NumberIsMajorMinorBuild)

@@ -133,3 +133,19 @@ TEST(RecordArray, MalformedArraysThrow)
     for (const auto& [what, data] : cases)
         EXPECT_THROW(Load(data), CArchiveException) << what;
 }
+
+TEST(RecordArray, RepeatedReferencesCannotOutgrowTheArchive)
+{
+    // A long text, then two-byte references to its record: copying each would
+    // need thousands of times the archive's size.
+    const std::uint32_t references = 5000;
+    Writer writer;
+    writer.U16(0xFFFF).U32(references + 1).ClassHeader(2).Fields(Record(RecordKind::JpegPicture, 1, std::string(60000, 'p'), 0));
+    for (std::uint32_t i = 0; i < references; ++i)
+        writer.U16(0x0002);
+    EXPECT_THROW(Load(writer.Data()), CArchiveException);
+
+    // A few copies of short records stay readable.
+    const Bytes few = Writer{}.U16(4).ClassHeader(2).Fields(kA).U16(0x0002).U16(0x0002).U16(0x0002).Data();
+    EXPECT_EQ(Load(few), (std::vector<CRealPixRecord>{kA, kA, kA, kA}));
+}

@@ -195,6 +195,21 @@ TEST_F(SummaryInfoTest, ForeignOrderAndEveryKeptTypeSurviveARoundTrip)
     EXPECT_EQ(third.Serialize(), written);
 }
 
+TEST_F(SummaryInfoTest, PropertiesSetAfterAWriteStayAboveTheDictionary)
+{
+    // As when the properties pages give a file that lacked it a comment after a save.
+    CPropSet set(CSummaryInfo::kSummaryFormatId);
+    set.AddSection(CPropSection(CSummaryInfo::kSummaryFormatId));
+    set.GetSections()[0].SetString(SummaryProperty::Title, "T");
+    set.Serialize();
+    set.GetSections()[0].SetString(SummaryProperty::Comments, "C");
+    const Bytes stream = set.Serialize();
+    EXPECT_EQ(TableIds(stream), (std::vector<std::uint32_t>{2, 6, 0}));
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Get32(stream, 60 + i * 8) % 4, 0u) << i;
+    EXPECT_EQ(CPropSet::Parse(stream).GetSections()[0].GetString(SummaryProperty::Comments), "C");
+}
+
 TEST_F(SummaryInfoTest, ReadingAFileKeepsItsPropertiesAndWritesThemBack)
 {
     CompoundFileWriter writer;
@@ -291,6 +306,17 @@ TEST_F(SummaryInfoTest, EditingTimeAddsUpInMinutes)
     Clock::SetFixedNow(1700000000 + 95 * 60 + 59);
     EXPECT_EQ(info.GetEditingMinutesText(), "95 min");
     EXPECT_EQ(info.GetSummarySection().GetFileTime(SummaryProperty::EditingTime), 60LL * 60 * 10000000);
+
+    // A damaged file's total near the top of the range wraps as the unsigned
+    // file time does instead of overflowing.
+    const std::uint64_t huge = 0x7FFFFFFFFFFFFFFFull;
+    info.SetEditingTime(static_cast<std::int64_t>(huge));
+    info.StartEditingTimer();
+    Clock::SetFixedNow(1700000000 + 96 * 60 + 59);
+    EXPECT_EQ(info.GetEditingMinutes(), (huge + 60ull * 10000000) / 600000000);
+    info.AddRunningTime();
+    EXPECT_EQ(static_cast<std::uint64_t>(*info.GetSummarySection().GetFileTime(SummaryProperty::EditingTime)),
+              huge + 60ull * 10000000);
 }
 
 TEST_F(SummaryInfoTest, DatesAndPictureCountAsTexts)
