@@ -29,7 +29,13 @@ CRemotePublisher::CRemotePublisher(RemoteDocument& document, Profile& profile, U
 
 std::string CRemotePublisher::GetProjectName(const std::string& title)
 {
-    return title.empty() ? std::string("script") : RemoveExtension(title);
+    // A title that is all extension (".rps") leaves no name, and "." or ".."
+    // would name the folder itself or its parent: the tree would land in
+    // the wrong place. Those take the name of an untitled one.
+    const std::string name = RemoveExtension(title);
+    if (name.empty() || name == "." || name == "..")
+        return "script";
+    return name;
 }
 
 bool CRemotePublisher::Prepare()

@@ -346,10 +346,10 @@ TEST(RemoteDialog, FieldsFocusAndLocationChanges)
 
 TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
 {
-    EXPECT_EQ(CRemotePublisher::GetProjectName("show.rps"), "show");
-    EXPECT_EQ(CRemotePublisher::GetProjectName("my.show.rps"), "my.show");
-    EXPECT_EQ(CRemotePublisher::GetProjectName("show"), "show");
-    EXPECT_EQ(CRemotePublisher::GetProjectName(""), "script");
+    for (const auto& [title, project] : std::vector<std::pair<std::string, std::string>>{
+             {"show.rps", "show"}, {"my.show.rps", "my.show"}, {"show", "show"}, {"show.", "show"},
+             {"", "script"}, {".rps", "script"}, {"..rps", "script"}, {"...rps", "script"}, {"..a.rps", "..a"}})
+        EXPECT_EQ(CRemotePublisher::GetProjectName(title), project) << title;
     MemoryProfile profile;
     profile.WriteProfileString("Settings", "Transfer", "DAV");
     profile.WriteProfileString("DAV", "Server", "s");
