@@ -125,7 +125,9 @@ void CRemotePublisher::MoveScriptToPublishedPath()
 void CRemotePublisher::WriteStampsBack(const RemotePublishData& data, RecordRows& rows)
 {
     for (std::size_t i = 0; i < data.pictures.size() && i < data.times.size(); ++i) {
-        const std::uint32_t packed = PackStamp(data.times[i]);
+        // The rows keep 0 for "never sent"; the packed default stamp would
+        // read back as a real time in 2000.
+        const std::uint32_t packed = IsDefaultStamp(data.times[i]) ? 0 : PackStamp(data.times[i]);
         for (int row = 0; row < rows.GetRecordCount(); ++row) {
             if (IsPictureKind(rows.GetRowKind(row)) && rows.GetRowReference(row) == data.pictures[i])
                 rows.SetRowValue(row, packed);

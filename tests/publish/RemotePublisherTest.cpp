@@ -360,6 +360,25 @@ TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
     }
 }
 
+TEST(RemotePublishStamps, WrittenIntoEveryRowOfThePathAndNeverAsATimeForNever)
+{
+    TestRemoteDocument document;
+    document.AddPicture("/p/a.jpg");
+    document.AddPicture("/p/b.jpg");
+    document.AddPicture("/p/a.jpg");
+    document.AddPicture("/p/A.jpg");
+    document.rows.SetRowValue(1, PackStamp(UnpackStamp(0x2A5A5A))); // b sent to another server before
+    RemotePublishData data;
+    data.pictures = {"/p/a.jpg", "/p/b.jpg", "/p/A.jpg"};
+    const TimeValue sent = UnpackStamp(0x6E74A5);
+    // b was not sent again after the location changed: it is "never sent" now.
+    data.times = {sent, DefaultStamp(), DefaultStamp()};
+    CRemotePublisher::WriteStampsBack(data, document.rows);
+    EXPECT_EQ(document.Stamps(), (std::vector<std::uint32_t>{PackStamp(sent), 0u, PackStamp(sent), 0u}));
+    // What the rows give back is what was written.
+    EXPECT_EQ(UnpackStamp(document.Stamps()[0]), sent);
+}
+
 TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheServer)
 {
     TempDir local;
