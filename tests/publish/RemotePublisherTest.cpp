@@ -293,6 +293,21 @@ TEST_F(FtpRunTest, FoldersThatCannotBeReached)
     EXPECT_EQ(prompt.waiting, 0);
 }
 
+TEST_F(FtpRunTest, AnUploadCutShortIsNotCountedAsSent)
+{
+    // The server keeps a piece of b.jpg but answers 451: the name is there,
+    // the picture is not.
+    FtpTestServer server({}, {"b.jpg"});
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_TRUE(publisher.OnOK({"FTP", server.Host(), "", "alice", "secret"}));
+    ASSERT_TRUE(fs::exists(server.Root() / "show" / "image" / "b.jpg"));
+    const auto& times = publisher.GetData().times;
+    EXPECT_FALSE(IsDefaultStamp(times[0]));
+    EXPECT_TRUE(IsDefaultStamp(times[1]));
+    EXPECT_FALSE(IsDefaultStamp(times[2]));
+}
+
 TEST_F(FtpRunTest, EmptyDirectoryUsesTheLoginFolder)
 {
     FtpTestServer server;
