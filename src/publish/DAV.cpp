@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -189,9 +191,6 @@ bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, co
                const std::string& user, const std::string& password, const std::string& contentType, bool binary)
 {
     const std::filesystem::path path(localPath);
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
-        return false;
     const std::string name = remoteName.empty() ? path.filename().string() : remoteName;
     std::string type = contentType;
     if (type.empty()) {
@@ -201,10 +200,19 @@ bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, co
     if (type.empty())
         return false;
     RequestBody body;
-    if (binary)
-        body = std::move(bytes);
-    else
-        body = std::string(bytes.begin(), bytes.end());
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!ReadWholeFile(path, bytes))
+            return false;
+        if (binary)
+            body = std::move(bytes);
+        else
+            body = std::string(bytes.begin(), bytes.end());
+    } catch (const std::bad_alloc&) {
+        return false; // a file larger than memory allows: not sent
+    } catch (const std::length_error&) {
+        return false;
+    }
     return Request("PUT", directoryUrl + EscapeSegment(name), user, password, {{"Content-Type", type}}, body);
 }
 

@@ -65,6 +65,7 @@ bool IsRefusal(CURLcode code)
     case CURLE_QUOTE_ERROR:
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_UPLOAD_FAILED:
+    case CURLE_PARTIAL_FILE: // a store the server ended early (451, 452)
     case CURLE_FTP_COULDNT_RETR_FILE:
     case CURLE_READ_ERROR:
         return true;

@@ -89,8 +89,10 @@ void CFtpTransfer::SendPictures(CFtpConnection& ftp)
             if (!CFtpConnection::IsSafeName(name))
                 return false;
             m_feedback.Progress("Transferring file " + Quoted(name));
-            ftp.PutFile(path, name);
-            return ftp.FindFile(name);
+            // A store the server cut short can leave a piece under the
+            // name: only a store it accepted counts.
+            const bool stored = ftp.PutFile(path, name);
+            return ftp.FindFile(name) && stored;
         });
 }
 

@@ -26,6 +26,24 @@ bool PictureTransfer::GetFileTime(const std::string& path, TimeValue& time)
     return true;
 }
 
+TimeValue PictureTransfer::GetStoredForm(TimeValue time)
+{
+    // One round can move the date: an August time keeps month bits 0, which
+    // unpack to December 1999 and pack to month bits 4. A stamp taken after
+    // one round would never equal the one the rows give back, and the
+    // picture would go again on every run. Another round or two settle every
+    // date (a day the month lacks moves into the next month); the bound only
+    // guards against a clock that never settles.
+    TimeValue stored = time;
+    for (int round = 0; round < 4; ++round) {
+        const TimeValue next = UnpackStamp(PackStamp(stored));
+        if (next == stored)
+            break;
+        stored = next;
+    }
+    return stored;
+}
+
 int PictureTransfer::Run(RemotePublishData& data, const ExistsFunction& exists, const SendFunction& send)
 {
     if (data.locationChanged) {
@@ -41,7 +59,7 @@ int PictureTransfer::Run(RemotePublishData& data, const ExistsFunction& exists, 
         TimeValue fileTime = 0;
         if (path.empty() || !GetFileTime(path, fileTime))
             continue;
-        const TimeValue stored = UnpackStamp(PackStamp(fileTime));
+        const TimeValue stored = GetStoredForm(fileTime);
         // The server is asked only when the stamp alone would skip the
         // picture: a never-sent or changed picture goes whatever it holds.
         const bool needed = IsDefaultStamp(data.times[i]) || data.times[i] != stored || !exists(name);

@@ -25,4 +25,7 @@ class PictureTransfer {
     static std::string GetPictureName(const std::string& path);
     // The file's last-write time; false when there is no such file.
     static bool GetFileTime(const std::string& path, TimeValue& time);
+    // The time as the rows keep it: packed and unpacked until that changes
+    // it no more.
+    static TimeValue GetStoredForm(TimeValue time);
 };

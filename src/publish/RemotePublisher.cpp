@@ -29,7 +29,13 @@ CRemotePublisher::CRemotePublisher(RemoteDocument& document, Profile& profile, U
 
 std::string CRemotePublisher::GetProjectName(const std::string& title)
 {
-    return title.empty() ? std::string("script") : RemoveExtension(title);
+    // A title that is all extension (".rps") leaves no name, and "." or ".."
+    // would name the folder itself or its parent: the tree would land in
+    // the wrong place. Those take the name of an untitled one.
+    const std::string name = RemoveExtension(title);
+    if (name.empty() || name == "." || name == "..")
+        return "script";
+    return name;
 }
 
 bool CRemotePublisher::Prepare()
@@ -119,7 +125,9 @@ void CRemotePublisher::MoveScriptToPublishedPath()
 void CRemotePublisher::WriteStampsBack(const RemotePublishData& data, RecordRows& rows)
 {
     for (std::size_t i = 0; i < data.pictures.size() && i < data.times.size(); ++i) {
-        const std::uint32_t packed = PackStamp(data.times[i]);
+        // The rows keep 0 for "never sent"; the packed default stamp would
+        // read back as a real time in 2000.
+        const std::uint32_t packed = IsDefaultStamp(data.times[i]) ? 0 : PackStamp(data.times[i]);
         for (int row = 0; row < rows.GetRecordCount(); ++row) {
             if (IsPictureKind(rows.GetRowKind(row)) && rows.GetRowReference(row) == data.pictures[i])
                 rows.SetRowValue(row, packed);

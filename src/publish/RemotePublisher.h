@@ -35,7 +35,8 @@ class CRemotePublisher {
     RemotePublishData& GetData() { return m_data; }
     const RemotePublishData& GetData() const { return m_data; }
 
-    // The title up to its last "."; "script" for an empty title.
+    // The title up to its last "."; "script" when that leaves no name or
+    // only "." or "..".
     static std::string GetProjectName(const std::string& title);
     // Every picture row whose reference is one of the paths gets its time.
     static void WriteStampsBack(const RemotePublishData& data, RecordRows& rows);

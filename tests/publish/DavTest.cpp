@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -264,6 +269,36 @@ TEST(DavSilentServer, GivesUpInsteadOfHanging)
     EXPECT_FALSE(dav.CheckOptions("http://" + server.Host() + "/", "", "", 2));
     EXPECT_FALSE(dav.IsCollection("http://" + server.Host() + "/", "", ""));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SW_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(DavUpload, AFileLargerThanMemoryAllowsIsNotSent)
+{
+#ifdef SW_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+#else
+    TempDir local;
+    const auto big = local.WriteText("big.jpg", "");
+    std::filesystem::resize_file(big, 1u << 30); // sparse: takes no disk
+    // In a child whose address space leaves no room for a copy of the file.
+    const auto putInLittleMemory = [&big] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+        const rlimit space{limit, limit};
+        setrlimit(RLIMIT_AS, &space);
+        CDAV dav;
+        std::exit(dav.PutBinary("http://127.0.0.1:9/", big.string(), "", "", "") ? 1 : 0);
+    };
+    EXPECT_EXIT(putInLittleMemory(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(DavRequest, NothingWorksBeforeCreate)

@@ -293,6 +293,21 @@ TEST_F(FtpRunTest, FoldersThatCannotBeReached)
     EXPECT_EQ(prompt.waiting, 0);
 }
 
+TEST_F(FtpRunTest, AnUploadCutShortIsNotCountedAsSent)
+{
+    // The server keeps a piece of b.jpg but answers 451: the name is there,
+    // the picture is not.
+    FtpTestServer server({}, {"b.jpg"});
+    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_TRUE(publisher.OnOK({"FTP", server.Host(), "", "alice", "secret"}));
+    ASSERT_TRUE(fs::exists(server.Root() / "show" / "image" / "b.jpg"));
+    const auto& times = publisher.GetData().times;
+    EXPECT_FALSE(IsDefaultStamp(times[0]));
+    EXPECT_TRUE(IsDefaultStamp(times[1]));
+    EXPECT_FALSE(IsDefaultStamp(times[2]));
+}
+
 TEST_F(FtpRunTest, EmptyDirectoryUsesTheLoginFolder)
 {
     FtpTestServer server;
@@ -346,10 +361,10 @@ TEST(RemoteDialog, FieldsFocusAndLocationChanges)
 
 TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
 {
-    EXPECT_EQ(CRemotePublisher::GetProjectName("show.rps"), "show");
-    EXPECT_EQ(CRemotePublisher::GetProjectName("my.show.rps"), "my.show");
-    EXPECT_EQ(CRemotePublisher::GetProjectName("show"), "show");
-    EXPECT_EQ(CRemotePublisher::GetProjectName(""), "script");
+    for (const auto& [title, project] : std::vector<std::pair<std::string, std::string>>{
+             {"show.rps", "show"}, {"my.show.rps", "my.show"}, {"show", "show"}, {"show.", "show"},
+             {"", "script"}, {".rps", "script"}, {"..rps", "script"}, {"...rps", "script"}, {"..a.rps", "..a"}})
+        EXPECT_EQ(CRemotePublisher::GetProjectName(title), project) << title;
     MemoryProfile profile;
     profile.WriteProfileString("Settings", "Transfer", "DAV");
     profile.WriteProfileString("DAV", "Server", "s");
@@ -358,6 +373,25 @@ TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
         profile.WriteProfileString("DAV", "Dir", dir);
         EXPECT_EQ(CRemotePublisher::GetRemoteAddress(profile, "show"), address) << dir;
     }
+}
+
+TEST(RemotePublishStamps, WrittenIntoEveryRowOfThePathAndNeverAsATimeForNever)
+{
+    TestRemoteDocument document;
+    document.AddPicture("/p/a.jpg");
+    document.AddPicture("/p/b.jpg");
+    document.AddPicture("/p/a.jpg");
+    document.AddPicture("/p/A.jpg");
+    document.rows.SetRowValue(1, PackStamp(UnpackStamp(0x2A5A5A))); // b sent to another server before
+    RemotePublishData data;
+    data.pictures = {"/p/a.jpg", "/p/b.jpg", "/p/A.jpg"};
+    const TimeValue sent = UnpackStamp(0x6E74A5);
+    // b was not sent again after the location changed: it is "never sent" now.
+    data.times = {sent, DefaultStamp(), DefaultStamp()};
+    CRemotePublisher::WriteStampsBack(data, document.rows);
+    EXPECT_EQ(document.Stamps(), (std::vector<std::uint32_t>{PackStamp(sent), 0u, PackStamp(sent), 0u}));
+    // What the rows give back is what was written.
+    EXPECT_EQ(UnpackStamp(document.Stamps()[0]), sent);
 }
 
 TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheServer)

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-FtpTestServer::FtpTestServer(const Options& options)
+FtpTestServer::FtpTestServer(const Options& options, const std::vector<std::string>& cutShort)
 {
     std::filesystem::create_directories(Root());
     m_port = FindFreePort();
@@ -20,6 +20,10 @@ FtpTestServer::FtpTestServer(const Options& options)
     for (const std::string& folder : options.noWrite) {
         argv.push_back("--no-write");
         argv.push_back(folder);
+    }
+    for (const std::string& name : cutShort) {
+        argv.push_back("--cut-short");
+        argv.push_back(name);
     }
     m_process = std::make_unique<ChildProcess>(argv, (m_dir.Path() / "output.log").string());
     m_process->WaitForPort(m_port);

@@ -20,7 +20,8 @@ class FtpTestServer {
     };
 
     FtpTestServer() : FtpTestServer(Options{}) {}
-    explicit FtpTestServer(const Options& options);
+    explicit FtpTestServer(const Options& options, const std::vector<std::string>& cutShort = {});
+    // cutShort: file names whose upload stops after a byte with 451.
 
     int Port() const { return m_port; }
     std::string Host() const { return "127.0.0.1:" + std::to_string(m_port); }

@@ -13,6 +13,15 @@ SW_SERVERS=$(cd "$(dirname "${BASH_SOURCE[0]}")/servers" && pwd)
 sw_stop_servers() {
   local pid
   for pid in "${SW_SERVER_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  # A server that has not ended 5 s after SIGTERM is killed.
+  local i alive
+  for i in $(seq 1 100); do
+    alive=()
+    for pid in "${SW_SERVER_PIDS[@]}"; do kill -0 "$pid" 2>/dev/null && alive+=("$pid"); done
+    [ ${#alive[@]} -eq 0 ] && break
+    sleep 0.05
+  done
+  for pid in "${alive[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   for pid in "${SW_SERVER_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$SW_SERVER_DIR"
 }

@@ -4,12 +4,14 @@ stored file ("STOR <path>"), and folders that may be locked against entering
 or writing.
 
 usage: ftp_server.py PORT ROOT USER PASSWORD LOG [--no-enter DIR]... [--no-write DIR]...
-DIR is relative to ROOT."""
+                     [--cut-short NAME]...
+DIR is relative to ROOT. A stored file called NAME keeps only its first bytes
+and its upload ends with 451, as when the server's disk is full."""
 import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 FULL = "elradfmwMT"
@@ -20,8 +22,13 @@ def main():
     rest = sys.argv[6:]
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm=FULL)
+    cut_short = set()
     while rest:
         flag, folder = rest[0], os.path.join(root, rest[1])
+        if flag == "--cut-short":
+            cut_short.add(rest[1])
+            rest = rest[2:]
+            continue
         rest = rest[2:]
         os.makedirs(folder, exist_ok=True)
         perm = FULL.replace("e", "") if flag == "--no-enter" else "elr"
@@ -32,6 +39,18 @@ def main():
             with open(log, "a") as out:
                 out.write("STOR %s\n" % os.path.relpath(file, root))
 
+    class ShortDTP(DTPHandler):
+        def handle_read(self):
+            DTPHandler.handle_read(self)
+            if (not self._closed and self.receive and self.file_obj is not None
+                    and os.path.basename(self.file_obj.name) in cut_short and self.tot_bytes_received > 0):
+                self.file_obj.truncate(1)
+                self._resp = ("451 Disk full; transfer aborted.", lambda *a: None)
+                self.close()
+
+        handle_read_event = handle_read
+
+    Handler.dtp_handler = ShortDTP
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0
     Handler.passive_ports = None
