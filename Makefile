@@ -47,11 +47,12 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash scripts/run-benchmarks.sh $(BENCH_BUILD)
 
+# Tests keep their hand-aligned tables of bytes and cases, so only src/ is formatted.
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files 'src/*.cpp' 'src/*.h' | xargs clang-format -i
 
 check-format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	git ls-files 'src/*.cpp' 'src/*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

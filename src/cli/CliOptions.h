@@ -13,7 +13,7 @@ struct CliOptionSpec {
 // A command's arguments split into positional ones and options. Each command
 // lists its options, so adding one is one more entry in its table.
 class CliOptions {
-  public:
+public:
     // False, with error set, for an unknown option, a missing value or an
     // option given twice.
     bool Parse(const std::vector<std::string>& args, const std::vector<CliOptionSpec>& specs, std::string& error);
@@ -26,7 +26,7 @@ class CliOptions {
     // given. False, with error set, for anything else.
     bool GetInt(const std::string& name, int min, int max, int& value, std::string& error) const;
 
-  private:
+private:
     std::vector<std::string> m_positional;
     std::map<std::string, std::string> m_values;
 };

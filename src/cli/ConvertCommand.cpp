@@ -69,8 +69,7 @@ int RunConvertCommand(const std::vector<std::string>& args, CliContext& context)
         return CliFail(context, "the bitmap has no pixels: " + parsed.source);
 
     CliPrompt prompt(context.err, false);
-    if (!WriteJpegFile(parsed.target, pixels->data(), width, height, !parsed.grey, JpegQualityForLevel(level),
-                       prompt))
+    if (!WriteJpegFile(parsed.target, pixels->data(), width, height, !parsed.grey, JpegQualityForLevel(level), prompt))
         return kExitFailure;
     context.out << "Converted " << parsed.source << " (" << width << " x " << height << ") into " << parsed.target
                 << '\n';

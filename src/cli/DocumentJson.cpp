@@ -67,7 +67,8 @@ std::int64_t GetInteger(const json& object, const char* key, const char* where, 
     const bool isUnsigned = value.is_number_unsigned();
     if (isUnsigned && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high))
         throw std::runtime_error(Format("%s.%s is out of range", where, key));
-    const std::int64_t number = isUnsigned ? static_cast<std::int64_t>(value.get<std::uint64_t>()) : value.get<std::int64_t>();
+    const std::int64_t number =
+        isUnsigned ? static_cast<std::int64_t>(value.get<std::uint64_t>()) : value.get<std::int64_t>();
     if (number < low || number > high)
         throw std::runtime_error(Format("%s.%s is out of range", where, key));
     return number;
@@ -163,20 +164,20 @@ nlohmann::ordered_json DocumentToJson(const CSlidewrightDoc& doc)
     out["writerVersion"] = doc.GetFileWriterVersion();
     out["application"] = doc.GetFileIdentifier();
     out["player"] = ordered{{"width", player.width},
-                     {"height", player.height},
-                     {"background", player.background},
-                     {"bitrate", player.bitrate},
-                     {"url", player.url}};
+                            {"height", player.height},
+                            {"background", player.background},
+                            {"bitrate", player.bitrate},
+                            {"url", player.url}};
     out["publishedScript"] = doc.GetPublishedScript();
     out["reserved"] = ordered::array({doc.GetReserved1(), doc.GetReserved2()});
     out["summary"] = doc.GetSummaryInfo() ? SummaryToJson(*doc.GetSummaryInfo()) : ordered::object();
     ordered records = ordered::array();
     for (const CRealPixRecord& record : doc.GetRecords())
         records.push_back(ordered{{"kind", record.kind},
-                           {"duration", record.duration},
-                           {"text", record.text},
-                           {"value", record.value},
-                           {"stamp", record.stamp}});
+                                  {"duration", record.duration},
+                                  {"text", record.text},
+                                  {"value", record.value},
+                                  {"stamp", record.stamp}});
     out["records"] = std::move(records);
     return out;
 }

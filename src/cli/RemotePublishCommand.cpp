@@ -23,7 +23,7 @@ constexpr const char* kUsage = "publish";
 
 // Progress lines go to standard error, one per step.
 class CliFeedback : public PublishFeedback {
-  public:
+public:
     explicit CliFeedback(std::ostream& err) : m_err(err) {}
     void SetProgressText(const std::string& text) override
     {
@@ -34,7 +34,7 @@ class CliFeedback : public PublishFeedback {
     void EndWaitCursor() override {}
     void FocusDirectoryField() override {}
 
-  private:
+private:
     std::ostream& m_err;
 };
 

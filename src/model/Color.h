@@ -10,13 +10,13 @@ using ColorValue = std::int32_t;
 constexpr ColorValue kNoColor = static_cast<ColorValue>(0x80000000u);
 
 struct NamedColor {
-    int kind;          // record kind 5..21
-    const char* name;  // lower-case name as the script writes it
-    const char* text;  // #RRGGBB, or nullptr for the custom row
-    ColorValue value;  // 0x00BBGGRR
+    int kind;         // record kind 5..21
+    const char* name; // lower-case name as the script writes it
+    const char* text; // #RRGGBB, or nullptr for the custom row
+    ColorValue value; // 0x00BBGGRR
 };
 
-constexpr int kNamedColorCount = 17;   // 16 palette colours + custom
+constexpr int kNamedColorCount = 17; // 16 palette colours + custom
 constexpr int kPaletteColorCount = 16;
 
 // Row 0..16 of the named table; row 16 is the custom colour.

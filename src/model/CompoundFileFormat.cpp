@@ -51,8 +51,7 @@ std::string ToUtf8(const std::u16string& name)
     std::string result;
     for (std::size_t i = 0; i < name.size(); ++i) {
         char32_t code = name[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
-            name[i + 1] < 0xE000) {
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] < 0xE000) {
             code = 0x10000 + ((code - 0xD800) << 10) + (name[i + 1] - 0xDC00);
             ++i;
         }

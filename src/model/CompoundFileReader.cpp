@@ -9,8 +9,7 @@
 
 using namespace CompoundFileFormat;
 
-CompoundFileError::CompoundFileError(const std::string& reason)
-    : std::runtime_error("not a valid document: " + reason)
+CompoundFileError::CompoundFileError(const std::string& reason) : std::runtime_error("not a valid document: " + reason)
 {
 }
 

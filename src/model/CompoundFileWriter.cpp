@@ -87,8 +87,7 @@ Layout PlanLayout(const std::vector<NamedStream>& streams)
 
     // The FAT must also map its own sectors and the DIFAT's.
     for (std::size_t fat = 1;;) {
-        const std::size_t difat =
-            fat > kHeaderDifatCount ? SectorsFor(fat - kHeaderDifatCount, kIdsPerSector - 1) : 0;
+        const std::size_t difat = fat > kHeaderDifatCount ? SectorsFor(fat - kHeaderDifatCount, kIdsPerSector - 1) : 0;
         const std::size_t needed = SectorsFor(dataSectors + fat + difat, kIdsPerSector);
         if (needed <= fat) {
             layout.fatSectors = fat;

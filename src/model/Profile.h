@@ -12,6 +12,5 @@ public:
     virtual std::string GetProfileString(const std::string& section, const std::string& key,
                                          const std::string& defaultValue) const = 0;
     virtual void WriteProfileInt(const std::string& section, const std::string& key, int value) = 0;
-    virtual void WriteProfileString(const std::string& section, const std::string& key,
-                                    const std::string& value) = 0;
+    virtual void WriteProfileString(const std::string& section, const std::string& key, const std::string& value) = 0;
 };

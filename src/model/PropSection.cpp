@@ -257,7 +257,8 @@ CPropSection CPropSection::Parse(std::span<const std::uint8_t> stream, std::size
         if (*size > stream.size() - (at + 4))
             throw CPropSetException("property value cut short");
         const auto first = stream.begin() + static_cast<std::ptrdiff_t>(at + 4);
-        section.m_properties.push_back({id, type, std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(*size))});
+        section.m_properties.push_back(
+            {id, type, std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(*size))});
     }
     return section;
 }

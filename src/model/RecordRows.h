@@ -44,14 +44,14 @@ public:
     int GetCurrentRow() const { return m_current; }
     void SetCurrentRow(int row); // -1 for none
 
-    int GetRowKind(int row) const;               // 63 for -1
-    int GetRowDuration(int row) const;           // ms from the Duration text; 0 for -1
-    std::string GetRowReference(int row) const;  // "" for -1
-    std::string GetRowLink(int row) const;       // "" for -1
-    ColorValue GetRowValue(int row) const;       // low 24 bits; kNoColor for -1
-    std::uint32_t GetRowStamp(int row) const;    // low 24 bits as a packed stamp
+    int GetRowKind(int row) const;              // 63 for -1
+    int GetRowDuration(int row) const;          // ms from the Duration text; 0 for -1
+    std::string GetRowReference(int row) const; // "" for -1
+    std::string GetRowLink(int row) const;      // "" for -1
+    ColorValue GetRowValue(int row) const;      // low 24 bits; kNoColor for -1
+    std::uint32_t GetRowStamp(int row) const;   // low 24 bits as a packed stamp
 
-    void SetRowKind(int row, int kind);          // also makes the row current
+    void SetRowKind(int row, int kind); // also makes the row current
     void SetRowValue(int row, std::uint32_t value);
     void SetRowColor(int row, ColorValue color);
     void SetRowReference(int row, const std::string& text);
@@ -69,8 +69,8 @@ public:
     // position (now one further down) is current. A kind outside 1..33 (a
     // damaged file) is shown as "  Unknown  " without an icon and keeps its
     // value's low 24 bits; its text belongs in link.
-    int InsertRecordRow(int kind, int duration, const std::string& reference, ColorValue value,
-                        const std::string& link, TimeValue stamp, int position);
+    int InsertRecordRow(int kind, int duration, const std::string& reference, ColorValue value, const std::string& link,
+                        TimeValue stamp, int position);
     // Inserts the end-mark row at 0 and makes it current; only on an empty list.
     void InsertEndMark();
 
@@ -99,8 +99,7 @@ private:
                   TimeValue stamp, TimeValue never, int position);
     void ResetToEndMark();
     void ChangeCurrent(int row);
-    template <typename Call>
-    void Notify(Call call);
+    template <typename Call> void Notify(Call call);
 
     std::vector<RecordRow> m_rows;
     int m_current = -1;

@@ -33,7 +33,8 @@ constexpr std::uint32_t PictureCount = 7; // document summary: the slide count
 class CSummaryInfo {
 public:
     static constexpr const char* kSummaryStream = "\x05SummaryInformation";
-    static constexpr const char* kDocSummaryStream = "\x05" "DocumentSummaryInformation";
+    static constexpr const char* kDocSummaryStream = "\x05"
+                                                     "DocumentSummaryInformation";
     static const FormatId kSummaryFormatId;
     static const FormatId kDocSummaryFormatId;
     // The code page the sections declare: UTF-8 here, the ANSI code page on Windows.

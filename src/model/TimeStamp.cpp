@@ -22,7 +22,6 @@ TimeValue MakeLocalTime(int year, int month, int day, int hour, int minute, int 
     return static_cast<TimeValue>(std::mktime(&local));
 }
 
-
 } // namespace
 
 TimeValue DefaultStamp()

@@ -2,8 +2,8 @@
 
 #ifdef _WIN32
 #define SECURITY_WIN32
-#include <windows.h>
 #include <security.h>
+#include <windows.h>
 #else
 #include <pwd.h>
 #include <unistd.h>

@@ -99,10 +99,9 @@ bool BitmapDecoder::ReadField(std::uint32_t& value, int size)
 bool BitmapDecoder::ReadHeader(BitmapHeader& header)
 {
     std::uint32_t width = 0, height = 0;
-    const bool ok = ReadField(header.fileSize, 4) && ReadField(header.reserved1, 2) &&
-                    ReadField(header.reserved2, 2) && ReadField(header.pixelOffset, 4) &&
-                    ReadField(header.headerSize, 4) && ReadField(width, 4) && ReadField(height, 4) &&
-                    ReadField(header.planes, 2) && ReadField(header.bitsPerPixel, 2) &&
+    const bool ok = ReadField(header.fileSize, 4) && ReadField(header.reserved1, 2) && ReadField(header.reserved2, 2) &&
+                    ReadField(header.pixelOffset, 4) && ReadField(header.headerSize, 4) && ReadField(width, 4) &&
+                    ReadField(height, 4) && ReadField(header.planes, 2) && ReadField(header.bitsPerPixel, 2) &&
                     ReadField(header.compression, 4) && ReadField(header.imageSize, 4) &&
                     ReadField(header.xResolution, 4) && ReadField(header.yResolution, 4) &&
                     ReadField(header.coloursUsed, 4) && ReadField(header.importantColours, 4);
@@ -120,8 +119,8 @@ bool BitmapDecoder::CheckHeader(const BitmapHeader& header)
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
         return Fail(Format("Unsupported bit depth: %u bits per pixel (only 1, 4, 8 and 24 are read)", bits));
     if (header.width < 0 || header.height < 0)
-        return Fail(Format("Unsupported bitmap size: %d x %d (negative sizes are not read)", header.width,
-                           header.height));
+        return Fail(
+            Format("Unsupported bitmap size: %d x %d (negative sizes are not read)", header.width, header.height));
     const std::int64_t pixels = std::int64_t(header.width) * header.height;
     if (pixels > INT32_MAX / 3)
         return Fail(Format("Bitmap too large: %d x %d", header.width, header.height));

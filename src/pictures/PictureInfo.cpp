@@ -12,7 +12,6 @@
 #include <locale>
 #include <sstream>
 
-
 namespace {
 
 int DecimalDigits(std::int64_t value)
@@ -121,8 +120,8 @@ std::string FormatExifDate(const std::string& exifText)
     time.tm_min = ExifField(exifText, 14, 2);
     time.tm_sec = ExifField(exifText, 17, 2);
     const bool valid = year >= 100 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-                       day <= DaysInMonth(year, month) && time.tm_hour >= 0 && time.tm_hour <= 23 &&
-                       time.tm_min >= 0 && time.tm_min <= 59 && time.tm_sec >= 0 && time.tm_sec <= 59;
+                       day <= DaysInMonth(year, month) && time.tm_hour >= 0 && time.tm_hour <= 23 && time.tm_min >= 0 &&
+                       time.tm_min <= 59 && time.tm_sec >= 0 && time.tm_sec <= 59;
     if (!valid)
         return exifText;
     time.tm_year = year - 1900;

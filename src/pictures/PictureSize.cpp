@@ -1,9 +1,9 @@
 #include "pictures/PictureSize.h"
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <csetjmp>
 #include <cstring>
 
 #include <gif_lib.h>

@@ -38,8 +38,8 @@ bool StartsWith(const std::string& path, const unsigned char* signature, size_t 
     return got >= compared && std::memcmp(head, signature, compared) == 0;
 }
 
-bool IsTypeFile(const std::string& path, std::initializer_list<const char*> extensions,
-                const unsigned char* signature, size_t compared, size_t count)
+bool IsTypeFile(const std::string& path, std::initializer_list<const char*> extensions, const unsigned char* signature,
+                size_t compared, size_t count)
 {
     if (!IsReadableEntry(path))
         return false;

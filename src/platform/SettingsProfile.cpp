@@ -40,8 +40,7 @@ void SettingsProfile::WriteProfileInt(const std::string& section, const std::str
     m_settings->setValue(KeyPath(section, key), value);
 }
 
-void SettingsProfile::WriteProfileString(const std::string& section, const std::string& key,
-                                         const std::string& value)
+void SettingsProfile::WriteProfileString(const std::string& section, const std::string& key, const std::string& value)
 {
     m_settings->setValue(KeyPath(section, key), QString::fromLocal8Bit(value.c_str()));
 }

@@ -7,7 +7,7 @@
 // The WebDAV operations publishing needs, each one synchronous request. A
 // status counts as accepted when it is not 0 and below 400.
 class CDAV : public CXMLHTTPRequest {
-  public:
+public:
     ~CDAV() override;
 
     // OPTIONS url: the "DAV" header shows the level (1 or 2).
@@ -46,7 +46,7 @@ class CDAV : public CXMLHTTPRequest {
     // change which URL is asked for.
     static std::string EscapeSegment(const std::string& name);
 
-  private:
+private:
     bool Request(const std::string& method, const std::string& url, const std::string& user,
                  const std::string& password, const std::vector<std::pair<std::string, std::string>>& headers,
                  const RequestBody& body);

@@ -9,7 +9,7 @@
 // A failed FTP connection (no answer, login refused, connection lost); the
 // message is the error text shown to the user.
 class CFtpException : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -19,7 +19,7 @@ class CFtpException : public std::runtime_error {
 // that cannot be entered, a store that is not allowed) give false;
 // connection failures throw CFtpException.
 class CFtpConnection {
-  public:
+public:
     struct Settings {
         std::string server; // host or host:port
         std::string user;   // empty: anonymous
@@ -49,7 +49,7 @@ class CFtpConnection {
     // A name with CR, LF or NUL would change the command it is sent in.
     static bool IsSafeName(const std::string& name);
 
-  private:
+private:
     struct Handle;
     std::string FolderUrl(const std::string& folder) const;
     // Runs the prepared transfer; false for a refusal, throws for the rest.

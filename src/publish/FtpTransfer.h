@@ -7,11 +7,11 @@
 // the typed directory (or the login folder). True when the dialog may close
 // with OK.
 class CFtpTransfer {
-  public:
+public:
     explicit CFtpTransfer(RemoteRun& run);
     bool Run();
 
-  private:
+private:
     // Steps 2 to 9; any FTP exception ends them.
     void Transfer(CFtpConnection& ftp);
     bool EnterProject(CFtpConnection& ftp);

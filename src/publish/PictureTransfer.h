@@ -11,7 +11,7 @@
 // changed since it was last sent. Times are compared in the form in which the
 // records keep them.
 class PictureTransfer {
-  public:
+public:
     // Whether the server has a picture of this name in the image folder.
     using ExistsFunction = std::function<bool(const std::string& name)>;
     // Sends the picture; true when it arrived.

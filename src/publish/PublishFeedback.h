@@ -6,7 +6,7 @@
 // wait cursor and the focus of the dialog's Directory field. Messages go
 // through UserPrompt.
 class PublishFeedback {
-  public:
+public:
     virtual ~PublishFeedback() = default;
     // The progress line; "" empties it.
     virtual void SetProgressText(const std::string& text) = 0;

@@ -10,7 +10,7 @@ class Profile;
 // filled when it opens, what editing them does, and where the focus starts.
 // The window forwards its edits here and shows the fields it gets back.
 class RemoteDialogState {
-  public:
+public:
     enum class Focus { Server, Username, Password, Ok };
 
     // Fills the fields once from the profile and the remembered password;
@@ -30,7 +30,7 @@ class RemoteDialogState {
     // The first empty field of Server, Username and Password; OK when all are filled.
     Focus GetInitialFocus() const;
 
-  private:
+private:
     RemoteFields m_fields;
     RemotePublishData& m_data;
 };

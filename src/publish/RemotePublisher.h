@@ -18,7 +18,7 @@ class UserPrompt;
 // dialog's OK, and Finish does what follows the dialog (the local script,
 // the new stamps, the metafile).
 class CRemotePublisher {
-  public:
+public:
     CRemotePublisher(RemoteDocument& document, Profile& profile, UserPrompt& prompt, PublishFeedback& feedback,
                      SecretText& rememberedPassword);
 
@@ -46,7 +46,7 @@ class CRemotePublisher {
     // profile values.
     static std::string GetRemoteAddress(const Profile& profile, const std::string& name);
 
-  private:
+private:
     void WriteTemporaryScript();
     void MoveScriptToPublishedPath();
     void WriteRemoteMetafile();

@@ -24,7 +24,7 @@ struct RemoteRun {
 // Shows the wait cursor for a run; at its end the progress line is emptied
 // and the cursor removed.
 class RunFeedback {
-  public:
+public:
     explicit RunFeedback(PublishFeedback& feedback) : m_feedback(feedback) { m_feedback.BeginWaitCursor(); }
     ~RunFeedback() { End(); }
     RunFeedback(const RunFeedback&) = delete;
@@ -40,7 +40,7 @@ class RunFeedback {
         m_feedback.EndWaitCursor();
     }
 
-  private:
+private:
     PublishFeedback& m_feedback;
     bool m_ended = false;
 };

@@ -6,7 +6,7 @@ class CSlidewrightDoc;
 
 // The open document as remote publishing sees it.
 class SlidewrightRemoteDocument : public RemoteDocument {
-  public:
+public:
     explicit SlidewrightRemoteDocument(CSlidewrightDoc& doc) : m_doc(doc) {}
 
     const RecordRows& GetRows() const override;
@@ -17,6 +17,6 @@ class SlidewrightRemoteDocument : public RemoteDocument {
     std::string GetFileTitle() const override;
     void SetModified() override;
 
-  private:
+private:
     CSlidewrightDoc& m_doc;
 };

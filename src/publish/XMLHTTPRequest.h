@@ -18,7 +18,7 @@ using RequestBody = std::variant<std::monostate, std::string, std::vector<std::u
 // reused when the next request goes to the same server); the other operations
 // fail at once before the first Create.
 class CXMLHTTPRequest {
-  public:
+public:
     CXMLHTTPRequest();
     virtual ~CXMLHTTPRequest();
     CXMLHTTPRequest(const CXMLHTTPRequest&) = delete;
@@ -50,7 +50,7 @@ class CXMLHTTPRequest {
     // Defined in the source; public only so its callbacks can reach it.
     struct Request;
 
-  private:
+private:
     struct Handle;
     std::unique_ptr<Handle> m_handle;
     std::unique_ptr<Request> m_request;

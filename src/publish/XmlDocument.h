@@ -11,7 +11,7 @@ struct _xmlNode;
 // touches the network, loads no DTD and expands no entity, so the answer
 // cannot make us fetch or read anything.
 class CXmlDocument {
-  public:
+public:
     CXmlDocument();
     ~CXmlDocument();
     CXmlDocument(CXmlDocument&&) noexcept;
@@ -28,7 +28,7 @@ class CXmlDocument {
     // namespace prefix) is exactly name; null when there is none.
     static _xmlNode* FindChildElement(_xmlNode* node, const std::string& name);
 
-  private:
+private:
     struct Free {
         void operator()(_xmlDoc* doc) const;
     };

@@ -13,7 +13,7 @@ ScriptDocument MakeScriptDocument(const CSlidewrightDoc& document);
 // script path marks the document modified and is remembered, so a caller
 // without an editor (the command-line tool) knows to save it.
 class DocumentPublishing : public PublishingDocument {
-  public:
+public:
     explicit DocumentPublishing(CSlidewrightDoc& document) : m_document(document) {}
 
     const RecordRows& GetRows() const override;
@@ -23,7 +23,7 @@ class DocumentPublishing : public PublishingDocument {
 
     bool PublishedScriptChanged() const { return m_changed; }
 
-  private:
+private:
     CSlidewrightDoc& m_document;
     bool m_changed = false;
 };

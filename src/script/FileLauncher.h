@@ -6,7 +6,7 @@
 // player for .ram, the XML viewer for .xml). The editor implements it with
 // QDesktopServices; tests record the calls.
 class FileLauncher {
-  public:
+public:
     virtual ~FileLauncher() = default;
     // False when nothing could be started; callers do not report it.
     virtual bool OpenWithAssociatedProgram(const std::string& path) = 0;

@@ -5,8 +5,8 @@
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/PublishingDocument.h"
-#include "script/TempFile.h"
 #include "script/ScriptWriter.h"
+#include "script/TempFile.h"
 
 #include <filesystem>
 #include <fstream>

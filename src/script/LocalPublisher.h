@@ -14,7 +14,7 @@ class UserPrompt;
 // written beside it. Pictures stay where they are; the script names them
 // with file URLs.
 class LocalPublisher {
-  public:
+public:
     LocalPublisher(PublishingDocument& document, UserPrompt& prompt, const ScriptSettings& settings);
 
     // False when the user answered No to a picture question; then nothing
@@ -39,7 +39,7 @@ class LocalPublisher {
     // last three characters, then ".bak".
     static std::string GetBackupPath(const std::string& scriptPath);
 
-  private:
+private:
     bool ConfirmPictures(const PictureList& pictures);
     bool WriteScriptFile(const std::string& tempPath, const PictureList& pictures, const std::string& chosenPath);
     static bool ReplaceWithBackup(const std::string& tempPath, const std::string& chosenPath, bool existed);

@@ -13,7 +13,7 @@ class RecordRows;
 // is its handle in the script. Beside each path it keeps a transfer time:
 // the stamp its records carry from the last upload.
 class PictureList {
-  public:
+public:
     // Appends path unless it is there already; returns its handle either way.
     int Add(const std::string& path, TimeValue transferTime);
 
@@ -31,7 +31,7 @@ class PictureList {
     const std::vector<TimeValue>& GetTransferTimes() const { return m_times; }
     std::vector<TimeValue>& GetTransferTimes() { return m_times; }
 
-  private:
+private:
     std::vector<std::string> m_paths;
     std::vector<TimeValue> m_times;
     std::unordered_map<std::string, int> m_handles;

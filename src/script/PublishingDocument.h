@@ -9,7 +9,7 @@ class RecordRows;
 // What the publishers need from the open document: its record rows (the
 // working copy), its part of the script, and its published script path.
 class PublishingDocument {
-  public:
+public:
     virtual ~PublishingDocument() = default;
     virtual const RecordRows& GetRows() const = 0;
     virtual ScriptDocument GetScriptDocument() const = 0;

@@ -7,7 +7,7 @@
 // Times are milliseconds, written in the script's time format; a link, when
 // not empty, becomes the element's url attribute.
 class ScriptElements {
-  public:
+public:
     ScriptElements(std::string ind1, int timeFormat) : m_ind1(std::move(ind1)), m_timeFormat(timeFormat) {}
 
     std::string ZeroWipe(int start, int target) const;
@@ -19,7 +19,7 @@ class ScriptElements {
     std::string Wipe(int kind, int start, int duration, int target, const std::string& link) const;
     std::string Animate(int start, int duration, int target) const;
 
-  private:
+private:
     std::string Time(int ms) const;
     std::string Line(const std::string& element) const { return m_ind1 + element + "\n"; }
 

@@ -18,7 +18,7 @@ class RecordRows;
 // A failing stream ends the output at the failing write (the stream's own
 // exception mask decides whether that throws).
 class ScriptWriter {
-  public:
+public:
     ScriptWriter(const ScriptDocument& document, const PictureList& pictures, const ScriptSettings& settings,
                  PublishMode mode);
 
@@ -31,7 +31,7 @@ class ScriptWriter {
     // The image element lines, one per picture, handles counting from 1.
     std::string FormatImageList() const;
 
-  private:
+private:
     std::string FormatHeader() const;
     std::string FormatDescription() const;
     std::string FormatHead(int totalDuration);

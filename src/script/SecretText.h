@@ -6,7 +6,7 @@
 // A password held in memory only. It has no stream output, so it cannot end
 // up in a log or a message by accident, and its bytes are wiped when it goes.
 class SecretText {
-  public:
+public:
     SecretText() = default;
     explicit SecretText(std::string text) : m_text(std::move(text)) {}
     SecretText(const SecretText&) = default;
@@ -19,7 +19,7 @@ class SecretText {
 
     bool operator==(const SecretText&) const = default;
 
-  private:
+private:
     void Wipe();
 
     std::string m_text;
