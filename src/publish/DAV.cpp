@@ -1,5 +1,7 @@
 #include "publish/DAV.h"
 
+#include "publish/PercentEncoding.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -172,19 +174,8 @@ std::string CDAV::GetBinaryContentType(const std::string& extension)
 
 std::string CDAV::EscapeSegment(const std::string& name)
 {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || (byte != 0 && std::strchr("-._~!$&'()*+,;=:@", c) != nullptr)) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 15];
-        }
-    }
-    return escaped;
+    // WebDAV servers take the sub-delimiters in a segment as they stand.
+    return PercentEncodeSegment(name, "-._~!$&'()*+,;=:@");
 }
 
 bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,

@@ -1,5 +1,7 @@
 #include "publish/FtpConnection.h"
 
+#include "publish/PercentEncoding.h"
+
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -19,20 +21,7 @@ void InitCurlOnce()
 // A URL path segment: only unreserved bytes stay as they are.
 std::string EscapeSegment(const std::string& name)
 {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-            std::strchr("-._~", c) != nullptr) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 15];
-        }
-    }
-    return escaped;
+    return PercentEncodeSegment(name, "-._~");
 }
 
 bool IsValidServer(const std::string& server)

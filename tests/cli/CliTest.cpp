@@ -1,27 +1,6 @@
-#include "cli/Cli.h"
+#include "cli/CliRun.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
-
-namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunTool(const std::vector<std::string>& args)
-{
-    std::istringstream in;
-    std::ostringstream out, err;
-    CliContext context{in, out, err, nullptr};
-    const int code = RunCli(args, context);
-    return {code, out.str(), err.str()};
-}
-
-} // namespace
 
 TEST(Cli, VersionAndHelp)
 {

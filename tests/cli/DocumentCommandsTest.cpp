@@ -1,4 +1,4 @@
-#include "cli/Cli.h"
+#include "cli/CliRun.h"
 #include "model/Archive.h"
 #include "model/Clock.h"
 #include "model/CompoundFileWriter.h"
@@ -12,26 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <sstream>
 
 using nlohmann::json;
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunTool(const std::vector<std::string>& args, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    CliContext context{in, out, err, nullptr};
-    const int code = RunCli(args, context);
-    return {code, out.str(), err.str()};
-}
 
 json Dump(const std::filesystem::path& file)
 {

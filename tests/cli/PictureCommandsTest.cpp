@@ -1,27 +1,11 @@
-#include "cli/Cli.h"
+#include "cli/CliRun.h"
 #include "model/MemoryProfile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunTool(const std::vector<std::string>& args, Profile* profile = nullptr)
-{
-    std::istringstream in;
-    std::ostringstream out, err;
-    CliContext context{in, out, err, profile};
-    const int code = RunCli(args, context);
-    return {code, out.str(), err.str()};
-}
 
 // A 2 x 1 24-bit bitmap: red, then blue.
 std::vector<std::uint8_t> SmallBmp()

@@ -1,4 +1,4 @@
-#include "cli/Cli.h"
+#include "cli/CliRun.h"
 #include "model/MemoryProfile.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 namespace {
 
@@ -20,21 +19,6 @@ class QuietPrompt : public UserPrompt {
     void ShowError(const std::string&) override {}
     void ShowInfo(const std::string&) override {}
 };
-
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args, Profile& profile, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    CliContext context{in, out, err, &profile};
-    const int code = RunCli(args, context);
-    return {code, out.str(), err.str()};
-}
 
 class RemotePublishCommandTest : public ::testing::Test {
   protected:
@@ -70,7 +54,7 @@ TEST_F(RemotePublishCommandTest, WrongUsage)
     for (const auto& args : cases)
         EXPECT_EQ(RunTool(args, profile).code, 2) << args.back();
     // The password has no option: the command line is visible to others.
-    const ToolRun run = RunTool({"publish", document, "--remote", "ftp", "--server", "h", "--password", "x"}, profile);
+    const CliRun run = RunTool({"publish", document, "--remote", "ftp", "--server", "h", "--password", "x"}, profile);
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("SLIDEWRIGHT_PASSWORD"), std::string::npos) << run.err;
 }
@@ -80,7 +64,7 @@ TEST_F(RemotePublishCommandTest, PasswordFromStandardInputAndStampsSaved)
     DavTestServer server({"alice", "secret", "basic", ""});
     const std::vector<std::string> args = {"publish",  document,      "--remote", "dav",
                                            "--server", server.Host(), "--user",   "alice"};
-    ToolRun run = RunTool(args, profile, "wrong\n");
+    CliRun run = RunTool(args, profile, "wrong\n");
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("Sorry, cannot connect to DAV\nservices for the resource:\n\n"), std::string::npos);
 

@@ -1,4 +1,4 @@
-#include "cli/Cli.h"
+#include "cli/CliRun.h"
 #include "model/MemoryProfile.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace RecordKind;
@@ -23,21 +22,6 @@ class SilentPrompt : public UserPrompt {
     void ShowError(const std::string&) override {}
     void ShowInfo(const std::string&) override {}
 };
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunTool(const std::vector<std::string>& args, Profile* profile = nullptr)
-{
-    std::istringstream in;
-    std::ostringstream out, err;
-    CliContext context{in, out, err, profile};
-    const int code = RunCli(args, context);
-    return {code, out.str(), err.str()};
-}
 
 CRealPixRecord Record(int kind, int duration, const std::string& text = "")
 {
