@@ -54,8 +54,11 @@ bool LocalPublisher::Publish(const std::string& chosenPath)
     const std::string tempPath = CreateUniqueTempFile(fs::path(chosenPath).parent_path().string(), "RP");
 
     if (!tempPath.empty()) {
-        const bool written = WriteScriptFile(tempPath, pictures, chosenPath);
-        m_wroteScript = ReplaceWithBackup(tempPath, chosenPath, existed) && written;
+        // A script that could not be written whole never replaces the earlier one.
+        if (WriteScriptFile(tempPath, pictures, chosenPath))
+            m_wroteScript = ReplaceWithBackup(tempPath, chosenPath, existed);
+        else
+            fs::remove(tempPath, error);
     }
     if (m_settings.genRAM)
         WriteMetafileFor(chosenPath);
@@ -79,7 +82,7 @@ bool LocalPublisher::ConfirmPictures(const PictureList& pictures)
 bool LocalPublisher::WriteScriptFile(const std::string& tempPath, const PictureList& pictures,
                                      const std::string& chosenPath)
 {
-    // A failed write is not reported; the backup and rename still run.
+    // A failed write is not reported to the user; the caller learns it from WroteScript().
     std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
     const ScriptDocument document = m_document.GetScriptDocument();
     m_counts = WriteScript(out, m_document.GetRows(), document, pictures, GetPathFileName(chosenPath),

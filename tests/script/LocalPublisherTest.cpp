@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 using namespace RecordKind;
@@ -223,4 +226,28 @@ TEST_F(LocalPublishing, AScriptThatCannotBeWrittenIsNotReportedAsWritten)
     EXPECT_FALSE(wroteScript);
     EXPECT_EQ(document.published, target);
     EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(LocalPublishing, AScriptCutShortLeavesTheEarlierScriptInPlace)
+{
+    const std::string target = dir.File("pub/show.rp").string();
+    dir.WriteText("pub/show.rp", "the earlier script");
+    // Enough records that the script outgrows a small file size limit, as on a full disk.
+    for (int i = 0; i < 400; ++i)
+        document.rows.InsertRecordRow(JpegPicture, 10000, a, kNoColor, "", DefaultStamp(), -1);
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool published = Publish(target, true, ScriptSettings{.genRAM = 0});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(published);
+    EXPECT_FALSE(wroteScript);
+    EXPECT_EQ(ReadFileText(target), "the earlier script");
+    EXPECT_EQ(FolderNames(dir.File("pub")), (std::vector<std::string>{"show.rp"})); // no backup, no temporary
 }
