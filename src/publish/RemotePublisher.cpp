@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -124,14 +125,19 @@ void CRemotePublisher::MoveScriptToPublishedPath()
 
 void CRemotePublisher::WriteStampsBack(const RemotePublishData& data, RecordRows& rows)
 {
+    // One pass over the rows: a presentation may hold many pictures.
+    std::unordered_map<std::string, std::uint32_t> packedByPath;
     for (std::size_t i = 0; i < data.pictures.size() && i < data.times.size(); ++i) {
         // The rows keep 0 for "never sent"; the packed default stamp would
         // read back as a real time in 2000.
-        const std::uint32_t packed = IsDefaultStamp(data.times[i]) ? 0 : PackStamp(data.times[i]);
-        for (int row = 0; row < rows.GetRecordCount(); ++row) {
-            if (IsPictureKind(rows.GetRowKind(row)) && rows.GetRowReference(row) == data.pictures[i])
-                rows.SetRowValue(row, packed);
-        }
+        packedByPath[data.pictures[i]] = IsDefaultStamp(data.times[i]) ? 0 : PackStamp(data.times[i]);
+    }
+    for (int row = 0; row < rows.GetRecordCount(); ++row) {
+        if (!IsPictureKind(rows.GetRowKind(row)))
+            continue;
+        const auto found = packedByPath.find(rows.GetRowReference(row));
+        if (found != packedByPath.end())
+            rows.SetRowValue(row, found->second);
     }
 }
 
