@@ -31,51 +31,51 @@ std::FILE* OpenForWriting(const std::filesystem::path& path)
 
 } // namespace
 
-Bytes BuildBmp(const BmpSpec& spec)
+Bytes BuildBmp(const BmpSpec& layout)
 {
-    const std::uint32_t paletteEnd = 54 + 4 * std::uint32_t(spec.palette.size());
-    const std::uint32_t offset = spec.pixelOffset.value_or(paletteEnd + std::uint32_t(spec.gap.size()));
+    const std::uint32_t paletteEnd = 54 + 4 * std::uint32_t(layout.palette.size());
+    const std::uint32_t offset = layout.pixelOffset.value_or(paletteEnd + std::uint32_t(layout.gap.size()));
     Bytes out = {'B', 'M'};
-    Put32(out, offset + std::uint32_t(spec.rows.size()));
+    Put32(out, offset + std::uint32_t(layout.rows.size()));
     Put16(out, 0);
     Put16(out, 0);
     Put32(out, offset);
     Put32(out, 40);
-    Put32(out, std::uint32_t(spec.width));
-    Put32(out, std::uint32_t(spec.height));
+    Put32(out, std::uint32_t(layout.width));
+    Put32(out, std::uint32_t(layout.height));
     Put16(out, 1);
-    Put16(out, std::uint32_t(spec.bitsPerPixel));
-    Put32(out, spec.compression);
-    Put32(out, std::uint32_t(spec.rows.size()));
+    Put16(out, std::uint32_t(layout.bitsPerPixel));
+    Put32(out, layout.compression);
+    Put32(out, std::uint32_t(layout.rows.size()));
     Put32(out, 2835);
     Put32(out, 2835);
-    Put32(out, spec.coloursUsed);
+    Put32(out, layout.coloursUsed);
     Put32(out, 0);
-    for (std::uint32_t colour : spec.palette) {
+    for (std::uint32_t colour : layout.palette) {
         out.push_back(std::uint8_t(colour));
         out.push_back(std::uint8_t(colour >> 8));
         out.push_back(std::uint8_t(colour >> 16));
         out.push_back(0);
     }
-    out.insert(out.end(), spec.gap.begin(), spec.gap.end());
-    out.insert(out.end(), spec.rows.begin(), spec.rows.end());
+    out.insert(out.end(), layout.gap.begin(), layout.gap.end());
+    out.insert(out.end(), layout.rows.begin(), layout.rows.end());
     return out;
 }
 
 Bytes BuildBmp24(int width, int height, const Bytes& rgb)
 {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
+    BmpSpec layout;
+    layout.width = width;
+    layout.height = height;
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
             const std::uint8_t* pixel = rgb.data() + (size_t(y) * width + x) * 3;
-            spec.rows.insert(spec.rows.end(), {pixel[2], pixel[1], pixel[0]});
+            layout.rows.insert(layout.rows.end(), {pixel[2], pixel[1], pixel[0]});
         }
-        while (spec.rows.size() % 4 != 0)
-            spec.rows.push_back(0);
+        while (layout.rows.size() % 4 != 0)
+            layout.rows.push_back(0);
     }
-    return BuildBmp(spec);
+    return BuildBmp(layout);
 }
 
 void WriteGif(const std::filesystem::path& path, int width, int height, int frames)
