@@ -23,7 +23,7 @@ struct BmpSpec {
     Bytes gap;                                 // bytes between the palette and the pixels
     Bytes rows;
 };
-Bytes BuildBmp(const BmpSpec& spec);
+Bytes BuildBmp(const BmpSpec& layout);
 
 // A 24-bit bitmap of the given RGB pixels (rows top to bottom).
 Bytes BuildBmp24(int width, int height, const Bytes& rgb);
