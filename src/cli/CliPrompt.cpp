@@ -1,5 +1,6 @@
 #include "cli/CliPrompt.h"
 
+#include <algorithm>
 #include <ostream>
 
 CliPrompt::CliPrompt(std::ostream& err, bool answerYes) : m_err(err), m_answerYes(answerYes) {}
@@ -10,6 +11,13 @@ bool CliPrompt::AskYesNo(const std::string& text)
     if (!m_answerYes)
         m_refused = text;
     return m_answerYes;
+}
+
+std::string CliPrompt::DescribeRefusal() const
+{
+    std::string question = m_refused;
+    std::replace(question.begin(), question.end(), '\n', ' ');
+    return "publishing stopped: the question '" + question + "' was answered No (pass --yes to answer Yes)";
 }
 
 bool CliPrompt::AskOkCancel(const std::string& text)

@@ -20,6 +20,8 @@ public:
     // The last yes/no question answered No, for the message that says which
     // question stopped a command; empty when none was.
     const std::string& GetRefusedQuestion() const { return m_refused; }
+    // The message for a command that such a No stopped, naming the question.
+    std::string DescribeRefusal() const;
 
 private:
     std::ostream& m_err;

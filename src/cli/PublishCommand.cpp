@@ -8,7 +8,6 @@
 #include "script/PlayerDefaults.h"
 #include "script/ScriptSettings.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -21,13 +20,6 @@ const std::vector<CliOptionSpec> kPublishOptions = {
     {"--to", true},
     {"--yes", false},
 };
-
-// The question on one line, for the message that names it.
-std::string OneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
 
 // Where the script goes: an absolute path in an existing folder.
 bool ResolveTarget(const std::string& given, std::string& target, std::string& error)
@@ -63,8 +55,7 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
     DocumentPublishing publishing(document);
     LocalPublisher publisher(publishing, prompt, settings);
     if (!publisher.Publish(target))
-        return CliFail(context, "publishing stopped: the question '" + OneLine(prompt.GetRefusedQuestion()) +
-                                    "' was answered No (pass --yes to answer Yes)");
+        return CliFail(context, prompt.DescribeRefusal());
     if (publishing.PublishedScriptChanged() && !document.OnSaveDocument(document.GetPathName()))
         return CliFail(context,
                        "published, but cannot save '" + document.GetPathName() + "': " + document.GetLastError());

@@ -160,7 +160,7 @@ int RunRemotePublishCommand(const std::vector<std::string>& args, CliContext& co
     // Hidden knobs for tests and slow networks.
     publisher.SetLimits({ReadSeconds("SLIDEWRIGHT_CONNECT_TIMEOUT", 30), ReadSeconds("SLIDEWRIGHT_STALL_TIMEOUT", 60)});
     if (!publisher.Prepare())
-        return CliFail(context, "stopped at a question answered No (pass --yes to go on)");
+        return CliFail(context, prompt.DescribeRefusal());
     // The options stand for what a user types into the dialog: a server or
     // directory other than the last one sends every picture again.
     RemoteDialogState dialog(profile, "", publisher.GetData());

@@ -59,6 +59,19 @@ TEST_F(RemotePublishCommandTest, WrongUsage)
     EXPECT_NE(run.err.find("SLIDEWRIGHT_PASSWORD"), std::string::npos) << run.err;
 }
 
+TEST_F(RemotePublishCommandTest, AMissingPictureAnsweredNoStopsAndSaysWhich)
+{
+    std::filesystem::remove(dir.File("a.jpg"));
+    setenv("SLIDEWRIGHT_PASSWORD", "secret", 1);
+    // Stopped before any server is asked, so none needs to run.
+    const CliRun run = RunTool({"publish", document, "--remote", "dav", "--server", "127.0.0.1:1"}, profile);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("publishing stopped: the question 'The image source file '" +
+                           dir.File("a.jpg").string() + "' isn't accessible."),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(RemotePublishCommandTest, PasswordFromStandardInputAndStampsSaved)
 {
     DavTestServer server({"alice", "secret", "basic", ""});
