@@ -4,6 +4,7 @@
 #include "model/SlidewrightDoc.h"
 #include "model/UserPrompt.h"
 #include "support/DavTestServer.h"
+#include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-class QuietPrompt : public UserPrompt {
-  public:
-    bool AskYesNo(const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void ShowError(const std::string&) override {}
-    void ShowInfo(const std::string&) override {}
-};
 
 class RemotePublishCommandTest : public ::testing::Test {
   protected:
@@ -30,7 +23,7 @@ class RemotePublishCommandTest : public ::testing::Test {
     {
         unsetenv("SLIDEWRIGHT_PASSWORD");
         dir.WriteText("a.jpg", "picture");
-        QuietPrompt prompt;
+        RecordingPrompt prompt;
         CSlidewrightDoc doc(prompt);
         doc.OnNewDocument();
         doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.File("a.jpg").string(), 0, "", DefaultStamp(),
@@ -87,7 +80,7 @@ TEST_F(RemotePublishCommandTest, PasswordFromStandardInputAndStampsSaved)
     EXPECT_TRUE(std::filesystem::exists(server.Root() / "show" / "image" / "a.jpg"));
     EXPECT_EQ(profile.GetProfileString("DAV", "User", ""), "alice");
 
-    QuietPrompt prompt;
+    RecordingPrompt prompt;
     CSlidewrightDoc saved(prompt);
     ASSERT_TRUE(saved.OnOpenDocument(document));
     EXPECT_FALSE(IsDefaultStamp(saved.GetRecords().at(0).stamp));

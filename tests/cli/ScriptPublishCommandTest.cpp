@@ -4,6 +4,7 @@
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
 #include "model/UserPrompt.h"
+#include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@ namespace fs = std::filesystem;
 using namespace RecordKind;
 
 namespace {
-
-class SilentPrompt : public UserPrompt {
-  public:
-    bool AskYesNo(const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void ShowError(const std::string&) override {}
-    void ShowInfo(const std::string&) override {}
-};
 
 CRealPixRecord Record(int kind, int duration, const std::string& text = "")
 {
@@ -36,7 +29,7 @@ CRealPixRecord Record(int kind, int duration, const std::string& text = "")
 std::string SaveExample(const TempDir& dir, const std::string& name, const std::string& a = "/srv/pics/a.jpg",
                         const std::string& b = "/srv/pics/b.jpg")
 {
-    SilentPrompt prompt;
+    RecordingPrompt prompt;
     CSlidewrightDoc document(prompt);
     document.OnNewDocument();
     document.GetSummaryInfo()->SetAuthor("");
@@ -51,7 +44,7 @@ std::string SaveExample(const TempDir& dir, const std::string& name, const std::
 
 std::string PublishedScriptOf(const std::string& path)
 {
-    SilentPrompt prompt;
+    RecordingPrompt prompt;
     CSlidewrightDoc document(prompt);
     EXPECT_TRUE(document.OnOpenDocument(path)) << document.GetLastError();
     return document.GetPublishedScript();

@@ -7,14 +7,11 @@
 #include "model/SummaryInfo.h"
 #include "model/UserName.h"
 #include "support/Command.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -338,15 +335,11 @@ TEST_F(SlidewrightDocTest, FailedSaveLeavesTheEarlierFile)
 
     // A file size limit makes the write fail part way, as a full disk would.
     doc.GetRecords().assign(2000, Record(RecordKind::JpegPicture, 1000, std::string(200, 'p')));
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16384;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved_ok = doc.OnSaveDocument(path.string());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saved_ok = true;
+    {
+        const FileSizeLimit limit(16384);
+        saved_ok = doc.OnSaveDocument(path.string());
+    }
 
     EXPECT_FALSE(saved_ok);
     EXPECT_FALSE(doc.GetLastError().empty());

@@ -3,15 +3,13 @@
 #include "model/UserPrompt.h"
 #include "script/LocalPublisher.h"
 #include "script/PublishingDocument.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
-
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 using namespace RecordKind;
@@ -236,15 +234,11 @@ TEST_F(LocalPublishing, AScriptCutShortLeavesTheEarlierScriptInPlace)
     for (int i = 0; i < 400; ++i)
         document.rows.InsertRecordRow(JpegPicture, 10000, a, kNoColor, "", DefaultStamp(), -1);
 
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool published = Publish(target, true, ScriptSettings{.genRAM = 0});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool published = false;
+    {
+        const FileSizeLimit limit(4096);
+        published = Publish(target, true, ScriptSettings{.genRAM = 0});
+    }
 
     EXPECT_TRUE(published);
     EXPECT_FALSE(wroteScript);
