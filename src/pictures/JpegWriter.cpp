@@ -1,16 +1,15 @@
 #include "pictures/JpegWriter.h"
 
 #include "model/Format.h"
+#include "model/TempFile.h"
 #include "model/UserPrompt.h"
 #include "pictures/JpegConversion.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
-#include <random>
 #include <vector>
 
 #include <jerror.h>
@@ -82,15 +81,9 @@ bool Compress(std::FILE* file, const std::uint8_t* rows, int width, int height, 
 // A new file beside the target, so a failed write never touches the target.
 std::FILE* OpenBeside(const std::string& target, std::string& tempPath)
 {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        tempPath = target + Format(".%08x.tmp", static_cast<unsigned>(random()));
-        if (std::FILE* file = std::fopen(tempPath.c_str(), "wbx"))
-            return file;
-        if (errno != EEXIST)
-            break;
-    }
-    return nullptr;
+    const std::filesystem::path path(target);
+    tempPath = CreateUniqueTempFile(path.parent_path().string(), "." + path.filename().string() + ".");
+    return tempPath.empty() ? nullptr : std::fopen(tempPath.c_str(), "wb");
 }
 
 bool ReplaceTarget(const std::string& tempPath, const std::string& target)

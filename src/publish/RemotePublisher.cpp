@@ -13,7 +13,7 @@
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/ScriptWriter.h"
-#include "script/TempFile.h"
+#include "model/TempFile.h"
 
 #include <filesystem>
 #include <fstream>

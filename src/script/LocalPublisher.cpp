@@ -6,7 +6,7 @@
 #include "script/PictureList.h"
 #include "script/PublishingDocument.h"
 #include "script/ScriptWriter.h"
-#include "script/TempFile.h"
+#include "model/TempFile.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "script/TempFile.h"
+#include "model/TempFile.h"
 
 #include "model/Format.h"
 
