@@ -17,12 +17,13 @@ std::string CannedHttpServer::Request::Header(const std::string& name) const
 CannedHttpServer::CannedHttpServer()
 {
     SetResponse(200, {});
-    m_port = FindFreePort();
-    m_process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/python3", ServerScript("canned_http.py"), std::to_string(m_port),
-                                 m_dir.File("response.json").string(), m_dir.File("requests.log").string()},
-        m_dir.File("output.log").string());
-    m_process->WaitForPort(m_port);
+    m_port = StartOnFreePort([&](int port) {
+        m_process = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/bin/python3", ServerScript("canned_http.py"), std::to_string(port),
+                                     m_dir.File("response.json").string(), m_dir.File("requests.log").string()},
+            m_dir.File("output.log").string());
+        m_process->WaitForPort(port);
+    });
 }
 
 void CannedHttpServer::SetResponse(int status, const std::vector<std::pair<std::string, std::string>>& headers,

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -73,7 +74,7 @@ static bool CanConnect(int port)
     return connected;
 }
 
-void ChildProcess::WaitForPort(int port) const
+void ChildProcess::WaitForPort(int port)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -81,6 +82,7 @@ void ChildProcess::WaitForPort(int port) const
             return;
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1; // reaped: nothing left to stop
             std::ifstream log(m_logFile);
             throw std::runtime_error("test server ended early: " +
                                      std::string(std::istreambuf_iterator<char>(log), {}));
@@ -90,17 +92,59 @@ void ChildProcess::WaitForPort(int port) const
     throw std::runtime_error("test server did not listen on its port");
 }
 
-int FindFreePort()
+// Binds port (0: any) on 127.0.0.1 for a moment; the port bound, or 0.
+static int TryBind(int port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    int bound = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        socklen_t length = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        bound = ntohs(address.sin_port);
+    }
     close(fd);
-    return ntohs(address.sin_port);
+    return bound;
+}
+
+// The lowest port the system hands out by itself (32768 unless set otherwise).
+static int EphemeralPortStart()
+{
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 32768;
+    range >> low;
+    return low;
+}
+
+int FindFreePort()
+{
+    static std::mt19937 random(std::random_device{}());
+    const int high = EphemeralPortStart();
+    if (high > 11000) {
+        std::uniform_int_distribution<int> pick(10000, high - 1);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (const int port = TryBind(pick(random)))
+                return port;
+        }
+    }
+    return TryBind(0);
+}
+
+int StartOnFreePort(const std::function<void(int port)>& start)
+{
+    for (int attempt = 1;; ++attempt) {
+        const int port = FindFreePort();
+        try {
+            start(port);
+            return port;
+        } catch (const std::runtime_error&) {
+            if (attempt == 5)
+                throw;
+        }
+    }
 }
 
 std::string ServerScript(const std::string& name)

@@ -5,14 +5,9 @@
 FtpTestServer::FtpTestServer(const Options& options, const std::vector<std::string>& cutShort)
 {
     std::filesystem::create_directories(Root());
-    m_port = FindFreePort();
-    std::vector<std::string> argv = {"/usr/bin/python3",
-                                     ServerScript("ftp_server.py"),
-                                     std::to_string(m_port),
-                                     Root().string(),
-                                     options.user,
-                                     options.password,
-                                     (m_dir.Path() / "uploads.log").string()};
+    std::vector<std::string> argv = {
+        "/usr/bin/python3", ServerScript("ftp_server.py"),          "", Root().string(), options.user,
+        options.password,   (m_dir.Path() / "uploads.log").string()};
     for (const std::string& folder : options.noEnter) {
         argv.push_back("--no-enter");
         argv.push_back(folder);
@@ -25,8 +20,11 @@ FtpTestServer::FtpTestServer(const Options& options, const std::vector<std::stri
         argv.push_back("--cut-short");
         argv.push_back(name);
     }
-    m_process = std::make_unique<ChildProcess>(argv, (m_dir.Path() / "output.log").string());
-    m_process->WaitForPort(m_port);
+    m_port = StartOnFreePort([&](int port) {
+        argv[2] = std::to_string(port);
+        m_process = std::make_unique<ChildProcess>(argv, (m_dir.Path() / "output.log").string());
+        m_process->WaitForPort(port);
+    });
 }
 
 std::vector<std::string> FtpTestServer::Uploads() const

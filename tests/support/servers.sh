@@ -27,8 +27,27 @@ sw_stop_servers() {
 }
 trap sw_stop_servers EXIT
 
+# A free port below the range the system hands out for outgoing and FTP data
+# connections, so none of those takes it before the server starts.
 sw_free_port() {
-  /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
+  /usr/bin/python3 - <<'PY'
+import random, socket
+try:
+    high = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+except (OSError, ValueError, IndexError):
+    high = 32768
+candidates = [random.randrange(10000, high) for _ in range(100)] if high > 11000 else []
+for port in candidates + [0]:
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+        print(s.getsockname()[1])
+        break
+    except OSError:
+        pass
+    finally:
+        s.close()
+PY
 }
 
 # Waits until something listens on the port (5 s at most).
