@@ -2,7 +2,7 @@
 // grow in step with the number of records.
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
-#include "model/UserPrompt.h"
+#include "base/UserPrompt.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // time should grow linearly with N: each record's picture handle is found
 // without searching the list.
 #include "model/Color.h"
-#include "model/Format.h"
+#include "base/Format.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"

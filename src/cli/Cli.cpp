@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/CliCommands.h"
-#include "model/Version.h"
+#include "base/Version.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 #include "cli/DocumentJson.h"
 
 #include "model/Color.h"
-#include "model/Format.h"
+#include "base/Format.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
 

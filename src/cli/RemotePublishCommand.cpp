@@ -2,7 +2,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
-#include "model/MemoryProfile.h"
+#include "base/MemoryProfile.h"
 #include "model/SlidewrightDoc.h"
 #include "publish/RemoteDialogState.h"
 #include "publish/RemotePublisher.h"

@@ -1,6 +1,6 @@
 #include "model/Archive.h"
 
-#include "model/Format.h"
+#include "base/Format.h"
 
 #include <limits>
 

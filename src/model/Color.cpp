@@ -1,6 +1,6 @@
 #include "model/Color.h"
 
-#include "model/Format.h"
+#include "base/Format.h"
 #include "model/RecordKind.h"
 
 namespace {

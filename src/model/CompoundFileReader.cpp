@@ -1,6 +1,6 @@
 #include "model/CompoundFileReader.h"
 
-#include "model/CompoundFileFormat.h"
+#include "internal/CompoundFileFormat.h"
 
 #include <algorithm>
 #include <cstring>

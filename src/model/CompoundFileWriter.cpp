@@ -1,6 +1,6 @@
 #include "model/CompoundFileWriter.h"
 
-#include "model/CompoundFileFormat.h"
+#include "internal/CompoundFileFormat.h"
 
 #include <algorithm>
 #include <cstring>

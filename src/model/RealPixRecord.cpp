@@ -1,7 +1,7 @@
 #include "model/RealPixRecord.h"
 
 #include "model/Archive.h"
-#include "model/Format.h"
+#include "base/Format.h"
 
 #include <algorithm>
 #include <cstring>

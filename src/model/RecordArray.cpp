@@ -1,7 +1,7 @@
 #include "model/RecordArray.h"
 
 #include "model/Archive.h"
-#include "model/Format.h"
+#include "base/Format.h"
 
 #include <cstring>
 #include <variant>

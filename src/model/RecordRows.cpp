@@ -2,7 +2,7 @@
 
 #include "model/RecordKind.h"
 #include "model/RecordRowsObserver.h"
-#include "script/TimeValues.h"
+#include "model/TimeValues.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,14 +3,14 @@
 #include "model/Archive.h"
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
-#include "model/Format.h"
+#include "base/Format.h"
 #include "model/RecordArray.h"
 #include "model/RecordKind.h"
-#include "model/SafeFileWriter.h"
+#include "base/SafeFileWriter.h"
 #include "model/SummaryInfo.h"
-#include "model/UserName.h"
-#include "model/UserPrompt.h"
-#include "model/Version.h"
+#include "base/UserName.h"
+#include "base/UserPrompt.h"
+#include "base/Version.h"
 
 #include <cerrno>
 #include <cstring>

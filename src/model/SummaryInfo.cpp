@@ -1,10 +1,10 @@
 #include "model/SummaryInfo.h"
 
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
-#include "model/Format.h"
-#include "model/LocalTime.h"
+#include "base/Format.h"
+#include "base/LocalTime.h"
 
 #include <cstdio>
 #include <ctime>

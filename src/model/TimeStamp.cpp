@@ -1,6 +1,6 @@
 #include "model/TimeStamp.h"
 
-#include "model/LocalTime.h"
+#include "base/LocalTime.h"
 
 #include <cstdlib>
 #include <ctime>

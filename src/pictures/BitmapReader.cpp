@@ -1,7 +1,7 @@
 #include "pictures/BitmapReader.h"
 
-#include "model/Format.h"
-#include "pictures/BufferedInput.h"
+#include "base/Format.h"
+#include "internal/BufferedInput.h"
 
 #include <algorithm>
 #include <array>

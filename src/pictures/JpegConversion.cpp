@@ -1,6 +1,6 @@
 #include "pictures/JpegConversion.h"
 
-#include "model/Profile.h"
+#include "base/Profile.h"
 
 #include <algorithm>
 #include <array>

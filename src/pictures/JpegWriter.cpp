@@ -1,8 +1,8 @@
 #include "pictures/JpegWriter.h"
 
-#include "model/Format.h"
-#include "model/TempFile.h"
-#include "model/UserPrompt.h"
+#include "base/Format.h"
+#include "base/TempFile.h"
+#include "base/UserPrompt.h"
 #include "pictures/JpegConversion.h"
 
 #include <csetjmp>

@@ -1,7 +1,7 @@
 #include "pictures/PictureInfo.h"
 
-#include "model/Format.h"
-#include "pictures/ExifDate.h"
+#include "base/Format.h"
+#include "internal/ExifDate.h"
 #include "pictures/GifFrames.h"
 #include "pictures/PictureSize.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LocalTime.h"
+#include "base/LocalTime.h"
 
 #include <cstdint>
 #include <ctime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Profile.h"
+#include "base/Profile.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "publish/DAV.h"
 
-#include "publish/PercentEncoding.h"
+#include "internal/PercentEncoding.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "publish/FtpConnection.h"
 
-#include "publish/PercentEncoding.h"
+#include "internal/PercentEncoding.h"
 
 #include <curl/curl.h>
 

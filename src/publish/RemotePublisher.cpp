@@ -1,11 +1,11 @@
 #include "publish/RemotePublisher.h"
 
-#include "model/Profile.h"
+#include "base/Profile.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
-#include "model/UserPrompt.h"
-#include "publish/DavTransfer.h"
-#include "publish/FtpTransfer.h"
+#include "base/UserPrompt.h"
+#include "internal/DavTransfer.h"
+#include "internal/FtpTransfer.h"
 #include "publish/RemoteDocument.h"
 #include "publish/RemoteSettings.h"
 #include "script/LocalPublisher.h"
@@ -13,7 +13,7 @@
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/ScriptWriter.h"
-#include "model/TempFile.h"
+#include "base/TempFile.h"
 
 #include <filesystem>
 #include <fstream>

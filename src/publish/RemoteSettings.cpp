@@ -1,6 +1,6 @@
 #include "publish/RemoteSettings.h"
 
-#include "model/Profile.h"
+#include "base/Profile.h"
 
 std::string NormalizeMethod(const std::string& value)
 {

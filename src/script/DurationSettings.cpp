@@ -1,6 +1,6 @@
 #include "script/DurationSettings.h"
 
-#include "model/Profile.h"
+#include "base/Profile.h"
 #include "model/RecordKind.h"
 
 DurationSettings LoadDurationSettings(const Profile& profile, const DurationSettings& current)

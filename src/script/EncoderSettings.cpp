@@ -1,6 +1,6 @@
 #include "script/EncoderSettings.h"
 
-#include "model/Profile.h"
+#include "base/Profile.h"
 
 namespace {
 constexpr std::size_t kMarkerLength = 4;

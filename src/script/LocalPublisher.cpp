@@ -1,12 +1,12 @@
 #include "script/LocalPublisher.h"
 
-#include "model/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "script/Metafile.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/PublishingDocument.h"
 #include "script/ScriptWriter.h"
-#include "model/TempFile.h"
+#include "base/TempFile.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
 #include "script/Metafile.h"
 
-#include "model/Format.h"
-#include "model/SafeFileWriter.h"
+#include "base/Format.h"
+#include "base/SafeFileWriter.h"
 #include "script/PathText.h"
 #include "script/ScriptText.h"
-#include "script/TimeValues.h"
+#include "model/TimeValues.h"
 
 #include <cstdint>
 #include <ostream>

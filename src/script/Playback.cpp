@@ -1,6 +1,6 @@
 #include "script/Playback.h"
 
-#include "model/SafeFileWriter.h"
+#include "base/SafeFileWriter.h"
 #include "script/FileLauncher.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "script/PlayerDefaults.h"
 
-#include "model/Profile.h"
+#include "base/Profile.h"
 
 PlayerDefaults LoadPlayerDefaults(const Profile& profile)
 {

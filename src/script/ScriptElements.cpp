@@ -1,9 +1,9 @@
 #include "script/ScriptElements.h"
 
-#include "model/Format.h"
+#include "base/Format.h"
 #include "model/RecordKind.h"
 #include "script/ScriptText.h"
-#include "script/TimeValues.h"
+#include "model/TimeValues.h"
 
 std::string ScriptElements::Time(int ms) const
 {

@@ -1,6 +1,6 @@
 #include "script/ScriptReport.h"
 
-#include "model/Format.h"
+#include "base/Format.h"
 #include "script/ScriptText.h"
 
 const char* GetScriptMessage(int number)

@@ -1,6 +1,6 @@
 #include "script/ScriptSettings.h"
 
-#include "model/Profile.h"
+#include "base/Profile.h"
 
 ScriptSettings LoadScriptSettings(const Profile& profile)
 {

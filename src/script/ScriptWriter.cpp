@@ -1,16 +1,16 @@
 #include "script/ScriptWriter.h"
 
 #include "model/Color.h"
-#include "model/Format.h"
+#include "base/Format.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
-#include "model/Version.h"
+#include "base/Version.h"
 #include "pictures/PictureSize.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/ScriptReport.h"
 #include "script/ScriptText.h"
-#include "script/TimeValues.h"
+#include "model/TimeValues.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
 #include "cli/CliRun.h"
 #include "model/Archive.h"
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "model/CompoundFileWriter.h"
 #include "model/PropSet.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
-#include "model/UserName.h"
+#include "base/UserName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

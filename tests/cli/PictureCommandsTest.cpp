@@ -1,5 +1,5 @@
 #include "cli/CliRun.h"
-#include "model/MemoryProfile.h"
+#include "base/MemoryProfile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

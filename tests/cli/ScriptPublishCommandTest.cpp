@@ -1,9 +1,9 @@
 #include "cli/CliRun.h"
-#include "model/MemoryProfile.h"
+#include "base/MemoryProfile.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
-#include "model/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "model/CompoundFileFormat.h"
+#include "internal/CompoundFileFormat.h"
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
 #include "support/Command.h"

@@ -1,7 +1,7 @@
 #include "model/RecordRows.h"
 #include "model/RecordKind.h"
 #include "model/RecordRowsObserver.h"
-#include "script/TimeValues.h"
+#include "model/TimeValues.h"
 
 #include "support/TimeZoneScope.h"
 

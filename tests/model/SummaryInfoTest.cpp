@@ -1,4 +1,4 @@
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
 #include "model/PropSet.h"

@@ -1,6 +1,6 @@
 #include "PictureFixtures.h"
-#include "model/MemoryProfile.h"
-#include "model/UserPrompt.h"
+#include "base/MemoryProfile.h"
+#include "base/UserPrompt.h"
 #include "pictures/JpegConversion.h"
 #include "pictures/JpegWriter.h"
 #include "support/TempDir.h"

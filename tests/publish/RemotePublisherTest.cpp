@@ -1,7 +1,7 @@
 #include "publish/RemotePublisher.h"
 
 #include "RemoteTestSupport.h"
-#include "model/MemoryProfile.h"
+#include "base/MemoryProfile.h"
 #include "publish/RemoteDialogState.h"
 #include "publish/RemoteSettings.h"
 #include "support/DavTestServer.h"

@@ -2,7 +2,7 @@
 
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
-#include "model/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "publish/PublishFeedback.h"
 #include "publish/RemoteDocument.h"
 

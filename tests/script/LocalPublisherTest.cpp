@@ -1,6 +1,6 @@
 #include "ScriptTestSupport.h"
 
-#include "model/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "script/LocalPublisher.h"
 #include "script/PublishingDocument.h"
 #include "support/FileSizeLimit.h"

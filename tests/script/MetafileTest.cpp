@@ -1,8 +1,8 @@
 #include "script/Metafile.h"
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "script/FileLauncher.h"
 #include "script/Playback.h"
-#include "script/TimeValues.h"
+#include "model/TimeValues.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/MemoryProfile.h"
+#include "base/MemoryProfile.h"
 #include "model/RecordKind.h"
 #include "script/DurationSettings.h"
 #include "script/EncoderSettings.h"

@@ -1,6 +1,6 @@
 #include "ScriptTestSupport.h"
 
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "script/ScriptText.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
-#include "script/TimeValues.h"
+#include "model/TimeValues.h"
 
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 

@@ -1,6 +1,6 @@
-#include "model/TempFile.h"
+#include "base/TempFile.h"
 
-#include "model/Format.h"
+#include "base/Format.h"
 
 #include <cstdio>
 #include <filesystem>

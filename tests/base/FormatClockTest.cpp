@@ -1,6 +1,6 @@
-#include "model/Clock.h"
-#include "model/Format.h"
-#include "model/Version.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/Version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pictures/BufferedInput.h"
+#include "internal/BufferedInput.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "model/UserName.h"
+#include "base/UserName.h"
 #include "support/Command.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "script/TimeValues.h"
+#include "model/TimeValues.h"
 
-#include "model/Clock.h"
-#include "model/Format.h"
-#include "model/LocalTime.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/LocalTime.h"
 
 #include <algorithm>
 #include <charconv>

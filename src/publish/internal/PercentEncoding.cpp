@@ -1,4 +1,4 @@
-#include "publish/PercentEncoding.h"
+#include "internal/PercentEncoding.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "publish/DavTransfer.h"
+#include "internal/DavTransfer.h"
 
-#include "model/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "publish/PictureTransfer.h"
 
 CDavTransfer::CDavTransfer(RemoteRun& run) : m_run(run), m_feedback(run.feedback)

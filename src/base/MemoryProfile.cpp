@@ -1,4 +1,4 @@
-#include "model/MemoryProfile.h"
+#include "base/MemoryProfile.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "publish/FtpTransfer.h"
+#include "internal/FtpTransfer.h"
 
-#include "model/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "publish/PictureTransfer.h"
 
 CFtpTransfer::CFtpTransfer(RemoteRun& run) : m_run(run), m_feedback(run.feedback) {}

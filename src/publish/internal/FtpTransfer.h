@@ -1,7 +1,7 @@
 #pragma once
 
 #include "publish/FtpConnection.h"
-#include "publish/RemoteRun.h"
+#include "internal/RemoteRun.h"
 
 // The FTP run of Publish Remotely: the same tree as the WebDAV run, below
 // the typed directory (or the login folder). True when the dialog may close

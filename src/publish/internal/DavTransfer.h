@@ -1,7 +1,7 @@
 #pragma once
 
 #include "publish/DAV.h"
-#include "publish/RemoteRun.h"
+#include "internal/RemoteRun.h"
 
 // The WebDAV run of Publish Remotely: base/project/project.rp and
 // base/project/image/ with the pictures. True when the dialog may close with OK.

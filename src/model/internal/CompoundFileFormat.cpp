@@ -1,4 +1,4 @@
-#include "model/CompoundFileFormat.h"
+#include "internal/CompoundFileFormat.h"
 
 namespace CompoundFileFormat {
 

@@ -1,4 +1,4 @@
-#include "model/UserName.h"
+#include "base/UserName.h"
 
 #ifdef _WIN32
 #define SECURITY_WIN32

@@ -1,4 +1,4 @@
-#include "pictures/ExifDate.h"
+#include "internal/ExifDate.h"
 
 #include <libexif/exif-data.h>
 

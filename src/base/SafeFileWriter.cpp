@@ -1,6 +1,6 @@
-#include "model/SafeFileWriter.h"
+#include "base/SafeFileWriter.h"
 
-#include "model/Format.h"
+#include "base/Format.h"
 
 #include <cerrno>
 #include <cstdio>

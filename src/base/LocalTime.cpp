@@ -1,4 +1,4 @@
-#include "model/LocalTime.h"
+#include "base/LocalTime.h"
 
 bool ToLocalTime(std::int64_t seconds, std::tm& local)
 {

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Fails when a core subsystem includes a header of a subsystem above it, or
+# another subsystem's internal header, or any Qt header.
+set -euo pipefail
+src=$1
+declare -A allowed=(
+  [base]="base"
+  [model]="base model"
+  [pictures]="base pictures"
+  [script]="base model pictures script"
+  [publish]="base model pictures script publish"
+)
+status=0
+for sub in "${!allowed[@]}"; do
+  while IFS= read -r -d '' file; do
+    while IFS= read -r inc; do
+      top=${inc%%/*}
+      case " ${allowed[$sub]} internal " in
+        *" $top "*) ;;
+        *) if [ -d "$src/$top" ]; then echo "$file includes $inc"; status=1; fi ;;
+      esac
+      case $inc in */internal/*) echo "$file includes $inc"; status=1 ;; esac
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+    if grep -qE '^#include <Q' "$file"; then echo "$file includes Qt"; status=1; fi
+  done < <(find "$src/$sub" -name '*.h' -print0 -o -name '*.cpp' -print0)
+done
+exit $status
