@@ -1,0 +1,34 @@
+#include "editor/MessageBoxPrompt.h"
+
+#include "editor/UiHooks.h"
+
+namespace {
+
+QString FromCore(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+} // namespace
+
+bool CMessageBoxPrompt::AskYesNo(const std::string& text)
+{
+    return UiHooks::ShowMessage(m_parent, QMessageBox::Question, FromCore(text), QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool CMessageBoxPrompt::AskOkCancel(const std::string& text)
+{
+    return UiHooks::ShowMessage(m_parent, QMessageBox::Warning, FromCore(text), QMessageBox::Ok | QMessageBox::Cancel,
+                                QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+void CMessageBoxPrompt::ShowError(const std::string& text)
+{
+    UiHooks::ShowMessage(m_parent, QMessageBox::Critical, FromCore(text), QMessageBox::Ok);
+}
+
+void CMessageBoxPrompt::ShowInfo(const std::string& text)
+{
+    UiHooks::ShowMessage(m_parent, QMessageBox::Information, FromCore(text), QMessageBox::Ok);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// Every message box, file dialog and colour dialog of the editor opens
+// through these functions. Tests queue answers first: a queued answer is
+// taken instead of showing the dialog, and the text the user would have
+// read is kept, so the real commands run offscreen without anyone clicking.
+namespace UiHooks {
+
+// Message boxes. The answer is one of the buttons offered.
+void QueueMessageAnswer(QMessageBox::StandardButton answer);
+QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+// Every message text shown (or answered from the queue) since the last call.
+QStringList TakeShownMessages();
+
+// File dialogs: a queued path is the file chosen; an empty path is Cancel.
+void QueueFileAnswer(const QString& path);
+std::optional<QString> TakeFileAnswer();
+
+// Colour dialogs: a queued colour is the one chosen; an invalid QColor is Cancel.
+void QueueColorAnswer(const QColor& color);
+std::optional<QColor> TakeColorAnswer();
+
+// True while any answer is still waiting; a test ends with none left over.
+bool HasQueuedAnswers();
+void ClearQueuedAnswers();
+
+} // namespace UiHooks
