@@ -1,8 +1,8 @@
 // Saving and opening documents of 1,000 to 100,000 records: the cost should
 // grow in step with the number of records.
+#include "base/UserPrompt.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
-#include "base/UserPrompt.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,7 @@ std::string BenchFile(const char* name)
 void FillDocument(CSlidewrightDoc& doc, int count)
 {
     doc.OnNewDocument();
-    auto& records = doc.GetRecords();
+    std::vector<CRealPixRecord> records;
     for (int i = 0; i < count; ++i) {
         CRealPixRecord record;
         switch (i % 3) {
@@ -48,7 +48,7 @@ void FillDocument(CSlidewrightDoc& doc, int count)
         record.duration = 1000 + i % 9000;
         records.push_back(std::move(record));
     }
-    doc.UpdateAllViews(CSlidewrightDoc::HintShow);
+    doc.SetRecords(std::move(records));
     doc.SetModifiedFlag(false);
 }
 
@@ -59,8 +59,8 @@ void BM_SaveDocument(benchmark::State& state)
     FillDocument(doc, static_cast<int>(state.range(0)));
     const std::string path = BenchFile("save.rps");
     for (auto _ : state) {
-        // A modified document collects its rows first, as the editor's save does.
-        doc.SetModifiedFlag(true);
+        // Edited rows are collected first, as the editor's save does.
+        doc.GetRows().SetRowDuration(0, 1000);
         if (!doc.OnSaveDocument(path))
             state.SkipWithError(doc.GetLastError().c_str());
     }

@@ -39,10 +39,6 @@ int RunCreateCommand(const std::vector<std::string>& args, CliContext& context)
             return CliFail(context, "the description is wrong: " + std::string(error.what()));
         }
     }
-    // The records go into the rows as a load puts them; the document stays
-    // unmodified, so saving stores the records exactly as given.
-    doc.UpdateAllViews(CSlidewrightDoc::HintShow);
-    doc.SetModifiedFlag(false);
     if (!doc.OnSaveDocument(args[0]))
         return CliFail(context, doc.GetLastError());
     return kExitSuccess;

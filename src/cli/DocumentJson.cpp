@@ -1,7 +1,7 @@
 #include "cli/DocumentJson.h"
 
-#include "model/Color.h"
 #include "base/Format.h"
+#include "model/Color.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
 
@@ -205,6 +205,6 @@ void ApplyJson(const json& description, CSlidewrightDoc& doc)
         std::vector<CRealPixRecord> list;
         for (std::size_t i = 0; i < records.size(); ++i)
             list.push_back(RecordFromJson(records[i], i));
-        doc.GetRecords() = std::move(list);
+        doc.SetRecords(std::move(list));
     }
 }

@@ -58,9 +58,14 @@ RecordRow EndMarkRow()
 
 template <typename Call> void RecordRows::Notify(Call call)
 {
-    // By index: an observer may remove itself while it is called.
-    for (std::size_t i = 0; i < m_observers.size(); ++i)
-        call(*m_observers[i]);
+    // Over a copy: an observer may add or remove observers (itself included)
+    // while it is called. Each one registered when the change happened is
+    // called once, unless it was removed before its turn came.
+    const std::vector<RecordRowsObserver*> observers = m_observers;
+    for (RecordRowsObserver* observer : observers) {
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            call(*observer);
+    }
 }
 
 RecordRows::RecordRows()
@@ -182,14 +187,18 @@ int RecordRows::GetStartTime(int row) const
     return ClampToInt(sum);
 }
 
-int RecordRows::InsertRow(int kind, int duration, const std::string& reference, ColorValue value,
-                          const std::string& link, TimeValue stamp, TimeValue never, int position)
+int RecordRows::InsertPosition(int position) const
 {
     if (position < 0)
         position = m_current >= 0 ? m_current : 0;
     // Records always go above the end mark.
-    position = std::clamp(position, 0, std::max(GetRowCount() - 1, 0));
+    return std::clamp(position, 0, std::max(GetRowCount() - 1, 0));
+}
 
+int RecordRows::InsertRow(int kind, int duration, const std::string& reference, ColorValue value,
+                          const std::string& link, TimeValue stamp, TimeValue never, int position)
+{
+    position = InsertPosition(position);
     RecordRow row;
     row.data = 0;
     ApplyKind(row, kind);
@@ -212,8 +221,10 @@ int RecordRows::InsertRow(int kind, int duration, const std::string& reference, 
 int RecordRows::InsertRecordRow(int kind, int duration, const std::string& reference, ColorValue value,
                                 const std::string& link, TimeValue stamp, int position)
 {
-    const int row = InsertRow(kind, duration, reference, value, link, stamp, DefaultStamp(), position);
-    Notify([row](RecordRowsObserver& o) { o.RowInserted(row); });
+    const int row = InsertPosition(position);
+    Notify([row](RecordRowsObserver& o) { o.RowsAboutToBeInserted(row, row); });
+    InsertRow(kind, duration, reference, value, link, stamp, DefaultStamp(), row);
+    Notify([row](RecordRowsObserver& o) { o.RowsInserted(row, row); });
     // The row that was at the insert position moved down and is current.
     ChangeCurrent(row + 1);
     MarkModified();
@@ -224,8 +235,9 @@ void RecordRows::InsertEndMark()
 {
     if (!m_rows.empty())
         return; // there is only ever one end mark, and it is last
+    Notify([](RecordRowsObserver& o) { o.RowsAboutToBeInserted(0, 0); });
     m_rows.push_back(EndMarkRow());
-    Notify([](RecordRowsObserver& o) { o.RowInserted(0); });
+    Notify([](RecordRowsObserver& o) { o.RowsInserted(0, 0); });
     ChangeCurrent(0);
 }
 
@@ -234,8 +246,9 @@ void RecordRows::DeleteRecord()
     const int row = m_current;
     if (!IsRow(row) || row == GetRowCount() - 1)
         return;
+    Notify([row](RecordRowsObserver& o) { o.RowsAboutToBeRemoved(row, row); });
     m_rows.erase(m_rows.begin() + row);
-    Notify([row](RecordRowsObserver& o) { o.RowRemoved(row); });
+    Notify([row](RecordRowsObserver& o) { o.RowsRemoved(row, row); });
     // The row that moved into the index is current now; the index is the same.
     Notify([row](RecordRowsObserver& o) { o.CurrentRowChanged(row); });
     MarkModified();
@@ -277,6 +290,7 @@ std::vector<CRealPixRecord> RecordRows::CollectRecords() const
 
 void RecordRows::ShowRecords(const std::vector<CRealPixRecord>& records)
 {
+    Notify([](RecordRowsObserver& o) { o.RowsAboutToBeReset(); });
     m_rows.clear();
     m_rows.reserve(records.size() + 1);
     m_rows.push_back(EndMarkRow());
@@ -305,6 +319,7 @@ void RecordRows::Clear()
 
 void RecordRows::ResetToEndMark()
 {
+    Notify([](RecordRowsObserver& o) { o.RowsAboutToBeReset(); });
     m_rows.clear();
     m_current = -1;
     m_rows.push_back(EndMarkRow());

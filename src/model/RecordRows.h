@@ -79,12 +79,12 @@ public:
     void DeleteRecord();
     // Leaves only the end mark (when there is more than it).
     void DeleteAll();
-    // For editing commands that change rows through the Set operations,
-    // which leave the document's modified mark to their caller.
+    // Announces DocumentModified, for an editing command made of several Set
+    // operations. (The document marks itself modified on any row change.)
     void MarkModified();
 
-    // Update hints: 1 collect (rows to records), 2 show (records to rows,
-    // row 0 current), 3 clear (only the end mark).
+    // The document's update hints: collect (rows to records), show (records
+    // to rows, row 0 current), clear (only the end mark).
     std::vector<CRealPixRecord> CollectRecords() const;
     void ShowRecords(const std::vector<CRealPixRecord>& records);
     void Clear();
@@ -94,6 +94,8 @@ public:
 
 private:
     bool IsRow(int row) const { return row >= 0 && row < GetRowCount(); }
+    // Where InsertRecordRow puts a record asked for at position.
+    int InsertPosition(int position) const;
     // InsertRecordRow without notifying; never is the default stamp made once by the caller.
     int InsertRow(int kind, int duration, const std::string& reference, ColorValue value, const std::string& link,
                   TimeValue stamp, TimeValue never, int position);

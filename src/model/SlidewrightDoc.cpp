@@ -1,16 +1,16 @@
 #include "model/SlidewrightDoc.h"
 
-#include "model/Archive.h"
-#include "model/CompoundFileReader.h"
-#include "model/CompoundFileWriter.h"
 #include "base/Format.h"
-#include "model/RecordArray.h"
-#include "model/RecordKind.h"
 #include "base/SafeFileWriter.h"
-#include "model/SummaryInfo.h"
 #include "base/UserName.h"
 #include "base/UserPrompt.h"
 #include "base/Version.h"
+#include "model/Archive.h"
+#include "model/CompoundFileReader.h"
+#include "model/CompoundFileWriter.h"
+#include "model/RecordArray.h"
+#include "model/RecordKind.h"
+#include "model/SummaryInfo.h"
 
 #include <cerrno>
 #include <cstring>
@@ -62,9 +62,71 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 CSlidewrightDoc::CSlidewrightDoc(UserPrompt& prompt)
     : m_prompt(prompt), m_fileWriterVersion(GetProgramVersionNumber()), m_fileIdentifier(kApplicationName)
 {
+    m_rows.AddObserver(this);
 }
 
-CSlidewrightDoc::~CSlidewrightDoc() = default;
+CSlidewrightDoc::~CSlidewrightDoc()
+{
+    m_rows.RemoveObserver(this);
+}
+
+const std::vector<CRealPixRecord>& CSlidewrightDoc::GetRecords() const
+{
+    if (m_rowsChanged) {
+        m_records = m_rows.CollectRecords();
+        m_rowsChanged = false;
+    }
+    return m_records;
+}
+
+void CSlidewrightDoc::SetRecords(std::vector<CRealPixRecord> records)
+{
+    m_records = std::move(records);
+    ShowRecordsInRows();
+    m_modified = true;
+}
+
+void CSlidewrightDoc::ShowRecordsInRows()
+{
+    m_showing = true;
+    m_rows.ShowRecords(m_records);
+    m_showing = false;
+    m_rowsChanged = false;
+}
+
+void CSlidewrightDoc::OnRowsChanged()
+{
+    if (m_showing)
+        return;
+    m_rowsChanged = true;
+    m_modified = true;
+}
+
+void CSlidewrightDoc::RowsInserted(int, int)
+{
+    OnRowsChanged();
+}
+
+void CSlidewrightDoc::RowsRemoved(int, int)
+{
+    OnRowsChanged();
+}
+
+void CSlidewrightDoc::RowChanged(int)
+{
+    OnRowsChanged();
+}
+
+void CSlidewrightDoc::RowsReset()
+{
+    OnRowsChanged();
+}
+
+void CSlidewrightDoc::DocumentModified()
+{
+    if (!m_showing)
+        m_modified = true;
+}
 
 void CSlidewrightDoc::SetReserved(const std::string& first, const std::string& second)
 {
@@ -82,7 +144,7 @@ int CSlidewrightDoc::GetPictureCount() const
 {
     // A set rather than a list walk, so large presentations stay linear.
     std::unordered_set<std::string_view> paths;
-    for (const CRealPixRecord& record : m_records) {
+    for (const CRealPixRecord& record : GetRecords()) {
         if (IsPictureKind(record.kind))
             paths.insert(record.text);
     }
@@ -94,12 +156,17 @@ void CSlidewrightDoc::UpdateAllViews(int hint)
     switch (hint) {
     case HintCollect:
         m_records = m_rows.CollectRecords();
+        m_rowsChanged = false;
         break;
     case HintShow:
-        m_rows.ShowRecords(m_records);
+        ShowRecordsInRows();
         break;
     case HintClear:
+        m_showing = true;
         m_rows.Clear();
+        m_showing = false;
+        m_records.clear();
+        m_rowsChanged = false;
         break;
     default:
         break;
@@ -108,7 +175,6 @@ void CSlidewrightDoc::UpdateAllViews(int hint)
 
 bool CSlidewrightDoc::OnNewDocument()
 {
-    m_records.clear();
     UpdateAllViews(HintClear);
     m_summary = std::make_unique<CSummaryInfo>();
     if (const std::string user = GetCurrentUserName(); !user.empty())
@@ -150,7 +216,7 @@ void CSlidewrightDoc::StoreArchive(CArchive& ar, CompoundFileWriter& storage)
     ar.WriteI32(m_player.background);
     ar.WriteI32(m_player.bitrate);
     ar.WriteString(m_player.url);
-    StoreRecordArray(ar, m_records);
+    StoreRecordArray(ar, GetRecords());
     ar.WriteString(m_publishedScript);
     ar.WriteString(m_reserved1);
     ar.WriteString(m_reserved2);
@@ -158,8 +224,6 @@ void CSlidewrightDoc::StoreArchive(CArchive& ar, CompoundFileWriter& storage)
 
 std::vector<std::uint8_t> CSlidewrightDoc::BuildFile()
 {
-    if (m_modified)
-        UpdateAllViews(HintCollect);
     UpdateSummaryForSave();
     CompoundFileWriter storage;
     CArchive ar;

@@ -3,6 +3,7 @@
 #include "model/PlayerSettings.h"
 #include "model/RealPixRecord.h"
 #include "model/RecordRows.h"
+#include "model/RecordRowsObserver.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,9 +18,12 @@ class UserPrompt;
 
 // One presentation: the records, the player settings, the path of the last
 // local publication and the summary information, saved as a .rps compound
-// file. While it is open, its rows are the working copy of the records; the
-// document and the rows meet only through the three update hints.
-class CSlidewrightDoc {
+// file. While it is open, its rows are the working copy of the records. The
+// document observes its rows: any change of them, whoever makes it, marks the
+// document modified and makes the records follow the rows when they are next
+// read or saved. Records a load or SetRecords put into the rows are saved as
+// they came while the rows stay unchanged.
+class CSlidewrightDoc : private RecordRowsObserver {
 public:
     enum Hint { HintCollect = 1, HintShow = 2, HintClear = 3 };
 
@@ -35,25 +39,33 @@ public:
         "application.";
 
     explicit CSlidewrightDoc(UserPrompt& prompt);
-    ~CSlidewrightDoc();
+    ~CSlidewrightDoc() override;
+    CSlidewrightDoc(const CSlidewrightDoc&) = delete;
+    CSlidewrightDoc& operator=(const CSlidewrightDoc&) = delete;
 
     bool OnNewDocument();
     // On failure GetLastError() says why; the document keeps what it held.
     // Cancel at the identifier warning is a failure too (WasLoadCancelled()).
     bool OnOpenDocument(const std::string& path);
     // Writes a temporary file beside path and replaces path only when all of
-    // it was written.
+    // it was written. The rows are collected first when they changed.
     bool OnSaveDocument(const std::string& path);
     const std::string& GetLastError() const { return m_lastError; }
     bool WasLoadCancelled() const { return m_loadCancelled; }
 
+    // Collect: the records from the rows. Show: the rows from the records.
+    // Clear: no records, only the end mark. Each leaves the two agreeing.
     void UpdateAllViews(int hint);
 
     RecordRows& GetRows() { return m_rows; }
     const RecordRows& GetRows() const { return m_rows; }
 
-    std::vector<CRealPixRecord>& GetRecords() { return m_records; }
-    const std::vector<CRealPixRecord>& GetRecords() const { return m_records; }
+    // The records as saving stores them: collected from the rows when those
+    // changed since the records last met them.
+    const std::vector<CRealPixRecord>& GetRecords() const;
+    // Replaces the records and shows them in the rows (row 0 current); the
+    // document is modified.
+    void SetRecords(std::vector<CRealPixRecord> records);
 
     PlayerSettings& GetPlayer() { return m_player; }
     const PlayerSettings& GetPlayer() const { return m_player; }
@@ -92,13 +104,24 @@ public:
 
 private:
     struct Loaded;
+    void RowsInserted(int first, int last) override;
+    void RowsRemoved(int first, int last) override;
+    void RowChanged(int row) override;
+    void RowsReset() override;
+    void DocumentModified() override;
+    void OnRowsChanged();
+    void ShowRecordsInRows();
     void StoreArchive(CArchive& ar, CompoundFileWriter& storage);
     bool LoadArchive(const std::vector<std::uint8_t>& contents, const CompoundFileReader& storage, Loaded& loaded);
     void UpdateSummaryForSave();
 
     UserPrompt& m_prompt;
     RecordRows m_rows;
-    std::vector<CRealPixRecord> m_records;
+    // Filled from the rows on demand (m_rowsChanged) by the const GetRecords.
+    mutable std::vector<CRealPixRecord> m_records;
+    mutable bool m_rowsChanged = false;
+    // Set while the document itself refills its rows.
+    bool m_showing = false;
     PlayerSettings m_player;
     std::string m_publishedScript;
     std::string m_reserved1;

@@ -1,9 +1,9 @@
-#include "cli/CliRun.h"
 #include "base/MemoryProfile.h"
+#include "base/UserPrompt.h"
+#include "cli/CliRun.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
-#include "base/UserPrompt.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
@@ -33,7 +33,7 @@ std::string SaveExample(const TempDir& dir, const std::string& name, const std::
     CSlidewrightDoc document(prompt);
     document.OnNewDocument();
     document.GetSummaryInfo()->SetAuthor("");
-    document.GetRecords() = {Record(JpegPicture, 10000, a), Record(CrossFade, 8000), Record(JpegPicture, 10000, b)};
+    document.SetRecords({Record(JpegPicture, 10000, a), Record(CrossFade, 8000), Record(JpegPicture, 10000, b)});
     document.GetPlayer().width = 320;
     document.GetPlayer().height = 240;
     document.GetPlayer().background = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,14 @@ namespace {
 // Writes down what the rows announce, in order.
 class EventLog : public RecordRowsObserver {
 public:
+    static std::string Range(int first, int last) { return std::to_string(first) + ".." + std::to_string(last); }
     std::vector<std::string> events;
-    void RowInserted(int row) override { events.push_back("inserted " + std::to_string(row)); }
-    void RowRemoved(int row) override { events.push_back("removed " + std::to_string(row)); }
+    void RowsAboutToBeInserted(int first, int last) override { events.push_back("inserting " + Range(first, last)); }
+    void RowsInserted(int first, int last) override { events.push_back("inserted " + Range(first, last)); }
+    void RowsAboutToBeRemoved(int first, int last) override { events.push_back("removing " + Range(first, last)); }
+    void RowsRemoved(int first, int last) override { events.push_back("removed " + Range(first, last)); }
     void RowChanged(int row) override { events.push_back("changed " + std::to_string(row)); }
+    void RowsAboutToBeReset() override { events.push_back("resetting"); }
     void RowsReset() override { events.push_back("reset"); }
     void CurrentRowChanged(int row) override { events.push_back("current " + std::to_string(row)); }
     void DocumentModified() override { events.push_back("modified"); }
@@ -286,7 +291,7 @@ TEST(RecordRows, DeleteMovesTheCurrentRowToTheNextOne)
     EXPECT_EQ(rows.GetCurrentRow(), 0);
 }
 
-TEST(RecordRows, ObserversHearEveryChangeAfterItHappened)
+TEST(RecordRows, ObserversHearChangesOfTheRowSetBeforeAndAfter)
 {
     RecordRows rows = RowsWith({1000});
     EventLog log;
@@ -294,7 +299,7 @@ TEST(RecordRows, ObserversHearEveryChangeAfterItHappened)
     rows.AddObserver(&log); // once only
 
     InsertAnimate(rows, 2000); // at the end mark, row 1
-    EXPECT_EQ(log.events, (Events{"inserted 1", "current 2", "modified"}));
+    EXPECT_EQ(log.events, (Events{"inserting 1..1", "inserted 1..1", "current 2", "modified"}));
 
     log.events.clear();
     rows.SetRowDuration(0, 500);
@@ -304,24 +309,86 @@ TEST(RecordRows, ObserversHearEveryChangeAfterItHappened)
 
     log.events.clear();
     rows.DeleteRecord();
-    EXPECT_EQ(log.events, (Events{"removed 0", "current 0", "modified"}));
+    EXPECT_EQ(log.events, (Events{"removing 0..0", "removed 0..0", "current 0", "modified"}));
 
     log.events.clear();
     rows.DeleteAll();
-    EXPECT_EQ(log.events, (Events{"reset", "current 0", "modified"}));
+    EXPECT_EQ(log.events, (Events{"resetting", "reset", "current 0", "modified"}));
 
     log.events.clear();
     rows.ShowRecords({Record(33, 1000, "", 0), Record(33, 1000, "", 0)});
-    EXPECT_EQ(log.events, (Events{"reset", "current 0", "modified"}));
+    EXPECT_EQ(log.events, (Events{"resetting", "reset", "current 0", "modified"}));
 
     log.events.clear();
     rows.Clear(); // a new document is not modified
-    EXPECT_EQ(log.events, (Events{"reset", "current 0"}));
+    EXPECT_EQ(log.events, (Events{"resetting", "reset", "current 0"}));
 
     log.events.clear();
     rows.RemoveObserver(&log);
     InsertAnimate(rows, 1000);
     EXPECT_TRUE(log.events.empty());
+}
+
+// Removes itself, or another observer, from the rows the first time it hears a change.
+class LeavingObserver : public RecordRowsObserver {
+public:
+    LeavingObserver(RecordRows& rows, RecordRowsObserver* leaver) : m_rows(rows), m_leaver(leaver) {}
+    int calls = 0;
+    void DocumentModified() override
+    {
+        ++calls;
+        m_rows.RemoveObserver(m_leaver != nullptr ? m_leaver : this);
+    }
+
+private:
+    RecordRows& m_rows;
+    RecordRowsObserver* m_leaver;
+};
+
+// Records the row count each announcement sees, as a Qt model's begin and end calls would.
+class CountingObserver : public RecordRowsObserver {
+public:
+    explicit CountingObserver(const RecordRows& rows) : m_rows(rows) {}
+    std::vector<int> counts;
+    void RowsAboutToBeInserted(int, int) override { counts.push_back(m_rows.GetRowCount()); }
+    void RowsInserted(int, int) override { counts.push_back(m_rows.GetRowCount()); }
+    void RowsAboutToBeRemoved(int, int) override { counts.push_back(m_rows.GetRowCount()); }
+    void RowsRemoved(int, int) override { counts.push_back(m_rows.GetRowCount()); }
+
+private:
+    const RecordRows& m_rows;
+};
+
+TEST(RecordRows, AnObserverMayLeaveWhileItIsCalled)
+{
+    RecordRows rows;
+    LeavingObserver self(rows, nullptr);
+    EventLog after;
+    rows.AddObserver(&self);
+    rows.AddObserver(&after);
+    InsertAnimate(rows, 1000);
+    InsertAnimate(rows, 1000);
+    EXPECT_EQ(self.calls, 1);
+    EXPECT_EQ(std::count(after.events.begin(), after.events.end(), "modified"), 2); // not skipped
+
+    EventLog removed;
+    LeavingObserver remover(rows, &removed);
+    rows.AddObserver(&remover);
+    rows.AddObserver(&removed);
+    rows.MarkModified();
+    EXPECT_EQ(remover.calls, 1);
+    EXPECT_TRUE(removed.events.empty()); // removed before its turn came
+}
+
+TEST(RecordRows, AnnouncementsComeBeforeAndAfterTheCountChanges)
+{
+    RecordRows rows = RowsWith({1000});
+    CountingObserver counter(rows);
+    rows.AddObserver(&counter);
+    InsertAnimate(rows, 2000);
+    rows.SetCurrentRow(0);
+    rows.DeleteRecord();
+    EXPECT_EQ(counter.counts, (std::vector<int>{2, 3, 3, 2}));
 }
 
 TEST(RecordRows, CollectTurnsRowsIntoRecords)

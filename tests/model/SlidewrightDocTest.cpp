@@ -1,11 +1,11 @@
-#include "model/Archive.h"
+#include "model/SlidewrightDoc.h"
 #include "base/Clock.h"
+#include "base/UserName.h"
+#include "model/Archive.h"
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
 #include "model/RecordKind.h"
-#include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
-#include "base/UserName.h"
 #include "support/Command.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingPrompt.h"
@@ -75,7 +75,7 @@ protected:
 TEST_F(SlidewrightDocTest, NewDocumentStartsFresh)
 {
     CSlidewrightDoc doc(prompt);
-    doc.GetRecords().push_back(Record(RecordKind::FadeIn, 1, ""));
+    doc.SetRecords({Record(RecordKind::FadeIn, 1, "")});
     doc.GetPlayer().width = 5;
     doc.SetReserved("kept", "too");
     ASSERT_TRUE(doc.OnNewDocument());
@@ -99,12 +99,12 @@ TEST_F(SlidewrightDocTest, EmptyDocumentArchiveBytes)
     doc.OnNewDocument();
     const auto path = dir.File("empty.rps");
     ASSERT_TRUE(doc.OnSaveDocument(path.string())) << doc.GetLastError();
-    const Bytes expected = {0x7B, 0x09, 0x01, 0x00, 11, 'S', 'l', 'i', 'd', 'e', 'w', 'r', 'i', 'g', 'h', 't',
-                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0,
-                            0,      // URL
-                            0, 0,   // no records, no class header
-                            0,      // published script
-                            0, 0};  // reserved texts
+    const Bytes expected = {0x7B, 0x09, 0x01, 0x00, 11, 'S', 'l', 'i', 'd', 'e', 'w', 'r',  'i', 'g', 'h', 't',
+                            0,    0,    0,    0,    0,  0,   0,   0,   0,   0,   0,   0x80, 0,   0,   0,   0,
+                            0,        // URL
+                            0,    0,  // no records, no class header
+                            0,        // published script
+                            0,    0}; // reserved texts
     EXPECT_EQ(Contents(path), expected);
     EXPECT_EQ(doc.GetTitle(), "empty.rps");
 
@@ -119,8 +119,8 @@ TEST_F(SlidewrightDocTest, SaveAndOpenRoundTrip)
 {
     CSlidewrightDoc doc(prompt);
     doc.OnNewDocument();
-    doc.GetRecords() = {Record(RecordKind::JpegPicture, 10000, "/p/a.jpg"), Record(10, 5000, "", 255),
-                        Record(RecordKind::WipeLeft, 3000, "http://link")};
+    doc.SetRecords({Record(RecordKind::JpegPicture, 10000, "/p/a.jpg"), Record(10, 5000, "", 255),
+                    Record(RecordKind::WipeLeft, 3000, "http://link")});
     doc.GetPlayer() = {480, 640, 0x00112233, 20000, "http://show"};
     doc.SetPublishedScript("/out/show.rp");
     doc.SetReserved("one", "two");
@@ -186,12 +186,13 @@ TEST_F(SlidewrightDocTest, SaveComputesTheSummary)
 {
     CSlidewrightDoc doc(prompt);
     doc.OnNewDocument();
-    doc.GetRecords() = {Record(RecordKind::JpegPicture, 1000, "/p/a.jpg"), Record(RecordKind::GifPicture, 1000, "/p/b.gif"),
-                        Record(RecordKind::JpegPicture, 1000, "/p/a.jpg"), Record(RecordKind::JpegPicture, 1000, "/p/A.jpg"),
-                        Record(RecordKind::FadeIn, 1000, "/p/c.jpg")};
+    doc.SetRecords({Record(RecordKind::JpegPicture, 1000, "/p/a.jpg"), Record(RecordKind::GifPicture, 1000, "/p/b.gif"),
+                    Record(RecordKind::JpegPicture, 1000, "/p/a.jpg"),
+                    Record(RecordKind::JpegPicture, 1000, "/p/A.jpg"), Record(RecordKind::FadeIn, 1000, "/p/c.jpg")});
     EXPECT_EQ(doc.GetPictureCount(), 3); // case-sensitive; the fade's link is no picture
-    doc.GetRecords().pop_back();
-    doc.GetRecords().pop_back();
+    doc.GetRows().SetCurrentRow(3);
+    doc.GetRows().DeleteRecord();
+    doc.GetRows().DeleteRecord();
     EXPECT_EQ(doc.GetPictureCount(), 2);
     doc.GetSummaryInfo()->SetAuthor("Ann");
     doc.GetSummaryInfo()->SetRevision("41");
@@ -203,7 +204,8 @@ TEST_F(SlidewrightDocTest, SaveComputesTheSummary)
     EXPECT_EQ(summary.GetLastSavedBy(), "Ann");
     EXPECT_EQ(summary.GetPictureCountText(), "2");
     EXPECT_EQ(summary.GetEditingMinutesText(), "95 min");
-    EXPECT_EQ(summary.GetSummarySection().GetFileTime(SummaryProperty::LastSaved), Clock::ToFileTime(1700000000 + 95 * 60));
+    EXPECT_EQ(summary.GetSummarySection().GetFileTime(SummaryProperty::LastSaved),
+              Clock::ToFileTime(1700000000 + 95 * 60));
     // Saving again without a change still counts a revision.
     ASSERT_TRUE(doc.OnSaveDocument(path.string()));
     EXPECT_EQ(summary.GetRevision(), "43");
@@ -216,22 +218,38 @@ TEST_F(SlidewrightDocTest, SaveComputesTheSummary)
     EXPECT_EQ(loaded.GetSummaryInfo()->GetEditingMinutesText(), "95 min");
 }
 
-TEST_F(SlidewrightDocTest, SaveCollectsTheRowsOnlyWhenModified)
+TEST_F(SlidewrightDocTest, AnEditThroughTheRowsAloneIsSaved)
 {
-    CSlidewrightDoc doc(prompt);
-    doc.OnNewDocument();
-    doc.GetRecords() = {Record(RecordKind::Animate, 1000, "")};
-    doc.GetRows().InsertRecordRow(RecordKind::FadeOut, 2000, "", kNoColor, "", DefaultStamp(), -1);
     const auto path = dir.File("c.rps");
-    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
-    ASSERT_EQ(doc.GetRecords().size(), 1u);
-    EXPECT_EQ(doc.GetRecords()[0].kind, RecordKind::Animate);
-
-    doc.SetModifiedFlag();
-    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
-    ASSERT_EQ(doc.GetRecords().size(), 1u);
-    EXPECT_EQ(doc.GetRecords()[0].kind, RecordKind::FadeOut);
+    {
+        CSlidewrightDoc doc(prompt);
+        doc.OnNewDocument();
+        doc.SetRecords({Record(RecordKind::Animate, 1000, "")});
+        ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+        EXPECT_FALSE(doc.IsModified());
+    }
+    CSlidewrightDoc doc(prompt);
+    ASSERT_TRUE(doc.OnOpenDocument(path.string()));
     EXPECT_FALSE(doc.IsModified());
+    // Nobody tells the document: it follows its rows.
+    doc.GetRows().InsertRecordRow(RecordKind::FadeOut, 2000, "", kNoColor, "", DefaultStamp(), -1);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.OnSaveDocument(path.string()));
+
+    CSlidewrightDoc reopened(prompt);
+    ASSERT_TRUE(reopened.OnOpenDocument(path.string()));
+    ASSERT_EQ(reopened.GetRecords().size(), 2u);
+    EXPECT_EQ(reopened.GetRecords()[0].kind, RecordKind::FadeOut);
+    EXPECT_EQ(reopened.GetRecords()[1].kind, RecordKind::Animate);
+
+    // A change of one row and a delete are followed as well.
+    reopened.GetRows().SetRowDuration(1, 4500);
+    EXPECT_TRUE(reopened.IsModified());
+    EXPECT_EQ(reopened.GetRecords()[1].duration, 4500);
+    reopened.GetRows().SetCurrentRow(0);
+    reopened.GetRows().DeleteRecord();
+    ASSERT_EQ(reopened.GetRecords().size(), 1u);
+    EXPECT_EQ(reopened.GetRecords()[0].kind, RecordKind::Animate);
 }
 
 TEST_F(SlidewrightDocTest, ForeignIdentifierAsksAndCancelStopsTheLoad)
@@ -250,7 +268,7 @@ TEST_F(SlidewrightDocTest, ForeignIdentifierAsksAndCancelStopsTheLoad)
 
     CSlidewrightDoc doc(prompt);
     doc.OnNewDocument();
-    doc.GetRecords() = {Record(RecordKind::Animate, 1000, "")};
+    doc.SetRecords({Record(RecordKind::Animate, 1000, "")});
     prompt.ok = false;
     EXPECT_FALSE(doc.OnOpenDocument(path.string()));
     EXPECT_TRUE(doc.WasLoadCancelled());
@@ -272,7 +290,7 @@ TEST_F(SlidewrightDocTest, InvalidFilesFailAndKeepTheDocument)
 {
     CSlidewrightDoc good(prompt);
     good.OnNewDocument();
-    good.GetRecords() = {Record(RecordKind::JpegPicture, 10000, "/p/a.jpg"), Record(RecordKind::FadeIn, 5000, "x")};
+    good.SetRecords({Record(RecordKind::JpegPicture, 10000, "/p/a.jpg"), Record(RecordKind::FadeIn, 5000, "x")});
     const auto goodPath = dir.File("good.rps");
     ASSERT_TRUE(good.OnSaveDocument(goodPath.string()));
     const Bytes file = ReadFileBytes(goodPath);
@@ -301,7 +319,7 @@ TEST_F(SlidewrightDocTest, InvalidFilesFailAndKeepTheDocument)
     for (const auto& [what, path] : cases) {
         CSlidewrightDoc doc(prompt);
         doc.OnNewDocument();
-        doc.GetRecords() = {Record(RecordKind::Animate, 1000, "")};
+        doc.SetRecords({Record(RecordKind::Animate, 1000, "")});
         EXPECT_FALSE(doc.OnOpenDocument(path.string())) << what;
         EXPECT_EQ(doc.GetLastError().rfind("not a valid document", 0), 0u) << what << ": " << doc.GetLastError();
         EXPECT_EQ(doc.GetRecords().size(), 1u) << what;
@@ -334,7 +352,7 @@ TEST_F(SlidewrightDocTest, FailedSaveLeavesTheEarlierFile)
     const Bytes before = ReadFileBytes(path);
 
     // A file size limit makes the write fail part way, as a full disk would.
-    doc.GetRecords().assign(2000, Record(RecordKind::JpegPicture, 1000, std::string(200, 'p')));
+    doc.SetRecords(std::vector<CRealPixRecord>(2000, Record(RecordKind::JpegPicture, 1000, std::string(200, 'p'))));
     bool saved_ok = true;
     {
         const FileSizeLimit limit(16384);
