@@ -1,5 +1,7 @@
 #include "editor/UiHooks.h"
 
+#include <QDialog>
+
 #include <deque>
 
 namespace {
@@ -8,6 +10,7 @@ struct Queues {
     std::deque<QMessageBox::StandardButton> messages;
     std::deque<QString> files;
     std::deque<QColor> colors;
+    std::deque<UiHooks::DialogFiller> dialogs;
     QStringList shown;
 };
 
@@ -74,10 +77,27 @@ std::optional<QColor> TakeColorAnswer()
     return TakeFront(State().colors);
 }
 
+void QueueDialogFiller(DialogFiller filler)
+{
+    State().dialogs.push_back(std::move(filler));
+}
+
+int ExecDialog(QDialog& dialog)
+{
+    auto filler = TakeFront(State().dialogs);
+    if (!filler)
+        return dialog.exec();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    (*filler)(dialog);
+    dialog.hide();
+    return dialog.result();
+}
+
 bool HasQueuedAnswers()
 {
     const Queues& q = State();
-    return !q.messages.empty() || !q.files.empty() || !q.colors.empty();
+    return !q.messages.empty() || !q.files.empty() || !q.colors.empty() || !q.dialogs.empty();
 }
 
 void ClearQueuedAnswers()

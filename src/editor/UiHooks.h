@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 // Every message box, file dialog and colour dialog of the editor opens
@@ -30,6 +32,14 @@ std::optional<QString> TakeFileAnswer();
 // Colour dialogs: a queued colour is the one chosen; an invalid QColor is Cancel.
 void QueueColorAnswer(const QColor& color);
 std::optional<QColor> TakeColorAnswer();
+
+// Dialogs of our own (record dialogs, settings, About): a queued filler is
+// called with the dialog shown instead of running its event loop; it sets
+// the widgets as a user would and ends with accept() or reject(). ExecDialog
+// returns the dialog's result either way.
+using DialogFiller = std::function<void(QDialog&)>;
+void QueueDialogFiller(DialogFiller filler);
+int ExecDialog(QDialog& dialog);
 
 // True while any answer is still waiting; a test ends with none left over.
 bool HasQueuedAnswers();

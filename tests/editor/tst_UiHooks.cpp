@@ -2,6 +2,8 @@
 #include "editor/UiHooks.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 
 // The hooks answer a command's questions in order and keep what was shown.
@@ -30,6 +32,25 @@ private slots:
         UiHooks::QueueColorAnswer(QColor(0, 0, 128));
         QCOMPARE(UiHooks::TakeFileAnswer().value(), QString("a.jpg"));
         QCOMPARE(UiHooks::TakeColorAnswer().value(), QColor(0, 0, 128));
+        QVERIFY(!UiHooks::HasQueuedAnswers());
+    }
+
+    // A filler sees the dialog shown, sets its widgets and closes it; without
+    // one closing it, the dialog counts as cancelled.
+    void dialogFillers()
+    {
+        QDialog dialog;
+        auto* edit = new QLineEdit(&dialog);
+        UiHooks::QueueDialogFiller([](QDialog& d) {
+            QVERIFY(d.isVisible());
+            d.findChild<QLineEdit*>()->setText("typed");
+            d.accept();
+        });
+        UiHooks::QueueDialogFiller([](QDialog&) {});
+        QCOMPARE(UiHooks::ExecDialog(dialog), int(QDialog::Accepted));
+        QCOMPARE(edit->text(), QString("typed"));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(UiHooks::ExecDialog(dialog), int(QDialog::Rejected));
         QVERIFY(!UiHooks::HasQueuedAnswers());
     }
 };
