@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a core subsystem includes a header of a subsystem above it, or
-# another subsystem's internal header, or any Qt header.
+# another subsystem's internal header, or any Qt header. A subsystem's ui/
+# folder holds its Qt widgets and is not core.
 set -euo pipefail
 src=$1
 declare -A allowed=(
@@ -22,6 +23,6 @@ for sub in "${!allowed[@]}"; do
       case $inc in */internal/*) echo "$file includes $inc"; status=1 ;; esac
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
     if grep -qE '^#include <Q' "$file"; then echo "$file includes Qt"; status=1; fi
-  done < <(find "$src/$sub" -name '*.h' -print0 -o -name '*.cpp' -print0)
+  done < <(find "$src/$sub" -path '*/ui' -prune -o \( -name '*.h' -o -name '*.cpp' \) -print0)
 done
 exit $status

@@ -1,5 +1,5 @@
-#include "editor/MessageBoxPrompt.h"
-#include "editor/UiHooks.h"
+#include "base/ui/MessageBoxPrompt.h"
+#include "base/ui/UiHooks.h"
 
 #include <QApplication>
 #include <QDialog>

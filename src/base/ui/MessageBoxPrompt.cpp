@@ -1,6 +1,6 @@
-#include "editor/MessageBoxPrompt.h"
+#include "base/ui/MessageBoxPrompt.h"
 
-#include "editor/UiHooks.h"
+#include "base/ui/UiHooks.h"
 
 namespace {
 

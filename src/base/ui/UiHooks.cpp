@@ -1,4 +1,4 @@
-#include "editor/UiHooks.h"
+#include "base/ui/UiHooks.h"
 
 #include <QDialog>
 
