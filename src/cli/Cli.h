@@ -11,12 +11,14 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1; // with a message on standard error
 constexpr int kExitUsage = 2;
 
-// What a command runs with; tests pass their own streams and profile.
+// What a command runs with; tests pass their own streams and profile. There
+// is always a profile: the program's settings store, or one a test fills (an
+// empty MemoryProfile stands for a user who never changed a setting).
 struct CliContext {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
-    Profile* profile; // may be null: no profile at all
+    Profile& profile;
 };
 
 // Runs slidewright-cli with args (without the program name).

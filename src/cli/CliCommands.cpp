@@ -4,35 +4,140 @@
 #include "cli/DumpCommand.h"
 
 #include <ostream>
+#include <sstream>
 
-int RunInfoCommand(const std::vector<std::string>& args, CliContext& context);
-int RunConvertCommand(const std::vector<std::string>& args, CliContext& context);
-int RunScriptCommand(const std::vector<std::string>& args, CliContext& context);
-int RunPublishCommand(const std::vector<std::string>& args, CliContext& context);
+int RunInfoCommand(const CliOptions& options, CliContext& context);
+int RunConvertCommand(const CliOptions& options, CliContext& context);
+int RunScriptCommand(const CliOptions& options, CliContext& context);
+int RunPublishCommand(const CliOptions& options, CliContext& context);
+
+namespace {
+
+const char* const kCreateHelp =
+    "The description is one JSON object; every field may be left out:\n"
+    "  \"player\": {\"width\", \"height\", \"background\" (an integer or \"#RRGGBB\"), \"bitrate\", \"url\"}\n"
+    "  \"publishedScript\": the path of the last locally published script\n"
+    "  \"reserved\": [TEXT, TEXT]\n"
+    "  \"summary\": {\"title\", \"subject\", \"author\", \"keywords\", \"comments\", \"revision\", \"lastPrinted\"}\n"
+    "  \"records\": [{\"kind\", \"duration\", \"text\", \"value\", \"stamp\"}, ...], each with a kind and a duration\n"
+    "What dump prints is taken as it stands: the values the program works out itself (writerVersion,\n"
+    "application, the other summary times and the picture count) are ignored. A misspelt field is an error.\n"
+    "An existing OUT.rps is replaced only once the new document has been written whole.";
+
+const char* const kDumpHelp = "The form is the one create takes (see 'slidewright-cli create --help'). Bytes of a\n"
+                              "text that are not UTF-8 show as U+FFFD.";
+
+const char* const kInfoHelp = "With several pictures each gets its path as a heading. A picture that cannot be read\n"
+                              "is reported on standard error, the others are still shown, and the exit code is 1.";
+
+const char* const kConvertHelp =
+    "  --quality 0..12   the quality level; the JPEG quality is level x 100 / 12 (default: the\n"
+    "                    profile's Conv/Qual, else 7)\n"
+    "  --grey            grey pixels in place of colour";
+
+const char* const kScriptHelp =
+    "  --remote            the script as remote publishing writes it (pictures under image/)\n"
+    "  --name NAME         the script's name in its closing comment (default: the document's name\n"
+    "                      with .rp)\n"
+    "  --indent N          blanks per level, 0 to 10 (default: the profile's Script/Indent, else 3)\n"
+    "  --time-format 0|1   1 milliseconds, 0 dd:hh:mm:ss.xyz (Script/TimeFormat, else 1)\n"
+    "  --verbose 0|1       explanatory comments (Script/Verbose, else 1)\n"
+    "  --use-names 0|1     palette colours by name (Script/UseName, else 1)\n"
+    "The script goes to standard output byte for byte, with CR LF line ends.";
+
+const char* const kPublishHelp =
+    "  --to SCRIPT.rp        publish locally into this file; an earlier one is kept as .bak\n"
+    "  --remote dav|ftp      publish to a web server by WebDAV or FTP\n"
+    "  --server HOST[:PORT]  the server\n"
+    "  --dir DIR             the folder on the server that receives NAME/\n"
+    "  --user USER           the login name\n"
+    "  --yes                 answer Yes to every question; without it each is answered No and the\n"
+    "                        message names the question that stopped the command\n"
+    "The document is saved when publishing changed it (a new published script path, new stamps).\n"
+    "The password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it when asked.";
+
+// Each line of text on out after prefix.
+void PrintLines(std::ostream& out, const std::string& prefix, const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        out << prefix << line << '\n';
+}
+
+void PrintUsage(std::ostream& out, const CliCommand& command)
+{
+    PrintLines(out, "usage: slidewright-cli ", command.synopsis);
+}
+
+} // namespace
 
 // Each command adds its entry here; keep the list in the order of --help.
 const std::vector<CliCommand>& GetCliCommands()
 {
     static const std::vector<CliCommand> commands = {
-        {"create", "create OUT.rps [DOC.json|-]",
-         "Makes a new document from a JSON description (a file, - for standard input, or none).", RunCreateCommand},
-        {"dump", "dump DOC.rps", "Prints a document as JSON, every field as stored.", RunDumpCommand},
-        {"info", "info PICTURE...", "Prints the dimensions, frames, size and dates of each picture.", RunInfoCommand},
-        {"convert", "convert SOURCE.bmp TARGET.jpg [--quality 0..12] [--grey]",
-         "Converts a Windows bitmap into a JPEG file (quality level from the profile, else 7).", RunConvertCommand},
+        {"create",
+         "create OUT.rps [DOC.json|-]",
+         "Makes a new document from a JSON description (a file, - for standard input, or none).",
+         kCreateHelp,
+         {},
+         RunCreateCommand},
+        {"dump", "dump DOC.rps", "Prints a document as JSON, every field as stored.", kDumpHelp, {}, RunDumpCommand},
+        {"info",
+         "info PICTURE...",
+         "Prints the dimensions, frames, size and dates of each picture.",
+         kInfoHelp,
+         {},
+         RunInfoCommand},
+        {"convert",
+         "convert SOURCE.bmp TARGET.jpg [--quality 0..12] [--grey]",
+         "Converts a Windows bitmap into a JPEG file (quality level from the profile, else 7).",
+         kConvertHelp,
+         {{"--quality", true}, {"--grey", false}},
+         RunConvertCommand},
         {"script",
          "script DOC.rps [--remote] [--name NAME] [--indent N] [--time-format 0|1] [--verbose 0|1] [--use-names 0|1]",
          "Prints the RealPix script publishing would write (settings not given come from the profile).",
+         kScriptHelp,
+         {{"--remote", false},
+          {"--name", true},
+          {"--indent", true},
+          {"--time-format", true},
+          {"--verbose", true},
+          {"--use-names", true}},
          RunScriptCommand},
         {"publish",
          "publish DOC.rps --to SCRIPT.rp [--yes]\n"
-         "  publish DOC.rps --remote dav|ftp --server HOST[:PORT] [--dir DIR] [--user USER] [--yes]",
+         "publish DOC.rps --remote dav|ftp --server HOST[:PORT] [--dir DIR] [--user USER] [--yes]",
          "Publishes locally: the script (the earlier one kept as .bak) and, with GenRAM on, the metafile; or\n"
-         "      remotely by WebDAV or FTP into DIR/NAME/ and DIR/NAME/image/, sending only changed pictures\n"
-         "      (password from SLIDEWRIGHT_PASSWORD, else asked for without echo).",
+         "remotely by WebDAV or FTP into DIR/NAME/ and DIR/NAME/image/, sending only changed pictures\n"
+         "(password from SLIDEWRIGHT_PASSWORD, else asked for without echo).",
+         kPublishHelp,
+         {{"--to", true},
+          {"--yes", false},
+          {"--remote", true},
+          {"--server", true},
+          {"--dir", true},
+          {"--user", true},
+          {"--password", true}},
          RunPublishCommand},
     };
     return commands;
+}
+
+void PrintCommandSummary(std::ostream& out, const CliCommand& command)
+{
+    PrintLines(out, "  ", command.synopsis);
+    PrintLines(out, "      ", command.summary);
+}
+
+void PrintCommandHelp(std::ostream& out, const CliCommand& command)
+{
+    PrintUsage(out, command);
+    out << '\n';
+    PrintLines(out, "", command.summary);
+    out << '\n';
+    PrintLines(out, "", command.help);
 }
 
 int CliFail(CliContext& context, const std::string& message)
@@ -46,8 +151,8 @@ int CliUsage(CliContext& context, const std::string& command, const std::string&
     context.err << "slidewright-cli: " << message << '\n';
     for (const CliCommand& entry : GetCliCommands()) {
         if (command == entry.name)
-            context.err << "usage: slidewright-cli " << entry.synopsis << '\n';
+            PrintUsage(context.err, entry);
     }
-    context.err << "Try 'slidewright-cli --help'.\n";
+    context.err << "Try 'slidewright-cli " << command << " --help'.\n";
     return kExitUsage;
 }

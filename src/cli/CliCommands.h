@@ -1,23 +1,34 @@
 #pragma once
 
 #include "cli/Cli.h"
+#include "cli/CliOptions.h"
 
 #include <string>
 #include <vector>
 
-// One function per command, each in a file of its own; args exclude the
-// command name. Each returns an exit code of Cli.h.
-using CliCommandFunction = int (*)(const std::vector<std::string>& args, CliContext& context);
+// One function per command, each in a file of its own. RunCli parses the
+// arguments (without the command name) against the command's options first
+// and answers "--help" itself, so a command sees only a request to run. Each
+// returns an exit code of Cli.h.
+using CliCommandFunction = int (*)(const CliOptions& options, CliContext& context);
 
 struct CliCommand {
     const char* name;
     const char* synopsis;
     const char* summary;
+    // What "slidewright-cli NAME --help" adds to the synopsis and summary.
+    const char* help;
+    std::vector<CliOptionSpec> options;
     CliCommandFunction run;
 };
 
 // The table of commands, in the order --help lists them.
 const std::vector<CliCommand>& GetCliCommands();
+
+// The command's synopsis and summary on out, indented for the tool's --help.
+void PrintCommandSummary(std::ostream& out, const CliCommand& command);
+// The command's own usage on out: synopsis, summary and help.
+void PrintCommandHelp(std::ostream& out, const CliCommand& command);
 
 // Prints "slidewright-cli: " + message to standard error; returns kExitFailure.
 int CliFail(CliContext& context, const std::string& message);

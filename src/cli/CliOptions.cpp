@@ -5,31 +5,57 @@
 bool CliOptions::Parse(const std::vector<std::string>& args, const std::vector<CliOptionSpec>& specs,
                        std::string& error)
 {
+    if (AsksForHelp(args)) {
+        m_help = true;
+        return true;
+    }
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
-            m_positional.push_back(arg);
-            continue;
-        }
-        const CliOptionSpec* option = nullptr;
-        for (const CliOptionSpec& candidate : specs) {
-            if (arg == candidate.name)
-                option = &candidate;
-        }
-        if (!option) {
-            error = "unknown option '" + arg + "'";
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (optionsEnded || arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+            m_positional.push_back(arg); // "-" (standard input) and "-1" too
+        } else if (!AddOption(args, i, specs, error)) {
             return false;
         }
-        if (Has(arg)) {
-            error = "option '" + arg + "' given twice";
-            return false;
-        }
-        if (option->takesValue && i + 1 >= args.size()) {
-            error = "option '" + arg + "' needs a value";
-            return false;
-        }
-        m_values[arg] = option->takesValue ? args[++i] : std::string();
     }
+    return true;
+}
+
+bool CliOptions::AsksForHelp(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
+
+bool CliOptions::AddOption(const std::vector<std::string>& args, std::size_t& i,
+                           const std::vector<CliOptionSpec>& specs, std::string& error)
+{
+    const std::string& arg = args[i];
+    const CliOptionSpec* option = nullptr;
+    for (const CliOptionSpec& candidate : specs) {
+        if (arg == candidate.name)
+            option = &candidate;
+    }
+    if (!option) {
+        error = "unknown option '" + arg + "'";
+        return false;
+    }
+    if (Has(arg)) {
+        error = "option '" + arg + "' given twice";
+        return false;
+    }
+    if (option->takesValue && i + 1 >= args.size()) {
+        error = "option '" + arg + "' needs a value";
+        return false;
+    }
+    m_values[arg] = option->takesValue ? args[++i] : std::string();
     return true;
 }
 
@@ -53,4 +79,16 @@ bool CliOptions::GetInt(const std::string& name, int min, int max, int& value, s
     }
     value = parsed;
     return true;
+}
+
+std::string CliOptions::FindOptionOutside(const std::vector<CliOptionSpec>& specs) const
+{
+    for (const auto& [name, value] : m_values) {
+        bool listed = false;
+        for (const CliOptionSpec& spec : specs)
+            listed = listed || name == spec.name;
+        if (!listed)
+            return name;
+    }
+    return "";
 }

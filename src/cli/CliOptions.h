@@ -11,13 +11,17 @@ struct CliOptionSpec {
 };
 
 // A command's arguments split into positional ones and options. Each command
-// lists its options, so adding one is one more entry in its table.
+// lists its options in the command table, so adding one is one more entry.
+// "--help" or "-h" before a "--" asks for the command's usage; after "--"
+// every argument is positional, so a file may be named "--help".
 class CliOptions {
 public:
     // False, with error set, for an unknown option, a missing value or an
-    // option given twice.
+    // option given twice. A help request is no error, wherever it stands: the
+    // rest is then not looked at.
     bool Parse(const std::vector<std::string>& args, const std::vector<CliOptionSpec>& specs, std::string& error);
 
+    bool WantsHelp() const { return m_help; }
     const std::vector<std::string>& GetPositional() const { return m_positional; }
     bool Has(const std::string& name) const { return m_values.count(name) != 0; }
     // The option's value; "" for a flag or an option not given.
@@ -25,8 +29,16 @@ public:
     // An integer option from min to max; keeps value when the option is not
     // given. False, with error set, for anything else.
     bool GetInt(const std::string& name, int min, int max, int& value, std::string& error) const;
+    // The first option given that is not in specs, for a command with two
+    // forms that share one table; "" when there is none.
+    std::string FindOptionOutside(const std::vector<CliOptionSpec>& specs) const;
 
 private:
+    static bool AsksForHelp(const std::vector<std::string>& args);
+    bool AddOption(const std::vector<std::string>& args, std::size_t& i, const std::vector<CliOptionSpec>& specs,
+                   std::string& error);
+
+    bool m_help = false;
     std::vector<std::string> m_positional;
     std::map<std::string, std::string> m_values;
 };

@@ -23,8 +23,9 @@ nlohmann::json ReadDescription(const std::string& source, CliContext& context)
 
 } // namespace
 
-int RunCreateCommand(const std::vector<std::string>& args, CliContext& context)
+int RunCreateCommand(const CliOptions& options, CliContext& context)
 {
+    const std::vector<std::string>& args = options.GetPositional();
     if (args.empty() || args.size() > 2)
         return CliUsage(context, "create", "create takes an output file and at most one description");
     CliPrompt prompt(context.err, false);

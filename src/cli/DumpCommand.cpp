@@ -7,8 +7,9 @@
 
 #include <ostream>
 
-int RunDumpCommand(const std::vector<std::string>& args, CliContext& context)
+int RunDumpCommand(const CliOptions& options, CliContext& context)
 {
+    const std::vector<std::string>& args = options.GetPositional();
     if (args.size() != 1)
         return CliUsage(context, "dump", "dump takes one document");
     CliPrompt prompt(context.err, false); // prints the identifier warning and goes on

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "cli/Cli.h"
-
-#include <string>
-#include <vector>
+#include "cli/CliOptions.h"
 
 // slidewright-cli dump DOC.rps: the document as JSON, every field as stored.
-int RunDumpCommand(const std::vector<std::string>& args, CliContext& context);
+int RunDumpCommand(const CliOptions& options, CliContext& context);

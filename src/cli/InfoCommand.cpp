@@ -21,8 +21,9 @@ std::string WithLineFeeds(const std::string& text)
 
 // slidewright-cli info PICTURE...: several pictures each get their path as a
 // heading and a blank line between them.
-int RunInfoCommand(const std::vector<std::string>& args, CliContext& context)
+int RunInfoCommand(const CliOptions& options, CliContext& context)
 {
+    const std::vector<std::string>& args = options.GetPositional();
     if (args.empty())
         return CliUsage(context, "info", "info needs at least one picture");
     int code = kExitSuccess;

@@ -1,9 +1,8 @@
 #include "cli/CliCommands.h"
-#include "cli/CliOptions.h"
 #include "cli/CliPrompt.h"
 #include "cli/RemotePublishCommand.h"
 #include "model/SlidewrightDoc.h"
-#include "script/DocumentPublishing.h"
+#include "publish/DocumentPublishing.h"
 #include "script/LocalPublisher.h"
 #include "script/PlayerDefaults.h"
 #include "script/ScriptSettings.h"
@@ -16,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<CliOptionSpec> kPublishOptions = {
+// The local form's options; the command's table entry lists those of both forms.
+const std::vector<CliOptionSpec> kLocalOptions = {
     {"--to", true},
     {"--yes", false},
 };
@@ -48,15 +48,15 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
 {
     // The Player dialog that PlayDim asks for has no command-line form: stop
     // as its Cancel would.
-    if (context.profile && NeedsPlayerAttributes(LoadPlayDim(*context.profile), document.GetPlayer()))
+    if (NeedsPlayerAttributes(LoadPlayDim(context.profile), document.GetPlayer()))
         return CliFail(context, "the player attributes (bitrate) must be set first");
     CliPrompt prompt(context.err, yes);
-    const ScriptSettings settings = context.profile ? LoadScriptSettings(*context.profile) : ScriptSettings{};
+    const ScriptSettings settings = LoadScriptSettings(context.profile);
     DocumentPublishing publishing(document);
     LocalPublisher publisher(publishing, prompt, settings);
     if (!publisher.Publish(target))
         return CliFail(context, prompt.DescribeRefusal());
-    if (publishing.PublishedScriptChanged() && !document.OnSaveDocument(document.GetPathName()))
+    if (document.IsModified() && !document.OnSaveDocument(document.GetPathName()))
         return CliFail(context,
                        "published, but cannot save '" + document.GetPathName() + "': " + document.GetLastError());
     if (!publisher.WroteScript())
@@ -69,14 +69,17 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
 
 // Publishes the document locally: the script at --to, its backup, the
 // metafile; saves the document when its published script path changed.
-int RunPublishCommand(const std::vector<std::string>& args, CliContext& context)
+int RunPublishCommand(const CliOptions& options, CliContext& context)
 {
-    if (IsRemotePublish(args))
-        return RunRemotePublishCommand(args, context);
-    CliOptions options;
-    std::string error;
-    if (!options.Parse(args, kPublishOptions, error))
-        return CliUsage(context, "publish", error);
+    if (options.Has("--password"))
+        return CliUsage(context, "publish",
+                        "the password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it "
+                        "when asked");
+    if (options.Has("--remote"))
+        return RunRemotePublishCommand(options, context);
+    const std::string remoteOption = options.FindOptionOutside(kLocalOptions);
+    if (!remoteOption.empty())
+        return CliUsage(context, "publish", "option '" + remoteOption + "' is for publishing with --remote");
     if (options.GetPositional().size() != 1)
         return CliUsage(context, "publish", "expected one document");
     if (!options.Has("--to"))
@@ -91,6 +94,7 @@ int RunPublishCommand(const std::vector<std::string>& args, CliContext& context)
     if (document.GetRows().GetRecordCount() == 0)
         return CliFail(context, "'" + path + "' has no records to publish");
     std::string target;
+    std::string error;
     if (!ResolveTarget(options.Get("--to"), target, error))
         return CliFail(context, error);
     return PublishLocally(document, target, options.Has("--yes"), context);

@@ -2,12 +2,11 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
-#include "base/MemoryProfile.h"
 #include "model/SlidewrightDoc.h"
+#include "publish/DocumentPublishing.h"
 #include "publish/RemoteDialogState.h"
 #include "publish/RemotePublisher.h"
 #include "publish/RemoteSettings.h"
-#include "publish/SlidewrightRemoteDocument.h"
 #include "script/PlayerDefaults.h"
 
 #include <cstdlib>
@@ -41,49 +40,34 @@ private:
 struct RemoteOptions {
     std::string document;
     RemoteFields fields;
-    bool haveMethod = false;
-    bool haveServer = false;
     bool yes = false;
 };
 
+// The remote form's options; the command's table entry lists those of both forms.
+const std::vector<CliOptionSpec> kRemoteOptions = {
+    {"--remote", true}, {"--server", true}, {"--dir", true}, {"--user", true}, {"--yes", false},
+};
+
 // Empty on success, else what was wrong.
-std::string ParseOptions(const std::vector<std::string>& args, RemoteOptions& options)
+std::string ReadOptions(const CliOptions& given, RemoteOptions& options)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--yes") {
-            options.yes = true;
-        } else if (arg == "--remote" || arg == "--server" || arg == "--dir" || arg == "--user") {
-            if (!hasValue)
-                return arg + " needs a value";
-            const std::string& value = args[++i];
-            if (arg == "--remote") {
-                if (value != "dav" && value != "ftp")
-                    return "--remote takes dav or ftp";
-                options.fields.method = value == "ftp" ? kFtpMethod : kDavMethod;
-                options.haveMethod = true;
-            } else if (arg == "--server") {
-                options.fields.server = value;
-                options.haveServer = !value.empty();
-            } else if (arg == "--dir") {
-                options.fields.directory = value;
-            } else {
-                options.fields.user = value;
-            }
-        } else if (arg == "--password") {
-            return "the password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it when asked";
-        } else if (!arg.empty() && arg[0] == '-') {
-            return "unknown option " + arg;
-        } else if (options.document.empty()) {
-            options.document = arg;
-        } else {
-            return "publish takes one document";
-        }
-    }
-    if (options.document.empty())
+    const std::string localOption = given.FindOptionOutside(kRemoteOptions);
+    if (!localOption.empty())
+        return "option '" + localOption + "' is not for publishing with --remote";
+    const std::string method = given.Get("--remote");
+    if (method != "dav" && method != "ftp")
+        return "--remote takes dav or ftp";
+    options.fields.method = method == "ftp" ? kFtpMethod : kDavMethod;
+    options.fields.server = given.Get("--server");
+    options.fields.directory = given.Get("--dir");
+    options.fields.user = given.Get("--user");
+    options.yes = given.Has("--yes");
+    if (given.GetPositional().size() > 1)
+        return "publish takes one document";
+    if (given.GetPositional().empty())
         return "publish needs a document";
-    if (!options.haveMethod || !options.haveServer)
+    options.document = given.GetPositional().front();
+    if (options.fields.server.empty())
         return "remote publishing needs --remote dav|ftp and --server HOST[:PORT]";
     return "";
 }
@@ -124,24 +108,14 @@ long ReadSeconds(const char* name, long fallback)
 
 } // namespace
 
-bool IsRemotePublish(const std::vector<std::string>& args)
-{
-    for (const std::string& arg : args) {
-        if (arg == "--remote")
-            return true;
-    }
-    return false;
-}
-
-int RunRemotePublishCommand(const std::vector<std::string>& args, CliContext& context)
+int RunRemotePublishCommand(const CliOptions& given, CliContext& context)
 {
     RemoteOptions options;
-    const std::string problem = ParseOptions(args, options);
+    const std::string problem = ReadOptions(given, options);
     if (!problem.empty())
         return CliUsage(context, kUsage, problem);
 
-    MemoryProfile scratch;
-    Profile& profile = context.profile != nullptr ? *context.profile : scratch;
+    Profile& profile = context.profile;
     CliPrompt prompt(context.err, options.yes);
     CSlidewrightDoc doc(prompt);
     if (!doc.OnOpenDocument(options.document))
@@ -153,7 +127,7 @@ int RunRemotePublishCommand(const std::vector<std::string>& args, CliContext& co
 
     const std::string password = ReadPassword(context);
 
-    SlidewrightRemoteDocument document(doc);
+    DocumentPublishing document(doc);
     CliFeedback feedback(context.err);
     SecretText remembered;
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);

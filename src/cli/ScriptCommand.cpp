@@ -1,10 +1,9 @@
 #include "cli/CliCommands.h"
-#include "cli/CliOptions.h"
 #include "cli/CliPrompt.h"
 #include "model/SlidewrightDoc.h"
-#include "script/DocumentPublishing.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
+#include "script/ScriptDocument.h"
 #include "script/ScriptSettings.h"
 #include "script/ScriptWriter.h"
 
@@ -14,15 +13,10 @@
 
 namespace {
 
-const std::vector<CliOptionSpec> kScriptOptions = {
-    {"--remote", false},     {"--name", true},    {"--indent", true},
-    {"--time-format", true}, {"--verbose", true}, {"--use-names", true},
-};
-
-// The profile's settings (the defaults without one), then the options.
-bool ReadSettings(const CliOptions& options, const Profile* profile, ScriptSettings& settings, std::string& error)
+// The profile's settings, then the options.
+bool ReadSettings(const CliOptions& options, const Profile& profile, ScriptSettings& settings, std::string& error)
 {
-    settings = profile ? LoadScriptSettings(*profile) : ScriptSettings{};
+    settings = LoadScriptSettings(profile);
     return options.GetInt("--indent", 0, 10, settings.indent, error) &&
            options.GetInt("--time-format", 0, 1, settings.timeFormat, error) &&
            options.GetInt("--verbose", 0, 1, settings.verbose, error) &&
@@ -32,15 +26,12 @@ bool ReadSettings(const CliOptions& options, const Profile* profile, ScriptSetti
 } // namespace
 
 // Prints the script that publishing would write, byte for byte (CR LF line ends).
-int RunScriptCommand(const std::vector<std::string>& args, CliContext& context)
+int RunScriptCommand(const CliOptions& options, CliContext& context)
 {
-    CliOptions options;
-    std::string error;
-    if (!options.Parse(args, kScriptOptions, error))
-        return CliUsage(context, "script", error);
     if (options.GetPositional().size() != 1)
         return CliUsage(context, "script", "expected one document");
     ScriptSettings settings;
+    std::string error;
     if (!ReadSettings(options, context.profile, settings, error))
         return CliUsage(context, "script", error);
 

@@ -14,6 +14,6 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Oxbeam Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Slidewright"));
     SettingsProfile profile;
-    CliContext context{std::cin, std::cout, std::cerr, &profile};
+    CliContext context{std::cin, std::cout, std::cerr, profile};
     return RunCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

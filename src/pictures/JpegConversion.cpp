@@ -44,13 +44,11 @@ const GreyTables& Tables()
 
 } // namespace
 
-ConvertSettings LoadConvertSettings(const Profile* profile)
+ConvertSettings LoadConvertSettings(const Profile& profile)
 {
     ConvertSettings settings;
-    if (profile == nullptr)
-        return settings;
-    settings.qualityLevel = std::clamp(profile->GetProfileInt(kConvSection, kQualityKey, 7), 0, 12);
-    settings.colour = profile->GetProfileInt(kConvSection, kColourKey, 1) != 0 ? 1 : 0;
+    settings.qualityLevel = std::clamp(profile.GetProfileInt(kConvSection, kQualityKey, 7), 0, 12);
+    settings.colour = profile.GetProfileInt(kConvSection, kColourKey, 1) != 0 ? 1 : 0;
     return settings;
 }
 

@@ -11,7 +11,7 @@ struct ConvertSettings {
     int qualityLevel = 7; // "Qual", 0 to 12
     int colour = 1;       // "ColBW": 1 colour, 0 grey
 };
-ConvertSettings LoadConvertSettings(const Profile* profile); // defaults without a profile
+ConvertSettings LoadConvertSettings(const Profile& profile); // missing keys take the defaults
 void SaveConvertSettings(Profile& profile, const ConvertSettings& settings);
 
 // The libjpeg quality of a quality level 0..12: level x 100 / 12, rounded down.

@@ -14,6 +14,7 @@ public:
     virtual const RecordRows& GetRows() const = 0;
     virtual ScriptDocument GetScriptDocument() const = 0;
     virtual std::string GetPublishedScript() const = 0;
-    // Stores a new published script path and marks the document modified.
+    // Stores a published script path; one that differs from the stored one
+    // marks the document modified.
     virtual void SetPublishedScript(const std::string& path) = 0;
 };

@@ -15,3 +15,9 @@ struct ScriptDocument {
     std::string summaryAuthor;
     std::string summaryComments;
 };
+
+class CSlidewrightDoc;
+
+// The script writer's view of a document: its path, title, player settings
+// and summary texts.
+ScriptDocument MakeScriptDocument(const CSlidewrightDoc& document);

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "base/MemoryProfile.h"
 #include "cli/Cli.h"
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-class Profile;
 
 // One in-process run of the tool, with what it printed.
 struct CliRun {
@@ -15,11 +14,13 @@ struct CliRun {
     std::string err;
 };
 
+// Without a profile the run gets an empty one: every setting at its default.
 inline CliRun RunTool(const std::vector<std::string>& args, Profile* profile = nullptr, const std::string& input = "")
 {
+    MemoryProfile empty;
     std::istringstream in(input);
     std::ostringstream out, err;
-    CliContext context{in, out, err, profile};
+    CliContext context{in, out, err, profile ? *profile : empty};
     const int code = RunCli(args, context);
     return {code, out.str(), err.str()};
 }

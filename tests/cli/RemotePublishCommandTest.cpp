@@ -1,8 +1,8 @@
-#include "cli/CliRun.h"
 #include "base/MemoryProfile.h"
+#include "base/UserPrompt.h"
+#include "cli/CliRun.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
-#include "base/UserPrompt.h"
 #include "support/DavTestServer.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
@@ -14,7 +14,7 @@
 namespace {
 
 class RemotePublishCommandTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     MemoryProfile profile;
     std::string document;
@@ -43,6 +43,7 @@ TEST_F(RemotePublishCommandTest, WrongUsage)
         {"publish", "--remote", "ftp", "--server", "h"},
         {"publish", document, "--remote", "ftp", "--server", "h", "--port", "21"},
         {"publish", document, "--remote", "ftp", "--server"},
+        {"publish", document, "--remote", "ftp", "--server", "h", "--to", "x.rp"},
     };
     for (const auto& args : cases)
         EXPECT_EQ(RunTool(args, profile).code, 2) << args.back();
@@ -59,8 +60,8 @@ TEST_F(RemotePublishCommandTest, AMissingPictureAnsweredNoStopsAndSaysWhich)
     // Stopped before any server is asked, so none needs to run.
     const CliRun run = RunTool({"publish", document, "--remote", "dav", "--server", "127.0.0.1:1"}, profile);
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("publishing stopped: the question 'The image source file '" +
-                           dir.File("a.jpg").string() + "' isn't accessible."),
+    EXPECT_NE(run.err.find("publishing stopped: the question 'The image source file '" + dir.File("a.jpg").string() +
+                           "' isn't accessible."),
               std::string::npos)
         << run.err;
 }

@@ -195,6 +195,9 @@ TEST(PublishCommand, WrongUsageAndUnusableTargets)
     EXPECT_EQ(RunTool({"publish", path}).code, 2);
     EXPECT_EQ(RunTool({"publish", path, "--to"}).code, 2);
     EXPECT_EQ(RunTool({"publish", path, "--to", "x.rp", "--force"}).code, 2);
+    const CliRun mixed = RunTool({"publish", path, "--to", "x.rp", "--server", "h"});
+    EXPECT_EQ(mixed.code, 2);
+    EXPECT_NE(mixed.err.find("'--server' is for publishing with --remote"), std::string::npos) << mixed.err;
     const CliRun noFolder = RunTool({"publish", path, "--to", dir.File("none/show.rp").string(), "--yes"});
     EXPECT_EQ(noFolder.code, 1);
     EXPECT_NE(noFolder.err.find("does not exist"), std::string::npos);

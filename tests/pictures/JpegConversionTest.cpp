@@ -1,7 +1,7 @@
+#include "pictures/JpegConversion.h"
 #include "PictureFixtures.h"
 #include "base/MemoryProfile.h"
 #include "base/UserPrompt.h"
-#include "pictures/JpegConversion.h"
 #include "pictures/JpegWriter.h"
 #include "support/TempDir.h"
 
@@ -56,7 +56,7 @@ TEST(JpegConversion, GreyValuesTruncate)
 {
     struct {
         std::uint8_t red, green, blue, grey;
-    } const cases[] = {{255, 0, 0, 76},     {0, 255, 0, 149},   {0, 0, 255, 29},
+    } const cases[] = {{255, 0, 0, 76},      {0, 255, 0, 149},     {0, 0, 255, 29},
                        {255, 255, 255, 255}, {128, 128, 128, 127}, {1, 1, 1, 0}};
     Bytes rgb;
     Bytes expected;
@@ -70,16 +70,16 @@ TEST(JpegConversion, GreyValuesTruncate)
 
 TEST(JpegConversion, SettingsLiveInTheProfile)
 {
-    EXPECT_EQ(LoadConvertSettings(nullptr).qualityLevel, 7);
-    EXPECT_EQ(LoadConvertSettings(nullptr).colour, 1);
     MemoryProfile profile;
+    EXPECT_EQ(LoadConvertSettings(profile).qualityLevel, 7);
+    EXPECT_EQ(LoadConvertSettings(profile).colour, 1);
     SaveConvertSettings(profile, ConvertSettings{11, 0});
     EXPECT_EQ(profile.GetProfileInt("Conv", "Qual", -1), 11);
     EXPECT_EQ(profile.GetProfileInt("Conv", "ColBW", -1), 0);
-    EXPECT_EQ(LoadConvertSettings(&profile).qualityLevel, 11);
-    EXPECT_EQ(LoadConvertSettings(&profile).colour, 0);
+    EXPECT_EQ(LoadConvertSettings(profile).qualityLevel, 11);
+    EXPECT_EQ(LoadConvertSettings(profile).colour, 0);
     profile.WriteProfileInt("Conv", "Qual", 99);
-    EXPECT_EQ(LoadConvertSettings(&profile).qualityLevel, 12);
+    EXPECT_EQ(LoadConvertSettings(profile).qualityLevel, 12);
 }
 
 TEST(JpegConversion, ProposedTargets)
