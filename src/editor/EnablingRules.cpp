@@ -1,0 +1,100 @@
+#include "editor/EnablingRules.h"
+
+#include "editor/CommandTable.h"
+#include "model/RecordKind.h"
+#include "model/SlidewrightDoc.h"
+#include "script/Metafile.h"
+#include "script/Playback.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Commands that are in the menus but whose handlers are not built yet: they
+// stay disabled until a handler is connected and its number leaves this
+// list. Undo, Encoder and Preferences have no handler by design.
+constexpr int kWithoutHandler[] = {
+    Command::FileProperties,
+    Command::FilePrint,
+    Command::FilePrintPreview,
+    Command::FilePrintSetup,
+    Command::EditUndo,
+    Command::EditCut,
+    Command::EditCopy,
+    Command::EditPaste,
+    Command::PublishLocally,
+    Command::PublishRemotely,
+    Command::Convert,
+    Command::Play,
+    Command::SettingsPlayer,
+    Command::SettingsScript,
+    Command::SettingsEncoder,
+    Command::SettingsDurations,
+    Command::SettingsPreferences,
+};
+
+bool HasHandler(int id)
+{
+    return std::find(std::begin(kWithoutHandler), std::end(kWithoutHandler), id) == std::end(kWithoutHandler);
+}
+
+// A current row that is a record, not the end mark.
+bool HasCurrentRecord(const EditorState& state)
+{
+    return state.currentRow >= 0 && state.currentRow < state.rowCount - 1;
+}
+
+bool RuleAllows(int id, const EditorState& state)
+{
+    switch (id) {
+    case Command::EditDelete:
+    case Command::EditCopy:
+    case Command::EditCut:
+        return HasCurrentRecord(state);
+    case Command::EditRecord:
+        return HasCurrentRecord(state) && IsKnownKind(state.currentKind);
+    case Command::EditDeleteAll:
+        return state.rowCount > 1;
+    case Command::EditPaste:
+        return state.canPaste;
+    case Command::PublishLocally:
+    case Command::PublishRemotely:
+        return state.hasPathName && state.rowCount > 1;
+    case Command::ViewScript:
+        return state.publishedScriptExists;
+    case Command::ViewPicture:
+        return IsPictureKind(state.currentKind);
+    case Command::Play:
+        return state.metafileExists;
+    case Command::EditUndo:
+    case Command::SettingsEncoder:
+    case Command::SettingsPreferences:
+        return false;
+    default:
+        // File, View toggles, Insert, Print, Command::Convert, the other settings,
+        // About: always.
+        return true;
+    }
+}
+
+} // namespace
+
+EditorState ReadEditorState(const CSlidewrightDoc& document, bool canPaste)
+{
+    const RecordRows& rows = document.GetRows();
+    EditorState state;
+    state.rowCount = rows.GetRowCount();
+    state.currentRow = rows.GetCurrentRow();
+    state.currentKind = rows.GetRowKind(state.currentRow);
+    state.hasPathName = !document.GetPathName().empty();
+    state.publishedScriptExists = CanViewScript(document.GetPublishedScript());
+    state.metafileExists = CanPlay(GetMetafilePath(document.GetPublishedScript(), document.GetPathName()));
+    state.canPaste = canPaste;
+    return state;
+}
+
+bool IsCommandEnabled(int id, const EditorState& state)
+{
+    return HasHandler(id) && RuleAllows(id, state);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+class CSlidewrightDoc;
+
+// The facts the enabling rules read, gathered once per update.
+struct EditorState {
+    int rowCount = 1;     // records plus the end mark
+    int currentRow = -1;  // -1 for none
+    int currentKind = 63; // GetRowKind of the current row (63 for none)
+    bool hasPathName = false;
+    bool publishedScriptExists = false; // the document's last local script is there
+    bool metafileExists = false;        // the .ram file Play opens is there
+    bool canPaste = false;              // the clipboard holds something to paste
+};
+
+// The facts of a document and its rows. canPaste comes from the clipboard,
+// which the caller reads.
+EditorState ReadEditorState(const CSlidewrightDoc& document, bool canPaste = false);
+
+// Whether the command may run now. The one place every rule lives: the main
+// window sets every action from it, so a disabled command runs neither from
+// a menu, a toolbar button nor a key.
+bool IsCommandEnabled(int id, const EditorState& state);

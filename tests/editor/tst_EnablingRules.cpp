@@ -1,0 +1,148 @@
+#include "editor/CommandTable.h"
+#include "editor/EnablingRules.h"
+#include "model/SlidewrightDoc.h"
+#include "script/Metafile.h"
+#include "support/RecordingPrompt.h"
+#include "support/TempDir.h"
+
+#include <QTest>
+
+#include <filesystem>
+
+Q_DECLARE_METATYPE(EditorState)
+
+using namespace Command;
+
+namespace {
+
+// Rows: records plus the end mark; the current row and its kind.
+EditorState Rows(int rowCount, int currentRow, int currentKind)
+{
+    EditorState state;
+    state.rowCount = rowCount;
+    state.currentRow = currentRow;
+    state.currentKind = currentKind;
+    return state;
+}
+
+EditorState NewDocument()
+{
+    return Rows(1, 0, 0);
+}
+
+EditorState With(EditorState state, bool EditorState::* fact)
+{
+    state.*fact = true;
+    return state;
+}
+
+} // namespace
+
+// Every rule of the editor, one row per case.
+class TestEnablingRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rules_data()
+    {
+        QTest::addColumn<EditorState>("state");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("enabled");
+
+        const EditorState fresh = NewDocument();
+        const EditorState onRecord = Rows(3, 1, 22);  // a fade in, above the end mark
+        const EditorState onEnd = Rows(3, 2, 0);      // the end mark of a list of two
+        const EditorState noCurrent = Rows(3, -1, 63);
+        const EditorState onUnknown = Rows(2, 0, 100); // a damaged record
+        const EditorState everything = With(With(With(With(onRecord, &EditorState::hasPathName),
+                                                       &EditorState::publishedScriptExists),
+                                                  &EditorState::metafileExists),
+                                             &EditorState::canPaste);
+
+        // clang-format off
+        QTest::addRow("new: delete")               << fresh      << int(EditDelete)      << false;
+        QTest::addRow("new: delete all")           << fresh      << int(EditDeleteAll)   << false;
+        QTest::addRow("new: edit")                 << fresh      << int(EditRecord)      << false;
+        QTest::addRow("new: view picture")         << fresh      << int(ViewPicture)     << false;
+        QTest::addRow("record: delete")            << onRecord   << int(EditDelete)      << true;
+        QTest::addRow("record: delete all")        << onRecord   << int(EditDeleteAll)   << true;
+        QTest::addRow("record: edit")              << onRecord   << int(EditRecord)      << true;
+        QTest::addRow("record: view picture")      << onRecord   << int(ViewPicture)     << false;
+        QTest::addRow("end: delete")               << onEnd      << int(EditDelete)      << false;
+        QTest::addRow("end: delete all")           << onEnd      << int(EditDeleteAll)   << true;
+        QTest::addRow("end: edit")                 << onEnd      << int(EditRecord)      << false;
+        QTest::addRow("none: delete")              << noCurrent  << int(EditDelete)      << false;
+        QTest::addRow("none: edit")                << noCurrent  << int(EditRecord)      << false;
+        QTest::addRow("none: view picture")        << noCurrent  << int(ViewPicture)     << false;
+        QTest::addRow("none: delete all")          << noCurrent  << int(EditDeleteAll)   << true;
+        QTest::addRow("unknown: delete")           << onUnknown  << int(EditDelete)      << true;
+        QTest::addRow("unknown: edit")             << onUnknown  << int(EditRecord)      << false;
+        QTest::addRow("jpeg: view picture")        << Rows(2, 0, 1)  << int(ViewPicture) << true;
+        QTest::addRow("animated gif: view picture")<< Rows(2, 0, 3)  << int(ViewPicture) << true;
+        QTest::addRow("png: view picture")         << Rows(2, 0, 4)  << int(ViewPicture) << true;
+        QTest::addRow("black: view picture")       << Rows(2, 0, 5)  << int(ViewPicture) << false;
+        QTest::addRow("no script: view script")    << onRecord   << int(ViewScript)      << false;
+        QTest::addRow("script: view script")       << With(fresh, &EditorState::publishedScriptExists) << int(ViewScript) << true;
+
+        // Always there.
+        for (int id : {FileNew, FileOpen, FileSave, FileSaveAs, FileRecent1, FileRecent4, AppExit, AppAbout,
+                       ViewMainToolbar, ViewEffectToolbar, ViewColorToolbar, ViewStatusBar, InsertPicture,
+                       InsertCustomColor, InsertBlack, InsertFuchsia, InsertCrossFade, InsertPushDown, InsertAnimate})
+            QTest::addRow("always %d", id) << fresh << id << true;
+
+        // Commands without a handler yet, and those without one by design,
+        // stay disabled even when everything their rule reads is there.
+        for (int id : {FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, EditUndo, EditCut, EditCopy,
+                       EditPaste, PublishLocally, PublishRemotely, Convert, Play, SettingsPlayer, SettingsScript,
+                       SettingsEncoder, SettingsDurations, SettingsPreferences})
+            QTest::addRow("disabled %d", id) << everything << id << false;
+        // clang-format on
+    }
+
+    void rules()
+    {
+        QFETCH(EditorState, state);
+        QFETCH(int, command);
+        QFETCH(bool, enabled);
+        QCOMPARE(IsCommandEnabled(command, state), enabled);
+    }
+
+    // The facts come from the document, its rows and the files it names.
+    void stateOfADocument()
+    {
+        TempDir dir;
+        RecordingPrompt prompt;
+        CSlidewrightDoc document(prompt);
+        document.OnNewDocument();
+        EditorState state = ReadEditorState(document);
+        QCOMPARE(state.rowCount, 1);
+        QCOMPARE(state.currentRow, 0);
+        QCOMPARE(state.currentKind, 0);
+        QVERIFY(!state.hasPathName);
+        QVERIFY(!state.publishedScriptExists);
+        QVERIFY(!state.metafileExists);
+
+        document.GetRows().InsertRecordRow(1, 5000, "a.jpg", kNoColor, "", DefaultStamp(), -1);
+        document.SetPathName(dir.File("show.rps").string());
+        const std::string script = dir.File("show.rp").string();
+        document.SetPublishedScript(script);
+        state = ReadEditorState(document, true);
+        QCOMPARE(state.rowCount, 2);
+        QCOMPARE(state.currentRow, 1);
+        QVERIFY(state.hasPathName);
+        QVERIFY(!state.publishedScriptExists);
+        QVERIFY(state.canPaste);
+
+        dir.WriteText("show.rp", "<imfl/>");
+        dir.WriteText(std::filesystem::path(GetMetafilePath(script, document.GetPathName())).filename().string(),
+                      "file://show.rp");
+        document.GetRows().SetCurrentRow(0);
+        state = ReadEditorState(document);
+        QCOMPARE(state.currentKind, 1);
+        QVERIFY(state.publishedScriptExists);
+        QVERIFY(state.metafileExists);
+    }
+};
+
+QTEST_MAIN(TestEnablingRules)
+#include "tst_EnablingRules.moc"
