@@ -1,5 +1,6 @@
 #include "editor/CommandTable.h"
 
+#include "editor/KindIcons.h"
 #include "model/RecordKind.h"
 
 #include <QAction>
@@ -115,7 +116,7 @@ QIcon IconFor(const CommandInfo& info)
 {
     if (info.icon)
         return QIcon(QStringLiteral(":/commands/%1.svg").arg(QLatin1String(info.icon)));
-    return QIcon();
+    return info.kind >= 0 ? KindIcon(info.kind) : QIcon();
 }
 
 QAction* MakeAction(const CommandInfo& info, QObject* parent)

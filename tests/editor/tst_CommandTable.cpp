@@ -25,8 +25,8 @@ private slots:
             QCOMPARE(action->text(), QString::fromLatin1(info->menuText));
             QCOMPARE(action->data().toInt(), info->id);
             QVERIFY(!action->toolTip().isEmpty());
-            if (info->icon)
-                QVERIFY2(!action->icon().pixmap(16).isNull(), info->icon);
+            if (info->icon || info->kind >= 0)
+                QVERIFY2(!action->icon().pixmap(16).isNull(), info->menuText);
         }
         QCOMPARE(table.Action(12345), nullptr);
         QCOMPARE(FindCommand(12345), nullptr);
