@@ -1,24 +1,27 @@
 #include "cli/CreateCommand.h"
 
+#include "base/WholeFile.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
 #include "cli/DocumentJson.h"
 #include "model/SlidewrightDoc.h"
 
-#include <fstream>
 #include <istream>
 
 namespace {
+
+// A description names records and texts: as large as a document may be.
+constexpr std::size_t kMaxDescriptionSize = CSlidewrightDoc::kMaxFileSize;
 
 // The description from a file or, for "-", standard input.
 nlohmann::json ReadDescription(const std::string& source, CliContext& context)
 {
     if (source == "-")
         return nlohmann::json::parse(context.in);
-    std::ifstream in(source, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + source);
-    return nlohmann::json::parse(in);
+    std::vector<std::uint8_t> bytes;
+    if (Result read = ReadWholeFile(source, kMaxDescriptionSize, bytes); !read)
+        throw std::runtime_error(read.GetMessage());
+    return nlohmann::json::parse(bytes.begin(), bytes.end());
 }
 
 } // namespace

@@ -56,11 +56,12 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
     LocalPublisher publisher(publishing, prompt, settings);
     if (!publisher.Publish(target))
         return CliFail(context, prompt.DescribeRefusal());
-    if (document.IsModified() && !document.OnSaveDocument(document.GetPathName()))
-        return CliFail(context,
-                       "published, but cannot save '" + document.GetPathName() + "': " + document.GetLastError());
     if (!publisher.WroteScript())
-        return CliFail(context, "cannot write the script '" + target + "'");
+        return CliFail(context, publisher.GetResult().GetMessage());
+    if (document.IsModified() && !document.OnSaveDocument(document.GetPathName()))
+        return CliFail(context, "published " + target + ", but cannot save the document: " + document.GetLastError());
+    if (!publisher.GetResult())
+        return CliFail(context, "published " + target + ", but " + publisher.GetResult().GetMessage());
     context.out << "published " << target << " (" << publisher.GetCounts() << ")\n";
     return kExitSuccess;
 }

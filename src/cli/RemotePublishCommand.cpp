@@ -1,5 +1,6 @@
 #include "cli/RemotePublishCommand.h"
 
+#include "base/MemoryProfile.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
 #include "model/SlidewrightDoc.h"
@@ -150,6 +151,8 @@ int RunRemotePublishCommand(const CliOptions& given, CliContext& context)
     publisher.Finish(ok);
     if (doc.IsModified() && !doc.OnSaveDocument(options.document))
         return CliFail(context, "the new stamps could not be saved: " + doc.GetLastError());
+    if (!publisher.GetFinishResult())
+        return CliFail(context, publisher.GetFinishResult().GetMessage());
     if (!ok)
         return kExitFailure;
     context.out << "published " << publisher.GetData().projectName << " to " << options.fields.server << '\n';

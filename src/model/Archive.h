@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ParseError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,9 +11,9 @@
 
 // A failure while reading an archive: the end of the data came too early, or
 // the data is malformed. The message says which.
-class CArchiveException : public std::runtime_error {
+class CArchiveException : public ParseError {
 public:
-    using std::runtime_error::runtime_error;
+    using ParseError::ParseError;
 };
 
 // The binary archive: little-endian integers without alignment and

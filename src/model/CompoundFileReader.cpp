@@ -1,17 +1,14 @@
 #include "model/CompoundFileReader.h"
 
+#include "base/WholeFile.h"
 #include "internal/CompoundFileFormat.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 using namespace CompoundFileFormat;
 
-CompoundFileError::CompoundFileError(const std::string& reason) : std::runtime_error("not a valid document: " + reason)
-{
-}
+CompoundFileError::CompoundFileError(const std::string& reason) : ParseError("not a valid document: " + reason) {}
 
 CompoundFileReader::CompoundFileReader(std::vector<std::uint8_t> data) : m_data(std::move(data))
 {
@@ -22,14 +19,11 @@ CompoundFileReader::CompoundFileReader(std::vector<std::uint8_t> data) : m_data(
     CollectRootChildren();
 }
 
-CompoundFileReader CompoundFileReader::FromFile(const std::filesystem::path& path)
+CompoundFileReader CompoundFileReader::FromFile(const std::filesystem::path& path, std::size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw CompoundFileError("cannot open " + path.string());
-    std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw CompoundFileError("cannot read " + path.string());
+    std::vector<std::uint8_t> data;
+    if (Result read = ReadWholeFile(path.string(), limit, data); !read)
+        throw CompoundFileError(read.GetMessage());
     return CompoundFileReader(std::move(data));
 }
 

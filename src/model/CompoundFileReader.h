@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ParseError.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -8,7 +10,7 @@
 
 // The bytes are not a compound file we can read. The message starts with
 // "not a valid document" and says what is wrong.
-class CompoundFileError : public std::runtime_error {
+class CompoundFileError : public ParseError {
 public:
     explicit CompoundFileError(const std::string& reason);
 };
@@ -20,8 +22,9 @@ class CompoundFileReader {
 public:
     // Takes the whole file. Throws CompoundFileError.
     explicit CompoundFileReader(std::vector<std::uint8_t> data);
-    // Reads the file at path; a file that cannot be read throws CompoundFileError too.
-    static CompoundFileReader FromFile(const std::filesystem::path& path);
+    // Reads the file at path, of at most limit bytes; a file that cannot be
+    // read throws CompoundFileError too.
+    static CompoundFileReader FromFile(const std::filesystem::path& path, std::size_t limit);
 
     int GetMajorVersion() const { return m_majorVersion; }
 

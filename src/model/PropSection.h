@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ParseError.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,9 +13,9 @@
 
 // A property-set stream that cannot be read: cut short, or an offset or a
 // count that leads outside it.
-class CPropSetException : public std::runtime_error {
+class CPropSetException : public ParseError {
 public:
-    using std::runtime_error::runtime_error;
+    using ParseError::ParseError;
 };
 
 // A format or class identifier as the stream stores it (the GUID's first

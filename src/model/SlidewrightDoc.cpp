@@ -1,10 +1,12 @@
 #include "model/SlidewrightDoc.h"
 
 #include "base/Format.h"
-#include "base/SafeFileWriter.h"
+#include "base/SaveFile.h"
 #include "base/UserName.h"
 #include "base/UserPrompt.h"
 #include "base/Version.h"
+#include "base/WholeFile.h"
+#include "internal/CompoundFileFormat.h"
 #include "model/Archive.h"
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
@@ -30,34 +32,6 @@ struct CSlidewrightDoc::Loaded {
     std::vector<CRealPixRecord> records;
     std::unique_ptr<CSummaryInfo> summary;
 };
-
-namespace {
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
-{
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        error = Format("cannot open %s: it is a folder", path.c_str());
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = Format("cannot open %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    // Read to the end rather than trusting a size the file system reports.
-    bytes.clear();
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (in.bad()) {
-        error = Format("cannot read %s", path.c_str());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 CSlidewrightDoc::CSlidewrightDoc(UserPrompt& prompt)
     : m_prompt(prompt), m_fileWriterVersion(GetProgramVersionNumber()), m_fileIdentifier(kApplicationName)
@@ -235,8 +209,10 @@ std::vector<std::uint8_t> CSlidewrightDoc::BuildFile()
 bool CSlidewrightDoc::OnSaveDocument(const std::string& path)
 {
     const std::vector<std::uint8_t> file = BuildFile();
-    if (!WriteFileReplacing(path, file, m_lastError))
+    if (Result saved = WriteFileReplacing(path, file); !saved) {
+        m_lastError = saved.GetMessage();
         return false;
+    }
     SetPathName(path);
     m_fileWriterVersion = GetProgramVersionNumber();
     m_fileIdentifier = kApplicationName;
@@ -273,8 +249,11 @@ bool CSlidewrightDoc::OnOpenDocument(const std::string& path)
 {
     m_loadCancelled = false;
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, m_lastError))
+    const FileExpectation expected{kMaxFileSize, CompoundFileFormat::kSignature, "document"};
+    if (Result read = ReadWholeFile(path, expected, bytes); !read) {
+        m_lastError = read.GetMessage();
         return false;
+    }
 
     // Older files lack the gated fields: those keep the values held before.
     Loaded loaded;

@@ -29,6 +29,9 @@ public:
 
     // The archive stream of the compound file.
     static constexpr const char* kContentsStream = "Contents";
+    // A document holds records and texts, never pictures: a larger file is
+    // refused before it fills the memory.
+    static constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
     // Fields added after the first versions: present when the writer version
     // is above these (compared unsigned).
     static constexpr std::uint32_t kVersionWithScriptPath = 67122;

@@ -1,14 +1,14 @@
 #include "pictures/JpegWriter.h"
 
 #include "base/Format.h"
-#include "base/TempFile.h"
+#include "base/SaveFile.h"
 #include "base/UserPrompt.h"
 #include "pictures/JpegConversion.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -41,10 +41,48 @@ void ShowFatalError(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
 }
 
-// Compresses the rows into the open file. Only trivially destructible
-// objects live in this frame, which the library's errors leave by longjmp.
-bool Compress(std::FILE* file, const std::uint8_t* rows, int width, int height, int components, int quality,
-              UserPrompt& prompt)
+// The compressed bytes go through this buffer into the SaveFile; a failed
+// write stops the library as its own file errors do.
+struct SaveFileDestination {
+    jpeg_destination_mgr manager;
+    SaveFile* file;
+    Result* written;
+    JOCTET buffer[65536];
+};
+
+void StartDestination(j_compress_ptr info)
+{
+    auto* destination = reinterpret_cast<SaveFileDestination*>(info->dest);
+    destination->manager.next_output_byte = destination->buffer;
+    destination->manager.free_in_buffer = sizeof destination->buffer;
+}
+
+void WriteBuffered(j_compress_ptr info, std::size_t count)
+{
+    auto* destination = reinterpret_cast<SaveFileDestination*>(info->dest);
+    *destination->written = destination->file->Write(std::span<const std::uint8_t>(destination->buffer, count));
+    if (!*destination->written)
+        ERREXIT(info, JERR_FILE_WRITE);
+}
+
+boolean FlushFullBuffer(j_compress_ptr info)
+{
+    auto* destination = reinterpret_cast<SaveFileDestination*>(info->dest);
+    WriteBuffered(info, sizeof destination->buffer);
+    StartDestination(info);
+    return TRUE;
+}
+
+void FinishDestination(j_compress_ptr info)
+{
+    auto* destination = reinterpret_cast<SaveFileDestination*>(info->dest);
+    WriteBuffered(info, sizeof destination->buffer - destination->manager.free_in_buffer);
+}
+
+// Compresses the rows into the file. Only trivially destructible objects
+// live in this frame, which the library's errors leave by longjmp.
+bool Compress(SaveFileDestination& destination, const std::uint8_t* rows, int width, int height, int components,
+              int quality, UserPrompt& prompt)
 {
     jpeg_compress_struct info;
     std::memset(&info, 0, sizeof info);
@@ -57,7 +95,10 @@ bool Compress(std::FILE* file, const std::uint8_t* rows, int width, int height, 
         return false;
     }
     jpeg_CreateCompress(&info, 62, sizeof(jpeg_compress_struct));
-    jpeg_stdio_dest(&info, file);
+    destination.manager.init_destination = StartDestination;
+    destination.manager.empty_output_buffer = FlushFullBuffer;
+    destination.manager.term_destination = FinishDestination;
+    info.dest = &destination.manager;
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = components;
@@ -71,42 +112,8 @@ bool Compress(std::FILE* file, const std::uint8_t* rows, int width, int height, 
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
-    // A full disk shows only when the last block leaves the C library's buffer.
-    if (std::fflush(file) != 0 || std::ferror(file))
-        ERREXIT(&info, JERR_FILE_WRITE);
     jpeg_destroy_compress(&info);
     return true;
-}
-
-// A new file beside the target, so a failed write never touches the target.
-std::FILE* OpenBeside(const std::string& target, std::string& tempPath)
-{
-    const std::filesystem::path path(target);
-    tempPath = CreateUniqueTempFile(path.parent_path().string(), "." + path.filename().string() + ".");
-    return tempPath.empty() ? nullptr : std::fopen(tempPath.c_str(), "wb");
-}
-
-bool ReplaceTarget(const std::string& tempPath, const std::string& target)
-{
-    std::error_code error;
-    std::filesystem::rename(tempPath, target, error);
-    return !error;
-}
-
-// Where the new file goes: through a link to the file it names; a target that
-// exists but is no regular file (a device, a pipe) is written in place.
-std::string ResolveTarget(const std::string& target, bool& inPlace)
-{
-    std::error_code error;
-    std::string resolved = target;
-    if (std::filesystem::is_symlink(target, error)) {
-        const auto real = std::filesystem::weakly_canonical(target, error);
-        if (!error)
-            resolved = real.string();
-    }
-    const auto status = std::filesystem::status(resolved, error);
-    inPlace = !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-    return resolved;
 }
 
 } // namespace
@@ -125,27 +132,26 @@ bool WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int wi
             return false;
         }
     }
-    bool inPlace = false;
-    const std::string resolved = ResolveTarget(target, inPlace);
-    std::string tempPath;
-    std::FILE* file = inPlace ? std::fopen(resolved.c_str(), "wb") : OpenBeside(resolved, tempPath);
-    if (file == nullptr) {
+    // Through a link to the file it names; a device or a pipe is written in place.
+    SaveFile file(target, SaveFile::Links::WriteThrough);
+    if (!file.Open()) {
         prompt.ShowError(Format("Can't open %s\n", target.c_str()));
         return false;
     }
+    auto destination = std::make_unique<SaveFileDestination>();
+    Result written = Result::Ok();
+    destination->file = &file;
+    destination->written = &written;
     const std::uint8_t* rows = colour ? pixels : grey.data();
-    bool ok = Compress(file, rows, width, height, colour ? 3 : 1, quality, prompt);
-    if (std::fclose(file) != 0 && ok) {
-        prompt.ShowError(Format("Can't write %s\n", target.c_str()));
-        ok = false;
+    // On a failure the SaveFile removes what was written; the target stays.
+    if (!Compress(*destination, rows, width, height, colour ? 3 : 1, quality, prompt)) {
+        if (!written)
+            prompt.ShowError(Format("Can't write %s\n%s", target.c_str(), written.GetMessage().c_str()));
+        return false;
     }
-    if (inPlace)
-        return ok;
-    if (ok && !ReplaceTarget(tempPath, resolved)) {
-        prompt.ShowError(Format("Can't open %s\n", target.c_str()));
-        ok = false;
+    if (Result committed = file.Commit(); !committed) {
+        prompt.ShowError(Format("Can't write %s\n%s", target.c_str(), committed.GetMessage().c_str()));
+        return false;
     }
-    if (!ok)
-        std::remove(tempPath.c_str());
-    return ok;
+    return true;
 }

@@ -1,12 +1,12 @@
 #include "publish/DAV.h"
 
+#include "base/WholeFile.h"
 #include "internal/PercentEncoding.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 
@@ -42,23 +42,8 @@ template <std::size_t N> std::string Lookup(const TypeEntry (&table)[N], const s
     return "";
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    in.seekg(0);
-    bytes.assign(static_cast<std::size_t>(size), 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    return in.gcount() == size;
-}
+// A file to send is read whole into the request; a picture never comes near this.
+constexpr std::size_t kMaxUploadSize = std::size_t{1} << 30;
 
 } // namespace
 
@@ -193,7 +178,8 @@ bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, co
     RequestBody body;
     try {
         std::vector<std::uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes))
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) || !ReadWholeFile(localPath, kMaxUploadSize, bytes))
             return false;
         if (binary)
             body = std::move(bytes);

@@ -1,11 +1,13 @@
 #include "publish/RemotePublisher.h"
 
 #include "base/Profile.h"
-#include "model/RecordKind.h"
-#include "model/RecordRows.h"
+#include "base/SaveFile.h"
+#include "base/TempFile.h"
 #include "base/UserPrompt.h"
 #include "internal/DavTransfer.h"
 #include "internal/FtpTransfer.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
 #include "publish/RemoteDocument.h"
 #include "publish/RemoteSettings.h"
 #include "script/LocalPublisher.h"
@@ -13,10 +15,9 @@
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/ScriptWriter.h"
-#include "base/TempFile.h"
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -59,13 +60,21 @@ bool CRemotePublisher::Prepare()
 
 void CRemotePublisher::WriteTemporaryScript()
 {
-    // A failed write is not reported, and neither is the writer's report.
+    // The writer's report is not shown; a script that cannot be written
+    // leaves no file to send, which the transfer reports.
     PictureList pictures;
     for (std::size_t i = 0; i < m_data.pictures.size(); ++i)
         pictures.Add(m_data.pictures[i], m_data.times[i]);
-    std::ofstream out(m_data.scriptPath, std::ios::binary | std::ios::trunc);
+    std::ostringstream out;
     WriteScript(out, m_document.GetRows(), m_document.GetScriptDocument(), pictures, m_data.projectName + ".rp",
                 PublishMode::Remote, m_settings);
+    m_scriptText = out.str();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_scriptText.data());
+    if (!WriteFileReplacing(m_data.scriptPath, {bytes, m_scriptText.size()})) {
+        std::error_code error;
+        fs::remove(m_data.scriptPath, error);
+        m_data.scriptPath.clear();
+    }
 }
 
 bool CRemotePublisher::OnOK(const RemoteFields& fields)
@@ -87,40 +96,34 @@ bool CRemotePublisher::OnOK(const RemoteFields& fields)
 
 void CRemotePublisher::Finish(bool dialogOk)
 {
-    MoveScriptToPublishedPath();
+    m_finishResult = SaveScriptToPublishedPath();
     if (!dialogOk)
         return;
     if (m_data.timesChanged) {
         WriteStampsBack(m_data, m_document.GetEditableRows());
         m_document.SetModified();
     }
-    if (m_settings.genRAM)
-        WriteRemoteMetafile();
+    if (m_settings.genRAM && m_finishResult)
+        m_finishResult = WriteRemoteMetafile();
 }
 
-static void MoveFile(const std::string& from, const std::string& to)
-{
-    std::error_code error;
-    fs::rename(from, to, error);
-    if (!error)
-        return;
-    // The temporary folder may lie on another file system.
-    if (fs::copy_file(from, to, fs::copy_options::overwrite_existing, error))
-        fs::remove(from, error);
-}
-
-void CRemotePublisher::MoveScriptToPublishedPath()
+Result CRemotePublisher::SaveScriptToPublishedPath()
 {
     const std::string published = m_document.GetPublishedScript();
-    if (published.empty() || m_data.scriptPath.empty())
-        return;
+    if (m_data.scriptPath.empty())
+        return Result::Ok();
     std::error_code error;
-    if (fs::exists(published, error)) {
-        const std::string backup = LocalPublisher::GetBackupPath(published);
-        fs::remove(backup, error);
-        MoveFile(published, backup);
-    }
-    MoveFile(m_data.scriptPath, published);
+    fs::remove(m_data.scriptPath, error);
+    m_data.scriptPath.clear();
+    if (published.empty())
+        return Result::Ok();
+    // The earlier local script becomes the backup; without one it stays.
+    SaveFile file(published);
+    if (Result opened = file.Open(); !opened)
+        return opened;
+    if (Result written = file.Write(m_scriptText); !written)
+        return written;
+    return file.CommitKeepingBackup(LocalPublisher::GetBackupPath(published));
 }
 
 void CRemotePublisher::WriteStampsBack(const RemotePublishData& data, RecordRows& rows)
@@ -161,12 +164,12 @@ std::string CRemotePublisher::GetRemoteAddress(const Profile& profile, const std
     return server + directory + name + "/" + name + ".rp";
 }
 
-void CRemotePublisher::WriteRemoteMetafile()
+Result CRemotePublisher::WriteRemoteMetafile()
 {
     const ScriptDocument document = m_document.GetScriptDocument();
     const std::string path = GetMetafilePath(m_document.GetPublishedScript(), document.pathName);
     if (path.empty())
-        return;
+        return Result::Ok();
     const std::string name = RemoveExtension(GetPathFileName(path));
-    SaveMetafile(path, document.pathName, GetRemoteAddress(m_profile, name), PublishMode::Remote);
+    return SaveMetafile(path, document.pathName, GetRemoteAddress(m_profile, name), PublishMode::Remote);
 }

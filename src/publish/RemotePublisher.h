@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "publish/PublishFeedback.h"
 #include "publish/RemotePublishData.h"
 #include "publish/TransferLimits.h"
@@ -29,8 +30,10 @@ public:
     // Saves the method and the fields (never the password) and runs the
     // transfer; true when the dialog may close with OK.
     bool OnOK(const RemoteFields& fields);
-    // After the dialog, whatever its result.
+    // After the dialog, whatever its result. GetFinishResult says whether the
+    // local script (and the metafile) could be written, or what failed.
     void Finish(bool dialogOk);
+    const Result& GetFinishResult() const { return m_finishResult; }
 
     RemotePublishData& GetData() { return m_data; }
     const RemotePublishData& GetData() const { return m_data; }
@@ -48,8 +51,8 @@ public:
 
 private:
     void WriteTemporaryScript();
-    void MoveScriptToPublishedPath();
-    void WriteRemoteMetafile();
+    Result SaveScriptToPublishedPath();
+    Result WriteRemoteMetafile();
 
     RemoteDocument& m_document;
     Profile& m_profile;
@@ -59,4 +62,6 @@ private:
     ScriptSettings m_settings;
     TransferLimits m_limits;
     RemotePublishData m_data;
+    std::string m_scriptText; // what the temporary file holds
+    Result m_finishResult = Result::Ok();
 };

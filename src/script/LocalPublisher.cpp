@@ -1,18 +1,34 @@
 #include "script/LocalPublisher.h"
 
+#include "base/Format.h"
+#include "base/SaveFile.h"
 #include "base/UserPrompt.h"
 #include "script/Metafile.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/PublishingDocument.h"
 #include "script/ScriptWriter.h"
-#include "base/TempFile.h"
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The same file by name, or through a link or another spelling of its path.
+bool IsSameFile(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty())
+        return false;
+    std::error_code error;
+    if (fs::equivalent(first, second, error))
+        return true;
+    return fs::absolute(first, error).lexically_normal() == fs::absolute(second, error).lexically_normal();
+}
+
+} // namespace
 
 LocalPublisher::LocalPublisher(PublishingDocument& document, UserPrompt& prompt, const ScriptSettings& settings)
     : m_document(document), m_prompt(prompt), m_settings(settings)
@@ -42,26 +58,20 @@ std::string LocalPublisher::GetBackupPath(const std::string& scriptPath)
 bool LocalPublisher::Publish(const std::string& chosenPath)
 {
     m_wroteScript = false;
+    m_result = Result::Failure("nothing was published");
     // The questions come before anything changes, so a No leaves no trace.
     const PictureList pictures = CollectPictures(m_document.GetRows());
     if (!ConfirmPictures(pictures))
         return false;
-
+    // The document keeps its published path until a script is there.
+    m_result = SaveScript(chosenPath, pictures);
+    m_wroteScript = m_result.IsOk();
+    if (!m_wroteScript)
+        return true;
     if (chosenPath != m_document.GetPublishedScript())
         m_document.SetPublishedScript(chosenPath);
-    std::error_code error;
-    const bool existed = fs::exists(chosenPath, error);
-    const std::string tempPath = CreateUniqueTempFile(fs::path(chosenPath).parent_path().string(), "RP");
-
-    if (!tempPath.empty()) {
-        // A script that could not be written whole never replaces the earlier one.
-        if (WriteScriptFile(tempPath, pictures, chosenPath))
-            m_wroteScript = ReplaceWithBackup(tempPath, chosenPath, existed);
-        else
-            fs::remove(tempPath, error);
-    }
     if (m_settings.genRAM)
-        WriteMetafileFor(chosenPath);
+        m_result = WriteMetafileFor(chosenPath);
     return true;
 }
 
@@ -79,36 +89,33 @@ bool LocalPublisher::ConfirmPictures(const PictureList& pictures)
     return true;
 }
 
-bool LocalPublisher::WriteScriptFile(const std::string& tempPath, const PictureList& pictures,
-                                     const std::string& chosenPath)
+Result LocalPublisher::SaveScript(const std::string& chosenPath, const PictureList& pictures)
 {
-    // A failed write is not reported to the user; the caller learns it from WroteScript().
-    std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
     const ScriptDocument document = m_document.GetScriptDocument();
-    m_counts = WriteScript(out, m_document.GetRows(), document, pictures, GetPathFileName(chosenPath),
+    const std::string backup = GetBackupPath(chosenPath);
+    if (IsSameFile(chosenPath, document.pathName) || IsSameFile(backup, document.pathName))
+        return Result::Failure(Format("cannot write the script %s: it or its backup would replace the document itself",
+                                      chosenPath.c_str()));
+    std::ostringstream text;
+    m_counts = WriteScript(text, m_document.GetRows(), document, pictures, GetPathFileName(chosenPath),
                            PublishMode::Local, m_settings);
-    out.close();
-    return !out.fail();
+    // The earlier script becomes the backup; when that fails nothing is replaced.
+    SaveFile file(chosenPath);
+    if (Result opened = file.Open(); !opened)
+        return opened;
+    if (Result written = file.Write(text.str()); !written)
+        return written;
+    return file.CommitKeepingBackup(backup);
 }
 
-bool LocalPublisher::ReplaceWithBackup(const std::string& tempPath, const std::string& chosenPath, bool existed)
-{
-    std::error_code error;
-    if (existed) {
-        const std::string backup = GetBackupPath(chosenPath);
-        fs::remove(backup, error);
-        fs::rename(chosenPath, backup, error);
-    }
-    // When this fails the script stays under its temporary name and the
-    // earlier one is already the backup: nothing is lost.
-    fs::rename(tempPath, chosenPath, error);
-    return !error;
-}
-
-void LocalPublisher::WriteMetafileFor(const std::string& chosenPath)
+Result LocalPublisher::WriteMetafileFor(const std::string& chosenPath)
 {
     const ScriptDocument document = m_document.GetScriptDocument();
     const std::string path = GetMetafilePath(m_document.GetPublishedScript(), document.pathName);
-    if (!path.empty())
-        SaveMetafile(path, document.pathName, chosenPath, PublishMode::Local);
+    if (path.empty())
+        return Result::Ok();
+    if (IsSameFile(path, document.pathName) || IsSameFile(path, chosenPath))
+        return Result::Failure(
+            Format("cannot write the metafile %s: it would replace the document or the script", path.c_str()));
+    return SaveMetafile(path, document.pathName, chosenPath, PublishMode::Local);
 }

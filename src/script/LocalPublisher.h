@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "script/ScriptSettings.h"
 
 #include <string>
@@ -9,9 +10,11 @@ class PublishingDocument;
 class UserPrompt;
 
 // Publish Locally after the file choice: the script goes into the chosen
-// file (an earlier one becomes its .bak backup), the chosen path becomes the
-// document's published script path, and with GenRAM on the metafile is
-// written beside it. Pictures stay where they are; the script names them
+// file (an earlier one becomes its .bak backup; when that backup cannot be
+// made the earlier script stays and nothing is written), the chosen path
+// becomes the document's published script path once the script is there, and
+// with GenRAM on the metafile is written beside it. A script path that is the
+// document itself (or whose backup would be) is refused. Pictures stay where they are; the script names them
 // with file URLs.
 class LocalPublisher {
 public:
@@ -23,9 +26,11 @@ public:
 
     // The counts text of the last script written ("" before one).
     const std::string& GetCounts() const { return m_counts; }
-    // Whether the last Publish put a complete script at the chosen path. The
+    // Whether the last Publish put a complete script at the chosen path, and
+    // what it wrote: Ok, or what failed (the script or the metafile). The
     // editor does not report a failure here; the command-line tool does.
     bool WroteScript() const { return m_wroteScript; }
+    const Result& GetResult() const { return m_result; }
 
     // The command is enabled for a saved document with at least one record.
     static bool CanPublish(const std::string& pathName, int recordCount);
@@ -41,13 +46,13 @@ public:
 
 private:
     bool ConfirmPictures(const PictureList& pictures);
-    bool WriteScriptFile(const std::string& tempPath, const PictureList& pictures, const std::string& chosenPath);
-    static bool ReplaceWithBackup(const std::string& tempPath, const std::string& chosenPath, bool existed);
-    void WriteMetafileFor(const std::string& chosenPath);
+    Result SaveScript(const std::string& chosenPath, const PictureList& pictures);
+    Result WriteMetafileFor(const std::string& chosenPath);
 
     PublishingDocument& m_document;
     UserPrompt& m_prompt;
     ScriptSettings m_settings;
     std::string m_counts;
     bool m_wroteScript = false;
+    Result m_result = Result::Ok();
 };

@@ -1,10 +1,10 @@
 #include "script/Metafile.h"
 
 #include "base/Format.h"
-#include "base/SafeFileWriter.h"
+#include "base/SaveFile.h"
+#include "model/TimeValues.h"
 #include "script/PathText.h"
 #include "script/ScriptText.h"
-#include "model/TimeValues.h"
 
 #include <cstdint>
 #include <ostream>
@@ -32,11 +32,18 @@ bool WriteMetafile(std::ostream& out, const std::string& source, const std::stri
     return static_cast<bool>(out);
 }
 
-bool SaveMetafile(const std::string& path, const std::string& source, const std::string& address, PublishMode mode)
+Result SaveMetafile(const std::string& path, const std::string& source, const std::string& address, PublishMode mode)
 {
+    // Each field is one line: a line break would end the comment and put an
+    // address of its own ahead of the real one.
+    for (const std::string* field : {&source, &address}) {
+        if (field->find_first_of("\r\n") != std::string::npos)
+            return Result::Failure(Format("cannot write the metafile %s: the path '%s' holds a line break, which a "
+                                          "metafile cannot hold",
+                                          path.c_str(), field->c_str()));
+    }
     std::ostringstream text;
     WriteMetafile(text, source, address, mode);
     const std::string bytes = text.str();
-    std::string error;
-    return WriteFileReplacing(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, error);
+    return WriteFileReplacing(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }

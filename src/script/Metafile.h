@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "script/PublishMode.h"
 
 #include <iosfwd>
@@ -19,5 +20,6 @@ std::string GetMetafilePath(const std::string& publishedScript, const std::strin
 bool WriteMetafile(std::ostream& out, const std::string& source, const std::string& address, PublishMode mode);
 
 // Creates or replaces the metafile at path through a temporary file in the
-// same folder, so a failed write keeps the earlier metafile. False on failure.
-bool SaveMetafile(const std::string& path, const std::string& source, const std::string& address, PublishMode mode);
+// same folder, so a failed write keeps the earlier metafile. A source or
+// address with a line break is refused: each must stay on its own line.
+Result SaveMetafile(const std::string& path, const std::string& source, const std::string& address, PublishMode mode);

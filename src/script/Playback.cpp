@@ -1,18 +1,21 @@
 #include "script/Playback.h"
 
-#include "base/SafeFileWriter.h"
+#include "base/SaveFile.h"
+#include "base/WholeFile.h"
 #include "script/FileLauncher.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Far above any script the writer makes; the copy is read into memory.
+constexpr std::size_t kMaxViewedScript = std::size_t{256} << 20;
+
 bool IsExistingFile(const std::string& path)
 {
     std::error_code error;
@@ -46,10 +49,8 @@ bool ViewScript(const std::string& publishedScript, FileLauncher& launcher, cons
     const std::string copy = (folder / "realpix.xml").string();
     // Through a new file and a rename: in a shared temporary folder a file
     // or link planted under the fixed name is replaced, never written through.
-    std::ifstream in(publishedScript, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(publishedScript, kMaxViewedScript, bytes))
         return false;
-    std::string failure;
-    return WriteFileReplacing(copy, bytes, failure) && launcher.OpenWithAssociatedProgram(copy);
+    return WriteFileReplacing(copy, bytes) && launcher.OpenWithAssociatedProgram(copy);
 }

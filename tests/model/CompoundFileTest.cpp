@@ -194,7 +194,7 @@ TEST(CompoundFile, ReadsFilesOfOtherWriters)
                              ShellQuote(path.string()) + " " + std::to_string(version))
                       .exitCode,
                   0);
-        const auto reader = CompoundFileReader::FromFile(path);
+        const auto reader = CompoundFileReader::FromFile(path, std::size_t{1} << 24);
         EXPECT_EQ(reader.GetMajorVersion(), version);
         // The storage "Sub" is no stream of the root.
         EXPECT_EQ(reader.GetStreamNames(), (std::vector<std::string>{"Beta", "Alpha", "Delta", "Gamma"}));
@@ -210,7 +210,7 @@ TEST(CompoundFile, ReadsFilesOfOtherWriters)
     ASSERT_EQ(RunCommand("cd " + ShellQuote(dir.Path().string()) + " && gsf createole gsf.ole one.bin two.bin")
                   .exitCode,
               0);
-    const auto reader = CompoundFileReader::FromFile(made);
+    const auto reader = CompoundFileReader::FromFile(made, std::size_t{1} << 24);
     EXPECT_EQ(reader.ReadStream("one.bin"), Pattern(5000, 1));
     EXPECT_EQ(reader.ReadStream("two.bin"), Pattern(300, 2));
 }

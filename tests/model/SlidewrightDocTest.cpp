@@ -29,7 +29,7 @@ CRealPixRecord Record(int kind, int duration, std::string text, int value = 0)
 
 Bytes Contents(const std::filesystem::path& file)
 {
-    return CompoundFileReader::FromFile(file).ReadStream(CSlidewrightDoc::kContentsStream);
+    return CompoundFileReader::FromFile(file, CSlidewrightDoc::kMaxFileSize).ReadStream(CSlidewrightDoc::kContentsStream);
 }
 
 // A .rps file around the given archive bytes, without property sets.

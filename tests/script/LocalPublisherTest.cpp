@@ -52,15 +52,6 @@ class ScriptedPrompt : public UserPrompt {
     bool m_answer;
 };
 
-std::vector<std::string> FolderNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class LocalPublishing : public testing::Test {
   protected:
     void SetUp() override
@@ -78,6 +69,7 @@ class LocalPublishing : public testing::Test {
         LocalPublisher publisher(document, prompt, settings);
         const bool published = publisher.Publish(path);
         wroteScript = publisher.WroteScript();
+        result = publisher.GetResult().GetMessage();
         questions = prompt.questions;
         EXPECT_TRUE(prompt.messages.empty());
         return published;
@@ -88,6 +80,7 @@ class LocalPublishing : public testing::Test {
     TestDocument document;
     std::vector<std::string> questions;
     bool wroteScript = false;
+    std::string result;
 };
 
 } // namespace
@@ -218,11 +211,13 @@ TEST(PictureCollection, DistinctPathsInFirstAppearanceOrder)
 
 TEST_F(LocalPublishing, AScriptThatCannotBeWrittenIsNotReportedAsWritten)
 {
-    // Not a question: publishing goes on and the path is still taken.
+    // Not a question: Publish answers true, but the document keeps its path.
     const std::string target = dir.File("no-such-folder/show.rp").string();
     EXPECT_TRUE(Publish(target));
     EXPECT_FALSE(wroteScript);
-    EXPECT_EQ(document.published, target);
+    EXPECT_EQ(result, "cannot create a temporary file beside " + target + ": No such file or directory");
+    EXPECT_EQ(document.published, "");
+    EXPECT_FALSE(document.modified);
     EXPECT_FALSE(fs::exists(target));
 }
 

@@ -1,0 +1,216 @@
+#include "base/SaveFile.h"
+
+#include "base/Format.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TemporaryPattern(const std::string& path)
+{
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    return (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+}
+
+// The file a write-through save replaces: the end of a chain of links.
+std::string ResolveLinks(const std::string& target)
+{
+    std::error_code error;
+    if (!fs::is_symlink(target, error))
+        return target;
+    const fs::path real = fs::weakly_canonical(target, error);
+    return error ? target : real.string();
+}
+
+bool IsSpecialFile(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+// Keeps the permissions of the file being replaced; a new file gets the usual ones.
+void CopyPermissions(int fd, const std::string& path)
+{
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0) {
+        fchmod(fd, existing.st_mode & 07777);
+        return;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+}
+
+// Makes a finished rename last through a power cut, as far as the folder allows.
+void SyncFolder(const std::string& path)
+{
+    const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+} // namespace
+
+SaveFile::SaveFile(std::string target, Links links) : m_target(std::move(target)), m_links(links) {}
+
+SaveFile::~SaveFile()
+{
+    Cancel();
+}
+
+Result SaveFile::Fail(const char* what, const std::string& path, int error)
+{
+    m_state = Result::Failure(Format("cannot %s %s: %s", what, path.c_str(), std::strerror(error)));
+    RemoveTemporary();
+    return m_state;
+}
+
+void SaveFile::RemoveTemporary()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+}
+
+void SaveFile::Cancel()
+{
+    RemoveTemporary();
+}
+
+Result SaveFile::Open()
+{
+    m_resolved = m_links == Links::WriteThrough ? ResolveLinks(m_target) : m_target;
+    std::error_code error;
+    if (fs::is_directory(m_resolved, error)) {
+        m_state = Result::Failure(Format("cannot write %s: it is a folder", m_target.c_str()));
+        return m_state;
+    }
+    m_inPlace = m_links == Links::WriteThrough && IsSpecialFile(m_resolved);
+    if (m_inPlace) {
+        m_fd = open(m_resolved.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return m_fd < 0 ? Fail("open", m_target, errno) : m_state;
+    }
+    const std::string pattern = TemporaryPattern(m_resolved);
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    m_fd = mkstemp(name.data());
+    if (m_fd < 0)
+        return Fail("create a temporary file beside", m_target, errno);
+    m_temporary = name.data();
+    CopyPermissions(m_fd, m_resolved);
+    return m_state;
+}
+
+Result SaveFile::Write(std::span<const std::uint8_t> bytes)
+{
+    if (!m_state)
+        return m_state;
+    if (m_fd < 0) {
+        m_state = Result::Failure(Format("cannot write %s: it was not opened", m_target.c_str()));
+        return m_state;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = write(m_fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return Fail("write", m_target, count < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(count);
+    }
+    return m_state;
+}
+
+Result SaveFile::Write(std::string_view text)
+{
+    return Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+Result SaveFile::FinishWriting()
+{
+    if (!m_state)
+        return m_state;
+    if (m_fd < 0) {
+        m_state = Result::Failure(Format("cannot write %s: it was not opened", m_target.c_str()));
+        return m_state;
+    }
+    // A full disk or a failing device often shows only here.
+    if (!m_inPlace && fsync(m_fd) != 0)
+        return Fail("write", m_target, errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0)
+        return Fail("write", m_target, errno);
+    return m_state;
+}
+
+Result SaveFile::Commit()
+{
+    if (!FinishWriting())
+        return m_state;
+    if (m_inPlace)
+        return m_state;
+    if (std::rename(m_temporary.c_str(), m_resolved.c_str()) != 0)
+        return Fail("replace", m_target, errno);
+    m_temporary.clear();
+    SyncFolder(m_resolved);
+    return m_state;
+}
+
+Result SaveFile::CommitKeepingBackup(const std::string& backupPath)
+{
+    if (!FinishWriting())
+        return m_state;
+    std::error_code error;
+    const bool existed = !m_inPlace && fs::exists(m_resolved, error);
+    // rename replaces an older backup in one step, so there is never a moment
+    // without both the earlier file and a backup of it.
+    if (existed && std::rename(m_resolved.c_str(), backupPath.c_str()) != 0) {
+        const int cause = errno;
+        m_state = Result::Failure(
+            Format("cannot keep the earlier %s as %s: %s", m_target.c_str(), backupPath.c_str(), std::strerror(cause)));
+        RemoveTemporary();
+        return m_state;
+    }
+    if (m_inPlace)
+        return m_state;
+    if (std::rename(m_temporary.c_str(), m_resolved.c_str()) != 0) {
+        const int cause = errno;
+        if (existed)
+            std::rename(backupPath.c_str(), m_resolved.c_str()); // the earlier file back in its place
+        return Fail("replace", m_target, cause);
+    }
+    m_temporary.clear();
+    SyncFolder(m_resolved);
+    return m_state;
+}
+
+Result WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    SaveFile file(path);
+    if (Result opened = file.Open(); !opened)
+        return opened;
+    if (Result written = file.Write(bytes); !written)
+        return written;
+    return file.Commit();
+}

@@ -1,0 +1,161 @@
+#include "base/SaveFile.h"
+#include "base/WholeFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+TEST(SaveFile, ReplacesTheTargetOnlyOnCommit)
+{
+    TempDir dir;
+    const fs::path target = dir.WriteText("show.rp", "earlier");
+    chmod(target.c_str(), 0640);
+    {
+        SaveFile file(target.string());
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(file.Write(std::string_view("new text")));
+        EXPECT_EQ(ReadFileText(target), "earlier"); // not before the commit
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(ReadFileText(target), "new text");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"show.rp"}));
+
+    // Dropped without a commit: the target stays, the temporary file goes.
+    {
+        SaveFile file(target.string());
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(file.Write(std::string_view("never committed")));
+        EXPECT_EQ(FolderNames(dir.Path()).size(), 2u);
+    }
+    EXPECT_EQ(ReadFileText(target), "new text");
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"show.rp"}));
+}
+
+TEST(SaveFile, FailuresNameWhatFailedAndKeepTheTarget)
+{
+    TempDir dir;
+    const fs::path target = dir.WriteText("show.rp", "earlier");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    fs::create_directory(dir.File("folder.rp"));
+    const std::vector<Case> cases = {
+        {dir.File("folder.rp").string(), "cannot write " + dir.File("folder.rp").string() + ": it is a folder"},
+        {dir.File("missing/show.rp").string(), "cannot create a temporary file beside " +
+                                                   dir.File("missing/show.rp").string() +
+                                                   ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const Result saved = WriteFileReplacing(c.path, std::vector<std::uint8_t>{1, 2, 3});
+        EXPECT_FALSE(saved) << c.path;
+        EXPECT_EQ(saved.GetMessage(), c.message);
+    }
+
+    // A full disk: the write fails, and so does everything after it.
+    const std::string large(64 * 1024, 'x');
+    {
+        const FileSizeLimit limit(4096);
+        SaveFile file(target.string());
+        ASSERT_TRUE(file.Open());
+        const Result written = file.Write(std::string_view(large));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.GetMessage(), "cannot write " + target.string() + ": File too large");
+        EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_EQ(ReadFileText(target), "earlier");
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"folder.rp", "show.rp"}));
+}
+
+TEST(SaveFile, KeepsTheEarlierFileAsBackupOrReplacesNothing)
+{
+    TempDir dir;
+    const fs::path target = dir.WriteText("show.rp", "earlier");
+    dir.WriteText("show.bak", "older backup");
+    {
+        SaveFile file(target.string());
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(file.Write(std::string_view("second")));
+        ASSERT_TRUE(file.CommitKeepingBackup(dir.File("show.bak").string()));
+    }
+    EXPECT_EQ(ReadFileText(target), "second");
+    EXPECT_EQ(ReadFileText(dir.File("show.bak")), "earlier");
+
+    // A backup name taken by a folder with something in it: nothing replaced.
+    fs::remove(dir.File("show.bak"));
+    fs::create_directories(dir.File("show.bak/inside"));
+    SaveFile file(target.string());
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write(std::string_view("third")));
+    const Result committed = file.CommitKeepingBackup(dir.File("show.bak").string());
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(committed.GetMessage().rfind(
+                  "cannot keep the earlier " + target.string() + " as " + dir.File("show.bak").string() + ": ", 0),
+              0u);
+    EXPECT_EQ(ReadFileText(target), "second");
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"show.bak", "show.rp"}));
+}
+
+TEST(SaveFile, LinksAreReplacedOrWrittenThrough)
+{
+    TempDir dir;
+    const fs::path real = dir.WriteText("real.jpg", "earlier");
+    fs::create_symlink(real, dir.File("link.jpg"));
+    ASSERT_TRUE(WriteFileReplacing(dir.File("link.jpg").string(), std::vector<std::uint8_t>{'a'}));
+    EXPECT_FALSE(fs::is_symlink(dir.File("link.jpg")));
+    EXPECT_EQ(ReadFileText(real), "earlier");
+
+    fs::remove(dir.File("link.jpg"));
+    fs::create_symlink(real, dir.File("link.jpg"));
+    SaveFile through(dir.File("link.jpg").string(), SaveFile::Links::WriteThrough);
+    ASSERT_TRUE(through.Open());
+    ASSERT_TRUE(through.Write(std::string_view("through")));
+    ASSERT_TRUE(through.Commit());
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.jpg")));
+    EXPECT_EQ(ReadFileText(real), "through");
+
+    // A device is written in place.
+    SaveFile device("/dev/null", SaveFile::Links::WriteThrough);
+    ASSERT_TRUE(device.Open());
+    ASSERT_TRUE(device.Write(std::string_view("gone")));
+    EXPECT_TRUE(device.Commit());
+}
+
+TEST(WholeFile, ReadsToTheEndWithinItsLimitAndSignature)
+{
+    TempDir dir;
+    const std::vector<std::uint8_t> content(100000, 7);
+    const fs::path path = dir.Write("data.bin", content);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path.string(), 100000, bytes));
+    EXPECT_EQ(bytes, content);
+
+    const Result large = ReadWholeFile(path.string(), 99999, bytes);
+    EXPECT_EQ(large.GetMessage(), path.string() + ": larger than 99999 bytes");
+    EXPECT_TRUE(bytes.empty());
+
+    // An endless input stops at the signature, or at the limit without one.
+    const std::uint8_t signature[] = {0xD0, 0xCF};
+    EXPECT_EQ(ReadWholeFile("/dev/zero", FileExpectation{1 << 20, signature, "document"}, bytes).GetMessage(),
+              "not a valid document: wrong file signature");
+    EXPECT_EQ(ReadWholeFile("/dev/zero", 1 << 20, bytes).GetMessage(), "/dev/zero: larger than 1 MB");
+    const std::uint8_t seven[] = {7, 7};
+    EXPECT_TRUE(ReadWholeFile(path.string(), FileExpectation{1 << 20, seven, "document"}, bytes));
+
+    EXPECT_EQ(ReadWholeFile(dir.Path().string(), 10, bytes).GetMessage(),
+              "cannot open " + dir.Path().string() + ": it is a folder");
+    EXPECT_EQ(ReadWholeFile(dir.File("none").string(), 10, bytes).GetMessage(),
+              "cannot open " + dir.File("none").string() + ": No such file or directory");
+    EXPECT_EQ(FormatByteLimit(16 << 20), "16 MB");
+    EXPECT_EQ(FormatByteLimit(512 << 10), "512 KB");
+}
