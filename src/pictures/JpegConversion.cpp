@@ -7,10 +7,6 @@
 
 namespace {
 
-const char* const kConvSection = "Conv";
-const char* const kQualityKey = "Qual";
-const char* const kColourKey = "ColBW";
-
 #ifdef _WIN32
 const char kPreferredSeparator = '\\';
 #else
@@ -47,15 +43,14 @@ const GreyTables& Tables()
 ConvertSettings LoadConvertSettings(const Profile& profile)
 {
     ConvertSettings settings;
-    settings.qualityLevel = std::clamp(profile.GetProfileInt(kConvSection, kQualityKey, 7), 0, 12);
-    settings.colour = profile.GetProfileInt(kConvSection, kColourKey, 1) != 0 ? 1 : 0;
+    LoadSettings(profile, kConvertKeys, settings);
+    settings.colour = settings.colour != 0 ? 1 : 0; // any other value than 0 is colour
     return settings;
 }
 
 void SaveConvertSettings(Profile& profile, const ConvertSettings& settings)
 {
-    profile.WriteProfileInt(kConvSection, kQualityKey, settings.qualityLevel);
-    profile.WriteProfileInt(kConvSection, kColourKey, settings.colour);
+    SaveSettings(profile, kConvertKeys, settings);
 }
 
 int JpegQualityForLevel(int level)

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "base/SettingsTable.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class Profile;
-
-// The converter's settings in the profile, section "Conv".
+// The converter's settings in the profile.
 struct ConvertSettings {
-    int qualityLevel = 7; // "Qual", 0 to 12
-    int colour = 1;       // "ColBW": 1 colour, 0 grey
+    int qualityLevel = 7; // 0 to 12
+    int colour = 1;       // 1 colour, 0 grey
+};
+
+inline constexpr SettingKey<ConvertSettings> kConvertKeys[] = {
+    {"Conv", "Qual", &ConvertSettings::qualityLevel, 0, 12},
+    {"Conv", "ColBW", &ConvertSettings::colour},
 };
 ConvertSettings LoadConvertSettings(const Profile& profile); // missing keys take the defaults
 void SaveConvertSettings(Profile& profile, const ConvertSettings& settings);

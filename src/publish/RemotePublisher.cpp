@@ -87,7 +87,7 @@ bool CRemotePublisher::OnOK(const RemoteFields& fields)
                       m_prompt,
                       m_feedback,
                       m_limits,
-                      m_profile.GetProfileInt(kFtpMethod, kPassiveKey, 0) != 0,
+                      LoadRemoteSettings(m_profile).passive != 0,
                       &m_rememberedPassword};
     if (run.method == kFtpMethod)
         return CFtpTransfer(context).Run();

@@ -1,7 +1,5 @@
 #include "publish/RemoteSettings.h"
 
-#include "base/Profile.h"
-
 std::string NormalizeMethod(const std::string& value)
 {
     return value == kFtpMethod ? kFtpMethod : kDavMethod;
@@ -11,9 +9,7 @@ RemoteFields LoadRemoteFields(const Profile& profile, const std::string& remembe
 {
     RemoteFields fields;
     fields.method = NormalizeMethod(profile.GetProfileString(kSettingsSection, kTransferKey, kFtpMethod));
-    fields.server = profile.GetProfileString(fields.method, kServerKey, "");
-    fields.directory = profile.GetProfileString(fields.method, kDirKey, "");
-    fields.user = profile.GetProfileString(fields.method, kUserKey, "");
+    LoadSettings(profile, kRemoteFieldKeys, fields, fields.method);
     fields.password = rememberedPassword;
     return fields;
 }
@@ -22,7 +18,12 @@ void SaveRemoteFields(Profile& profile, const RemoteFields& fields)
 {
     const std::string method = NormalizeMethod(fields.method);
     profile.WriteProfileString(kSettingsSection, kTransferKey, method);
-    profile.WriteProfileString(method, kServerKey, fields.server);
-    profile.WriteProfileString(method, kDirKey, fields.directory);
-    profile.WriteProfileString(method, kUserKey, fields.user);
+    SaveSettings(profile, kRemoteFieldKeys, fields, method);
+}
+
+RemoteSettings LoadRemoteSettings(const Profile& profile)
+{
+    RemoteSettings settings;
+    LoadSettings(profile, kRemoteKeys, settings);
+    return settings;
 }

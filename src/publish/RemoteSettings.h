@@ -1,10 +1,9 @@
 #pragma once
 
+#include "base/SettingsTable.h"
 #include "publish/RemotePublishData.h"
 
 #include <string>
-
-class Profile;
 
 // Profile values of remote publishing. The password is never among them.
 inline constexpr const char* kSettingsSection = "Settings";
@@ -14,8 +13,25 @@ inline constexpr const char* kDavMethod = "DAV";
 inline constexpr const char* kServerKey = "Server";
 inline constexpr const char* kDirKey = "Dir";
 inline constexpr const char* kUserKey = "User";
-// "FTP"/"Passive": non-zero for passive mode, where active mode cannot work.
-inline constexpr const char* kPassiveKey = "Passive";
+
+// The dialog's fields kept in the section of their method ("FTP" or "DAV").
+inline constexpr SettingKey<RemoteFields> kRemoteFieldKeys[] = {
+    {nullptr, kServerKey, &RemoteFields::server},
+    {nullptr, kDirKey, &RemoteFields::directory},
+    {nullptr, kUserKey, &RemoteFields::user},
+};
+
+// Values of remote publishing that no dialog field shows.
+struct RemoteSettings {
+    int passive = 0; // non-zero: FTP in passive mode, where active mode cannot work
+};
+
+inline constexpr SettingKey<RemoteSettings> kRemoteKeys[] = {
+    {kFtpMethod, "Passive", &RemoteSettings::passive},
+};
+
+// Missing keys take the defaults above.
+RemoteSettings LoadRemoteSettings(const Profile& profile);
 
 // The dialog's fields as it opens: the last method and that method's values,
 // with the remembered password.

@@ -1,7 +1,5 @@
 #include "script/EncoderSettings.h"
 
-#include "base/Profile.h"
-
 namespace {
 constexpr std::size_t kMarkerLength = 4;
 }
@@ -9,20 +7,14 @@ constexpr std::size_t kMarkerLength = 4;
 EncoderSettings LoadEncoderSettings(const Profile& profile)
 {
     EncoderSettings settings;
-    settings.server = profile.GetProfileString(kEncoderSection, kEncoderServerKey, "");
-    settings.port = profile.GetProfileInt(kEncoderSection, kEncoderPortKey, settings.port);
-    settings.filename = profile.GetProfileString(kEncoderSection, kEncoderFilenameKey, "");
-    settings.username = profile.GetProfileString(kEncoderSection, kEncoderUsernameKey, "");
-    settings.password = DecodeStoredPassword(profile.GetProfileString(kEncoderSection, kEncoderPasswordKey, ""));
+    LoadSettings(profile, kEncoderKeys, settings);
+    settings.password = DecodeStoredPassword(profile.GetProfileString("Encoder", "Password", ""));
     return settings;
 }
 
 void SaveEncoderSettings(Profile& profile, const EncoderSettings& settings)
 {
-    profile.WriteProfileString(kEncoderSection, kEncoderServerKey, settings.server);
-    profile.WriteProfileInt(kEncoderSection, kEncoderPortKey, settings.port);
-    profile.WriteProfileString(kEncoderSection, kEncoderFilenameKey, settings.filename);
-    profile.WriteProfileString(kEncoderSection, kEncoderUsernameKey, settings.username);
+    SaveSettings(profile, kEncoderKeys, settings);
 }
 
 SecretText DecodeStoredPassword(const std::string& stored)

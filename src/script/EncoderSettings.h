@@ -1,10 +1,9 @@
 #pragma once
 
+#include "base/SettingsTable.h"
 #include "script/SecretText.h"
 
 #include <string>
-
-class Profile;
 
 // The "Encoder" section. The view loads it; nothing else reads it and its
 // menu command stays disabled.
@@ -16,12 +15,13 @@ struct EncoderSettings {
     SecretText password; // decoded, in memory only
 };
 
-inline constexpr const char* kEncoderSection = "Encoder";
-inline constexpr const char* kEncoderServerKey = "Server";
-inline constexpr const char* kEncoderPortKey = "Port";
-inline constexpr const char* kEncoderFilenameKey = "Filename";
-inline constexpr const char* kEncoderUsernameKey = "Username";
-inline constexpr const char* kEncoderPasswordKey = "Password";
+// The keys written back; "Encoder"/"Password" is only read.
+inline constexpr SettingKey<EncoderSettings> kEncoderKeys[] = {
+    {"Encoder", "Server", &EncoderSettings::server},
+    {"Encoder", "Port", &EncoderSettings::port},
+    {"Encoder", "Filename", &EncoderSettings::filename},
+    {"Encoder", "Username", &EncoderSettings::username},
+};
 
 // Reads the five values; a stored password is decoded on the way in.
 EncoderSettings LoadEncoderSettings(const Profile& profile);

@@ -1,24 +1,15 @@
 #include "script/PlayerDefaults.h"
 
-#include "base/Profile.h"
-
 PlayerDefaults LoadPlayerDefaults(const Profile& profile)
 {
-    const PlayerDefaults defaults;
     PlayerDefaults loaded;
-    loaded.width = profile.GetProfileInt(kPlayerSection, kPlayerWidthKey, defaults.width);
-    loaded.height = profile.GetProfileInt(kPlayerSection, kPlayerHeightKey, defaults.height);
-    loaded.color = profile.GetProfileInt(kPlayerSection, kPlayerColorKey, defaults.color);
-    loaded.bitrate = profile.GetProfileInt(kPlayerSection, kPlayerBitrateKey, defaults.bitrate);
+    LoadSettings(profile, kPlayerKeys, loaded);
     return loaded;
 }
 
 void SavePlayerDefaults(Profile& profile, const PlayerSettings& player)
 {
-    profile.WriteProfileInt(kPlayerSection, kPlayerBitrateKey, player.bitrate);
-    profile.WriteProfileInt(kPlayerSection, kPlayerWidthKey, player.width);
-    profile.WriteProfileInt(kPlayerSection, kPlayerHeightKey, player.height);
-    profile.WriteProfileInt(kPlayerSection, kPlayerColorKey, player.background);
+    SaveSettings(profile, kPlayerKeys, PlayerDefaults{player.width, player.height, player.background, player.bitrate});
 }
 
 PlayerSettings FillUnsetPlayerSettings(const PlayerSettings& player, const Profile& profile)
@@ -38,7 +29,7 @@ PlayerSettings FillUnsetPlayerSettings(const PlayerSettings& player, const Profi
 
 int LoadPlayDim(const Profile& profile)
 {
-    return profile.GetProfileInt(kEditorSection, kPlayDimKey, 0);
+    return profile.GetProfileInt("Editor", "PlayDim", 0);
 }
 
 bool NeedsPlayerAttributes(int playDim, const PlayerSettings& player)

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "base/SettingsTable.h"
 #include "model/Color.h"
 #include "model/PlayerSettings.h"
-
-class Profile;
 
 // The "Player" section: the last player attributes confirmed in the Player
 // dialog, which stand in for a document's unset ones.
@@ -16,11 +15,12 @@ struct PlayerDefaults {
     bool operator==(const PlayerDefaults&) const = default;
 };
 
-inline constexpr const char* kPlayerSection = "Player";
-inline constexpr const char* kPlayerWidthKey = "Width";
-inline constexpr const char* kPlayerHeightKey = "Height";
-inline constexpr const char* kPlayerColorKey = "Color";
-inline constexpr const char* kPlayerBitrateKey = "Bitrate";
+inline constexpr SettingKey<PlayerDefaults> kPlayerKeys[] = {
+    {"Player", "Width", &PlayerDefaults::width},
+    {"Player", "Height", &PlayerDefaults::height},
+    {"Player", "Color", &PlayerDefaults::color},
+    {"Player", "Bitrate", &PlayerDefaults::bitrate},
+};
 
 PlayerDefaults LoadPlayerDefaults(const Profile& profile);
 // Writes Bitrate, Width, Height and Color; the URL never goes to the profile.
@@ -30,9 +30,7 @@ void SavePlayerDefaults(Profile& profile, const PlayerSettings& player);
 // and a colour that is no colour take the profile's values.
 PlayerSettings FillUnsetPlayerSettings(const PlayerSettings& player, const Profile& profile);
 
-// "Editor"/"PlayDim": no dialog edits it.
-inline constexpr const char* kEditorSection = "Editor";
-inline constexpr const char* kPlayDimKey = "PlayDim";
+// "Editor"/"PlayDim", 0 when missing: no dialog edits it.
 int LoadPlayDim(const Profile& profile);
 // Publishing asks for the player attributes first when PlayDim is set and
 // the document has no bitrate.

@@ -1,6 +1,6 @@
 #pragma once
 
-class Profile;
+#include "base/SettingsTable.h"
 
 // How the script writer lays out a script and whether publishing writes a
 // metafile: the "Script" section of the profile.
@@ -14,14 +14,13 @@ struct ScriptSettings {
     bool operator==(const ScriptSettings&) const = default;
 };
 
-inline constexpr const char* kScriptSection = "Script";
-inline constexpr const char* kIndentKey = "Indent";
-inline constexpr const char* kTimeFormatKey = "TimeFormat";
-inline constexpr const char* kVerboseKey = "Verbose";
-inline constexpr const char* kUseNameKey = "UseName";
-inline constexpr const char* kGenRAMKey = "GenRAM";
+inline constexpr SettingKey<ScriptSettings> kScriptKeys[] = {
+    {"Script", "Indent", &ScriptSettings::indent},   {"Script", "TimeFormat", &ScriptSettings::timeFormat},
+    {"Script", "Verbose", &ScriptSettings::verbose}, {"Script", "UseName", &ScriptSettings::useName},
+    {"Script", "GenRAM", &ScriptSettings::genRAM},
+};
 
 // Missing keys take the defaults above.
 ScriptSettings LoadScriptSettings(const Profile& profile);
-// Writes all five keys.
+// Writes every key.
 void SaveScriptSettings(Profile& profile, const ScriptSettings& settings);
