@@ -1,0 +1,168 @@
+#include "pictures/ui/ProfileFileDialog.h"
+
+#include "base/Format.h"
+#include "base/Profile.h"
+#include "base/ui/UiHooks.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include <cctype>
+#include <memory>
+
+namespace {
+
+constexpr const char* kSection = "Settings";
+constexpr const char* kGenericPurpose = "File";
+// The longest name the file name field is given; a longer last name is left out.
+constexpr int kNameFieldLength = 259;
+
+// The leading decimal number of a text (0 when there is none).
+int LeadingNumber(const std::string& text)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+'))
+        ++i;
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 1000000; ++i)
+        value = value * 10 + (text[i] - '0');
+    return static_cast<int>(negative ? -value : value);
+}
+
+QString FromProfile(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+}
+
+std::string ToProfile(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+QString FileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString FolderOf(const QString& path)
+{
+    const int cut = int(path.lastIndexOf(QLatin1Char('/')));
+    return cut == 0 ? QStringLiteral("/") : path.left(qMax(cut, 0));
+}
+
+} // namespace
+
+CProfileFileDialog::CProfileFileDialog(Profile& profile, bool open, const QString& defaultExtension,
+                                       const QString& fileName, const QString& filter, QWidget* parent)
+    : m_profile(profile), m_open(open), m_defaultExtension(defaultExtension), m_fileName(fileName), m_filter(filter),
+      m_parent(parent)
+{
+}
+
+bool CProfileFileDialog::LoadFolderSettings(const std::string& purpose)
+{
+    const std::string stored = m_profile.GetProfileString(kSection, purpose, "");
+    filterIndex = LeadingNumber(stored);
+    const std::size_t comma = stored.find(',');
+    folder = comma == std::string::npos ? QString() : FromProfile(stored.substr(comma + 1));
+    lastName = FromProfile(m_profile.GetProfileString(kSection, purpose + "Ref", ""));
+    return !folder.isEmpty();
+}
+
+void CProfileFileDialog::SaveFolderSettings(const std::string& purpose)
+{
+    m_profile.WriteProfileString(kSection, purpose, Format("%d,%s", filterIndex, ToProfile(folder).c_str()));
+    m_profile.WriteProfileString(kSection, purpose + "Ref", ToProfile(FileNameOf(m_path)));
+}
+
+int CProfileFileDialog::DoModal()
+{
+    const bool folderGiven = !folder.isEmpty();
+    if (!folderGiven)
+        LoadFolderSettings(kGenericPurpose);
+    if (filterIndex < 1 || filterIndex > FilterCount())
+        filterIndex = FilterCount() > 0 ? 1 : 0; // the dialog shows its first type
+    // Made on the first showing and kept, so after a refused choice the
+    // dialog comes back where the user was.
+    std::unique_ptr<QFileDialog> dialog;
+    for (;;) {
+        const std::optional<QString> answer = UiHooks::TakeFileAnswer();
+        const QString chosen = answer ? *answer : Choose(dialog);
+        if (chosen.isEmpty())
+            return QDialog::Rejected;
+        if (AcceptFile(chosen)) {
+            m_path = chosen;
+            break;
+        }
+    }
+    folder = FolderOf(m_path);
+    if (!folderGiven)
+        SaveFolderSettings(kGenericPurpose);
+    return QDialog::Accepted;
+}
+
+bool CProfileFileDialog::AcceptFile(const QString&)
+{
+    return true;
+}
+
+QWidget* CProfileFileDialog::Parent() const
+{
+    return m_parent ? m_parent : QApplication::activeWindow();
+}
+
+QString CProfileFileDialog::Choose(std::unique_ptr<QFileDialog>& dialog)
+{
+    if (!dialog)
+        dialog = MakeDialog();
+    if (UiHooks::ExecDialog(*dialog) != QDialog::Accepted)
+        return QString();
+    filterIndex = int(dialog->nameFilters().indexOf(dialog->selectedNameFilter())) + 1;
+    return dialog->selectedFiles().value(0);
+}
+
+std::unique_ptr<QFileDialog> CProfileFileDialog::MakeDialog() const
+{
+    auto dialog = std::make_unique<QFileDialog>(Parent());
+    if (!title.isEmpty())
+        dialog->setWindowTitle(title);
+    dialog->setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Saving never replaces a file without its own backup, so no question here.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setDefaultSuffix(m_defaultExtension);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
+    const QStringList filters = Filters();
+    if (!filters.isEmpty()) {
+        dialog->setNameFilters(filters);
+        dialog->selectNameFilter(filters.value(filterIndex - 1));
+    }
+    const QString name = m_fileName.isEmpty() ? InitialName() : m_fileName;
+    if (!name.isEmpty())
+        dialog->selectFile(name);
+    return dialog;
+}
+
+QString CProfileFileDialog::InitialName() const
+{
+    // The last name without its extension and without any folder part.
+    QString name = lastName;
+    const qsizetype separator = name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > separator)
+        name.truncate(dot);
+    name = name.mid(separator + 1);
+    return name.size() > kNameFieldLength ? QString() : name;
+}
+
+QStringList CProfileFileDialog::Filters() const
+{
+    return m_filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+}
+
+int CProfileFileDialog::FilterCount() const
+{
+    return int(Filters().size());
+}

@@ -1,0 +1,129 @@
+#include "base/MemoryProfile.h"
+#include "base/ui/UiHooks.h"
+#include "pictures/ui/PictureFileDialog.h"
+#include "pictures/ui/PicturePreview.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kPictures = QStringLiteral(SW_SOURCE_DIR "/examples/pictures/");
+const QString kFilter = "Pictures (*.jpg *.jpeg *.jpe *.gif *.png);;All files (*)";
+
+} // namespace
+
+// The picture dialog refuses other files and asks again; previews decode
+// with Qt's readers.
+class TestPictureFileDialog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_temp;
+
+    QString Copy(const QString& from, const QString& name)
+    {
+        const QString to = m_temp.filePath(name);
+        QFile::remove(to);
+        return QFile::copy(from, to) ? to : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_temp.isValid());
+        QFile text(m_temp.filePath("c.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a picture\n");
+    }
+
+    void cleanup()
+    {
+        QVERIFY(!UiHooks::HasQueuedAnswers());
+        UiHooks::ClearQueuedAnswers();
+    }
+
+    // A text file, and JPEG bytes under a GIF name, are refused with the
+    // message; the dialog comes back and the next choice is taken. Nothing
+    // of a refused choice is remembered.
+    void refusesOtherFiles()
+    {
+        MemoryProfile profile;
+        CPictureFileDialog dialog(profile, true, "", "", kFilter);
+        dialog.title = "Insert Picture";
+        dialog.LoadFolderSettings("InsertPict");
+        const QString disguised = Copy(kPictures + "hills.jpg", "fake.gif");
+        const QString picture = Copy(kPictures + "hills.jpg", "b.jpg");
+        UiHooks::QueueFileAnswer(m_temp.filePath("c.txt"));
+        UiHooks::QueueFileAnswer(disguised);
+        UiHooks::QueueFileAnswer(picture);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QCOMPARE(dialog.DoModal(), int(QDialog::Accepted));
+        QCOMPARE(dialog.GetPathName(), picture);
+        const QString refused = CPictureFileDialog::kNotAPicture;
+        QCOMPARE(refused, QString("Sorry. Could not open the document,\nbecause it is not a valid JPEG, \nGIF or PNG "
+                                  "file."));
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({refused, refused}));
+        dialog.SaveFolderSettings("InsertPict");
+        QCOMPARE(QString::fromStdString(profile.GetProfileString("Settings", "InsertPictRef", "")), QString("b.jpg"));
+    }
+
+    // Refused, then cancelled: Cancel ends it and nothing is stored.
+    void refusedThenCancelled()
+    {
+        MemoryProfile profile;
+        CPictureFileDialog dialog(profile, true, "", "", kFilter);
+        UiHooks::QueueFileAnswer(m_temp.filePath("c.txt"));
+        UiHooks::QueueFileAnswer("");
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QCOMPARE(dialog.DoModal(), int(QDialog::Rejected));
+        QCOMPARE(UiHooks::TakeShownMessages().size(), 1);
+        QVERIFY(!profile.Contains("Settings", "File"));
+    }
+
+    void preview_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        // clang-format off
+        QTest::addRow("PNG")                 << "title.png"  << "p.png"   << QSize(160, 120);
+        QTest::addRow("JPEG")                << "hills.jpg"  << "j.jpg"   << QSize(320, 240);
+        QTest::addRow("GIF, first frame")    << "bounce.gif" << "g.gif"   << QSize(120, 90);
+        QTest::addRow("PNG under JPEG name") << "title.png"  << "png.jpg" << QSize(160, 120);
+        QTest::addRow("text")                << ""           << "c.txt"   << QSize();
+        QTest::addRow("missing")             << ""           << "none.png" << QSize();
+        QTest::addRow("folder")              << ""           << ""        << QSize();
+        // clang-format on
+    }
+
+    void preview()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        const QString path = source.isEmpty() ? m_temp.filePath(name) : Copy(kPictures + source, name);
+        const QImage image = LoadPreviewPicture(path);
+        QCOMPARE(image.isNull(), !size.isValid());
+        if (size.isValid())
+            QCOMPARE(image.size(), size);
+        QVERIFY(LoadPreviewPicture(QString()).isNull());
+    }
+
+    // A cut-off PNG does not bring the program down: a partial or null image.
+    void truncatedPicture()
+    {
+        QFile whole(kPictures + "title.png");
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QFile cut(m_temp.filePath("cut.png"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(100));
+        cut.close();
+        const QImage image = LoadPreviewPicture(cut.fileName());
+        QVERIFY(image.isNull() || image.size() == QSize(160, 120));
+    }
+};
+
+QTEST_MAIN(TestPictureFileDialog)
+#include "tst_PictureFileDialog.moc"
