@@ -55,6 +55,11 @@ void Clock::SetFixedNow(std::optional<std::int64_t> seconds)
     FixedNow() = seconds;
 }
 
+std::optional<std::int64_t> Clock::GetFixedNow()
+{
+    return FixedNow();
+}
+
 std::int64_t Clock::ToFileTime(std::int64_t seconds)
 {
     // SOURCE_DATE_EPOCH may name any second; beyond the range of a file time

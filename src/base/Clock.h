@@ -15,6 +15,7 @@ public:
 
     // Tests may pin the clock; std::nullopt returns to the environment / system.
     static void SetFixedNow(std::optional<std::int64_t> seconds);
+    static std::optional<std::int64_t> GetFixedNow();
 
     // Converts between seconds since 1970 and FILETIME units.
     static std::int64_t ToFileTime(std::int64_t seconds);

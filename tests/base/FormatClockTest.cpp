@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Version.h"
+#include "support/PinnedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -43,4 +44,19 @@ TEST(Clock, ConvertsFileTimes)
 TEST(Version, NumberIsMajorMinorBuild)
 {
     EXPECT_EQ(GetProgramVersionNumber(), 67963u);
+}
+
+TEST(Clock, PinnedClockGivesTheClockBackAsItWas)
+{
+    {
+        PinnedClock outer(10);
+        {
+            PinnedClock inner(20);
+            EXPECT_EQ(Clock::Now(), 20);
+            inner.Set(30);
+            EXPECT_EQ(Clock::NowFileTime(), Clock::ToFileTime(30));
+        }
+        EXPECT_EQ(Clock::Now(), 10);
+    }
+    EXPECT_FALSE(Clock::GetFixedNow());
 }

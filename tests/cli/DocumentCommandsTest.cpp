@@ -1,11 +1,12 @@
+#include "base/Clock.h"
+#include "base/UserName.h"
 #include "cli/CliRun.h"
 #include "model/Archive.h"
-#include "base/Clock.h"
 #include "model/CompoundFileWriter.h"
 #include "model/PropSet.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
-#include "base/UserName.h"
+#include "support/PinnedClock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,7 @@ std::filesystem::path WriteDocument(const TempDir& dir, const std::string& name,
 
 class DocumentCommands : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
-    void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
+    PinnedClock clock{1700000000};
     TempDir dir;
 };
 
@@ -113,8 +113,8 @@ TEST_F(DocumentCommands, CreateStoresTheDescriptionAndDumpShowsIt)
 TEST_F(DocumentCommands, CreateWithoutDescriptionIsANewDocumentSaved)
 {
     const auto path = dir.File("new.rps");
-    for (const auto& args : {std::vector<std::string>{"create", path.string()},
-                             std::vector<std::string>{"create", path.string(), "-"}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"create", path.string()}, std::vector<std::string>{"create", path.string(), "-"}}) {
         const CliRun run = RunTool(args, "{}");
         ASSERT_EQ(run.code, 0) << run.err;
         const json doc = Dump(path);

@@ -8,6 +8,7 @@
 #include "model/SummaryInfo.h"
 #include "support/Command.h"
 #include "support/FileSizeLimit.h"
+#include "support/PinnedClock.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
@@ -29,7 +30,8 @@ CRealPixRecord Record(int kind, int duration, std::string text, int value = 0)
 
 Bytes Contents(const std::filesystem::path& file)
 {
-    return CompoundFileReader::FromFile(file, CSlidewrightDoc::kMaxFileSize).ReadStream(CSlidewrightDoc::kContentsStream);
+    return CompoundFileReader::FromFile(file, CSlidewrightDoc::kMaxFileSize)
+        .ReadStream(CSlidewrightDoc::kContentsStream);
 }
 
 // A .rps file around the given archive bytes, without property sets.
@@ -63,8 +65,7 @@ Bytes OldArchive(std::uint32_t version)
 
 class SlidewrightDocTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::SetFixedNow(1700000000); }
-    void TearDown() override { Clock::SetFixedNow(std::nullopt); }
+    PinnedClock clock{1700000000};
 
     RecordingPrompt prompt;
     TempDir dir;
@@ -196,7 +197,7 @@ TEST_F(SlidewrightDocTest, SaveComputesTheSummary)
     EXPECT_EQ(doc.GetPictureCount(), 2);
     doc.GetSummaryInfo()->SetAuthor("Ann");
     doc.GetSummaryInfo()->SetRevision("41");
-    Clock::SetFixedNow(1700000000 + 95 * 60);
+    clock.Set(1700000000 + 95 * 60);
     const auto path = dir.File("s.rps");
     ASSERT_TRUE(doc.OnSaveDocument(path.string()));
     const CSummaryInfo& summary = *doc.GetSummaryInfo();

@@ -1,9 +1,10 @@
+#include "model/SummaryInfo.h"
 #include "base/Clock.h"
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
 #include "model/PropSet.h"
-#include "model/SummaryInfo.h"
 #include "support/Command.h"
+#include "support/PinnedClock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +88,8 @@ Bytes ForeignSummaryStream()
     value(0x1006, 72, Bytes(16, 0xAB));
     value(0x1007, 0x101E, {2, 0, 0, 0, 2, 0, 0, 0, 'a', 0, 1, 0, 0, 0, 0});
     value(0x1008, 0x1003, {2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0});
-    value(0x1009, 12, {3, 0, 0, 0, 1, 0, 0, 0});  // a variant: dropped
-    value(0x100A, 99, {1, 2, 3, 4});              // unknown type: dropped
+    value(0x1009, 12, {3, 0, 0, 0, 1, 0, 0, 0}); // a variant: dropped
+    value(0x100A, 99, {1, 2, 3, 4});             // unknown type: dropped
     value(10, 64, {0, 0x46, 0xC3, 0x23, 0, 0, 0, 0});
     Bytes dictionary;
     Add32(dictionary, 2);
@@ -126,8 +127,7 @@ Bytes ForeignSummaryStream()
 
 class SummaryInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::SetFixedNow(1700000000); }
-    void TearDown() override { Clock::SetFixedNow(std::nullopt); }
+    PinnedClock clock{1700000000};
 };
 
 } // namespace
@@ -141,11 +141,11 @@ TEST_F(SummaryInfoTest, FreshStreamsHaveTheirLayoutByteForByte)
     // Header: byte order, format 0, OS version, class id, one section at 48.
     EXPECT_EQ(Bytes(summary.begin(), summary.begin() + 4), (Bytes{0xFE, 0xFF, 0, 0}));
     EXPECT_EQ(Get32(summary, 4), CPropSet::kOsVersion);
-    EXPECT_TRUE(std::equal(CSummaryInfo::kSummaryFormatId.begin(), CSummaryInfo::kSummaryFormatId.end(),
-                           summary.begin() + 8));
+    EXPECT_TRUE(
+        std::equal(CSummaryInfo::kSummaryFormatId.begin(), CSummaryInfo::kSummaryFormatId.end(), summary.begin() + 8));
     EXPECT_EQ(Get32(summary, 24), 1u);
-    EXPECT_TRUE(std::equal(CSummaryInfo::kSummaryFormatId.begin(), CSummaryInfo::kSummaryFormatId.end(),
-                           summary.begin() + 28));
+    EXPECT_TRUE(
+        std::equal(CSummaryInfo::kSummaryFormatId.begin(), CSummaryInfo::kSummaryFormatId.end(), summary.begin() + 28));
     EXPECT_EQ(Get32(summary, 44), 48u);
     EXPECT_EQ(Get32(summary, 48), summary.size() - 48); // the section size ends with the dictionary
 
@@ -172,8 +172,8 @@ TEST_F(SummaryInfoTest, ForeignOrderAndEveryKeptTypeSurviveARoundTrip)
     std::vector<std::uint32_t> ids;
     for (const CPropValue& value : section.GetProperties())
         ids.push_back(value.id);
-    EXPECT_EQ(ids, (std::vector<std::uint32_t>{18, 2, 1, 0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007,
-                                               0x1008, 10}));
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{18, 2, 1, 0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007, 0x1008,
+                                               10}));
     EXPECT_EQ(section.GetName(), "Sec");
     ASSERT_EQ(section.GetDictionary().size(), 1u);
     EXPECT_EQ(section.GetDictionary()[0].second, "mixed");
@@ -218,7 +218,7 @@ TEST_F(SummaryInfoTest, ReadingAFileKeepsItsPropertiesAndWritesThemBack)
     info.Read(CompoundFileReader(writer.Build()));
     EXPECT_EQ(info.GetTitle(), "Ti");
     EXPECT_EQ(info.GetAppName(), "App");
-    EXPECT_EQ(info.GetAuthor(), ""); // absent
+    EXPECT_EQ(info.GetAuthor(), "");            // absent
     EXPECT_EQ(info.GetPictureCountText(), "0"); // no document summary stream: fresh values
     info.SetAuthor("Ann");
     const Bytes summary = SummaryStream(info);
@@ -227,8 +227,8 @@ TEST_F(SummaryInfoTest, ReadingAFileKeepsItsPropertiesAndWritesThemBack)
     EXPECT_EQ(ids[ids.size() - 2], 4u); // a new property is appended ...
     EXPECT_EQ(ids.back(), 0u);          // ... and the dictionary still ends the section
     // Our class identifier goes into the header.
-    EXPECT_TRUE(std::equal(CSummaryInfo::kSummaryFormatId.begin(), CSummaryInfo::kSummaryFormatId.end(),
-                           summary.begin() + 8));
+    EXPECT_TRUE(
+        std::equal(CSummaryInfo::kSummaryFormatId.begin(), CSummaryInfo::kSummaryFormatId.end(), summary.begin() + 8));
 }
 
 TEST_F(SummaryInfoTest, MissingOrDamagedStreamsLeaveTheFreshValues)
@@ -300,10 +300,10 @@ TEST_F(SummaryInfoTest, EditingTimeAddsUpInMinutes)
 {
     CSummaryInfo info;
     info.StartEditingTimer();
-    Clock::SetFixedNow(1700000000 + 60 * 60);
+    clock.Set(1700000000 + 60 * 60);
     info.AddRunningTime();
     info.StartEditingTimer();
-    Clock::SetFixedNow(1700000000 + 95 * 60 + 59);
+    clock.Set(1700000000 + 95 * 60 + 59);
     EXPECT_EQ(info.GetEditingMinutesText(), "95 min");
     EXPECT_EQ(info.GetSummarySection().GetFileTime(SummaryProperty::EditingTime), 60LL * 60 * 10000000);
 
@@ -312,7 +312,7 @@ TEST_F(SummaryInfoTest, EditingTimeAddsUpInMinutes)
     const std::uint64_t huge = 0x7FFFFFFFFFFFFFFFull;
     info.SetEditingTime(static_cast<std::int64_t>(huge));
     info.StartEditingTimer();
-    Clock::SetFixedNow(1700000000 + 96 * 60 + 59);
+    clock.Set(1700000000 + 96 * 60 + 59);
     EXPECT_EQ(info.GetEditingMinutes(), (huge + 60ull * 10000000) / 600000000);
     info.AddRunningTime();
     EXPECT_EQ(static_cast<std::uint64_t>(*info.GetSummarySection().GetFileTime(SummaryProperty::EditingTime)),

@@ -1,5 +1,5 @@
-#include "PictureFixtures.h"
 #include "pictures/BitmapReader.h"
+#include "support/PictureFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "pictures/JpegConversion.h"
-#include "PictureFixtures.h"
 #include "base/MemoryProfile.h"
-#include "base/UserPrompt.h"
 #include "pictures/JpegWriter.h"
+#include "support/PictureFixtures.h"
+#include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +10,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Stands in for the user: keeps every message it is shown.
-class RecordingPrompt : public UserPrompt {
-public:
-    bool AskYesNo(const std::string&) override { return false; }
-    bool AskOkCancel(const std::string&) override { return false; }
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    void ShowInfo(const std::string& text) override { errors.push_back(text); }
-    std::vector<std::string> errors;
-};
 
 // Gradients in every channel, so that a coarse encoding shows.
 Bytes TestPattern(int width, int height)
@@ -120,7 +110,7 @@ TEST(JpegWriter, ColourAndGreyDecodeToTheSourceSize)
         EXPECT_EQ(decoded->height, height);
         EXPECT_EQ(decoded->components, colour ? 3 : 1);
     }
-    EXPECT_TRUE(prompt.errors.empty());
+    EXPECT_TRUE(prompt.texts.empty());
     // Nothing but the two pictures is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
@@ -158,7 +148,7 @@ TEST(JpegWriter, FailuresAreShownAndKeepTheTarget)
     // No pixels or no size: false and no message.
     EXPECT_FALSE(WriteJpegFile(target.string(), nullptr, 1, 1, true, 58, prompt));
     EXPECT_FALSE(WriteJpegFile(target.string(), rgb.data(), 0, 1, true, 58, prompt));
-    EXPECT_TRUE(prompt.errors.empty());
+    EXPECT_TRUE(prompt.texts.empty());
 
     // The library refuses a width past its limit: its message, and back here.
     EXPECT_FALSE(WriteJpegFile(target.string(), rgb.data(), 65501, 1, true, 58, prompt));

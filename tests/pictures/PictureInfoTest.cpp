@@ -1,6 +1,6 @@
-#include "PictureFixtures.h"
 #include "pictures/PictureInfo.h"
 #include "pictures/PictureSize.h"
+#include "support/PictureFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +58,7 @@ TEST(PictureInfo, AnimatedGifShowsItsFrames)
     WriteGif(path, 120, 80, 3);
     const std::string info = GetPictureInfo(path.string());
     const std::string expected = "Dimensions: 120 x 80\r\nFrame Count: 3 frames\r\n" +
-                                 FormatSizeLine(std::int64_t(std::filesystem::file_size(path))) +
-                                 FormatModified(path);
+                                 FormatSizeLine(std::int64_t(std::filesystem::file_size(path))) + FormatModified(path);
     EXPECT_EQ(info, expected);
     EXPECT_EQ(FormatModified(path).rfind("\r\nDate Modified: ", 0), 0u);
 }

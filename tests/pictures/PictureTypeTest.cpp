@@ -1,6 +1,6 @@
-#include "PictureFixtures.h"
-#include "pictures/GifFrames.h"
 #include "pictures/PictureType.h"
+#include "pictures/GifFrames.h"
+#include "support/PictureFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

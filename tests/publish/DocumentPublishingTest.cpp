@@ -1,8 +1,8 @@
 #include "publish/DocumentPublishing.h"
 
-#include "RemoteTestSupport.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
+#include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -47,10 +47,11 @@ struct AnyServer {
 };
 
 class RemotePublishTest : public ::testing::TestWithParam<const char*> {
-  protected:
+protected:
     TempDir local;
     MemoryProfile profile;
     RecordingPrompt prompt;
+    RecordingFeedback feedback;
     SecretText remembered;
     TestRemoteDocument document;
 
@@ -75,7 +76,7 @@ class RemotePublishTest : public ::testing::TestWithParam<const char*> {
     std::vector<std::string> Publish(const AnyServer& server, bool locationChanged = false)
     {
         const std::size_t before = server.Uploads().size();
-        CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+        CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
         EXPECT_TRUE(publisher.Prepare());
         publisher.GetData().locationChanged = locationChanged;
         const bool ok = publisher.OnOK(Fields(server));
@@ -101,14 +102,14 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
     EXPECT_NE(first[0], 0u);
     EXPECT_EQ(first[0], first[2]); // both rows of a.jpg
     EXPECT_TRUE(document.modified);
-    EXPECT_EQ(prompt.waiting, 0);
-    EXPECT_EQ(prompt.progress.back(), "");
+    EXPECT_EQ(feedback.waiting, 0);
+    EXPECT_EQ(feedback.progress.back(), "");
 
     // Nothing changed: only the script goes again.
     document.modified = false;
-    prompt.progress.clear();
+    feedback.progress.clear();
     EXPECT_EQ(Publish(server), Paths{"show/show.rp"});
-    EXPECT_FALSE(prompt.Showed("Transferring file 'a.jpg'"));
+    EXPECT_FALSE(feedback.Showed("Transferring file 'a.jpg'"));
     EXPECT_FALSE(document.modified);
 
     // A touched picture goes alone, and only its rows get a new stamp.
@@ -136,7 +137,7 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
 TEST_P(RemotePublishTest, ProfileKeepsTheFieldsButNeverThePassword)
 {
     AnyServer server(GetParam());
-    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
     RemoteFields fields = Fields(server);
     ASSERT_TRUE(publisher.OnOK(fields));
@@ -157,7 +158,7 @@ TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
     AnyServer server(GetParam());
     const fs::path odd = local.WriteText("x\r\nDELE a.jpg", "odd");
     document.AddPicture(odd.string());
-    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
     const bool ok = publisher.OnOK(Fields(server));
     for (const std::string& path : server.Uploads())
@@ -182,7 +183,7 @@ TEST_F(DavRunTest, FailuresEndWithTheirMessage)
     DavTestServer server({"alice", "secret", "basic", "/locked/"});
     fs::create_directories(server.Root() / "locked");
     fs::create_directories(server.Root() / "ro" / "show" / "image");
-    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
     const std::string base = "http://" + server.Host() + "/";
 
@@ -191,8 +192,8 @@ TEST_F(DavRunTest, FailuresEndWithTheirMessage)
 
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "locked", "alice", "secret"}));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base + "locked/");
-    EXPECT_TRUE(prompt.Showed("Creating directory 'show'"));
-    EXPECT_EQ(prompt.waiting, 0);
+    EXPECT_TRUE(feedback.Showed("Creating directory 'show'"));
+    EXPECT_EQ(feedback.waiting, 0);
     EXPECT_FALSE(publisher.GetData().timesChanged);
 }
 
@@ -202,7 +203,7 @@ TEST_F(DavRunTest, ARefusedPictureIsTriedAgainAlone)
     // No type for .jpeg: that one picture cannot go.
     const fs::path jpeg = local.WriteText("d.jpeg", "jpeg");
     document.AddPicture(jpeg.string());
-    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
     const RemoteFields fields{"DAV", server.Host(), "pub", "", ""};
     fs::create_directories(server.Root() / "pub");
@@ -229,7 +230,7 @@ TEST_F(DavRunTest, ARefusingServerChangesNoStamp)
 {
     DavTestServer server({"", "", "basic", "/pub/show/image/"});
     fs::create_directories(server.Root() / "pub" / "show" / "image");
-    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
     EXPECT_EQ(prompt.errors.back(),
@@ -241,7 +242,7 @@ TEST_F(DavRunTest, ARefusingServerChangesNoStamp)
 TEST_F(DavRunTest, ASilentServerEndsTheRun)
 {
     SilentServer server;
-    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     publisher.SetLimits({2, 1});
     ASSERT_TRUE(publisher.Prepare());
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
@@ -251,10 +252,10 @@ TEST_F(DavRunTest, ASilentServerEndsTheRun)
 
 // The FTP run's ends.
 class FtpRunTest : public RemotePublishTest {
-  protected:
+protected:
     bool Run(const FtpTestServer& server, const std::string& directory, const std::string& password = "secret")
     {
-        CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+        CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
         publisher.SetLimits({2, 1});
         EXPECT_TRUE(publisher.Prepare());
         return publisher.OnOK({"FTP", server.Host(), directory, "alice", password});
@@ -276,21 +277,21 @@ TEST_F(FtpRunTest, FoldersThatCannotBeReached)
     FtpTestServer server({"alice", "secret", {"pub/show"}, {"ro"}});
     EXPECT_FALSE(Run(server, "missing"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote directory:\n\n'missing'");
-    EXPECT_EQ(prompt.focusDirectory, 1);
+    EXPECT_EQ(feedback.focusDirectory, 1);
     EXPECT_TRUE(remembered.IsEmpty());
 
     // A folder named like the project that cannot be entered blocks it.
     EXPECT_FALSE(Run(server, "pub"));
-    EXPECT_TRUE(prompt.Showed("Existing file 'show'"));
+    EXPECT_TRUE(feedback.Showed("Existing file 'show'"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote project directory:\n\n'show'");
     EXPECT_EQ(remembered.Reveal(), "secret");
 
     fs::create_directories(server.Root() / "ro" / "show");
     EXPECT_FALSE(Run(server, "ro"));
-    EXPECT_TRUE(prompt.Showed("Creating directory 'image'"));
+    EXPECT_TRUE(feedback.Showed("Creating directory 'image'"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote image directory:\n\n'show/image'");
     EXPECT_TRUE(server.Uploads().empty());
-    EXPECT_EQ(prompt.waiting, 0);
+    EXPECT_EQ(feedback.waiting, 0);
 }
 
 TEST_F(FtpRunTest, AnUploadCutShortIsNotCountedAsSent)
@@ -298,7 +299,7 @@ TEST_F(FtpRunTest, AnUploadCutShortIsNotCountedAsSent)
     // The server keeps a piece of b.jpg but answers 451: the name is there,
     // the picture is not.
     FtpTestServer server({}, {"b.jpg"});
-    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
     EXPECT_TRUE(publisher.OnOK({"FTP", server.Host(), "", "alice", "secret"}));
     ASSERT_TRUE(fs::exists(server.Root() / "show" / "image" / "b.jpg"));
@@ -312,8 +313,8 @@ TEST_F(FtpRunTest, EmptyDirectoryUsesTheLoginFolder)
 {
     FtpTestServer server;
     EXPECT_TRUE(Run(server, ""));
-    EXPECT_TRUE(prompt.Showed("Reached directory ''"));
-    EXPECT_TRUE(prompt.Showed("Reached subdirectory 'image'"));
+    EXPECT_TRUE(feedback.Showed("Reached directory ''"));
+    EXPECT_TRUE(feedback.Showed("Reached subdirectory 'image'"));
     EXPECT_TRUE(fs::exists(server.Root() / "show" / "show.rp"));
     EXPECT_TRUE(prompt.errors.empty());
 }
@@ -321,7 +322,7 @@ TEST_F(FtpRunTest, EmptyDirectoryUsesTheLoginFolder)
 TEST_F(FtpRunTest, ASilentServerEndsTheRun)
 {
     SilentServer silent;
-    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     publisher.SetLimits({2, 1});
     ASSERT_TRUE(publisher.Prepare());
     EXPECT_FALSE(publisher.OnOK({"FTP", silent.Host(), "", "alice", "secret"}));
@@ -361,9 +362,15 @@ TEST(RemoteDialog, FieldsFocusAndLocationChanges)
 
 TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
 {
-    for (const auto& [title, project] : std::vector<std::pair<std::string, std::string>>{
-             {"show.rps", "show"}, {"my.show.rps", "my.show"}, {"show", "show"}, {"show.", "show"},
-             {"", "script"}, {".rps", "script"}, {"..rps", "script"}, {"...rps", "script"}, {"..a.rps", "..a"}})
+    for (const auto& [title, project] : std::vector<std::pair<std::string, std::string>>{{"show.rps", "show"},
+                                                                                         {"my.show.rps", "my.show"},
+                                                                                         {"show", "show"},
+                                                                                         {"show.", "show"},
+                                                                                         {"", "script"},
+                                                                                         {".rps", "script"},
+                                                                                         {"..rps", "script"},
+                                                                                         {"...rps", "script"},
+                                                                                         {"..a.rps", "..a"}})
         EXPECT_EQ(CRemotePublisher::GetProjectName(title), project) << title;
     MemoryProfile profile;
     profile.WriteProfileString("Settings", "Transfer", "DAV");
@@ -399,6 +406,7 @@ TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheSe
     TempDir local;
     MemoryProfile profile;
     RecordingPrompt prompt;
+    RecordingFeedback feedback;
     SecretText remembered;
     TestRemoteDocument document;
     document.pathName = local.File("show.rps").string();
@@ -408,13 +416,13 @@ TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheSe
     DavTestServer server;
     fs::create_directories(server.Root() / "pub" / "rp");
 
-    CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
-    prompt.answer = false;
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    prompt.yes = false;
     EXPECT_FALSE(publisher.Prepare());
     ASSERT_EQ(prompt.questions.size(), 1u);
     EXPECT_EQ(prompt.questions[0], "The image source file\n'" + local.File("missing.jpg").string() +
                                        "'\nisn't accessible.\n\nDo you still want to continue?\n");
-    prompt.answer = true;
+    prompt.yes = true;
     ASSERT_TRUE(publisher.Prepare());
     const std::string temporary = publisher.GetData().scriptPath;
     EXPECT_EQ(fs::path(temporary).filename().string().rfind("~SS", 0), 0u);

@@ -2,16 +2,16 @@
 
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
-#include "base/UserPrompt.h"
 #include "publish/PublishFeedback.h"
 #include "publish/RemoteDocument.h"
+#include "support/RecordingPrompt.h"
 
 #include <string>
 #include <vector>
 
 // A saved document whose rows the test fills.
 class TestRemoteDocument : public RemoteDocument {
-  public:
+public:
     RecordRows rows;
     std::string pathName = "/nowhere/show.rps";
     std::string publishedScript;
@@ -47,24 +47,13 @@ class TestRemoteDocument : public RemoteDocument {
     }
 };
 
-// Keeps every message and progress line; answers questions with a preset.
-class RecordingPrompt : public UserPrompt, public PublishFeedback {
-  public:
-    bool answer = true;
-    std::vector<std::string> questions;
-    std::vector<std::string> errors;
+// Keeps every progress line and counts the wait cursor and focus requests.
+class RecordingFeedback : public PublishFeedback {
+public:
     std::vector<std::string> progress;
     int waiting = 0;
     int focusDirectory = 0;
 
-    bool AskYesNo(const std::string& text) override
-    {
-        questions.push_back(text);
-        return answer;
-    }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    void ShowInfo(const std::string&) override {}
     void SetProgressText(const std::string& text) override { progress.push_back(text); }
     void BeginWaitCursor() override { ++waiting; }
     void EndWaitCursor() override { --waiting; }

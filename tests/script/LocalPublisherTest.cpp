@@ -1,9 +1,9 @@
 #include "ScriptTestSupport.h"
 
-#include "base/UserPrompt.h"
 #include "script/LocalPublisher.h"
 #include "script/PublishingDocument.h"
 #include "support/FileSizeLimit.h"
+#include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ using namespace RecordKind;
 namespace {
 
 class TestDocument : public PublishingDocument {
-  public:
+public:
     const RecordRows& GetRows() const override { return rows; }
     ScriptDocument GetScriptDocument() const override { return script; }
     std::string GetPublishedScript() const override { return published; }
@@ -33,27 +33,8 @@ class TestDocument : public PublishingDocument {
     bool modified = false;
 };
 
-class ScriptedPrompt : public UserPrompt {
-  public:
-    explicit ScriptedPrompt(bool answer) : m_answer(answer) {}
-    bool AskYesNo(const std::string& text) override
-    {
-        questions.push_back(text);
-        return m_answer;
-    }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void ShowError(const std::string& text) override { messages.push_back(text); }
-    void ShowInfo(const std::string& text) override { messages.push_back(text); }
-
-    std::vector<std::string> questions;
-    std::vector<std::string> messages;
-
-  private:
-    bool m_answer;
-};
-
 class LocalPublishing : public testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         a = dir.WriteText("a.jpg", "not really a picture").string();
@@ -65,13 +46,14 @@ class LocalPublishing : public testing::Test {
 
     bool Publish(const std::string& path, bool answer = true, ScriptSettings settings = ScriptSettings{})
     {
-        ScriptedPrompt prompt(answer);
+        RecordingPrompt prompt;
+        prompt.yes = answer;
         LocalPublisher publisher(document, prompt, settings);
         const bool published = publisher.Publish(path);
         wroteScript = publisher.WroteScript();
         result = publisher.GetResult().GetMessage();
         questions = prompt.questions;
-        EXPECT_TRUE(prompt.messages.empty());
+        EXPECT_TRUE(prompt.errors.empty() && prompt.infos.empty());
         return published;
     }
 

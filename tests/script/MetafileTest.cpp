@@ -1,8 +1,8 @@
 #include "script/Metafile.h"
-#include "base/Clock.h"
+#include "model/TimeValues.h"
 #include "script/FileLauncher.h"
 #include "script/Playback.h"
-#include "model/TimeValues.h"
+#include "support/PinnedClock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 namespace {
 
 class RecordingLauncher : public FileLauncher {
-  public:
+public:
     bool OpenWithAssociatedProgram(const std::string& path) override
     {
         opened.push_back(path);
@@ -45,7 +45,7 @@ TEST(Metafile, PathLiesBesideTheLastScriptAndBearsTheDocumentName)
 
 TEST(Metafile, LocalAndRemoteContent)
 {
-    Clock::SetFixedNow(1000000000);
+    const PinnedClock clock(1000000000);
     const std::string time = FormatGenerationTime();
     std::ostringstream local;
     EXPECT_TRUE(WriteMetafile(local, "/home/ann/show.rps", "/pub/demo.rp", PublishMode::Local));
@@ -56,7 +56,6 @@ TEST(Metafile, LocalAndRemoteContent)
     EXPECT_TRUE(WriteMetafile(remote, "/home/ann/show.rps", "s/pub/show/show.rp", PublishMode::Remote));
     EXPECT_EQ(remote.str(), "# Generated RealPix metafile\r\n# Time: " + time +
                                 "\r\n# Source: /home/ann/show.rps\r\nrtsp://s/pub/show/show.rp\r\n");
-    Clock::SetFixedNow(std::nullopt);
 
     std::ostringstream failed;
     failed.setstate(std::ios::badbit);

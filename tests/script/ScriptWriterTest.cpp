@@ -1,11 +1,11 @@
 #include "ScriptTestSupport.h"
 
-#include "base/Clock.h"
 #include "script/ScriptText.h"
+#include "support/PictureFixtures.h"
+#include "support/PinnedClock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <climits>
 #include <cstdio>
@@ -21,25 +21,6 @@ RecordRows ExampleRows()
 {
     return MakeRows(
         {{JpegPicture, 10000, "/srv/pics/a.jpg"}, {CrossFade, 8000}, {JpegPicture, 10000, "/srv/pics/b.jpg"}});
-}
-
-// A real picture file of the given size, for the player-size rules.
-void WritePng(const std::filesystem::path& path, int width, int height)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(width), 128);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
 }
 
 } // namespace
@@ -107,7 +88,7 @@ TEST(ScriptWriter, IndentZeroAndTen)
 
 TEST(ScriptWriter, VerboseHeaderAndSummaryHead)
 {
-    Clock::SetFixedNow(0);
+    const PinnedClock clock(0);
     ScriptDocument document = MakeDocument();
     document.hasSummary = true;
     document.summaryTitle = "Tom & \"Jerry\" <live>";
@@ -115,7 +96,6 @@ TEST(ScriptWriter, VerboseHeaderAndSummaryHead)
     document.player.url = "http://example.com/show?a=1&b=2";
     const std::string script = RunScript(ExampleRows(), document, ScriptSettings{});
     const std::vector<std::string> lines = SplitCrLf(script);
-    Clock::SetFixedNow(std::nullopt);
 
     ASSERT_GE(lines.size(), 22u);
     EXPECT_NE(lines[2].find(" - Generated RealPix script"), std::string::npos);
@@ -211,9 +191,7 @@ TEST(ScriptWriter, DescriptionBlockWrapping)
         {"a long line without blanks goes in pieces of 62",
          std::string(200, 'x') + "\r\nend",
          {noBlanks.substr(0, 62), noBlanks.substr(0, 62), noBlanks.substr(0, 62), std::string(14, 'x'), "end"}},
-        {"the blank may lie past the line break",
-         std::string(70, 'x') + "\r\nab cd",
-         {std::string(68, 'x'), "cd"}},
+        {"the blank may lie past the line break", std::string(70, 'x') + "\r\nab cd", {std::string(68, 'x'), "cd"}},
         {"empty lines are kept", "a\r\n\r\nb", {"a", "", "b"}},
     };
     for (const Case& c : cases) {

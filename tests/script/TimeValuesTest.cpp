@@ -1,6 +1,6 @@
 #include "model/TimeValues.h"
 
-#include "base/Clock.h"
+#include "support/PinnedClock.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 
@@ -143,9 +143,8 @@ TEST_F(GermanLocale, GenerationTimeFollowsTheUsersDateForm)
     if (!Use(LC_TIME))
         GTEST_SKIP() << "localedef could not make a German locale";
     TimeZoneScope utc("UTC");
-    Clock::SetFixedNow(1101220630);
+    const PinnedClock clock(1101220630);
     EXPECT_EQ(FormatGenerationTime(), "23.11.2004 14:37:10");
-    Clock::SetFixedNow(std::nullopt);
 }
 
 TEST(TimeValues, GenerationTimeIsNowInLocalTime)
@@ -153,7 +152,7 @@ TEST(TimeValues, GenerationTimeIsNowInLocalTime)
 {
     const std::string old = std::setlocale(LC_TIME, nullptr);
     std::setlocale(LC_TIME, "C");
-    Clock::SetFixedNow(1101220630); // 2004-11-23 14:37:10 UTC
+    const PinnedClock clock(1101220630); // 2004-11-23 14:37:10 UTC
     {
         TimeZoneScope utc("UTC");
         EXPECT_EQ(FormatGenerationTime(), "11/23/04 14:37:10");
@@ -162,6 +161,5 @@ TEST(TimeValues, GenerationTimeIsNowInLocalTime)
         TimeZoneScope berlin(kBerlinZone);
         EXPECT_EQ(FormatGenerationTime(), "11/23/04 15:37:10");
     }
-    Clock::SetFixedNow(std::nullopt);
     std::setlocale(LC_TIME, old.c_str());
 }

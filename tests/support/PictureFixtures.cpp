@@ -1,4 +1,4 @@
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 
 #include <cstdio>
 #include <stdexcept>

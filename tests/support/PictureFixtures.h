@@ -18,9 +18,9 @@ struct BmpSpec {
     int bitsPerPixel = 24;
     std::uint32_t compression = 0;
     std::uint32_t coloursUsed = 0;
-    std::vector<std::uint32_t> palette;        // 0x00RRGGBB, written blue, green, red, 0
-    std::optional<std::uint32_t> pixelOffset;  // default: right after the palette
-    Bytes gap;                                 // bytes between the palette and the pixels
+    std::vector<std::uint32_t> palette;       // 0x00RRGGBB, written blue, green, red, 0
+    std::optional<std::uint32_t> pixelOffset; // default: right after the palette
+    Bytes gap;                                // bytes between the palette and the pixels
     Bytes rows;
 };
 Bytes BuildBmp(const BmpSpec& layout);
