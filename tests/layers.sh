@@ -10,6 +10,7 @@ declare -A allowed=(
   [pictures]="base pictures"
   [script]="base model pictures script"
   [publish]="base model pictures script publish"
+  [preview/reader]="base model preview"
 )
 status=0
 for sub in "${!allowed[@]}"; do
