@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The script a document (.rps) would publish into a local folder, with the
+// writer's default settings: pictures named by file:// URL.
+bool MakeDocumentScript(const QString& path, QByteArray& script, QString* error);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "preview/DisplayState.h"
+#include "preview/RenderOptions.h"
+#include "preview/reader/RealPixTimeline.h"
+
+class CPictureCache;
+class QPainter;
+struct PreviewPicture;
+
+// Applies one effect at a progress above 0 (1: complete) to the display.
+class CEffectPainter {
+public:
+    CEffectPainter(const RealPixHead& head, CPictureCache& pictures, const RenderOptions& options);
+
+    // elapsed is the milliseconds since the effect began (animations count
+    // their frames in it).
+    void Apply(const RealPixEffect& effect, double progress, int elapsed, DisplayState& state);
+
+private:
+    struct Placement {
+        QRectF source; // in the picture's own pixels
+        QRectF destination;
+        bool aspect = true;
+    };
+
+    void Fill(const RealPixEffect& effect, double opacity, DisplayState& state) const;
+    void FadeIn(const RealPixEffect& effect, double progress, DisplayState& state);
+    void Wipe(const RealPixEffect& effect, double progress, DisplayState& state);
+    void Push(const RealPixEffect& effect, double progress, DisplayState& state);
+    void ViewChange(const RealPixEffect& effect, double progress, DisplayState& state);
+    void Animate(const RealPixEffect& effect, int elapsed, DisplayState& state);
+
+    Placement Place(const RealPixEffect& effect, const PreviewPicture& picture) const;
+    void Draw(QPainter& painter, const PreviewPicture& picture, const QImage& frame,
+              const Placement& placement) const;
+    void Remember(const RealPixEffect& effect, const Placement& placement, DisplayState& state) const;
+
+    const RealPixHead& m_head;
+    CPictureCache& m_pictures;
+    RenderOptions m_options;
+    QSizeF m_display;
+};

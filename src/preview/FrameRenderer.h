@@ -1,0 +1,48 @@
+#pragma once
+
+#include "preview/DisplayState.h"
+#include "preview/EffectPainter.h"
+#include "preview/PictureCache.h"
+#include "preview/RenderOptions.h"
+#include "preview/reader/RealPixTimeline.h"
+
+#include <QImage>
+
+#include <vector>
+
+class CPreviewClip;
+
+// Draws the display of a clip at any instant: the background, then every
+// effect in document order at its own progress. The result depends only on
+// the clip and the time; what it keeps (decoded pictures, the display after
+// runs of completed effects) only saves work, so playing forwards redraws
+// just the effects still running.
+class CFrameRenderer {
+public:
+    explicit CFrameRenderer(const CPreviewClip& clip, const RenderOptions& options = {});
+
+    // The display at ms from the clip's start (clamped to the clip).
+    QImage Render(int ms);
+
+    QSize GetSize() const { return m_blank.image.size(); }
+    int GetDuration() const { return m_timeline.head.duration; }
+    const CPictureCache& GetPictures() const { return m_pictures; }
+
+private:
+    struct Checkpoint {
+        std::size_t applied; // effects 0 .. applied-1 complete
+        DisplayState state;
+    };
+
+    bool IsComplete(const RealPixEffect& effect, int ms) const;
+    std::size_t CountComplete(int ms) const;
+    const Checkpoint& Advance(std::size_t complete);
+    void AddCheckpoint(const Checkpoint& checkpoint);
+
+    RealPixTimeline m_timeline;
+    CPictureCache m_pictures;
+    CEffectPainter m_painter;
+    DisplayState m_blank;
+    std::vector<Checkpoint> m_checkpoints; // by applied, ascending
+    Checkpoint m_latest;
+};

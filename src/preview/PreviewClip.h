@@ -1,0 +1,29 @@
+#pragma once
+
+#include "preview/reader/RealPixTimeline.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+// A script ready to play: its timeline, where its pictures are, and every
+// warning met on the way (the reader's, then the missing pictures').
+class CPreviewClip {
+public:
+    // A script (.rp), or a document (.rps) played as the script publishing
+    // it would write. False, with error set, when there is nothing to play.
+    bool Open(const QString& path, QString* error);
+    // Script text whose picture names are read relative to baseFolder.
+    bool OpenText(const QByteArray& script, const QString& baseFolder, QString* error);
+
+    const RealPixTimeline& GetTimeline() const { return m_timeline; }
+    const std::vector<RealPixWarning>& GetWarnings() const { return m_timeline.warnings; }
+    // The picture file of a handle; empty when it is missing.
+    QString GetPicturePath(int handle) const { return m_paths.value(handle); }
+
+private:
+    void ResolvePictures(const QString& baseFolder);
+
+    RealPixTimeline m_timeline;
+    QHash<int, QString> m_paths;
+};

@@ -1,0 +1,85 @@
+#include "preview/PreviewPicture.h"
+
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Browsers show GIF frames without a delay, or with less than 20 ms, for 100 ms.
+int FrameDelay(int delay)
+{
+    return delay < 20 ? 100 : delay;
+}
+
+double CoverScale(const QSize& original, const QSize& display)
+{
+    if (original.isEmpty())
+        return 1.0;
+    const double scale = std::max(double(display.width()) / original.width(),
+                                  double(display.height()) / original.height());
+    return std::min(1.0, scale);
+}
+
+} // namespace
+
+qint64 PreviewPicture::GetBytes() const
+{
+    qint64 bytes = 0;
+    for (const QImage& frame : frames)
+        bytes += frame.sizeInBytes();
+    return bytes;
+}
+
+const QImage& PreviewPicture::GetFrameAt(int elapsed) const
+{
+    qint64 total = 0;
+    for (int delay : delays)
+        total += delay;
+    if (frames.size() < 2 || total <= 0)
+        return frames.front();
+    qint64 at = elapsed % total;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (at < delays[i])
+            return frames[i];
+        at -= delays[i];
+    }
+    return frames.back();
+}
+
+PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, int maxFrames, QString* problem)
+{
+    PreviewPicture picture;
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    picture.originalSize = reader.size();
+    picture.scale = CoverScale(picture.originalSize, display);
+    const bool animated = reader.supportsAnimation() && reader.imageCount() != 1;
+    if (picture.scale < 1.0 && !animated) {
+        // The JPEG decoder shrinks while it decodes, far faster than a scale afterwards.
+        const QSize kept(std::max(1, int(std::lround(picture.originalSize.width() * picture.scale))),
+                         std::max(1, int(std::lround(picture.originalSize.height() * picture.scale))));
+        reader.setScaledSize(kept);
+    }
+    while (int(picture.frames.size()) < maxFrames) {
+        QImage frame = reader.read();
+        if (frame.isNull())
+            break;
+        if (animated && picture.scale < 1.0)
+            frame = frame.scaled(frame.size() * picture.scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture.frames.push_back(frame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        picture.delays.push_back(FrameDelay(reader.nextImageDelay()));
+        if (!animated)
+            break;
+    }
+    if (picture.frames.empty()) {
+        if (problem)
+            *problem = QStringLiteral("cannot read picture %1: %2").arg(path, reader.errorString());
+        return picture;
+    }
+    if (picture.originalSize.isEmpty())
+        picture.originalSize = picture.frames.front().size();
+    picture.scale = double(picture.frames.front().width()) / picture.originalSize.width();
+    return picture;
+}
