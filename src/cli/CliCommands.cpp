@@ -10,6 +10,8 @@ int RunInfoCommand(const CliOptions& options, CliContext& context);
 int RunConvertCommand(const CliOptions& options, CliContext& context);
 int RunScriptCommand(const CliOptions& options, CliContext& context);
 int RunPublishCommand(const CliOptions& options, CliContext& context);
+int RunRenderCommand(const CliOptions& options, CliContext& context);
+int RunLintCommand(const CliOptions& options, CliContext& context);
 
 namespace {
 
@@ -55,6 +57,24 @@ const char* const kPublishHelp =
     "                        message names the question that stopped the command\n"
     "The document is saved when publishing changed it (a new published script path, new stamps).\n"
     "The password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it when asked.";
+
+const char* const kRenderHelp =
+    "  --at TIME             the instant: milliseconds (2500) or the clock form dd:hh:mm:ss.xyz\n"
+    "                        (2.5, 1:30); past the clip's end shows its last frame\n"
+    "  -o FRAME.png          the picture to write (PNG, or another format by its extension)\n"
+    "  --video OUT           every frame from 0 to the clip's end into OUT.mp4, OUT.webm or OUT.gif,\n"
+    "                        through ffmpeg, which must be on the PATH (Debian package ffmpeg)\n"
+    "  --fps N               frames per second of the video, 1 to 60 (default 10)\n"
+    "  --wipe-from-named-side  read a wipe's direction as the side the new picture comes from\n"
+    "                        (default: the side its edge moves towards; 'right' uncovers from the left)\n"
+    "A document (.rps) plays as the script local publishing would write for it. Pictures are\n"
+    "found relative to the script; one that is missing shows as a grey, red-crossed placeholder.\n"
+    "On a terminal, --video shows how many frames are done.";
+
+const char* const kLintHelp =
+    "Each warning is printed as FILE:LINE: MESSAGE: unknown elements and attributes, values that\n"
+    "cannot be used, targets never declared, effects after the clip's end, missing pictures and\n"
+    "malformed markup. The exit code is 1 when there is any warning, 0 when there is none.";
 
 // Each line of text on out after prefix.
 void PrintLines(std::ostream& out, const std::string& prefix, const std::string& text)
@@ -121,6 +141,20 @@ const std::vector<CliCommand>& GetCliCommands()
           {"--user", true},
           {"--password", true}},
          RunPublishCommand},
+        {"render",
+         "render SCRIPT.rp|DOC.rps --at TIME -o FRAME.png\n"
+         "render SCRIPT.rp|DOC.rps --video OUT.mp4|OUT.webm|OUT.gif [--fps N]",
+         "Draws the slideshow as a player shows it: one instant into a picture, or the whole clip into a\n"
+         "video through ffmpeg.",
+         kRenderHelp,
+         {{"--at", true}, {"-o", true}, {"--video", true}, {"--fps", true}, {"--wipe-from-named-side", false}},
+         RunRenderCommand},
+        {"lint",
+         "lint SCRIPT.rp|DOC.rps",
+         "Prints every warning a player has about a script, with its line number; exit code 1 if any.",
+         kLintHelp,
+         {},
+         RunLintCommand},
     };
     return commands;
 }

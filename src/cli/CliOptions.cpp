@@ -14,13 +14,22 @@ bool CliOptions::Parse(const std::vector<std::string>& args, const std::vector<C
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
-        } else if (optionsEnded || arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
-            m_positional.push_back(arg); // "-" (standard input) and "-1" too
+        } else if (optionsEnded || (!IsSpecName(arg, specs) && (arg.size() < 3 || arg.compare(0, 2, "--") != 0))) {
+            m_positional.push_back(arg); // "-" (standard input) and "-1" too, but a listed "-o" is an option
         } else if (!AddOption(args, i, specs, error)) {
             return false;
         }
     }
     return true;
+}
+
+bool CliOptions::IsSpecName(const std::string& arg, const std::vector<CliOptionSpec>& specs)
+{
+    for (const CliOptionSpec& spec : specs) {
+        if (arg == spec.name)
+            return true;
+    }
+    return false;
 }
 
 bool CliOptions::AsksForHelp(const std::vector<std::string>& args)

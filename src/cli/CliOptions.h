@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// The options a command accepts: "--name" alone (a flag) or followed by a value.
+// The options a command accepts: "--name" alone (a flag) or followed by a
+// value. A short name ("-o") is an option only where a command lists it.
 struct CliOptionSpec {
     const char* name;
     bool takesValue;
@@ -34,6 +35,7 @@ public:
     std::string FindOptionOutside(const std::vector<CliOptionSpec>& specs) const;
 
 private:
+    static bool IsSpecName(const std::string& arg, const std::vector<CliOptionSpec>& specs);
     static bool AsksForHelp(const std::vector<std::string>& args);
     bool AddOption(const std::vector<std::string>& args, std::size_t& i, const std::vector<CliOptionSpec>& specs,
                    std::string& error);

@@ -2,7 +2,7 @@
 
 #include "base/UserPrompt.h"
 #include "model/SlidewrightDoc.h"
-#include "script/DocumentPublishing.h"
+#include "script/ScriptDocument.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/ScriptSettings.h"

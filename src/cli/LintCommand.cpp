@@ -1,0 +1,25 @@
+#include "cli/CliCommands.h"
+#include "preview/PreviewClip.h"
+
+#include <ostream>
+
+// Prints what a player skips or assumes in a script (or in the script a
+// document would publish), one warning a line with its line number.
+int RunLintCommand(const CliOptions& options, CliContext& context)
+{
+    if (options.GetPositional().size() != 1)
+        return CliUsage(context, "lint", "expected one script or document");
+    const std::string path = options.GetPositional().front();
+    CPreviewClip clip;
+    QString problem;
+    if (!clip.Open(QString::fromStdString(path), &problem))
+        return CliFail(context, problem.toStdString());
+    for (const RealPixWarning& warning : clip.GetWarnings()) {
+        context.out << path;
+        if (warning.line > 0)
+            context.out << ':' << warning.line;
+        context.out << ": " << warning.message << '\n';
+    }
+    context.out.flush();
+    return clip.GetWarnings().empty() ? kExitSuccess : kExitFailure;
+}

@@ -1,0 +1,104 @@
+#include "cli/CliCommands.h"
+#include "cli/VideoPipe.h"
+#include "preview/FrameRenderer.h"
+#include "preview/PreviewClip.h"
+#include "preview/reader/RealPixTime.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+
+// Whole milliseconds ("2500"), or the clock form ("2.5", "1:30").
+bool ParseTimeOption(const std::string& text, int& ms)
+{
+    const bool clock = text.find_first_of(".:") != std::string::npos;
+    const auto value = clock ? ParseClockTime(text) : ParseMilliseconds(text);
+    if (value)
+        ms = *value;
+    return value.has_value();
+}
+
+// The frame goes to a temporary file that replaces path only once written whole.
+bool SaveFrame(const QImage& frame, const std::string& path, std::string& error)
+{
+    QSaveFile file(QString::fromStdString(path));
+    const QByteArray suffix = QFileInfo(file.fileName()).suffix().toLower().toLatin1();
+    QImageWriter writer(&file, suffix.isEmpty() ? QByteArray("png") : suffix);
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(frame) || !file.commit()) {
+        error = "cannot write '" + path + "': " +
+                (writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString()).toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool ShowsProgress(const CliContext& context)
+{
+    return &context.err == &std::cerr && isatty(STDERR_FILENO) == 1;
+}
+
+int RenderVideo(CFrameRenderer& renderer, const std::string& output, int fps, CliContext& context)
+{
+    std::string error;
+    CVideoPipe video;
+    const QSize size = renderer.GetSize();
+    if (!video.Start(output, size.width(), size.height(), fps, error))
+        return CliFail(context, error);
+    const int frames = int(qint64(renderer.GetDuration()) * fps / 1000) + 1;
+    const bool progress = ShowsProgress(context);
+    for (int i = 0; i < frames; ++i) {
+        if (!video.Write(renderer.Render(int(qint64(i) * 1000 / fps)), error))
+            break;
+        if (progress)
+            context.err << '\r' << (i + 1) << " of " << frames << " frames" << std::flush;
+    }
+    if (progress)
+        context.err << '\n';
+    std::string finished;
+    if (!video.Finish(finished) || !error.empty())
+        return CliFail(context, error.empty() ? finished : error);
+    return kExitSuccess;
+}
+
+} // namespace
+
+// Draws a script (or the script a document would publish) at one instant
+// into a picture, or every frame into a video through ffmpeg.
+int RunRenderCommand(const CliOptions& options, CliContext& context)
+{
+    if (options.GetPositional().size() != 1)
+        return CliUsage(context, "render", "expected one script or document");
+    const bool still = options.Has("--at") || options.Has("-o");
+    if (still == options.Has("--video"))
+        return CliUsage(context, "render", "give either --at TIME and -o FRAME.png, or --video OUT");
+    int at = 0;
+    if (still && (!options.Has("--at") || !options.Has("-o")))
+        return CliUsage(context, "render", "--at and -o go together");
+    if (still && !ParseTimeOption(options.Get("--at"), at))
+        return CliUsage(context, "render", "--at takes milliseconds or a clock time, not '" + options.Get("--at") + "'");
+    int fps = 10;
+    std::string error;
+    if (!options.GetInt("--fps", 1, 60, fps, error))
+        return CliUsage(context, "render", error);
+    const std::string video = options.Get("--video");
+    if (!still && CVideoPipe::GetVideoFormat(video).empty())
+        return CliUsage(context, "render", "--video writes .mp4, .webm or .gif, not '" + video + "'");
+
+    CPreviewClip clip;
+    QString problem;
+    if (!clip.Open(QString::fromStdString(options.GetPositional().front()), &problem))
+        return CliFail(context, problem.toStdString());
+    RenderOptions renderOptions;
+    renderOptions.wipeFromNamedSide = options.Has("--wipe-from-named-side");
+    CFrameRenderer renderer(clip, renderOptions);
+    if (!still)
+        return RenderVideo(renderer, video, fps, context);
+    if (!SaveFrame(renderer.Render(at), options.Get("-o"), error))
+        return CliFail(context, error);
+    return kExitSuccess;
+}

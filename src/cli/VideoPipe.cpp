@@ -1,0 +1,140 @@
+#include "cli/VideoPipe.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string EndsWith(const std::string& path, const char* extension)
+{
+    const std::size_t length = std::strlen(extension);
+    if (path.size() <= length)
+        return {};
+    std::string tail = path.substr(path.size() - length);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == extension ? std::string(extension + 1) : std::string();
+}
+
+// The encoder's options for each format. H.264 and VP8 want even sizes.
+std::vector<std::string> FormatArguments(const std::string& format)
+{
+    const std::string even = "pad=ceil(iw/2)*2:ceil(ih/2)*2";
+    if (format == "mp4")
+        return {"-vf", even, "-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mp4"};
+    if (format == "webm")
+        return {"-vf", even, "-c:v", "libvpx", "-b:v", "2M", "-pix_fmt", "yuv420p", "-f", "webm"};
+    return {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse", "-f", "gif"};
+}
+
+} // namespace
+
+CVideoPipe::~CVideoPipe()
+{
+    std::string ignored;
+    if (m_process > 0)
+        Finish(ignored);
+}
+
+std::string CVideoPipe::GetVideoFormat(const std::string& path)
+{
+    for (const char* extension : {".mp4", ".webm", ".gif"}) {
+        std::string format = EndsWith(path, extension);
+        if (!format.empty())
+            return format;
+    }
+    return {};
+}
+
+bool CVideoPipe::Start(const std::string& output, int width, int height, int fps, std::string& error)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (program.isEmpty()) {
+        error = "ffmpeg was not found on the PATH; install it (Debian package ffmpeg) to write videos";
+        return false;
+    }
+    // The "file:" prefix keeps a name with a colon or a leading dash a plain file.
+    const std::string target = "file:" + QFileInfo(QString::fromStdString(output)).absoluteFilePath().toStdString();
+    std::vector<std::string> args = {program.toStdString(), "-nostdin", "-loglevel", "error", "-y", "-f", "rawvideo",
+                                     "-pix_fmt", "bgra", "-s", std::to_string(width) + "x" + std::to_string(height),
+                                     "-r", std::to_string(fps), "-i", "pipe:0"};
+    for (std::string& arg : FormatArguments(GetVideoFormat(output)))
+        args.push_back(std::move(arg));
+    args.push_back(target);
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    pid_t pid = 0;
+    const int status = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (status != 0) {
+        close(fds[1]);
+        error = "cannot start ffmpeg: " + std::string(std::strerror(status));
+        return false;
+    }
+    // A write to an ffmpeg that has stopped fails instead of ending the tool.
+    std::signal(SIGPIPE, SIG_IGN);
+    m_input = fds[1];
+    m_process = pid;
+    return true;
+}
+
+bool CVideoPipe::Write(const QImage& frame, std::string& error)
+{
+    const QImage pixels = frame.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const char* line = reinterpret_cast<const char*>(pixels.constScanLine(y));
+        std::size_t left = std::size_t(pixels.width()) * 4;
+        while (left > 0) {
+            const ssize_t written = ::write(m_input, line, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                error = "ffmpeg stopped taking frames";
+                return false;
+            }
+            line += written;
+            left -= std::size_t(written);
+        }
+    }
+    return true;
+}
+
+bool CVideoPipe::Finish(std::string& error)
+{
+    if (m_input >= 0)
+        close(m_input);
+    m_input = -1;
+    if (m_process <= 0)
+        return false;
+    int status = 0;
+    while (waitpid(m_process, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_process = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    error = "ffmpeg could not write the video (its messages are above)";
+    return false;
+}
