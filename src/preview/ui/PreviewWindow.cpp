@@ -1,0 +1,261 @@
+#include "preview/ui/PreviewWindow.h"
+
+#include "preview/PreviewClip.h"
+#include "preview/reader/RealPixTime.h"
+#include "preview/ui/FrameWorker.h"
+#include "preview/ui/PreviewDisplay.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QThread>
+#include <QToolButton>
+
+namespace {
+
+// About fifty frames a second while playing.
+constexpr int kTickMs = 20;
+
+QString TimeText(int ms)
+{
+    return QString::fromStdString(FormatClockTime(ms));
+}
+
+QToolButton* MakeButton(QAction* action, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+} // namespace
+
+CPreviewWindow::CPreviewWindow(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(tr("Preview"));
+    qRegisterMetaType<std::shared_ptr<const CPreviewClip>>();
+    m_thread = new QThread(this);
+    m_worker = new CFrameWorker;
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &CFrameWorker::Rendered, this, &CPreviewWindow::OnRendered, Qt::QueuedConnection);
+    m_thread->start();
+
+    CreateActions();
+    CreateLayout();
+    m_ticker.setInterval(kTickMs);
+    connect(&m_ticker, &QTimer::timeout, this, &CPreviewWindow::Tick);
+    UpdateActions();
+}
+
+CPreviewWindow::~CPreviewWindow()
+{
+    m_thread->quit();
+    m_thread->wait();
+}
+
+void CPreviewWindow::CreateActions()
+{
+    m_play = new QAction(tr("Play"), this);
+    m_play->setObjectName(QStringLiteral("previewPlay"));
+    m_play->setStatusTip(tr("Plays the slideshow from the scrub bar's time"));
+    connect(m_play, &QAction::triggered, this, &CPreviewWindow::Play);
+    m_pause = new QAction(tr("Pause"), this);
+    m_pause->setObjectName(QStringLiteral("previewPause"));
+    m_pause->setStatusTip(tr("Stops at the current time"));
+    connect(m_pause, &QAction::triggered, this, &CPreviewWindow::Pause);
+    m_loop = new QAction(tr("Loop"), this);
+    m_loop->setObjectName(QStringLiteral("previewLoop"));
+    m_loop->setCheckable(true);
+    m_loop->setStatusTip(tr("Starts again from the beginning at the end"));
+    m_fullScreen = new QAction(tr("Full Screen"), this);
+    m_fullScreen->setObjectName(QStringLiteral("previewFullScreen"));
+    m_fullScreen->setCheckable(true);
+    m_fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    m_fullScreen->setStatusTip(tr("Fills the screen with the slideshow (Esc leaves)"));
+    connect(m_fullScreen, &QAction::triggered, this, &CPreviewWindow::ToggleFullScreen);
+    addActions({m_play, m_pause, m_loop, m_fullScreen});
+}
+
+void CPreviewWindow::CreateLayout()
+{
+    m_display = new CPreviewDisplay(this);
+    connect(m_display, &CPreviewDisplay::DoubleClicked, m_fullScreen, &QAction::trigger);
+    m_scrub = new QSlider(Qt::Horizontal, this);
+    m_scrub->setObjectName(QStringLiteral("previewScrub"));
+    connect(m_scrub, &QSlider::sliderMoved, this, &CPreviewWindow::Seek);
+    connect(m_scrub, &QSlider::actionTriggered, this, [this] { Seek(m_scrub->sliderPosition()); });
+    m_time = new QLabel(this);
+    m_time->setObjectName(QStringLiteral("previewTime"));
+
+    auto* controls = new QHBoxLayout;
+    for (QAction* action : {m_play, m_pause})
+        controls->addWidget(MakeButton(action, this));
+    controls->addWidget(m_scrub, 1);
+    controls->addWidget(m_time);
+    for (QAction* action : {m_loop, m_fullScreen})
+        controls->addWidget(MakeButton(action, this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_display, 1);
+    layout->addLayout(controls);
+}
+
+// Every action's state follows from these facts, here alone.
+void CPreviewWindow::UpdateActions()
+{
+    const bool hasClip = m_generation > 0;
+    m_play->setEnabled(hasClip && !m_playing);
+    m_pause->setEnabled(hasClip && m_playing);
+    m_loop->setEnabled(hasClip);
+    m_fullScreen->setEnabled(hasClip);
+    m_scrub->setEnabled(hasClip);
+    m_fullScreen->setChecked(isFullScreen());
+}
+
+bool CPreviewWindow::OpenScript(const QString& path, QString* error)
+{
+    auto clip = std::make_unique<CPreviewClip>();
+    if (!clip->Open(path, error))
+        return false;
+    SetClip(std::move(clip));
+    return true;
+}
+
+bool CPreviewWindow::OpenScriptText(const QByteArray& script, const QString& baseFolder, QString* error)
+{
+    auto clip = std::make_unique<CPreviewClip>();
+    if (!clip->OpenText(script, baseFolder, error))
+        return false;
+    SetClip(std::move(clip));
+    return true;
+}
+
+void CPreviewWindow::SetClip(std::unique_ptr<CPreviewClip> clip)
+{
+    Pause();
+    m_duration = clip->GetTimeline().head.duration;
+    m_scrub->setRange(0, m_duration);
+    m_scrub->setPageStep(std::max(1, m_duration / 10));
+    m_scrub->setSingleStep(100);
+    const std::shared_ptr<const CPreviewClip> shared(std::move(clip));
+    const int generation = ++m_generation;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, shared, generation] { worker->SetClip(shared, generation); },
+        Qt::QueuedConnection);
+    m_busy = false;
+    m_pending = -1;
+    Seek(0);
+    UpdateActions();
+}
+
+void CPreviewWindow::PlayFrom(int milliseconds)
+{
+    if (m_generation == 0)
+        return;
+    Seek(milliseconds >= 0 && milliseconds <= m_duration ? milliseconds : 0);
+    Play();
+}
+
+void CPreviewWindow::Play()
+{
+    if (m_generation == 0)
+        return;
+    if (m_position >= m_duration)
+        Seek(0);
+    m_playing = true;
+    m_playStart = m_position;
+    m_clock.start();
+    m_ticker.start();
+    UpdateActions();
+}
+
+void CPreviewWindow::Pause()
+{
+    m_playing = false;
+    m_ticker.stop();
+    UpdateActions();
+}
+
+void CPreviewWindow::Seek(int ms)
+{
+    m_position = std::clamp(ms, 0, m_duration);
+    m_playStart = m_position;
+    m_clock.start();
+    const QSignalBlocker blocker(m_scrub);
+    m_scrub->setValue(m_position);
+    ShowTime(m_position);
+    RequestFrame(m_position);
+}
+
+void CPreviewWindow::Tick()
+{
+    qint64 now = m_playStart + m_clock.elapsed();
+    if (now >= m_duration) {
+        if (m_loop->isChecked()) {
+            Seek(0);
+            return;
+        }
+        now = m_duration;
+        Pause();
+    }
+    m_position = int(now);
+    const QSignalBlocker blocker(m_scrub);
+    m_scrub->setValue(m_position);
+    ShowTime(m_position);
+    RequestFrame(m_position);
+}
+
+// One frame at a time on the worker; while it draws, only the latest
+// request waits.
+void CPreviewWindow::RequestFrame(int ms)
+{
+    if (m_busy) {
+        m_pending = ms;
+        return;
+    }
+    m_busy = true;
+    m_pending = -1;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, ms, generation = m_generation] { worker->Render(ms, generation); },
+        Qt::QueuedConnection);
+}
+
+void CPreviewWindow::OnRendered(const QImage& frame, int ms, int generation)
+{
+    if (generation != m_generation)
+        return;
+    m_busy = false;
+    m_display->SetFrame(frame, ms);
+    if (m_pending >= 0)
+        RequestFrame(m_pending);
+}
+
+void CPreviewWindow::ShowTime(int ms)
+{
+    m_time->setText(TimeText(ms) + QStringLiteral(" / ") + TimeText(m_duration));
+}
+
+void CPreviewWindow::ToggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+    UpdateActions();
+}
+
+void CPreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        ToggleFullScreen();
+        return;
+    }
+    if (event->key() == Qt::Key_Space) {
+        (m_playing ? m_pause : m_play)->trigger();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

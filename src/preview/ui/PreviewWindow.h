@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class CFrameWorker;
+class CPreviewClip;
+class CPreviewDisplay;
+class QAction;
+class QLabel;
+class QSlider;
+class QThread;
+
+// The player's window: the display, play and pause, a scrub bar with the
+// time, loop and full screen. Its commands are actions (objectNames
+// "previewPlay", "previewPause", "previewLoop", "previewFullScreen").
+class CPreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CPreviewWindow(QWidget* parent = nullptr);
+    ~CPreviewWindow() override;
+
+    // Opens a script (.rp) or a document (.rps, played as the script it
+    // would publish). False, with error set, when there is nothing to play;
+    // the window then keeps what it showed.
+    bool OpenScript(const QString& path, QString* error);
+    // Script text whose picture names are read relative to baseFolder.
+    bool OpenScriptText(const QByteArray& script, const QString& baseFolder, QString* error);
+    // Plays from the instant, from the start when it lies outside the clip.
+    void PlayFrom(int milliseconds);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateLayout();
+    void UpdateActions();
+    void SetClip(std::unique_ptr<CPreviewClip> clip);
+    void Play();
+    void Pause();
+    void Seek(int ms);
+    void Tick();
+    void RequestFrame(int ms);
+    void OnRendered(const QImage& frame, int ms, int generation);
+    void ToggleFullScreen();
+    void ShowTime(int ms);
+
+    CPreviewDisplay* m_display = nullptr;
+    QSlider* m_scrub = nullptr;
+    QLabel* m_time = nullptr;
+    QAction* m_play = nullptr;
+    QAction* m_pause = nullptr;
+    QAction* m_loop = nullptr;
+    QAction* m_fullScreen = nullptr;
+
+    QThread* m_thread = nullptr;
+    CFrameWorker* m_worker = nullptr;
+    int m_generation = 0;
+    int m_duration = 0;
+    int m_position = 0;
+    bool m_playing = false;
+    bool m_busy = false; // a frame is being rendered
+    int m_pending = -1;  // the instant wanted next, -1 for none
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    int m_playStart = 0; // the position when the clock started
+};
