@@ -1,0 +1,141 @@
+#include "cli/CliRun.h"
+#include "support/TempDir.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::string kData = SW_SOURCE_DIR "/tests/preview/data";
+
+// An 80 x 60 clip: sunrise.jpg fades in over 1 s, then meadow.jpg wipes in.
+std::string WriteScript(const TempDir& dir, const std::string& extra = "")
+{
+    const std::string script =
+        "<imfl>\n"
+        "<head width=\"80\" height=\"60\" duration=\"2000\" bitrate=\"1\" timeformat=\"milliseconds\"/>\n"
+        "<image handle=\"1\" name=\"" + kData + "/sunrise.jpg\"/>\n"
+        "<image handle=\"2\" name=\"" + kData + "/meadow.jpg\"/>\n"
+        "<fadein start=\"0\" duration=\"1000\" target=\"1\"/>\n"
+        "<wipe type=\"normal\" direction=\"right\" start=\"1000\" duration=\"1000\" target=\"2\"/>\n" +
+        extra + "</imfl>\n";
+    return dir.WriteText("show.rp", script).string();
+}
+
+// Sets an environment variable for one scope.
+class EnvironmentScope {
+public:
+    EnvironmentScope(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old, m_had = true;
+        setenv(name, value, 1);
+    }
+    ~EnvironmentScope() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+} // namespace
+
+TEST(RenderCommand, WritesTheFrameAtEitherFormOfTime)
+{
+    TempDir dir;
+    const std::string script = WriteScript(dir);
+    const std::string ms = dir.File("ms.png").string(), clock = dir.File("clock.png").string();
+    EXPECT_EQ(RunTool({"render", script, "--at", "1500", "-o", ms}).code, 0);
+    EXPECT_EQ(RunTool({"render", script, "--at", "0:01.5", "-o", clock}).code, 0);
+    const QImage a(QString::fromStdString(ms)), b(QString::fromStdString(clock));
+    ASSERT_EQ(a.size(), QSize(80, 60));
+    EXPECT_EQ(a, b);
+    // Halfway through the wipe to the right: the meadow's sky on the left, the sunrise on the right.
+    EXPECT_GT(a.pixelColor(5, 5).blue(), 150);
+    EXPECT_LT(a.pixelColor(75, 5).blue(), 150);
+}
+
+TEST(RenderCommand, RefusesWrongUsage)
+{
+    TempDir dir;
+    const std::string script = WriteScript(dir);
+    const std::string out = dir.File("f.png").string();
+    // clang-format off
+    const std::vector<std::vector<std::string>> cases = {
+        {"render", script},
+        {"render", script, "--at", "1.2345", "-o", out},
+        {"render", script, "--at", "soon", "-o", out},
+        {"render", script, "--at", "100"},
+        {"render", script, "--at", "100", "-o", out, "--video", "x.mp4"},
+        {"render", script, "--video", "x.avi"},
+        {"render", script, "--video", "x.gif", "--fps", "0"},
+    };
+    // clang-format on
+    for (const auto& args : cases) {
+        const CliRun run = RunTool(args);
+        EXPECT_EQ(run.code, 2) << args.back() << run.err;
+        EXPECT_NE(run.err.find("usage: slidewright-cli render"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(RenderCommand, EachCommandHasItsOwnHelp)
+{
+    for (const char* command : {"render", "lint"}) {
+        const CliRun run = RunTool({command, "--help"});
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out.rfind(std::string("usage: slidewright-cli ") + command, 0), 0u) << run.out;
+    }
+    EXPECT_NE(RunTool({"render", "--help"}).out.find("--fps N"), std::string::npos);
+}
+
+TEST(RenderCommand, VideoThroughFfmpegWithoutProgressOffATerminal)
+{
+    TempDir dir;
+    const std::string script = WriteScript(dir);
+    for (const char* name : {"clip.gif", "clip.mp4", "clip.webm"}) {
+        const std::string video = dir.File(name).string();
+        const CliRun run = RunTool({"render", script, "--video", video, "--fps", "5"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_GT(std::filesystem::file_size(video), 100u) << name;
+    }
+    const QImage gif(QString::fromStdString(dir.File("clip.gif").string()));
+    EXPECT_EQ(gif.size(), QSize(80, 60));
+}
+
+TEST(RenderCommand, SaysWhenFfmpegIsMissing)
+{
+    TempDir dir;
+    const std::string script = WriteScript(dir);
+    EnvironmentScope path("PATH", dir.Path().c_str());
+    const CliRun run = RunTool({"render", script, "--video", dir.File("v.mp4").string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("ffmpeg was not found on the PATH"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("v.mp4")));
+}
+
+TEST(LintCommand, PrintsWarningsWithLineNumbersAndFailsOnAny)
+{
+    TempDir dir;
+    const CliRun clean = RunTool({"lint", WriteScript(dir)});
+    EXPECT_EQ(clean.code, 0) << clean.out;
+    EXPECT_EQ(clean.out, "");
+
+    const std::string script =
+        WriteScript(dir, "<fill start=\"100\" color=\"mauve\"/>\n<crossfade start=\"0\" duration=\"1\" target=\"9\"/>\n");
+    const CliRun run = RunTool({"lint", script});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, script + ":7: <fill>: color=\"mauve\" is not a colour; ignored\n" + script +
+                           ":8: target 9 is never declared; effect skipped\n");
+
+    const CliRun missing = RunTool({"lint", dir.File("none.rp").string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
+}

@@ -1,0 +1,208 @@
+// What the renderer keeps never changes what it draws; pictures are found
+// by every form of name, and a missing one is a placeholder and a warning.
+#include "GoldenSupport.h"
+
+#include "preview/FrameRenderer.h"
+#include "preview/PictureName.h"
+#include "preview/PreviewClip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray Head(int width, int height, int duration)
+{
+    return QStringLiteral("<imfl>\n<head width=\"%1\" height=\"%2\" duration=\"%3\" bitrate=\"1\" "
+                          "timeformat=\"milliseconds\"/>\n")
+        .arg(width)
+        .arg(height)
+        .arg(duration)
+        .toUtf8();
+}
+
+QByteArray Line(const QString& text)
+{
+    return text.toUtf8() + '\n';
+}
+
+} // namespace
+
+class FrameRenderer : public QObject {
+    Q_OBJECT
+private slots:
+    void scrubbingAnyWayDrawsTheSameFrames();
+    void thousandPicturesStayWithinTheBudget();
+    void missingPictureIsAMarkedPlaceholder();
+    void resolvesEveryFormOfName_data();
+    void resolvesEveryFormOfName();
+    void wipeDirectionSwitchFlipsTheEdge();
+    void clipEndStopsRunningEffects();
+    void documentPlaysAsItsPublishedScript();
+};
+
+// Forty effects, so the kept copies (every sixteen completed effects) come
+// into play; each instant drawn after a jump back or forward equals the
+// instant drawn by a fresh renderer.
+void FrameRenderer::scrubbingAnyWayDrawsTheSameFrames()
+{
+    QByteArray script = Head(64, 48, 20'000) + Line("<image handle=\"1\" name=\"sunrise.jpg\"/>") +
+                        Line("<image handle=\"2\" name=\"meadow.jpg\"/>");
+    for (int i = 0; i < 40; ++i) {
+        const QString kind = i % 3 == 0 ? "crossfade" : "wipe type=\"push\" direction=\"up\"";
+        script += Line(QStringLiteral("<%1 start=\"%2\" duration=\"400\" target=\"%3\" dstx=\"%4\"/>")
+                           .arg(kind)
+                           .arg(i * 500)
+                           .arg(i % 2 + 1)
+                           .arg(i % 7));
+    }
+    script += "</imfl>\n";
+    CPreviewClip clip;
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    CFrameRenderer scrubbed(clip);
+    for (int ms : {19'900, 300, 12'250, 12'200, 8'000, 16'111, 0, 19'999, 7'777}) {
+        CFrameRenderer fresh(clip);
+        QCOMPARE(scrubbed.Render(ms), fresh.Render(ms));
+    }
+}
+
+// Every picture is decoded once while the clip plays forwards, and no more
+// of them are kept than the budget holds.
+void FrameRenderer::thousandPicturesStayWithinTheBudget()
+{
+    QTemporaryDir folder;
+    QByteArray script = Head(320, 240, 10'000);
+    for (int i = 1; i <= 1000; ++i) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i);
+        QVERIFY(QFile::copy(GetPreviewDataFolder() + (i % 2 ? "/sunrise.jpg" : "/meadow.jpg"), folder.filePath(name)));
+        script += Line(QStringLiteral("<image handle=\"%1\" name=\"%2\"/>").arg(i).arg(name));
+        script += Line(QStringLiteral("<fadein start=\"%1\" duration=\"5\" target=\"%2\"/>").arg(i * 10 - 10).arg(i));
+    }
+    script += "</imfl>\n";
+    CPreviewClip clip;
+    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    RenderOptions options;
+    options.pictureBudget = 2 * 1024 * 1024;
+    CFrameRenderer renderer(clip, options);
+    qint64 most = 0;
+    for (int ms = 0; ms <= 10'000; ms += 5) {
+        renderer.Render(ms);
+        most = std::max(most, renderer.GetPictures().GetBytes());
+    }
+    QCOMPARE(renderer.GetPictures().GetDecodeCount(), 1000);
+    QVERIFY2(most <= options.pictureBudget, qPrintable(QString::number(most)));
+}
+
+void FrameRenderer::missingPictureIsAMarkedPlaceholder()
+{
+    const QByteArray script = Head(40, 30, 1000) + Line("<image handle=\"1\" name=\"gone.jpg\"/>") +
+                              Line("<fadein start=\"0\" duration=\"0\" target=\"1\"/>") + "</imfl>\n";
+    CPreviewClip clip;
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    QCOMPARE(clip.GetWarnings().size(), std::size_t(1));
+    QCOMPARE(clip.GetWarnings().front().line, 3);
+    QVERIFY(QString::fromStdString(clip.GetWarnings().front().message).contains("gone.jpg"));
+    CFrameRenderer renderer(clip);
+    const QImage frame = renderer.Render(500);
+    QCOMPARE(frame.pixelColor(20, 5), QColor(128, 128, 128)); // grey inside
+    const QColor corner = frame.pixelColor(1, 1);             // a red frame and cross
+    QVERIFY2(corner.red() > 150 && corner.green() < 80, qPrintable(corner.name()));
+}
+
+void FrameRenderer::resolvesEveryFormOfName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // relative to the script's folder; "" for missing
+    QTest::addRow("relative") << "pictures/a.jpg" << "pictures/a.jpg";
+    QTest::addRow("remote form image/") << "image/b.jpg" << "image/b.jpg";
+    QTest::addRow("file URL") << "file://FOLDER/pictures/a.jpg" << "pictures/a.jpg";
+    QTest::addRow("file URL on localhost") << "file://localhostFOLDER/pictures/a.jpg" << "pictures/a.jpg";
+    QTest::addRow("file URL percent-encoded") << "file://FOLDER/pictures/with%20blank.jpg"
+                                              << "pictures/with blank.jpg";
+    QTest::addRow("http, a copy in image/") << "http://example.org/show/b.jpg" << "image/b.jpg";
+    QTest::addRow("backslashes") << "pictures\\a.jpg" << "pictures/a.jpg";
+    QTest::addRow("missing") << "pictures/none.jpg" << "";
+    QTest::addRow("http, no copy") << "https://example.org/none.jpg" << "";
+}
+
+void FrameRenderer::resolvesEveryFormOfName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("pictures");
+    QDir(folder.path()).mkpath("image");
+    for (const char* file : {"pictures/a.jpg", "image/b.jpg", "pictures/with blank.jpg"})
+        QVERIFY(QFile::copy(GetPreviewDataFolder() + "/sunrise.jpg", folder.filePath(file)));
+    name.replace("FOLDER", folder.path());
+    QString problem;
+    const QString path = ResolvePictureName(name.toStdString(), folder.path(), &problem);
+    QCOMPARE(path, expected.isEmpty() ? QString() : folder.filePath(expected));
+    QCOMPARE(problem.isEmpty(), !expected.isEmpty());
+}
+
+void FrameRenderer::wipeDirectionSwitchFlipsTheEdge()
+{
+    const QByteArray script = Head(80, 60, 2000) + Line("<image handle=\"1\" name=\"meadow.jpg\"/>") +
+                              Line("<fill start=\"0\" color=\"black\"/>") +
+                              Line("<wipe type=\"normal\" direction=\"right\" start=\"0\" duration=\"1000\" target=\"1\"/>") +
+                              "</imfl>\n";
+    CPreviewClip clip;
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    CFrameRenderer towards(clip);
+    RenderOptions options;
+    options.wipeFromNamedSide = true;
+    CFrameRenderer from(clip, options);
+    const QImage a = towards.Render(250);
+    const QImage b = from.Render(250);
+    // Towards the right: uncovered from the left edge. From the right: the reverse.
+    QVERIFY(a.pixelColor(5, 30) != QColor(Qt::black) && a.pixelColor(75, 30) == QColor(Qt::black));
+    QVERIFY(b.pixelColor(5, 30) == QColor(Qt::black) && b.pixelColor(75, 30) != QColor(Qt::black));
+}
+
+// At the head's duration a running fade stops where it is, and an effect
+// starting later never shows.
+void FrameRenderer::clipEndStopsRunningEffects()
+{
+    const QByteArray script = Head(20, 20, 500) + Line("<fadeout start=\"0\" duration=\"1000\" color=\"white\"/>") +
+                              Line("<fill start=\"600\" color=\"red\"/>") + "</imfl>\n";
+    CPreviewClip clip;
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    CFrameRenderer renderer(clip);
+    const QImage last = renderer.Render(500);
+    QCOMPARE(renderer.Render(5000), last);
+    QVERIFY(qAbs(last.pixelColor(10, 10).red() - 128) <= 2);
+    QCOMPARE(last.pixelColor(10, 10).green(), last.pixelColor(10, 10).red());
+}
+
+void FrameRenderer::documentPlaysAsItsPublishedScript()
+{
+    QTemporaryDir folder;
+    QFile json(folder.filePath("doc.json"));
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write(QStringLiteral(R"({"player": {"width": 64, "height": 48}, "records": [)"
+                              R"({"kind": 17, "duration": 1000, "value": 8388608}, {"kind": 22, "duration": 1000},)"
+                              R"({"kind": 1, "duration": 2000, "text": "%1/meadow.jpg"}]})")
+                   .arg(GetPreviewDataFolder())
+                   .toUtf8());
+    json.close();
+    QProcess create;
+    create.start(QStringLiteral(SW_BINARY_DIR "/src/slidewright-cli"),
+                 {"create", folder.filePath("doc.rps"), folder.filePath("doc.json")});
+    QVERIFY(create.waitForFinished());
+    QCOMPARE(create.exitCode(), 0);
+    CPreviewClip clip;
+    QString error;
+    QVERIFY2(clip.Open(folder.filePath("doc.rps"), &error), qPrintable(error));
+    QVERIFY(clip.GetWarnings().empty());
+    QCOMPARE(clip.GetTimeline().head.width, 64);
+    CFrameRenderer renderer(clip);
+    QCOMPARE(renderer.Render(500).pixelColor(5, 5), QColor(0, 0, 128)); // navy
+    QVERIFY(renderer.Render(renderer.GetDuration()).pixelColor(5, 40).green() > 100); // the meadow
+}
+
+QTEST_MAIN(FrameRenderer)
+#include "tst_FrameRenderer.moc"

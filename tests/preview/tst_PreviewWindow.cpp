@@ -1,0 +1,158 @@
+// The preview window through its own actions, offscreen: play, pause, loop,
+// full screen, and a scrub that shows the frame `render --at` writes.
+#include "GoldenSupport.h"
+#include "gui/ActionTrigger.h"
+
+#include "preview/ui/PreviewDisplay.h"
+#include "preview/ui/PreviewWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray MakeScript()
+{
+    const QString data = GetPreviewDataFolder();
+    return QStringLiteral("<imfl>\n<head width=\"80\" height=\"60\" duration=\"3000\" bitrate=\"1\" "
+                          "timeformat=\"milliseconds\" background-color=\"navy\"/>\n"
+                          "<image handle=\"1\" name=\"%1/sunrise.jpg\"/>\n<image handle=\"2\" name=\"%1/meadow.jpg\"/>\n"
+                          "<fadein start=\"0\" duration=\"1000\" target=\"1\"/>\n"
+                          "<wipe type=\"push\" direction=\"left\" start=\"1000\" duration=\"1500\" target=\"2\"/>\n"
+                          "</imfl>\n")
+        .arg(data)
+        .toUtf8();
+}
+
+QAction* Action(QWidget& window, const char* name)
+{
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class PreviewWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void commandsWaitForAScript();
+    void playsAndPauses();
+    void scrubShowsTheFrameRenderWrites();
+    void loopsBackToTheStart();
+    void fullScreenAndBack();
+    void refusesWhatIsNoScript();
+
+private:
+    QTemporaryDir m_folder;
+    CPreviewWindow* m_window = nullptr;
+    CPreviewDisplay* m_display = nullptr;
+    QString m_script;
+};
+
+void PreviewWindow::init()
+{
+    m_script = m_folder.filePath("show.rp");
+    QFile file(m_script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(MakeScript());
+    file.close();
+    m_window = new CPreviewWindow;
+    m_display = m_window->findChild<CPreviewDisplay*>();
+    QVERIFY(m_display);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void PreviewWindow::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void PreviewWindow::commandsWaitForAScript()
+{
+    for (const char* name : {"previewPlay", "previewPause", "previewLoop", "previewFullScreen"})
+        QVERIFY(!Action(*m_window, name)->isEnabled());
+    QString error;
+    QVERIFY2(m_window->OpenScript(m_script, &error), qPrintable(error));
+    QVERIFY(Action(*m_window, "previewPlay")->isEnabled());
+    QVERIFY(!Action(*m_window, "previewPause")->isEnabled());
+    QTRY_COMPARE(m_display->GetFrameTime(), 0);
+}
+
+void PreviewWindow::playsAndPauses()
+{
+    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    QVERIFY(TriggerAction(Action(*m_window, "previewPlay")));
+    QTRY_VERIFY(m_display->GetFrameTime() > 100);
+    QVERIFY(!Action(*m_window, "previewPlay")->isEnabled());
+    QVERIFY(TriggerAction(Action(*m_window, "previewPause")));
+    QTest::qWait(100); // the last frame asked for arrives
+    const int stopped = m_display->GetFrameTime();
+    QTest::qWait(300);
+    QCOMPARE(m_display->GetFrameTime(), stopped);
+    QVERIFY(Action(*m_window, "previewPlay")->isEnabled());
+
+    m_window->PlayFrom(2500);
+    QTRY_VERIFY(m_display->GetFrameTime() >= 2500);
+    QTRY_COMPARE(m_display->GetFrameTime(), 3000); // plays to the end and stops
+    QTRY_VERIFY(Action(*m_window, "previewPlay")->isEnabled());
+}
+
+void PreviewWindow::scrubShowsTheFrameRenderWrites()
+{
+    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    auto* scrub = m_window->findChild<QSlider*>("previewScrub");
+    scrub->setSliderDown(true);
+    scrub->setSliderPosition(1750);
+    scrub->setSliderDown(false);
+    QTRY_COMPARE(m_display->GetFrameTime(), 1750);
+    QCOMPARE(m_window->findChild<QLabel*>("previewTime")->text(), QStringLiteral("0:01.750 / 0:03.000"));
+
+    const QString frame = m_folder.filePath("frame.png");
+    QProcess render;
+    render.start(QStringLiteral(SW_BINARY_DIR "/src/slidewright-cli"),
+                 {"render", m_script, "--at", "0:01.75", "-o", frame});
+    QVERIFY(render.waitForFinished());
+    QCOMPARE(render.exitCode(), 0);
+    QString why;
+    QVERIFY2(MatchesGolden(m_display->GetFrame(), QImage(frame), 0, &why), qPrintable(why));
+}
+
+void PreviewWindow::loopsBackToTheStart()
+{
+    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    QVERIFY(TriggerAction(Action(*m_window, "previewLoop")));
+    m_window->PlayFrom(2800);
+    QTRY_VERIFY(m_display->GetFrameTime() >= 2800);
+    QTRY_VERIFY(m_display->GetFrameTime() < 1000);
+    QVERIFY(Action(*m_window, "previewPause")->isEnabled());
+}
+
+void PreviewWindow::fullScreenAndBack()
+{
+    QVERIFY(m_window->OpenScriptText(MakeScript(), m_folder.path(), nullptr));
+    QVERIFY(TriggerAction(Action(*m_window, "previewFullScreen")));
+    QTRY_VERIFY(m_window->isFullScreen());
+    QVERIFY(Action(*m_window, "previewFullScreen")->isChecked());
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!m_window->isFullScreen());
+    QVERIFY(!Action(*m_window, "previewFullScreen")->isChecked());
+}
+
+void PreviewWindow::refusesWhatIsNoScript()
+{
+    QString error;
+    QVERIFY(!m_window->OpenScriptText("<html/>", m_folder.path(), &error));
+    QVERIFY(error.contains("imfl"));
+    QVERIFY(!m_window->OpenScript(m_folder.filePath("none.rp"), &error));
+    QVERIFY(!Action(*m_window, "previewPlay")->isEnabled());
+}
+
+QTEST_MAIN(PreviewWindow)
+#include "tst_PreviewWindow.moc"
