@@ -30,8 +30,9 @@ bool SaveFrame(const QImage& frame, const std::string& path, std::string& error)
     const QByteArray suffix = QFileInfo(file.fileName()).suffix().toLower().toLatin1();
     QImageWriter writer(&file, suffix.isEmpty() ? QByteArray("png") : suffix);
     if (!file.open(QIODevice::WriteOnly) || !writer.write(frame) || !file.commit()) {
-        error = "cannot write '" + path + "': " +
-                (writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString()).toStdString();
+        error =
+            "cannot write '" + path + "': " +
+            (writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString()).toStdString();
         return false;
     }
     return true;
@@ -80,7 +81,8 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
     if (still && (!options.Has("--at") || !options.Has("-o")))
         return CliUsage(context, "render", "--at and -o go together");
     if (still && !ParseTimeOption(options.Get("--at"), at))
-        return CliUsage(context, "render", "--at takes milliseconds or a clock time, not '" + options.Get("--at") + "'");
+        return CliUsage(context, "render",
+                        "--at takes milliseconds or a clock time, not '" + options.Get("--at") + "'");
     int fps = 10;
     std::string error;
     if (!options.GetInt("--fps", 1, 60, fps, error))

@@ -65,9 +65,21 @@ bool CVideoPipe::Start(const std::string& output, int width, int height, int fps
     }
     // The "file:" prefix keeps a name with a colon or a leading dash a plain file.
     const std::string target = "file:" + QFileInfo(QString::fromStdString(output)).absoluteFilePath().toStdString();
-    std::vector<std::string> args = {program.toStdString(), "-nostdin", "-loglevel", "error", "-y", "-f", "rawvideo",
-                                     "-pix_fmt", "bgra", "-s", std::to_string(width) + "x" + std::to_string(height),
-                                     "-r", std::to_string(fps), "-i", "pipe:0"};
+    std::vector<std::string> args = {program.toStdString(),
+                                     "-nostdin",
+                                     "-loglevel",
+                                     "error",
+                                     "-y",
+                                     "-f",
+                                     "rawvideo",
+                                     "-pix_fmt",
+                                     "bgra",
+                                     "-s",
+                                     std::to_string(width) + "x" + std::to_string(height),
+                                     "-r",
+                                     std::to_string(fps),
+                                     "-i",
+                                     "pipe:0"};
     for (std::string& arg : FormatArguments(GetVideoFormat(output)))
         args.push_back(std::move(arg));
     args.push_back(target);

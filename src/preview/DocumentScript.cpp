@@ -2,9 +2,9 @@
 
 #include "base/UserPrompt.h"
 #include "model/SlidewrightDoc.h"
-#include "script/ScriptDocument.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
+#include "script/ScriptDocument.h"
 #include "script/ScriptSettings.h"
 #include "script/ScriptWriter.h"
 

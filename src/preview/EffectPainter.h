@@ -32,8 +32,7 @@ private:
     void Animate(const RealPixEffect& effect, int elapsed, DisplayState& state);
 
     Placement Place(const RealPixEffect& effect, const PreviewPicture& picture) const;
-    void Draw(QPainter& painter, const PreviewPicture& picture, const QImage& frame,
-              const Placement& placement) const;
+    void Draw(QPainter& painter, const PreviewPicture& picture, const QImage& frame, const Placement& placement) const;
     void Remember(const RealPixEffect& effect, const Placement& placement, DisplayState& state) const;
 
     const RealPixHead& m_head;

@@ -17,8 +17,8 @@ double CoverScale(const QSize& original, const QSize& display)
 {
     if (original.isEmpty())
         return 1.0;
-    const double scale = std::max(double(display.width()) / original.width(),
-                                  double(display.height()) / original.height());
+    const double scale =
+        std::max(double(display.width()) / original.width(), double(display.height()) / original.height());
     return std::min(1.0, scale);
 }
 

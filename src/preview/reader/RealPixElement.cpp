@@ -13,9 +13,9 @@
 
 namespace {
 
-const std::vector<const char*> kHeadAttributes = {
-    "width", "height",   "duration", "bitrate", "title",  "author",  "copyright", "timeformat",
-    "background-color", "background", "url",  "aspect", "maxfps", "preroll", "start"};
+const std::vector<const char*> kHeadAttributes = {"width",  "height",    "duration",   "bitrate",          "title",
+                                                  "author", "copyright", "timeformat", "background-color", "background",
+                                                  "url",    "aspect",    "maxfps",     "preroll",          "start"};
 const std::vector<const char*> kImageAttributes = {"handle", "name", "mime"};
 
 struct EffectSyntax {
@@ -32,18 +32,42 @@ const std::vector<EffectSyntax>& GetEffectSyntax()
     // Every effect also takes start, url and maxfps.
     static const std::vector<EffectSyntax> syntax = {
         {"fill", RealPixEffectKind::Fill, false, false, true, {"color", "dstx", "dsty", "dstw", "dsth"}},
-        {"fadein", RealPixEffectKind::FadeIn, true, true, false,
+        {"fadein",
+         RealPixEffectKind::FadeIn,
+         true,
+         true,
+         false,
          {"duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth", "aspect"}},
-        {"crossfade", RealPixEffectKind::CrossFade, true, true, false,
+        {"crossfade",
+         RealPixEffectKind::CrossFade,
+         true,
+         true,
+         false,
          {"duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth", "aspect"}},
-        {"fadeout", RealPixEffectKind::FadeOut, false, true, true,
+        {"fadeout",
+         RealPixEffectKind::FadeOut,
+         false,
+         true,
+         true,
          {"duration", "color", "dstx", "dsty", "dstw", "dsth"}},
-        {"wipe", RealPixEffectKind::Wipe, true, true, false,
+        {"wipe",
+         RealPixEffectKind::Wipe,
+         true,
+         true,
+         false,
          {"type", "direction", "duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth",
           "aspect"}},
-        {"viewchange", RealPixEffectKind::ViewChange, false, true, false,
+        {"viewchange",
+         RealPixEffectKind::ViewChange,
+         false,
+         true,
+         false,
          {"duration", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth"}},
-        {"animate", RealPixEffectKind::Animate, true, true, false,
+        {"animate",
+         RealPixEffectKind::Animate,
+         true,
+         true,
+         false,
          {"duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth", "aspect"}},
     };
     return syntax;
@@ -226,15 +250,15 @@ void ElementWalk::Finish(bool hasHead)
     }
     // Without a duration the clip lasts until its last effect ends.
     for (const RealPixEffect& effect : m_timeline.effects)
-        head.duration = std::max<long long>(head.duration, std::min<long long>(
-                                                               INT32_MAX, 0LL + effect.start + effect.duration));
+        head.duration =
+            std::max<long long>(head.duration, std::min<long long>(INT32_MAX, 0LL + effect.start + effect.duration));
 }
 
 // Every element below parent in document order. An element inside another
 // one (a missing "/>" nests the rest of a hand-written script) is read as if
 // it stood on its own. libxml2 limits the depth, so recursion stays shallow.
-void CollectElements(const xmlNode* parent, int depth, const ElementWalk& walk,
-                     std::vector<const xmlNode*>& elements, RealPixTimeline& timeline)
+void CollectElements(const xmlNode* parent, int depth, const ElementWalk& walk, std::vector<const xmlNode*>& elements,
+                     RealPixTimeline& timeline)
 {
     for (const xmlNode* node = parent->children; node; node = node->next) {
         if (node->type != XML_ELEMENT_NODE)

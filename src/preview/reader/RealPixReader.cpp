@@ -49,8 +49,8 @@ void NoteElementLine(void* userData, const xmlChar* localName, const xmlChar* pr
                      int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
                      const xmlChar** attributes)
 {
-    xmlSAX2StartElementNs(userData, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
-                          defaultedCount, attributes);
+    xmlSAX2StartElementNs(userData, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                          attributes);
     auto* context = static_cast<xmlParserCtxtPtr>(userData);
     const xmlParserInputPtr input = context->input;
     if (!context->node || !input || !input->cur || !input->base)
