@@ -74,10 +74,10 @@ void BM_TransitionFrames(benchmark::State& state, const char* effect)
     const QByteArray script = Head(10'000) + "<image handle=\"1\" name=\"a.jpg\"/>\n<image handle=\"2\" name=\"b.jpg\"/>\n" +
                               "<fadein start=\"0\" duration=\"0\" target=\"1\"/>\n<" + effect +
                               " start=\"0\" duration=\"10000\" target=\"2\"/>\n</imfl>\n";
-    CPreviewClip clip;
+    PreviewClip clip;
     if (!clip.OpenText(script, folder.path(), nullptr))
         state.SkipWithError("script not read");
-    CFrameRenderer renderer(clip);
+    FrameRenderer renderer(clip);
     int ms = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(renderer.Render(ms));
@@ -109,9 +109,9 @@ void BM_ThousandPictureClip(benchmark::State& state)
     long most = before;
     int frames = 0;
     for (auto _ : state) {
-        CPreviewClip clip;
+        PreviewClip clip;
         clip.OpenText(script, folder.path(), nullptr);
-        CFrameRenderer renderer(clip);
+        FrameRenderer renderer(clip);
         // Plays the whole clip at 25 frames a second.
         for (int ms = 0; ms <= renderer.GetDuration(); ms += 40, ++frames) {
             benchmark::DoNotOptimize(renderer.Render(ms));

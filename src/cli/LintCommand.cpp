@@ -10,7 +10,7 @@ int RunLintCommand(const CliOptions& options, CliContext& context)
     if (options.GetPositional().size() != 1)
         return CliUsage(context, "lint", "expected one script or document");
     const std::string path = options.GetPositional().front();
-    CPreviewClip clip;
+    PreviewClip clip;
     QString problem;
     if (!clip.Open(QString::fromStdString(path), &problem))
         return CliFail(context, problem.toStdString());

@@ -43,10 +43,10 @@ bool ShowsProgress(const CliContext& context)
     return &context.err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
 
-int RenderVideo(CFrameRenderer& renderer, const std::string& output, int fps, CliContext& context)
+int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, CliContext& context)
 {
     std::string error;
-    CVideoPipe video;
+    VideoPipe video;
     const QSize size = renderer.GetSize();
     if (!video.Start(output, size.width(), size.height(), fps, error))
         return CliFail(context, error);
@@ -88,16 +88,16 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
     if (!options.GetInt("--fps", 1, 60, fps, error))
         return CliUsage(context, "render", error);
     const std::string video = options.Get("--video");
-    if (!still && CVideoPipe::GetVideoFormat(video).empty())
+    if (!still && VideoPipe::GetVideoFormat(video).empty())
         return CliUsage(context, "render", "--video writes .mp4, .webm or .gif, not '" + video + "'");
 
-    CPreviewClip clip;
+    PreviewClip clip;
     QString problem;
     if (!clip.Open(QString::fromStdString(options.GetPositional().front()), &problem))
         return CliFail(context, problem.toStdString());
     RenderOptions renderOptions;
     renderOptions.wipeFromNamedSide = options.Has("--wipe-from-named-side");
-    CFrameRenderer renderer(clip, renderOptions);
+    FrameRenderer renderer(clip, renderOptions);
     if (!still)
         return RenderVideo(renderer, video, fps, context);
     if (!SaveFrame(renderer.Render(at), options.Get("-o"), error))

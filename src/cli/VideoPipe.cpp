@@ -39,14 +39,14 @@ std::vector<std::string> FormatArguments(const std::string& format)
 
 } // namespace
 
-CVideoPipe::~CVideoPipe()
+VideoPipe::~VideoPipe()
 {
     std::string ignored;
     if (m_process > 0)
         Finish(ignored);
 }
 
-std::string CVideoPipe::GetVideoFormat(const std::string& path)
+std::string VideoPipe::GetVideoFormat(const std::string& path)
 {
     for (const char* extension : {".mp4", ".webm", ".gif"}) {
         std::string format = EndsWith(path, extension);
@@ -56,7 +56,7 @@ std::string CVideoPipe::GetVideoFormat(const std::string& path)
     return {};
 }
 
-bool CVideoPipe::Start(const std::string& output, int width, int height, int fps, std::string& error)
+bool VideoPipe::Start(const std::string& output, int width, int height, int fps, std::string& error)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (program.isEmpty()) {
@@ -113,7 +113,7 @@ bool CVideoPipe::Start(const std::string& output, int width, int height, int fps
     return true;
 }
 
-bool CVideoPipe::Write(const QImage& frame, std::string& error)
+bool VideoPipe::Write(const QImage& frame, std::string& error)
 {
     const QImage pixels = frame.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < pixels.height(); ++y) {
@@ -134,7 +134,7 @@ bool CVideoPipe::Write(const QImage& frame, std::string& error)
     return true;
 }
 
-bool CVideoPipe::Finish(std::string& error)
+bool VideoPipe::Finish(std::string& error)
 {
     if (m_input >= 0)
         close(m_input);

@@ -8,12 +8,12 @@
 // ffmpeg from the PATH, fed the frames of a video as raw pixels on its
 // standard input. The output's format comes from its extension: .mp4
 // (H.264), .webm (VP8) or .gif.
-class CVideoPipe {
+class VideoPipe {
 public:
-    CVideoPipe() = default;
-    ~CVideoPipe();
-    CVideoPipe(const CVideoPipe&) = delete;
-    CVideoPipe& operator=(const CVideoPipe&) = delete;
+    VideoPipe() = default;
+    ~VideoPipe();
+    VideoPipe(const VideoPipe&) = delete;
+    VideoPipe& operator=(const VideoPipe&) = delete;
 
     // "mp4", "webm" or "gif" for a path ending so; "" otherwise.
     static std::string GetVideoFormat(const std::string& path);

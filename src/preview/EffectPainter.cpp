@@ -26,12 +26,12 @@ void DrawPlaceholder(QPainter& painter, const QRectF& target)
 
 } // namespace
 
-CEffectPainter::CEffectPainter(const RealPixHead& head, CPictureCache& pictures, const RenderOptions& options)
+EffectPainter::EffectPainter(const RealPixHead& head, PictureCache& pictures, const RenderOptions& options)
     : m_head(head), m_pictures(pictures), m_options(options), m_display(head.width, head.height)
 {
 }
 
-void CEffectPainter::Apply(const RealPixEffect& effect, double progress, int elapsed, DisplayState& state)
+void EffectPainter::Apply(const RealPixEffect& effect, double progress, int elapsed, DisplayState& state)
 {
     switch (effect.kind) {
     case RealPixEffectKind::Fill:
@@ -50,7 +50,7 @@ void CEffectPainter::Apply(const RealPixEffect& effect, double progress, int ela
     }
 }
 
-CEffectPainter::Placement CEffectPainter::Place(const RealPixEffect& effect, const PreviewPicture& picture) const
+EffectPainter::Placement EffectPainter::Place(const RealPixEffect& effect, const PreviewPicture& picture) const
 {
     Placement placement;
     placement.source = ResolveRect(effect.src, QSizeF(picture.originalSize));
@@ -59,8 +59,8 @@ CEffectPainter::Placement CEffectPainter::Place(const RealPixEffect& effect, con
     return placement;
 }
 
-void CEffectPainter::Draw(QPainter& painter, const PreviewPicture& picture, const QImage& frame,
-                          const Placement& placement) const
+void EffectPainter::Draw(QPainter& painter, const PreviewPicture& picture, const QImage& frame,
+                         const Placement& placement) const
 {
     if (picture.IsMissing()) {
         DrawPlaceholder(painter, placement.destination);
@@ -77,7 +77,7 @@ void CEffectPainter::Draw(QPainter& painter, const PreviewPicture& picture, cons
     painter.drawImage(target, frame, kept);
 }
 
-void CEffectPainter::Remember(const RealPixEffect& effect, const Placement& placement, DisplayState& state) const
+void EffectPainter::Remember(const RealPixEffect& effect, const Placement& placement, DisplayState& state) const
 {
     state.viewHandle = effect.target;
     state.viewSource = placement.source;
@@ -85,14 +85,14 @@ void CEffectPainter::Remember(const RealPixEffect& effect, const Placement& plac
     state.viewAspect = placement.aspect;
 }
 
-void CEffectPainter::Fill(const RealPixEffect& effect, double opacity, DisplayState& state) const
+void EffectPainter::Fill(const RealPixEffect& effect, double opacity, DisplayState& state) const
 {
     QPainter painter(&state.image);
     painter.setOpacity(opacity);
     painter.fillRect(ResolveRect(effect.dst, m_display), ToColor(effect.color));
 }
 
-void CEffectPainter::FadeIn(const RealPixEffect& effect, double progress, DisplayState& state)
+void EffectPainter::FadeIn(const RealPixEffect& effect, double progress, DisplayState& state)
 {
     const auto picture = m_pictures.Get(effect.target);
     const Placement placement = Place(effect, *picture);
@@ -102,7 +102,7 @@ void CEffectPainter::FadeIn(const RealPixEffect& effect, double progress, Displa
     Remember(effect, placement, state);
 }
 
-void CEffectPainter::Wipe(const RealPixEffect& effect, double progress, DisplayState& state)
+void EffectPainter::Wipe(const RealPixEffect& effect, double progress, DisplayState& state)
 {
     const auto picture = m_pictures.Get(effect.target);
     const Placement placement = Place(effect, *picture);
@@ -114,7 +114,7 @@ void CEffectPainter::Wipe(const RealPixEffect& effect, double progress, DisplayS
     Remember(effect, placement, state);
 }
 
-void CEffectPainter::Push(const RealPixEffect& effect, double progress, DisplayState& state)
+void EffectPainter::Push(const RealPixEffect& effect, double progress, DisplayState& state)
 {
     const auto picture = m_pictures.Get(effect.target);
     Placement placement = Place(effect, *picture);
@@ -141,7 +141,7 @@ void CEffectPainter::Push(const RealPixEffect& effect, double progress, DisplayS
     Remember(effect, placement, state);
 }
 
-void CEffectPainter::ViewChange(const RealPixEffect& effect, double progress, DisplayState& state)
+void EffectPainter::ViewChange(const RealPixEffect& effect, double progress, DisplayState& state)
 {
     if (state.viewHandle == 0)
         return; // nothing shown yet to pan or zoom
@@ -162,7 +162,7 @@ void CEffectPainter::ViewChange(const RealPixEffect& effect, double progress, Di
     state.viewDestination = now.destination;
 }
 
-void CEffectPainter::Animate(const RealPixEffect& effect, int elapsed, DisplayState& state)
+void EffectPainter::Animate(const RealPixEffect& effect, int elapsed, DisplayState& state)
 {
     const auto picture = m_pictures.Get(effect.target);
     const Placement placement = Place(effect, *picture);

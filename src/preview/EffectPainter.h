@@ -4,14 +4,14 @@
 #include "preview/RenderOptions.h"
 #include "preview/reader/RealPixTimeline.h"
 
-class CPictureCache;
+class PictureCache;
 class QPainter;
 struct PreviewPicture;
 
 // Applies one effect at a progress above 0 (1: complete) to the display.
-class CEffectPainter {
+class EffectPainter {
 public:
-    CEffectPainter(const RealPixHead& head, CPictureCache& pictures, const RenderOptions& options);
+    EffectPainter(const RealPixHead& head, PictureCache& pictures, const RenderOptions& options);
 
     // elapsed is the milliseconds since the effect began (animations count
     // their frames in it).
@@ -36,7 +36,7 @@ private:
     void Remember(const RealPixEffect& effect, const Placement& placement, DisplayState& state) const;
 
     const RealPixHead& m_head;
-    CPictureCache& m_pictures;
+    PictureCache& m_pictures;
     RenderOptions m_options;
     QSizeF m_display;
 };

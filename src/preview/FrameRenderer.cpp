@@ -20,7 +20,7 @@ double Progress(const RealPixEffect& effect, int ms)
 
 } // namespace
 
-CFrameRenderer::CFrameRenderer(const CPreviewClip& clip, const RenderOptions& options)
+FrameRenderer::FrameRenderer(const PreviewClip& clip, const RenderOptions& options)
     : m_timeline(clip.GetTimeline()),
       m_pictures(QSize(m_timeline.head.width, m_timeline.head.height), options.pictureBudget),
       m_painter(m_timeline.head, m_pictures, options)
@@ -34,12 +34,12 @@ CFrameRenderer::CFrameRenderer(const CPreviewClip& clip, const RenderOptions& op
 }
 
 // An effect starting after the clip's end never runs: it counts as done.
-bool CFrameRenderer::IsComplete(const RealPixEffect& effect, int ms) const
+bool FrameRenderer::IsComplete(const RealPixEffect& effect, int ms) const
 {
     return effect.start > m_timeline.head.duration || qint64(effect.start) + effect.duration <= ms;
 }
 
-std::size_t CFrameRenderer::CountComplete(int ms) const
+std::size_t FrameRenderer::CountComplete(int ms) const
 {
     std::size_t count = 0;
     while (count < m_timeline.effects.size() && IsComplete(m_timeline.effects[count], ms))
@@ -47,7 +47,7 @@ std::size_t CFrameRenderer::CountComplete(int ms) const
     return count;
 }
 
-void CFrameRenderer::AddCheckpoint(const Checkpoint& checkpoint)
+void FrameRenderer::AddCheckpoint(const Checkpoint& checkpoint)
 {
     if (!m_checkpoints.empty() && m_checkpoints.back().applied >= checkpoint.applied)
         return;
@@ -62,7 +62,7 @@ void CFrameRenderer::AddCheckpoint(const Checkpoint& checkpoint)
 }
 
 // The display after the first complete effects, from the nearest kept copy.
-const CFrameRenderer::Checkpoint& CFrameRenderer::Advance(std::size_t complete)
+const FrameRenderer::Checkpoint& FrameRenderer::Advance(std::size_t complete)
 {
     if (m_latest.applied == complete)
         return m_latest;
@@ -83,7 +83,7 @@ const CFrameRenderer::Checkpoint& CFrameRenderer::Advance(std::size_t complete)
     return m_latest;
 }
 
-QImage CFrameRenderer::Render(int ms)
+QImage FrameRenderer::Render(int ms)
 {
     ms = std::clamp(ms, 0, m_timeline.head.duration);
     const std::size_t complete = CountComplete(ms);

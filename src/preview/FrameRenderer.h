@@ -10,23 +10,23 @@
 
 #include <vector>
 
-class CPreviewClip;
+class PreviewClip;
 
 // Draws the display of a clip at any instant: the background, then every
 // effect in document order at its own progress. The result depends only on
 // the clip and the time; what it keeps (decoded pictures, the display after
 // runs of completed effects) only saves work, so playing forwards redraws
 // just the effects still running.
-class CFrameRenderer {
+class FrameRenderer {
 public:
-    explicit CFrameRenderer(const CPreviewClip& clip, const RenderOptions& options = {});
+    explicit FrameRenderer(const PreviewClip& clip, const RenderOptions& options = {});
 
     // The display at ms from the clip's start (clamped to the clip).
     QImage Render(int ms);
 
     QSize GetSize() const { return m_blank.image.size(); }
     int GetDuration() const { return m_timeline.head.duration; }
-    const CPictureCache& GetPictures() const { return m_pictures; }
+    const PictureCache& GetPictures() const { return m_pictures; }
 
 private:
     struct Checkpoint {
@@ -40,8 +40,8 @@ private:
     void AddCheckpoint(const Checkpoint& checkpoint);
 
     RealPixTimeline m_timeline;
-    CPictureCache m_pictures;
-    CEffectPainter m_painter;
+    PictureCache m_pictures;
+    EffectPainter m_painter;
     DisplayState m_blank;
     std::vector<Checkpoint> m_checkpoints; // by applied, ascending
     Checkpoint m_latest;

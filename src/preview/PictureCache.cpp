@@ -7,14 +7,14 @@ constexpr int kMaxFrames = 500;
 
 } // namespace
 
-CPictureCache::CPictureCache(const QSize& display, qint64 budgetBytes) : m_display(display), m_budget(budgetBytes) {}
+PictureCache::PictureCache(const QSize& display, qint64 budgetBytes) : m_display(display), m_budget(budgetBytes) {}
 
-void CPictureCache::Declare(int handle, const QString& path)
+void PictureCache::Declare(int handle, const QString& path)
 {
     m_paths[handle] = path;
 }
 
-std::shared_ptr<const PreviewPicture> CPictureCache::Get(int handle)
+std::shared_ptr<const PreviewPicture> PictureCache::Get(int handle)
 {
     const auto found = m_entries.find(handle);
     if (found != m_entries.end()) {
@@ -37,7 +37,7 @@ std::shared_ptr<const PreviewPicture> CPictureCache::Get(int handle)
     return picture;
 }
 
-void CPictureCache::Evict()
+void PictureCache::Evict()
 {
     // The picture just drawn stays, even when it alone is over the budget.
     while (m_bytes > m_budget && m_recent.size() > 1) {

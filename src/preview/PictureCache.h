@@ -13,9 +13,9 @@
 // The pictures a clip shows, decoded when first drawn and kept while they
 // fit the budget; the least recently drawn go first. A timeline of a
 // thousand pictures holds only the few the budget allows.
-class CPictureCache {
+class PictureCache {
 public:
-    CPictureCache(const QSize& display, qint64 budgetBytes);
+    PictureCache(const QSize& display, qint64 budgetBytes);
 
     // path is empty for a picture that is not there: it stays missing.
     void Declare(int handle, const QString& path);

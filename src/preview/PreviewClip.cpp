@@ -1,36 +1,32 @@
 #include "preview/PreviewClip.h"
 
+#include "base/WholeFile.h"
 #include "preview/DocumentScript.h"
 #include "preview/PictureName.h"
 #include "preview/reader/RealPixReader.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-bool CPreviewClip::Open(const QString& path, QString* error)
+bool PreviewClip::Open(const QString& path, QString* error)
 {
     QByteArray script;
     if (QFileInfo(path).suffix().compare(QLatin1String("rps"), Qt::CaseInsensitive) == 0) {
         if (!MakeDocumentScript(path, script, error))
             return false;
     } else {
-        QFile file(path);
-        if (file.size() > qint64(kMaxRealPixScriptSize)) {
+        std::vector<std::uint8_t> bytes;
+        const Result read = ReadWholeFile(path.toStdString(), kMaxRealPixScriptSize, bytes);
+        if (!read) {
             if (error)
-                *error = QStringLiteral("%1 is larger than 64 MB").arg(path);
+                *error = QString::fromStdString(read.GetMessage());
             return false;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
-            return false;
-        }
-        script = file.readAll();
+        script = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     }
     return OpenText(script, QFileInfo(path).absolutePath(), error);
 }
 
-bool CPreviewClip::OpenText(const QByteArray& script, const QString& baseFolder, QString* error)
+bool PreviewClip::OpenText(const QByteArray& script, const QString& baseFolder, QString* error)
 {
     std::string problem;
     RealPixTimeline timeline = ReadRealPixScript(script.constData(), std::size_t(script.size()), &problem);
@@ -44,7 +40,7 @@ bool CPreviewClip::OpenText(const QByteArray& script, const QString& baseFolder,
     return true;
 }
 
-void CPreviewClip::ResolvePictures(const QString& baseFolder)
+void PreviewClip::ResolvePictures(const QString& baseFolder)
 {
     m_paths.clear();
     for (const RealPixImage& image : m_timeline.images) {

@@ -8,7 +8,7 @@
 
 // A script ready to play: its timeline, where its pictures are, and every
 // warning met on the way (the reader's, then the missing pictures').
-class CPreviewClip {
+class PreviewClip {
 public:
     // A script (.rp), or a document (.rps) played as the script publishing
     // it would write. False, with error set, when there is nothing to play.

@@ -31,7 +31,7 @@ QByteArray Line(const QString& text)
 
 } // namespace
 
-class FrameRenderer : public QObject {
+class RendererBehaviour : public QObject {
     Q_OBJECT
 private slots:
     void scrubbingAnyWayDrawsTheSameFrames();
@@ -47,7 +47,7 @@ private slots:
 // Forty effects, so the kept copies (every sixteen completed effects) come
 // into play; each instant drawn after a jump back or forward equals the
 // instant drawn by a fresh renderer.
-void FrameRenderer::scrubbingAnyWayDrawsTheSameFrames()
+void RendererBehaviour::scrubbingAnyWayDrawsTheSameFrames()
 {
     QByteArray script = Head(64, 48, 20'000) + Line("<image handle=\"1\" name=\"sunrise.jpg\"/>") +
                         Line("<image handle=\"2\" name=\"meadow.jpg\"/>");
@@ -60,18 +60,18 @@ void FrameRenderer::scrubbingAnyWayDrawsTheSameFrames()
                            .arg(i % 7));
     }
     script += "</imfl>\n";
-    CPreviewClip clip;
+    PreviewClip clip;
     QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
-    CFrameRenderer scrubbed(clip);
+    FrameRenderer scrubbed(clip);
     for (int ms : {19'900, 300, 12'250, 12'200, 8'000, 16'111, 0, 19'999, 7'777}) {
-        CFrameRenderer fresh(clip);
+        FrameRenderer fresh(clip);
         QCOMPARE(scrubbed.Render(ms), fresh.Render(ms));
     }
 }
 
 // Every picture is decoded once while the clip plays forwards, and no more
 // of them are kept than the budget holds.
-void FrameRenderer::thousandPicturesStayWithinTheBudget()
+void RendererBehaviour::thousandPicturesStayWithinTheBudget()
 {
     QTemporaryDir folder;
     QByteArray script = Head(320, 240, 10'000);
@@ -82,11 +82,11 @@ void FrameRenderer::thousandPicturesStayWithinTheBudget()
         script += Line(QStringLiteral("<fadein start=\"%1\" duration=\"5\" target=\"%2\"/>").arg(i * 10 - 10).arg(i));
     }
     script += "</imfl>\n";
-    CPreviewClip clip;
+    PreviewClip clip;
     QVERIFY(clip.OpenText(script, folder.path(), nullptr));
     RenderOptions options;
     options.pictureBudget = 2 * 1024 * 1024;
-    CFrameRenderer renderer(clip, options);
+    FrameRenderer renderer(clip, options);
     qint64 most = 0;
     for (int ms = 0; ms <= 10'000; ms += 5) {
         renderer.Render(ms);
@@ -96,23 +96,23 @@ void FrameRenderer::thousandPicturesStayWithinTheBudget()
     QVERIFY2(most <= options.pictureBudget, qPrintable(QString::number(most)));
 }
 
-void FrameRenderer::missingPictureIsAMarkedPlaceholder()
+void RendererBehaviour::missingPictureIsAMarkedPlaceholder()
 {
     const QByteArray script = Head(40, 30, 1000) + Line("<image handle=\"1\" name=\"gone.jpg\"/>") +
                               Line("<fadein start=\"0\" duration=\"0\" target=\"1\"/>") + "</imfl>\n";
-    CPreviewClip clip;
+    PreviewClip clip;
     QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
     QCOMPARE(clip.GetWarnings().size(), std::size_t(1));
     QCOMPARE(clip.GetWarnings().front().line, 3);
     QVERIFY(QString::fromStdString(clip.GetWarnings().front().message).contains("gone.jpg"));
-    CFrameRenderer renderer(clip);
+    FrameRenderer renderer(clip);
     const QImage frame = renderer.Render(500);
     QCOMPARE(frame.pixelColor(20, 5), QColor(128, 128, 128)); // grey inside
     const QColor corner = frame.pixelColor(1, 1);             // a red frame and cross
     QVERIFY2(corner.red() > 150 && corner.green() < 80, qPrintable(corner.name()));
 }
 
-void FrameRenderer::resolvesEveryFormOfName_data()
+void RendererBehaviour::resolvesEveryFormOfName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected"); // relative to the script's folder; "" for missing
@@ -128,7 +128,7 @@ void FrameRenderer::resolvesEveryFormOfName_data()
     QTest::addRow("http, no copy") << "https://example.org/none.jpg" << "";
 }
 
-void FrameRenderer::resolvesEveryFormOfName()
+void RendererBehaviour::resolvesEveryFormOfName()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
@@ -144,18 +144,18 @@ void FrameRenderer::resolvesEveryFormOfName()
     QCOMPARE(problem.isEmpty(), !expected.isEmpty());
 }
 
-void FrameRenderer::wipeDirectionSwitchFlipsTheEdge()
+void RendererBehaviour::wipeDirectionSwitchFlipsTheEdge()
 {
     const QByteArray script = Head(80, 60, 2000) + Line("<image handle=\"1\" name=\"meadow.jpg\"/>") +
                               Line("<fill start=\"0\" color=\"black\"/>") +
                               Line("<wipe type=\"normal\" direction=\"right\" start=\"0\" duration=\"1000\" target=\"1\"/>") +
                               "</imfl>\n";
-    CPreviewClip clip;
+    PreviewClip clip;
     QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
-    CFrameRenderer towards(clip);
+    FrameRenderer towards(clip);
     RenderOptions options;
     options.wipeFromNamedSide = true;
-    CFrameRenderer from(clip, options);
+    FrameRenderer from(clip, options);
     const QImage a = towards.Render(250);
     const QImage b = from.Render(250);
     // Towards the right: uncovered from the left edge. From the right: the reverse.
@@ -165,20 +165,20 @@ void FrameRenderer::wipeDirectionSwitchFlipsTheEdge()
 
 // At the head's duration a running fade stops where it is, and an effect
 // starting later never shows.
-void FrameRenderer::clipEndStopsRunningEffects()
+void RendererBehaviour::clipEndStopsRunningEffects()
 {
     const QByteArray script = Head(20, 20, 500) + Line("<fadeout start=\"0\" duration=\"1000\" color=\"white\"/>") +
                               Line("<fill start=\"600\" color=\"red\"/>") + "</imfl>\n";
-    CPreviewClip clip;
+    PreviewClip clip;
     QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
-    CFrameRenderer renderer(clip);
+    FrameRenderer renderer(clip);
     const QImage last = renderer.Render(500);
     QCOMPARE(renderer.Render(5000), last);
     QVERIFY(qAbs(last.pixelColor(10, 10).red() - 128) <= 2);
     QCOMPARE(last.pixelColor(10, 10).green(), last.pixelColor(10, 10).red());
 }
 
-void FrameRenderer::documentPlaysAsItsPublishedScript()
+void RendererBehaviour::documentPlaysAsItsPublishedScript()
 {
     QTemporaryDir folder;
     QFile json(folder.filePath("doc.json"));
@@ -194,15 +194,15 @@ void FrameRenderer::documentPlaysAsItsPublishedScript()
                  {"create", folder.filePath("doc.rps"), folder.filePath("doc.json")});
     QVERIFY(create.waitForFinished());
     QCOMPARE(create.exitCode(), 0);
-    CPreviewClip clip;
+    PreviewClip clip;
     QString error;
     QVERIFY2(clip.Open(folder.filePath("doc.rps"), &error), qPrintable(error));
     QVERIFY(clip.GetWarnings().empty());
     QCOMPARE(clip.GetTimeline().head.width, 64);
-    CFrameRenderer renderer(clip);
+    FrameRenderer renderer(clip);
     QCOMPARE(renderer.Render(500).pixelColor(5, 5), QColor(0, 0, 128)); // navy
     QVERIFY(renderer.Render(renderer.GetDuration()).pixelColor(5, 40).green() > 100); // the meadow
 }
 
-QTEST_MAIN(FrameRenderer)
+QTEST_MAIN(RendererBehaviour)
 #include "tst_FrameRenderer.moc"

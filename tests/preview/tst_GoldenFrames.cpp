@@ -67,11 +67,11 @@ void GoldenFrames::matchesGolden()
     QFETCH(QByteArray, effect);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     const int percent = name.section(QLatin1Char('-'), -1).toInt();
-    CPreviewClip clip;
+    PreviewClip clip;
     QString error;
     QVERIFY2(clip.OpenText(MakeScript(effect.constData()), GetPreviewDataFolder(), &error), qPrintable(error));
     QVERIFY(clip.GetWarnings().empty());
-    CFrameRenderer renderer(clip);
+    FrameRenderer renderer(clip);
     const QImage frame = renderer.Render(1000 + percent * 10);
     const QString path = GetGoldenFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
     if (UpdatingGoldens()) {

@@ -50,7 +50,7 @@ private slots:
 private:
     QTemporaryDir m_folder;
     CPreviewWindow* m_window = nullptr;
-    CPreviewDisplay* m_display = nullptr;
+    PreviewDisplay* m_display = nullptr;
     QString m_script;
 };
 
@@ -62,7 +62,7 @@ void PreviewWindow::init()
     file.write(MakeScript());
     file.close();
     m_window = new CPreviewWindow;
-    m_display = m_window->findChild<CPreviewDisplay*>();
+    m_display = m_window->findChild<PreviewDisplay*>();
     QVERIFY(m_display);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));

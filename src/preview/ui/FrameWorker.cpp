@@ -2,13 +2,13 @@
 
 #include "preview/PreviewClip.h"
 
-void CFrameWorker::SetClip(std::shared_ptr<const CPreviewClip> clip, int generation)
+void FrameWorker::SetClip(std::shared_ptr<const PreviewClip> clip, int generation)
 {
-    m_renderer = std::make_unique<CFrameRenderer>(*clip);
+    m_renderer = std::make_unique<FrameRenderer>(*clip);
     m_generation = generation;
 }
 
-void CFrameWorker::Render(int ms, int generation)
+void FrameWorker::Render(int ms, int generation)
 {
     if (!m_renderer || generation != m_generation)
         return;

@@ -7,25 +7,25 @@
 
 #include <memory>
 
-class CPreviewClip;
+class PreviewClip;
 
 // Renders frames away from the window's thread, so a large picture being
 // decoded never stops the window. Lives on a thread of its own; requests
 // and results travel as queued signals.
-class CFrameWorker : public QObject {
+class FrameWorker : public QObject {
     Q_OBJECT
 public:
-    CFrameWorker() = default;
+    FrameWorker() = default;
 
 public slots:
     // A new clip replaces the one before; generation tags its frames.
-    void SetClip(std::shared_ptr<const CPreviewClip> clip, int generation);
+    void SetClip(std::shared_ptr<const PreviewClip> clip, int generation);
     void Render(int ms, int generation);
 
 signals:
     void Rendered(const QImage& frame, int ms, int generation);
 
 private:
-    std::unique_ptr<CFrameRenderer> m_renderer;
+    std::unique_ptr<FrameRenderer> m_renderer;
     int m_generation = 0;
 };

@@ -2,25 +2,25 @@
 
 #include <QPainter>
 
-CPreviewDisplay::CPreviewDisplay(QWidget* parent) : QWidget(parent)
+PreviewDisplay::PreviewDisplay(QWidget* parent) : QWidget(parent)
 {
     setMinimumSize(160, 120);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void CPreviewDisplay::SetFrame(const QImage& frame, int ms)
+void PreviewDisplay::SetFrame(const QImage& frame, int ms)
 {
     m_frame = frame;
     m_frameTime = ms;
     update();
 }
 
-QSize CPreviewDisplay::sizeHint() const
+QSize PreviewDisplay::sizeHint() const
 {
     return m_frame.isNull() ? QSize(320, 240) : m_frame.size();
 }
 
-void CPreviewDisplay::paintEvent(QPaintEvent*)
+void PreviewDisplay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
@@ -33,7 +33,7 @@ void CPreviewDisplay::paintEvent(QPaintEvent*)
     painter.drawImage(target, m_frame);
 }
 
-void CPreviewDisplay::mouseDoubleClickEvent(QMouseEvent*)
+void PreviewDisplay::mouseDoubleClickEvent(QMouseEvent*)
 {
     emit DoubleClicked();
 }

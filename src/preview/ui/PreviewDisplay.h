@@ -4,10 +4,10 @@
 #include <QWidget>
 
 // Shows the player's display, scaled to fit and centred on black.
-class CPreviewDisplay : public QWidget {
+class PreviewDisplay : public QWidget {
     Q_OBJECT
 public:
-    explicit CPreviewDisplay(QWidget* parent = nullptr);
+    explicit PreviewDisplay(QWidget* parent = nullptr);
 
     void SetFrame(const QImage& frame, int ms);
     const QImage& GetFrame() const { return m_frame; }

@@ -36,12 +36,12 @@ QToolButton* MakeButton(QAction* action, QWidget* parent)
 CPreviewWindow::CPreviewWindow(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(tr("Preview"));
-    qRegisterMetaType<std::shared_ptr<const CPreviewClip>>();
+    qRegisterMetaType<std::shared_ptr<const PreviewClip>>();
     m_thread = new QThread(this);
-    m_worker = new CFrameWorker;
+    m_worker = new FrameWorker;
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &CFrameWorker::Rendered, this, &CPreviewWindow::OnRendered, Qt::QueuedConnection);
+    connect(m_worker, &FrameWorker::Rendered, this, &CPreviewWindow::OnRendered, Qt::QueuedConnection);
     m_thread->start();
 
     CreateActions();
@@ -82,8 +82,8 @@ void CPreviewWindow::CreateActions()
 
 void CPreviewWindow::CreateLayout()
 {
-    m_display = new CPreviewDisplay(this);
-    connect(m_display, &CPreviewDisplay::DoubleClicked, m_fullScreen, &QAction::trigger);
+    m_display = new PreviewDisplay(this);
+    connect(m_display, &PreviewDisplay::DoubleClicked, m_fullScreen, &QAction::trigger);
     m_scrub = new QSlider(Qt::Horizontal, this);
     m_scrub->setObjectName(QStringLiteral("previewScrub"));
     connect(m_scrub, &QSlider::sliderMoved, this, &CPreviewWindow::Seek);
@@ -117,7 +117,7 @@ void CPreviewWindow::UpdateActions()
 
 bool CPreviewWindow::OpenScript(const QString& path, QString* error)
 {
-    auto clip = std::make_unique<CPreviewClip>();
+    auto clip = std::make_unique<PreviewClip>();
     if (!clip->Open(path, error))
         return false;
     SetClip(std::move(clip));
@@ -126,21 +126,21 @@ bool CPreviewWindow::OpenScript(const QString& path, QString* error)
 
 bool CPreviewWindow::OpenScriptText(const QByteArray& script, const QString& baseFolder, QString* error)
 {
-    auto clip = std::make_unique<CPreviewClip>();
+    auto clip = std::make_unique<PreviewClip>();
     if (!clip->OpenText(script, baseFolder, error))
         return false;
     SetClip(std::move(clip));
     return true;
 }
 
-void CPreviewWindow::SetClip(std::unique_ptr<CPreviewClip> clip)
+void CPreviewWindow::SetClip(std::unique_ptr<PreviewClip> clip)
 {
     Pause();
     m_duration = clip->GetTimeline().head.duration;
     m_scrub->setRange(0, m_duration);
     m_scrub->setPageStep(std::max(1, m_duration / 10));
     m_scrub->setSingleStep(100);
-    const std::shared_ptr<const CPreviewClip> shared(std::move(clip));
+    const std::shared_ptr<const PreviewClip> shared(std::move(clip));
     const int generation = ++m_generation;
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, shared, generation] { worker->SetClip(shared, generation); },

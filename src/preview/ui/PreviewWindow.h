@@ -6,9 +6,9 @@
 
 #include <memory>
 
-class CFrameWorker;
-class CPreviewClip;
-class CPreviewDisplay;
+class FrameWorker;
+class PreviewClip;
+class PreviewDisplay;
 class QAction;
 class QLabel;
 class QSlider;
@@ -39,7 +39,7 @@ private:
     void CreateActions();
     void CreateLayout();
     void UpdateActions();
-    void SetClip(std::unique_ptr<CPreviewClip> clip);
+    void SetClip(std::unique_ptr<PreviewClip> clip);
     void Play();
     void Pause();
     void Seek(int ms);
@@ -49,7 +49,7 @@ private:
     void ToggleFullScreen();
     void ShowTime(int ms);
 
-    CPreviewDisplay* m_display = nullptr;
+    PreviewDisplay* m_display = nullptr;
     QSlider* m_scrub = nullptr;
     QLabel* m_time = nullptr;
     QAction* m_play = nullptr;
@@ -58,7 +58,7 @@ private:
     QAction* m_fullScreen = nullptr;
 
     QThread* m_thread = nullptr;
-    CFrameWorker* m_worker = nullptr;
+    FrameWorker* m_worker = nullptr;
     int m_generation = 0;
     int m_duration = 0;
     int m_position = 0;
