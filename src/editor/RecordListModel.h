@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/RecordRowsObserver.h"
+
+#include <QAbstractTableModel>
+
+class RecordRows;
+
+// The record rows as a Qt table: Type (with the kind's icon), Duration,
+// Reference and Link, and picture information as the tooltip of a picture
+// row. It keeps nothing of its own: every answer is read from the rows, and
+// the rows' announcements go straight to the begin/end calls, so an
+// ordinary insert or removal never resets the view.
+class CRecordListModel : public QAbstractTableModel, private RecordRowsObserver {
+    Q_OBJECT
+
+public:
+    enum Column { TypeColumn, DurationColumn, ReferenceColumn, LinkColumn, ColumnCount };
+    // The longest tooltip shown; longer picture information is cut.
+    static constexpr int kTipCapacity = 1023;
+
+    explicit CRecordListModel(RecordRows& rows, QObject* parent = nullptr);
+    ~CRecordListModel() override;
+
+    RecordRows& Rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // The rows' current row is now row (-1 for none).
+    void currentRowChanged(int row);
+    // The row set is about to change / has changed (insert, removal, reset):
+    // what a view sees of its selection in between is not the user's doing.
+    void rowsChanging();
+    void rowsChangeDone();
+
+private:
+    void RowsAboutToBeInserted(int first, int last) override;
+    void RowsInserted(int first, int last) override;
+    void RowsAboutToBeRemoved(int first, int last) override;
+    void RowsRemoved(int first, int last) override;
+    void RowChanged(int row) override;
+    void RowsAboutToBeReset() override;
+    void RowsReset() override;
+    void CurrentRowChanged(int row) override;
+
+    QVariant Text(int row, int column) const;
+    QVariant ToolTip(int row) const;
+
+    RecordRows& m_rows;
+};

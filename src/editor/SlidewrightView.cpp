@@ -1,0 +1,244 @@
+#include "editor/SlidewrightView.h"
+
+#include "base/Profile.h"
+#include "editor/RecordListModel.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
+#include "model/TimeStamp.h"
+#include "pictures/GifFrames.h"
+#include "pictures/PictureType.h"
+#include "script/DurationSettings.h"
+
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kSection = "Editor";
+
+struct ColumnWidth {
+    const char* key;
+    int initial;
+};
+constexpr ColumnWidth kWidths[CRecordListModel::ColumnCount] = {
+    {"WidthType", 130}, {"WidthDur", 58}, {"WidthRef", 260}, {"WidthLink", 260}};
+// A damaged profile must not make a column vanish off the screen.
+constexpr int kWidestColumn = 4000;
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+// The picture kind of a file by its name and first bytes; 0 for none.
+int PictureKindOf(const std::string& path)
+{
+    if (IsGifFile(path))
+        return IsGifAnimation(path) ? RecordKind::GifAnimation : RecordKind::GifPicture;
+    if (IsJpegFile(path))
+        return RecordKind::JpegPicture;
+    if (IsPngFile(path))
+        return RecordKind::PngPicture;
+    return 0;
+}
+
+} // namespace
+
+CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* parent)
+    : QTreeView(parent), m_rows(rows), m_profile(profile), m_model(new CRecordListModel(rows, this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true); // a long list lays out in no time
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(16, 16)); // SVG icons: drawn sharp at any screen density
+    setIndentation(0);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    SetUpColumns();
+
+    connect(m_model, &CRecordListModel::currentRowChanged, this, &CSlidewrightView::ShowCurrentRow);
+    connect(m_model, &CRecordListModel::rowsChanging, this, [this] { m_following = true; });
+    connect(m_model, &CRecordListModel::rowsChangeDone, this, [this] { m_following = false; });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { OnViewCurrentChanged(current); });
+    ShowCurrentRow(m_rows.GetCurrentRow());
+}
+
+CSlidewrightView::~CSlidewrightView()
+{
+    SaveColumnWidths();
+}
+
+void CSlidewrightView::SetUpColumns()
+{
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    for (int i = 0; i < CRecordListModel::ColumnCount; ++i) {
+        const int width = m_profile.GetProfileInt(kSection, kWidths[i].key, kWidths[i].initial);
+        header()->resizeSection(i, std::clamp(width, 0, kWidestColumn));
+    }
+}
+
+void CSlidewrightView::SaveColumnWidths()
+{
+    for (int i = 0; i < CRecordListModel::ColumnCount; ++i)
+        m_profile.WriteProfileInt(kSection, kWidths[i].key, header()->sectionSize(i));
+}
+
+void CSlidewrightView::ShowCurrentRow(int row)
+{
+    const bool following = m_following;
+    m_following = true;
+    const QModelIndex index = m_model->index(row, 0);
+    if (index.isValid()) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    m_following = following;
+}
+
+void CSlidewrightView::OnViewCurrentChanged(const QModelIndex& current)
+{
+    if (!m_following)
+        m_rows.SetCurrentRow(current.isValid() ? current.row() : -1);
+}
+
+void CSlidewrightView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    // The current row is always the one selected: a Ctrl+click cannot leave
+    // it unmarked.
+    if (!m_following && selectionModel()->selectedRows().isEmpty() && m_rows.GetCurrentRow() >= 0)
+        ShowCurrentRow(m_rows.GetCurrentRow());
+}
+
+void CSlidewrightView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit editRequested();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CSlidewrightView::mousePressEvent(QMouseEvent* event)
+{
+    // A click below the rows keeps the current row (and its selection).
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void CSlidewrightView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const bool onRow = indexAt(event->position().toPoint()).isValid();
+    if (onRow)
+        emit editRequested();
+    event->accept();
+}
+
+void CSlidewrightView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (LocalFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void CSlidewrightView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (LocalFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void CSlidewrightView::dropEvent(QDropEvent* event)
+{
+    QStringList paths = LocalFiles(event->mimeData());
+    if (paths.isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+    if (paths.size() == 1 && paths.front().endsWith(QLatin1String(".rps"), Qt::CaseInsensitive)) {
+        emit documentDropped(paths.front());
+        return;
+    }
+    SortFileNames(paths);
+    InsertPictureFiles(paths, DropRow(event->position().toPoint()));
+}
+
+int CSlidewrightView::DropRow(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? index.row() : m_rows.GetRowCount() - 1;
+}
+
+void CSlidewrightView::SortFileNames(QStringList& names)
+{
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void CSlidewrightView::InsertPictureFiles(const QStringList& paths, int row)
+{
+    // The durations are read on each use, so a change in the Durations
+    // dialog applies to the next drop.
+    const int duration = GetDefaultDuration(LoadDurationSettings(m_profile), RecordKind::JpegPicture);
+    if (row < 0) // the current row, fixed before the first insert moves it
+        row = std::max(m_rows.GetCurrentRow(), 0);
+    for (const QString& path : paths) {
+        const std::string name = path.toLocal8Bit().toStdString();
+        const int kind = PictureKindOf(name);
+        if (kind == 0)
+            continue;
+        m_rows.InsertRecordRow(kind, duration, name, kNoColor, "", DefaultStamp(), row);
+        ++row;
+    }
+}
+
+void CSlidewrightView::OnEditDelete()
+{
+    m_rows.DeleteRecord();
+}
+
+void CSlidewrightView::OnEditDeleteAll()
+{
+    m_rows.DeleteAll();
+}
+
+void CSlidewrightView::OnViewPicture()
+{
+    const int row = m_rows.GetCurrentRow();
+    if (!IsPictureKind(m_rows.GetRowKind(row)))
+        return;
+    const QString path = QString::fromLocal8Bit(m_rows.GetRowReference(row).c_str());
+    if (QFileInfo(path).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QStringList>
+#include <QTreeView>
+
+class CRecordListModel;
+class Profile;
+class RecordRows;
+
+// The record list: one row per record and the end mark, in four columns
+// whose widths are kept in the profile ("Editor"). Its selection is the
+// rows' current row, both ways. It takes dropped picture files at the row
+// under the drop point and owns the commands on the current row; it enables
+// nothing itself (the main window's rules do).
+class CSlidewrightView : public QTreeView {
+    Q_OBJECT
+
+public:
+    CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* parent = nullptr);
+    ~CSlidewrightView() override;
+
+    CRecordListModel& Model() const { return *m_model; }
+
+    // Ascending without regard to case; equal names keep their order.
+    static void SortFileNames(QStringList& names);
+    // The row a drop at pos (viewport coordinates) goes to: the row under it,
+    // else the end mark.
+    int DropRow(const QPoint& pos) const;
+
+signals:
+    // Enter or a double click on a row: edit the current record.
+    void editRequested();
+    // One .rps document was dropped (any letter case).
+    void documentDropped(QString path);
+
+public slots:
+    // Delete: the current record; the row that moves into its place is current.
+    void OnEditDelete();
+    // Delete All: leaves only the end mark.
+    void OnEditDeleteAll();
+    // View Picture: opens the current picture row's file with its program.
+    void OnViewPicture();
+    // Inserts the JPEG, GIF and PNG files among paths as picture records from
+    // row on, in the order given; other files are skipped without a word.
+    void InsertPictureFiles(const QStringList& paths, int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    void SetUpColumns();
+    void SaveColumnWidths();
+    void ShowCurrentRow(int row);
+    void OnViewCurrentChanged(const QModelIndex& current);
+
+    RecordRows& m_rows;
+    Profile& m_profile;
+    CRecordListModel* m_model;
+    // Set while the rows change or the view shows their current row: the
+    // selection moves then without the user.
+    bool m_following = false;
+};

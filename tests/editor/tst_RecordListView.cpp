@@ -1,0 +1,392 @@
+#include "base/MemoryProfile.h"
+#include "editor/RecordListModel.h"
+#include "editor/SlidewrightView.h"
+#include "model/RecordKind.h"
+#include "model/SlidewrightDoc.h"
+#include "model/TimeStamp.h"
+#include "support/RecordingPrompt.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kPictures = QStringLiteral(SW_SOURCE_DIR "/examples/pictures/");
+// A one-frame GIF of one pixel.
+const QByteArray kStillGif = QByteArray::fromHex("4749463839610100010080000000ffffff00000021f90401000000002c00000000"
+                                                 "010001000002024401003b");
+
+void AddFades(RecordRows& rows, int count)
+{
+    for (int i = 0; i < count; ++i)
+        rows.InsertRecordRow(RecordKind::FadeIn, 10000, "", kNoColor, std::to_string(i), DefaultStamp(), -1);
+}
+
+QStringList References(const RecordRows& rows)
+{
+    QStringList texts;
+    for (int i = 0; i < rows.GetRowCount(); ++i)
+        texts << QString::fromStdString(rows.GetRowReference(i) + rows.GetRowLink(i)).section('/', -1);
+    return texts;
+}
+
+int SelectedRow(const CSlidewrightView& view)
+{
+    const QModelIndexList rows = view.selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.front().row() : -1;
+}
+
+// Drops files on the list at a point of its viewport, as the window system does.
+void DropFiles(CSlidewrightView& view, const QStringList& paths, const QPoint& at)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+QPoint RowPoint(const CSlidewrightView& view, int row)
+{
+    return view.visualRect(view.model()->index(row, 2)).center();
+}
+
+} // namespace
+
+// The record list: selection and current row, keys and mouse, drops, the
+// commands it owns, its column widths, and the document's hints.
+class TestRecordListView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_temp;
+    QList<QUrl> m_opened;
+
+    QString Copy(const QString& from, const QString& name)
+    {
+        const QString to = m_temp.filePath(name);
+        QFile::remove(to);
+        return QFile::copy(from, to) ? to : QString();
+    }
+
+public slots:
+    void Open(const QUrl& url) { m_opened << url; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_temp.isValid());
+        QFile gif(m_temp.filePath("A.gif"));
+        QVERIFY(gif.open(QIODevice::WriteOnly));
+        gif.write(kStillGif);
+        gif.close();
+        QFile text(m_temp.filePath("c.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("text\n");
+        Copy(kPictures + "hills.jpg", "b.jpg");
+        Copy(kPictures + "bounce.gif", "moving.gif");
+        Copy(kPictures + "title.png", "d.png");
+    }
+
+    // Both ways: the rows' current row is the one selected, and choosing a
+    // row with the mouse or the keys makes it the rows' current row.
+    void selectionIsTheCurrentRow()
+    {
+        RecordRows rows;
+        MemoryProfile profile;
+        CSlidewrightView view(rows, profile);
+        QCOMPARE(SelectedRow(view), 0); // a new list: the end mark, selected
+        AddFades(rows, 3);
+        view.resize(700, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(SelectedRow(view), 3);
+
+        rows.SetCurrentRow(1);
+        QCOMPARE(SelectedRow(view), 1);
+        QCOMPARE(view.currentIndex().row(), 1);
+
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, RowPoint(view, 2));
+        QCOMPARE(rows.GetCurrentRow(), 2);
+        QTest::keyClick(&view, Qt::Key_Up);
+        QCOMPARE(rows.GetCurrentRow(), 1);
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(rows.GetCurrentRow(), 3);
+        QTest::keyClick(&view, Qt::Key_Home);
+        QCOMPARE(rows.GetCurrentRow(), 0);
+        QTest::keyClick(&view, Qt::Key_PageDown);
+        QCOMPARE(rows.GetCurrentRow(), 3);
+
+        // Neither a Ctrl+click on the selected row nor a click below the
+        // rows leaves the current row unmarked.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(view, 3));
+        QCOMPARE(SelectedRow(view), 3);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(20, view.viewport()->height() - 5));
+        QCOMPARE(rows.GetCurrentRow(), 3);
+        QCOMPARE(SelectedRow(view), 3);
+
+        rows.SetCurrentRow(-1);
+        QCOMPARE(SelectedRow(view), -1);
+    }
+
+    // Inserting with the end mark current puts each record above it, and the
+    // end mark stays current and selected; at row 2 the former row 2 moves
+    // to 3 and stays current.
+    void insertsKeepTheCurrentRow()
+    {
+        RecordRows rows;
+        MemoryProfile profile;
+        CSlidewrightView view(rows, profile);
+        AddFades(rows, 2);
+        QCOMPARE(References(rows), QStringList({"0", "1", ""}));
+        QCOMPARE(SelectedRow(view), 2);
+        AddFades(rows, 1);
+        rows.SetCurrentRow(2);
+        AddFades(rows, 1);
+        QCOMPARE(References(rows), QStringList({"0", "1", "0", "0", ""}));
+        QCOMPARE(rows.GetCurrentRow(), 3);
+        QCOMPARE(SelectedRow(view), 3);
+    }
+
+    // Delete takes the current record and the next row becomes current; on
+    // the last record that is the end mark, which Delete leaves alone.
+    // Delete All leaves the end mark, selected.
+    void deleteAndDeleteAll()
+    {
+        RecordingPrompt prompt;
+        CSlidewrightDoc doc(prompt);
+        MemoryProfile profile;
+        CSlidewrightView view(doc.GetRows(), profile);
+        RecordRows& rows = doc.GetRows();
+        AddFades(rows, 3);
+        doc.SetModifiedFlag(false);
+        rows.SetCurrentRow(1);
+        view.OnEditDelete();
+        QCOMPARE(References(rows), QStringList({"0", "2", ""}));
+        QCOMPARE(SelectedRow(view), 1);
+        QVERIFY(doc.IsModified());
+
+        view.OnEditDelete();
+        QCOMPARE(rows.GetCurrentRow(), 1);
+        QCOMPARE(rows.GetRowKind(1), RecordKind::EndMark);
+        QCOMPARE(SelectedRow(view), 1);
+        view.OnEditDelete();
+        QCOMPARE(rows.GetRowCount(), 2);
+
+        view.OnEditDeleteAll();
+        QCOMPARE(rows.GetRowCount(), 1);
+        QCOMPARE(SelectedRow(view), 0);
+        doc.SetModifiedFlag(false);
+        view.OnEditDeleteAll();
+        QVERIFY(!doc.IsModified());
+    }
+
+    // Dropped files are sorted without regard to case and inserted at the
+    // row under the drop point, by their type; other files are skipped. The
+    // row below the last one inserted is current.
+    void drops_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("dropRow"); // -1: below the rows
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<bool>("modified");
+        // clang-format off
+        QTest::addRow("b.jpg, A.gif, c.txt onto row 2") << QStringList({"b.jpg", "A.gif", "c.txt"}) << 2
+            << QStringList({"0", "1", "A.gif", "b.jpg", "2", ""}) << QList<int>({22, 22, 2, 1, 22, 0}) << 4 << true;
+        QTest::addRow("below the last row: above the end mark") << QStringList({"d.png", "moving.gif"}) << -1
+            << QStringList({"0", "1", "2", "d.png", "moving.gif", ""}) << QList<int>({22, 22, 22, 4, 3, 0}) << 5 << true;
+        QTest::addRow("onto the end mark") << QStringList({"b.jpg"}) << 3
+            << QStringList({"0", "1", "2", "b.jpg", ""}) << QList<int>({22, 22, 22, 1, 0}) << 4 << true;
+        QTest::addRow("only other files change nothing") << QStringList({"c.txt"}) << 0
+            << QStringList({"0", "1", "2", ""}) << QList<int>({22, 22, 22, 0}) << 1 << false;
+        // clang-format on
+    }
+
+    void drops()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(int, dropRow);
+        RecordingPrompt prompt;
+        CSlidewrightDoc doc(prompt);
+        MemoryProfile profile;
+        CSlidewrightView view(doc.GetRows(), profile);
+        RecordRows& rows = doc.GetRows();
+        AddFades(rows, 3);
+        rows.SetCurrentRow(dropRow == 2 ? 2 : 1);
+        doc.SetModifiedFlag(false);
+        view.resize(700, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        QStringList paths;
+        for (const QString& file : files)
+            paths << m_temp.filePath(file);
+        const QPoint at = dropRow < 0 ? QPoint(20, view.viewport()->height() - 5) : RowPoint(view, dropRow);
+        DropFiles(view, paths, at);
+
+        QTEST(References(rows), "after");
+        QList<int> kinds;
+        for (int i = 0; i < rows.GetRowCount(); ++i)
+            kinds << rows.GetRowKind(i);
+        QTEST(kinds, "kinds");
+        QTEST(rows.GetCurrentRow(), "current");
+        QTEST(SelectedRow(view), "current");
+        QTEST(doc.IsModified(), "modified");
+        for (int i = 0; i < rows.GetRecordCount(); ++i) {
+            if (IsPictureKind(rows.GetRowKind(i))) {
+                QCOMPARE(rows.GetRowDuration(i), 10000); // the Picture default duration
+                QCOMPARE(rows.GetRowStamp(i), 0u);
+            }
+        }
+    }
+
+    // One document, in any letter case, is opened rather than inserted; two
+    // are files like any other.
+    void droppedDocuments()
+    {
+        RecordRows rows;
+        MemoryProfile profile;
+        CSlidewrightView view(rows, profile);
+        view.resize(700, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy opened(&view, &CSlidewrightView::documentDropped);
+        DropFiles(view, {m_temp.filePath("Show.RPS")}, RowPoint(view, 0));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toString(), m_temp.filePath("Show.RPS"));
+        DropFiles(view, {m_temp.filePath("a.rps"), m_temp.filePath("b.jpg")}, RowPoint(view, 0));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(References(rows), QStringList({"b.jpg", ""}));
+    }
+
+    void sortFileNames()
+    {
+        QStringList names = {"b.jpg", "A.gif", "a.GIF", "C.png", "a.gif"};
+        CSlidewrightView::SortFileNames(names);
+        QCOMPARE(names, QStringList({"A.gif", "a.GIF", "a.gif", "b.jpg", "C.png"}));
+    }
+
+    // Files inserted at the current row (-1) keep their order.
+    void insertAtTheCurrentRow()
+    {
+        RecordRows rows;
+        MemoryProfile profile;
+        profile.WriteProfileInt("Duration", "Picture", 2500);
+        CSlidewrightView view(rows, profile);
+        AddFades(rows, 2);
+        rows.SetCurrentRow(1);
+        view.InsertPictureFiles({m_temp.filePath("d.png"), m_temp.filePath("b.jpg")}, -1);
+        QCOMPARE(References(rows), QStringList({"0", "d.png", "b.jpg", "1", ""}));
+        QCOMPARE(rows.GetRowDuration(1), 2500);
+        QCOMPARE(rows.GetCurrentRow(), 3);
+    }
+
+    // View Picture opens an existing picture file; a missing one, or a row
+    // that is no picture, opens nothing.
+    void viewPicture()
+    {
+        QDesktopServices::setUrlHandler("file", this, "Open");
+        RecordRows rows;
+        MemoryProfile profile;
+        CSlidewrightView view(rows, profile);
+        const QString picture = m_temp.filePath("b.jpg");
+        rows.InsertRecordRow(RecordKind::JpegPicture, 10000, picture.toStdString(), kNoColor, "", DefaultStamp(), -1);
+        rows.InsertRecordRow(RecordKind::JpegPicture, 10000, m_temp.filePath("gone.jpg").toStdString(), kNoColor, "",
+                             DefaultStamp(), -1);
+        rows.InsertRecordRow(RecordKind::FirstPaletteColor, 10000, "", 0, "", DefaultStamp(), -1);
+        for (int row : {0, 1, 2, 3}) {
+            rows.SetCurrentRow(row);
+            view.OnViewPicture();
+        }
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(m_opened, QList<QUrl>({QUrl::fromLocalFile(picture)}));
+    }
+
+    // Enter and a double click on a row ask for the record's dialog; a
+    // double click below the rows does not.
+    void editRequests()
+    {
+        RecordRows rows;
+        MemoryProfile profile;
+        CSlidewrightView view(rows, profile);
+        AddFades(rows, 2);
+        view.resize(700, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy edits(&view, &CSlidewrightView::editRequested);
+        QTest::keyClick(&view, Qt::Key_Return);
+        // The window system sends a press before the double click.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, RowPoint(view, 1));
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, RowPoint(view, 1));
+        QCOMPARE(edits.size(), 2);
+        QCOMPARE(rows.GetCurrentRow(), 1);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(20, view.viewport()->height() - 5));
+        QCOMPARE(edits.size(), 2);
+    }
+
+    // The widths come from "Editor" (or the defaults) and go back there when
+    // the view goes; a damaged width is held within reason.
+    void columnWidths()
+    {
+        MemoryProfile profile;
+        profile.WriteProfileInt("Editor", "WidthRef", 300);
+        profile.WriteProfileInt("Editor", "WidthLink", 999999);
+        RecordRows rows;
+        {
+            CSlidewrightView view(rows, profile);
+            QCOMPARE(view.header()->sectionSize(0), 130);
+            QCOMPARE(view.header()->sectionSize(1), 58);
+            QCOMPARE(view.header()->sectionSize(2), 300);
+            QVERIFY(view.header()->sectionSize(3) <= 4000);
+            view.header()->resizeSection(0, 150);
+        }
+        QCOMPARE(profile.GetProfileInt("Editor", "WidthType", 0), 150);
+        QCOMPARE(profile.GetProfileInt("Editor", "WidthDur", 0), 58);
+        QCOMPARE(profile.GetProfileInt("Editor", "WidthRef", 0), 300);
+    }
+
+    // The document's hints: show fills the list with row 0 current, clear
+    // leaves the end mark; what the list shows is what is saved and read back.
+    void documentHints()
+    {
+        RecordingPrompt prompt;
+        CSlidewrightDoc doc(prompt);
+        MemoryProfile profile;
+        CSlidewrightView view(doc.GetRows(), profile);
+        AddFades(doc.GetRows(), 2);
+        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 10000, m_temp.filePath("b.jpg").toStdString(), kNoColor,
+                                      "", DefaultStamp(), -1);
+        const QString path = m_temp.filePath("show.rps");
+        QVERIFY(doc.OnSaveDocument(path.toStdString()));
+        doc.UpdateAllViews(CSlidewrightDoc::HintClear);
+        QCOMPARE(view.model()->rowCount(), 1);
+        QCOMPARE(SelectedRow(view), 0);
+
+        QVERIFY(doc.OnOpenDocument(path.toStdString()));
+        QCOMPARE(view.model()->rowCount(), 4);
+        QCOMPARE(SelectedRow(view), 0);
+        QCOMPARE(view.model()->index(2, 2).data().toString(), m_temp.filePath("b.jpg"));
+        QCOMPARE(view.model()->index(1, 3).data().toString(), QString("1"));
+        doc.UpdateAllViews(CSlidewrightDoc::HintShow);
+        QCOMPARE(SelectedRow(view), 0);
+        QCOMPARE(view.model()->rowCount(), 4);
+    }
+};
+
+QTEST_MAIN(TestRecordListView)
+#include "tst_RecordListView.moc"
