@@ -1,0 +1,149 @@
+// The record list over a long presentation: opening a 10,000-record document
+// until its rows are on the screen, and inserting one record into a list of
+// 10 or of 10,000 (the two should cost the same: the model passes inserts on
+// and never resets for them).
+#include "base/MemoryProfile.h"
+#include "base/UserPrompt.h"
+#include "editor/SlidewrightView.h"
+#include "model/RecordKind.h"
+#include "model/SlidewrightDoc.h"
+#include "model/TimeStamp.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class SilentPrompt : public UserPrompt {
+public:
+    bool AskYesNo(const std::string&) override { return true; }
+    bool AskOkCancel(const std::string&) override { return true; }
+    void ShowError(const std::string&) override {}
+    void ShowInfo(const std::string&) override {}
+};
+
+std::vector<CRealPixRecord> MakeRecords(int count)
+{
+    std::vector<CRealPixRecord> records(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        CRealPixRecord& record = records[static_cast<std::size_t>(i)];
+        switch (i % 3) {
+        case 0:
+            record.kind = RecordKind::JpegPicture;
+            record.text = "/home/user/pictures/holiday/picture" + std::to_string(i) + ".jpg";
+            break;
+        case 1:
+            record.kind = RecordKind::CrossFade;
+            record.text = "http://example.org/" + std::to_string(i);
+            break;
+        default:
+            record.kind = RecordKind::FirstPaletteColor + 5;
+            record.value = 255;
+            break;
+        }
+        record.duration = 1000 + i % 9000;
+    }
+    return records;
+}
+
+// Lets the view lay out and paint what is now visible.
+void ShowNow(CSlidewrightView& view)
+{
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+}
+
+struct Window {
+    SilentPrompt prompt;
+    CSlidewrightDoc doc{prompt};
+    MemoryProfile profile;
+    CSlidewrightView view{doc.GetRows(), profile};
+
+    // Short enough that ten rows fill it: a list of 10 and one of 10,000
+    // paint the same rows.
+    explicit Window(int height = 700)
+    {
+        view.resize(900, height);
+        view.show();
+        ShowNow(view);
+    }
+};
+
+void BM_OpenDocumentShown(benchmark::State& state)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "slidewright-bench-editor-list.rps").string();
+    {
+        SilentPrompt prompt;
+        CSlidewrightDoc source(prompt);
+        source.SetRecords(MakeRecords(static_cast<int>(state.range(0))));
+        if (!source.OnSaveDocument(path))
+            state.SkipWithError("could not save the document");
+    }
+    Window window;
+    for (auto _ : state) {
+        if (!window.doc.OnOpenDocument(path))
+            state.SkipWithError("could not open the document");
+        ShowNow(window.view);
+    }
+    state.counters["rows"] = window.view.model()->rowCount();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenDocumentShown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One insert with the end mark current, as Insert does, until the view has
+// laid the list out and painted it again; the record goes again, untimed.
+void BM_InsertRecordShown(benchmark::State& state)
+{
+    Window window(150);
+    RecordRows& rows = window.doc.GetRows();
+    window.doc.SetRecords(MakeRecords(static_cast<int>(state.range(0))));
+    rows.SetCurrentRow(rows.GetRowCount() - 1);
+    ShowNow(window.view);
+    for (auto _ : state) {
+        const int row = rows.InsertRecordRow(RecordKind::FadeIn, 5000, "", kNoColor, "", DefaultStamp(), -1);
+        ShowNow(window.view);
+        state.PauseTiming();
+        rows.SetCurrentRow(row);
+        rows.DeleteRecord();
+        ShowNow(window.view);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InsertRecordShown)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The insert alone: the rows, the model's begin/end calls and the view's
+// bookkeeping, without the event loop.
+void BM_InsertRecord(benchmark::State& state)
+{
+    Window window(150);
+    RecordRows& rows = window.doc.GetRows();
+    window.doc.SetRecords(MakeRecords(static_cast<int>(state.range(0))));
+    rows.SetCurrentRow(rows.GetRowCount() - 1);
+    ShowNow(window.view);
+    for (auto _ : state) {
+        const int row = rows.InsertRecordRow(RecordKind::FadeIn, 5000, "", kNoColor, "", DefaultStamp(), -1);
+        state.PauseTiming();
+        rows.SetCurrentRow(row);
+        rows.DeleteRecord();
+        state.ResumeTiming();
+    }
+    ShowNow(window.view);
+}
+BENCHMARK(BM_InsertRecord)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
