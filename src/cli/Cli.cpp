@@ -3,6 +3,8 @@
 #include "base/Version.h"
 #include "cli/CliCommands.h"
 
+#include <exception>
+#include <new>
 #include <ostream>
 
 namespace {
@@ -62,7 +64,14 @@ int RunCommand(const CliCommand& command, const std::vector<std::string>& args, 
         PrintCommandHelp(context.out, command);
         return kExitSuccess;
     }
-    return command.run(options, context);
+    // Nothing a file or a server sends may end the tool by an exception.
+    try {
+        return command.run(options, context);
+    } catch (const std::bad_alloc&) {
+        return CliFail(context, "out of memory");
+    } catch (const std::exception& error) {
+        return CliFail(context, error.what());
+    }
 }
 
 } // namespace

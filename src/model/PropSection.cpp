@@ -1,9 +1,15 @@
 #include "model/PropSection.h"
 
+#include "base/Format.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
+
+// Far more than any summary holds (the program writes about twenty).
+constexpr std::uint32_t kMaxProperties = 1024;
+constexpr std::uint32_t kMaxDictionaryEntries = 1024;
 
 std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
@@ -210,9 +216,15 @@ std::vector<std::uint8_t> CPropSection::Serialize()
     return out;
 }
 
-void CPropSection::ParseDictionary(std::span<const std::uint8_t> stream, std::size_t offset)
+std::size_t CPropSection::ParseDictionary(std::span<const std::uint8_t> stream, std::size_t offset)
 {
+    if (m_hasDictionary)
+        throw InputLimitError("a property set section holds more than one dictionary");
+    m_hasDictionary = true;
     const std::uint32_t count = Read32(stream, offset);
+    if (count > kMaxDictionaryEntries)
+        throw InputLimitError(
+            Format("a property set dictionary claims %u entries; at most %u are read", count, kMaxDictionaryEntries));
     std::size_t at = offset + 4;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t id = Read32(stream, at);
@@ -234,6 +246,7 @@ void CPropSection::ParseDictionary(std::span<const std::uint8_t> stream, std::si
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         m_dictionary.emplace_back(id, std::move(name));
     }
+    return at - offset;
 }
 
 CPropSection CPropSection::Parse(std::span<const std::uint8_t> stream, std::size_t offset, const FormatId& formatId)
@@ -243,11 +256,22 @@ CPropSection CPropSection::Parse(std::span<const std::uint8_t> stream, std::size
     const std::uint32_t count = Read32(stream, offset + 4);
     if (count > (stream.size() - offset - 8) / 8)
         throw CPropSetException("property table larger than the stream");
+    if (count > kMaxProperties)
+        throw InputLimitError(
+            Format("a property set section claims %u properties; at most %u are read", count, kMaxProperties));
+    // Values lie side by side in the stream: what they take together can never
+    // be more than it holds, however often the table points at one of them.
+    std::size_t taken = 0;
+    const auto take = [&taken, &stream](std::size_t bytes) {
+        taken += bytes;
+        if (taken > stream.size())
+            throw InputLimitError("the property set's values overlap: they add up to more than its stream holds");
+    };
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t id = Read32(stream, offset + 8 + i * 8);
         const std::size_t at = offset + std::size_t{Read32(stream, offset + 12 + i * 8)};
         if (id == 0) {
-            section.ParseDictionary(stream, at);
+            take(section.ParseDictionary(stream, at));
             continue;
         }
         const std::uint32_t type = Read32(stream, at);
@@ -256,6 +280,7 @@ CPropSection CPropSection::Parse(std::span<const std::uint8_t> stream, std::size
             continue; // a type we do not keep is dropped
         if (*size > stream.size() - (at + 4))
             throw CPropSetException("property value cut short");
+        take(*size);
         const auto first = stream.begin() + static_cast<std::ptrdiff_t>(at + 4);
         section.m_properties.push_back(
             {id, type, std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(*size))});

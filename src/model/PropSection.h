@@ -72,15 +72,20 @@ public:
     // The section's bytes. Adds property 0 (the dictionary) at the end when it
     // is missing, so the dictionary always comes last.
     std::vector<std::uint8_t> Serialize();
-    // Reads the section at offset of stream. Throws CPropSetException.
+    // Reads the section at offset of stream. Throws CPropSetException for a
+    // damaged section and InputLimitError when it asks for more than the
+    // stated caps (1024 properties, 1024 dictionary entries, one dictionary,
+    // values that together fit their stream).
     static CPropSection Parse(std::span<const std::uint8_t> stream, std::size_t offset, const FormatId& formatId);
 
 private:
     std::vector<std::uint8_t> SerializeDictionary() const;
-    void ParseDictionary(std::span<const std::uint8_t> stream, std::size_t offset);
+    // Returns the bytes the dictionary takes.
+    std::size_t ParseDictionary(std::span<const std::uint8_t> stream, std::size_t offset);
 
     FormatId m_formatId{};
     std::vector<CPropValue> m_properties;
     std::string m_name;
     std::vector<std::pair<std::uint32_t, std::string>> m_dictionary;
+    bool m_hasDictionary = false;
 };

@@ -1,11 +1,14 @@
 #include "model/PropSet.h"
 
+#include "base/Format.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr std::size_t kHeaderSize = 28;
 constexpr std::size_t kSectionEntrySize = 20;
+constexpr std::uint32_t kMaxSections = 16;
 
 void Append16(std::vector<std::uint8_t>& out, std::uint16_t value)
 {
@@ -80,6 +83,10 @@ CPropSet CPropSet::Parse(std::span<const std::uint8_t> stream)
     const std::uint32_t count = Read32(stream, 24);
     if (count > (stream.size() - kHeaderSize) / kSectionEntrySize)
         throw CPropSetException("section table larger than the stream");
+    // A summary has one or two sections; each one read may take as much as
+    // the stream holds, so their number stays small.
+    if (count > kMaxSections)
+        throw InputLimitError(Format("a property set claims %u sections; at most %u are read", count, kMaxSections));
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t entry = kHeaderSize + i * kSectionEntrySize;
         FormatId formatId;

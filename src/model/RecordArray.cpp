@@ -1,7 +1,7 @@
 #include "model/RecordArray.h"
 
-#include "model/Archive.h"
 #include "base/Format.h"
+#include "model/Archive.h"
 
 #include <cstring>
 #include <variant>
@@ -13,6 +13,7 @@ constexpr std::uint16_t kNewClassTag = 0xFFFF;
 constexpr std::uint16_t kClassTag = 0x8000;
 constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000u;
+constexpr std::size_t kMaxReferences = 4096;
 
 // What a load index names: the record class with its schema, or a record.
 struct ClassEntry {
@@ -28,6 +29,9 @@ struct LoadState {
     // costs two bytes, so without a bound a long text referred to again and
     // again would ask for far more memory than the archive holds.
     std::size_t copyBudget = 0;
+    // A reference costs two bytes but copies a whole record: their number
+    // is capped, as the program never writes one.
+    std::size_t references = 0;
 };
 
 void ReadClassName(CArchive& ar)
@@ -67,6 +71,9 @@ void ReadEntry(CArchive& ar, LoadState& state)
     } else {
         if (objectTag >= loaded.size() || !std::holds_alternative<std::size_t>(loaded[objectTag]))
             throw CArchiveException(Format("The archive refers to the unknown object %u.", objectTag));
+        if (++state.references > kMaxReferences)
+            throw InputLimitError(
+                Format("The archive refers back to earlier records more than %zu times.", kMaxReferences));
         const CRealPixRecord& original = records[std::get<std::size_t>(loaded[objectTag])];
         if (original.text.size() > state.copyBudget)
             throw CArchiveException(

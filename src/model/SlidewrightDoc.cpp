@@ -18,6 +18,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 
@@ -275,8 +277,15 @@ bool CSlidewrightDoc::OnOpenDocument(const std::string& path)
     } catch (const CompoundFileError& error) {
         m_lastError = error.what();
         return false;
-    } catch (const CArchiveException& error) {
+    } catch (const ParseError& error) {
         m_lastError = Format("not a valid document: %s", error.what());
+        return false;
+    } catch (const std::bad_alloc&) {
+        // The caps keep every structure small; this is the last guard.
+        m_lastError = "not a valid document: it asks for more memory than there is";
+        return false;
+    } catch (const std::length_error&) {
+        m_lastError = "not a valid document: it asks for more memory than there is";
         return false;
     }
 

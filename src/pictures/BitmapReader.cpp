@@ -67,8 +67,9 @@ private:
     bool ReadPalette(const BitmapHeader& header);
     bool SkipToPixels(const BitmapHeader& header);
     bool FileHoldsRows(const BitmapHeader& header) const;
-    bool ReadRow24(std::uint8_t* row, int width);
-    bool ReadRowIndexed(std::uint8_t* row, int width, int bits);
+    bool ReadRowBytes(int width, int bits);
+    void CopyRow24(std::uint8_t* row, int width) const;
+    void ExpandRowIndexed(std::uint8_t* row, int width, int bits) const;
     bool SkipPadding(std::uint32_t pixelOffset);
     bool Allocate(std::vector<std::uint8_t>& pixels, size_t size);
 
@@ -169,27 +170,40 @@ bool BitmapDecoder::FileHoldsRows(const BitmapHeader& header) const
     return stride * header.height <= *m_remaining - m_consumed;
 }
 
-bool BitmapDecoder::ReadRow24(std::uint8_t* row, int width)
+// The file's bytes of one row into m_packed. From a stream that cannot tell
+// its size the buffer grows as the bytes arrive, so a header claiming a row
+// of gigabytes costs only what was really sent.
+bool BitmapDecoder::ReadRowBytes(int width, int bits)
 {
-    const size_t rowBytes = size_t(width) * 3;
-    const size_t got = m_input.Read(row, rowBytes);
-    m_consumed += static_cast<std::int64_t>(rowBytes);
-    // A cut row is a truncated file, never a picture with black pixels.
-    if (got != rowBytes)
-        return Fail("Read Error");
-    for (size_t i = 0; i < rowBytes; i += 3)
-        std::swap(row[i], row[i + 2]);
+    constexpr size_t kStep = 64 * 1024;
+    const size_t count = (size_t(width) * size_t(bits) + 7) / 8;
+    m_packed.clear();
+    while (m_packed.size() < count) {
+        const size_t step = m_remaining ? count : std::min(kStep, count - m_packed.size());
+        const size_t at = m_packed.size();
+        if (!Allocate(m_packed, at + step))
+            return false;
+        const size_t got = m_input.Read(m_packed.data() + at, step);
+        m_consumed += static_cast<std::int64_t>(got);
+        // A cut row is a truncated file, never a picture with black pixels.
+        if (got != step)
+            return Fail("Read Error");
+    }
     return true;
 }
 
-bool BitmapDecoder::ReadRowIndexed(std::uint8_t* row, int width, int bits)
+void BitmapDecoder::CopyRow24(std::uint8_t* row, int width) const
 {
-    const size_t packedBytes = (size_t(width) * bits + 7) / 8;
-    m_packed.resize(packedBytes);
-    const size_t got = m_input.Read(m_packed.data(), packedBytes);
-    m_consumed += static_cast<std::int64_t>(got);
-    if (got != packedBytes)
-        return Fail("Read Error");
+    const size_t rowBytes = size_t(width) * 3;
+    for (size_t i = 0; i < rowBytes; i += 3) {
+        row[i] = m_packed[i + 2];
+        row[i + 1] = m_packed[i + 1];
+        row[i + 2] = m_packed[i];
+    }
+}
+
+void BitmapDecoder::ExpandRowIndexed(std::uint8_t* row, int width, int bits) const
+{
     const int perByte = 8 / bits;
     const unsigned mask = (1u << bits) - 1;
     for (int x = 0; x < width; ++x) {
@@ -201,7 +215,6 @@ bool BitmapDecoder::ReadRowIndexed(std::uint8_t* row, int width, int bits)
         row[2] = colour.blue;
         row += 3;
     }
-    return true;
 }
 
 bool BitmapDecoder::SkipPadding(std::uint32_t pixelOffset)
@@ -264,12 +277,15 @@ std::optional<std::vector<std::uint8_t>> BitmapDecoder::Decode(int& width, int& 
         return std::nullopt;
     const int bits = static_cast<int>(header.bitsPerPixel);
     for (int fileRow = 0; fileRow < height; ++fileRow) {
-        if (growing && !Allocate(pixels, rowBytes * size_t(fileRow + 1)))
+        if (!ReadRowBytes(width, bits) || (growing && !Allocate(pixels, rowBytes * size_t(fileRow + 1))))
             return std::nullopt;
         const size_t y = growing ? size_t(fileRow) : size_t(height - 1 - fileRow);
         std::uint8_t* row = pixels.data() + y * rowBytes;
-        const bool ok = bits == 24 ? ReadRow24(row, width) : ReadRowIndexed(row, width, bits);
-        if (!ok || !SkipPadding(header.pixelOffset))
+        if (bits == 24)
+            CopyRow24(row, width);
+        else
+            ExpandRowIndexed(row, width, bits);
+        if (!SkipPadding(header.pixelOffset))
             return std::nullopt;
     }
     if (growing)

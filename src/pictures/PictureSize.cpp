@@ -48,6 +48,11 @@ bool ReadJpegSize(std::FILE* file, int& width, int& height)
     return true;
 }
 
+// No chunk before the image data may claim more (a longer one ends the
+// reading); the ones the size needs are far smaller.
+constexpr png_alloc_size_t kMaxPngChunk = png_alloc_size_t{8} << 20;
+constexpr png_uint_32 kMaxPngAncillaryChunks = 64; // chunks kept before the image data
+
 void PngErrorExit(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
@@ -55,17 +60,39 @@ void PngErrorExit(png_structp png, png_const_charp)
 
 void PngWarning(png_structp, png_const_charp) {}
 
+// Only the header counts here: the text, profile, palette-suggestion and
+// Exif chunks and every unknown one are skipped without a buffer, and no
+// chunk may claim more than kMaxPngChunk, so a length field claiming
+// gigabytes costs nothing.
+void LimitPngReading(png_structp png)
+{
+    static const png_byte kSkipped[] = {'i', 'C', 'C', 'P', 0, 'i', 'T', 'X', 't', 0, 's', 'P', 'L', 'T', 0,
+                                        't', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0, 'e', 'X', 'I', 'f', 0};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, sizeof kSkipped / 5);
+    png_set_chunk_malloc_max(png, kMaxPngChunk);
+    png_set_chunk_cache_max(png, kMaxPngAncillaryChunks);
+}
+
 bool ReadPngSize(std::FILE* file, int& width, int& height)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorExit, PngWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    if (info == nullptr) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
+    if (setjmp(png_jmpbuf(png))) {
+        // A damaged or oversized chunk after the header still leaves the size.
+        width = static_cast<int>(png_get_image_width(png, info));
+        height = static_cast<int>(png_get_image_height(png, info));
+        png_destroy_read_struct(&png, &info, nullptr);
+        return width > 0 && height > 0;
+    }
     png_init_io(png, file);
+    LimitPngReading(png);
     png_read_info(png, info);
     width = static_cast<int>(png_get_image_width(png, info));
     height = static_cast<int>(png_get_image_height(png, info));

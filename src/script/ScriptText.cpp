@@ -14,11 +14,30 @@ std::string MakeIndent(int blanks)
     return std::string(std::min<std::size_t>(static_cast<std::size_t>(std::max(blanks, 0)), kMaxIndent), ' ');
 }
 
+std::string DropXmlForbidden(const std::string& text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            continue;
+        // U+FFFE and U+FFFF, in UTF-8 EF BF BE and EF BF BF.
+        if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+            i += 2;
+            continue;
+        }
+        kept += text[i];
+    }
+    return kept;
+}
+
 std::string EscapeAttribute(const std::string& value)
 {
     std::string escaped;
     escaped.reserve(value.size());
-    for (const char c : value) {
+    for (const char c : DropXmlForbidden(value)) {
         switch (c) {
         case '&':
             escaped += "&amp;";
@@ -58,7 +77,7 @@ std::string FormatComment(const std::string& ind1, const std::string& text)
 {
     // Breaking only lengthens the text, so the first 68 characters of the
     // result come from the first 68 of the text: a long title costs nothing.
-    std::string body = BreakCommentDashes(text.substr(0, kCommentText));
+    std::string body = BreakCommentDashes(DropXmlForbidden(text.substr(0, kCommentText)));
     // A comment is one line: a stray line break would cut it in two.
     std::replace(body.begin(), body.end(), '\r', ' ');
     std::replace(body.begin(), body.end(), '\n', ' ');

@@ -1,0 +1,37 @@
+# Table-driven checks of the built tool for the shell integration tests:
+# source this file, then call sw_case once per row of a table.
+#
+#   sw_case NAME EXIT MESSAGE COMMAND...
+#
+# runs COMMAND with standard input from $SW_CASE_INPUT (default /dev/null)
+# under an address-space cap of $SW_MEMORY_CAP_MB (default 256 MB, far above
+# the tool's own need), and fails unless it ends with EXIT and its standard
+# output or error holds MESSAGE. What it printed stays in $SW_CASE_DIR/NAME.out
+# and NAME.err. A run that would grow past the cap fails to allocate and
+# shows as a wrong exit code or message.
+
+SW_CASE_DIR=${SW_CASE_DIR:-$(mktemp -d)}
+SW_MEMORY_CAP_MB=${SW_MEMORY_CAP_MB:-256}
+sw_cases_passed=0
+
+sw_fail() { echo "FAILED: $*"; exit 1; }
+
+sw_case() {
+  local name=$1 want=$2 message=$3
+  shift 3
+  local rc=0
+  prlimit --as=$((SW_MEMORY_CAP_MB << 20)) -- "$@" < "${SW_CASE_INPUT:-/dev/null}" \
+    > "$SW_CASE_DIR/$name.out" 2> "$SW_CASE_DIR/$name.err" || rc=$?
+  [ "$rc" = "$want" ] || sw_fail "$name: exit $rc, expected $want; it said: $(cat "$SW_CASE_DIR/$name.err")"
+  grep -qF -- "$message" "$SW_CASE_DIR/$name.out" "$SW_CASE_DIR/$name.err" \
+    || sw_fail "$name: no '$message' in: $(cat "$SW_CASE_DIR/$name.out" "$SW_CASE_DIR/$name.err")"
+  sw_cases_passed=$((sw_cases_passed + 1))
+}
+
+# Runs COMMAND with files limited to BYTES, as on a full disk (the signal
+# that would end the process is ignored, so writes fail instead).
+sw_full_disk() {
+  local bytes=$1
+  shift
+  (trap '' XFSZ; exec prlimit --fsize="$bytes" -- "$@")
+}
