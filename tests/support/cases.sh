@@ -5,10 +5,12 @@
 #
 # runs COMMAND with standard input from $SW_CASE_INPUT (default /dev/null)
 # under an address-space cap of $SW_MEMORY_CAP_MB (default 256 MB, far above
-# the tool's own need), and fails unless it ends with EXIT and its standard
-# output or error holds MESSAGE. What it printed stays in $SW_CASE_DIR/NAME.out
-# and NAME.err. A run that would grow past the cap fails to allocate and
-# shows as a wrong exit code or message.
+# the tool's own need), with files limited to $SW_CASE_FILE_LIMIT bytes when
+# that is set (as on a full disk: writes fail, the signal is ignored), and
+# fails unless it ends with EXIT and its standard output or error holds
+# MESSAGE. What it printed stays in $SW_CASE_DIR/NAME.out and NAME.err. A run
+# that would grow past the cap fails to allocate and shows as a wrong exit
+# code or message.
 
 SW_CASE_DIR=${SW_CASE_DIR:-$(mktemp -d)}
 SW_MEMORY_CAP_MB=${SW_MEMORY_CAP_MB:-256}
@@ -19,8 +21,9 @@ sw_fail() { echo "FAILED: $*"; exit 1; }
 sw_case() {
   local name=$1 want=$2 message=$3
   shift 3
-  local rc=0
-  prlimit --as=$((SW_MEMORY_CAP_MB << 20)) -- "$@" < "${SW_CASE_INPUT:-/dev/null}" \
+  local rc=0 limits=(--as=$((SW_MEMORY_CAP_MB << 20)))
+  [ -z "${SW_CASE_FILE_LIMIT:-}" ] || limits+=(--fsize="$SW_CASE_FILE_LIMIT")
+  (trap '' XFSZ; exec prlimit "${limits[@]}" -- "$@") < "${SW_CASE_INPUT:-/dev/null}" \
     > "$SW_CASE_DIR/$name.out" 2> "$SW_CASE_DIR/$name.err" || rc=$?
   [ "$rc" = "$want" ] || sw_fail "$name: exit $rc, expected $want; it said: $(cat "$SW_CASE_DIR/$name.err")"
   grep -qF -- "$message" "$SW_CASE_DIR/$name.out" "$SW_CASE_DIR/$name.err" \
@@ -28,10 +31,3 @@ sw_case() {
   sw_cases_passed=$((sw_cases_passed + 1))
 }
 
-# Runs COMMAND with files limited to BYTES, as on a full disk (the signal
-# that would end the process is ignored, so writes fail instead).
-sw_full_disk() {
-  local bytes=$1
-  shift
-  (trap '' XFSZ; exec prlimit --fsize="$bytes" -- "$@")
-}
