@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             }
         }
-    } catch (const CArchiveException&) {
+    } catch (const ParseError&) {
     }
     return 0;
 }

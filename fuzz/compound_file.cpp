@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CompoundFileReader reader(std::vector<std::uint8_t>(data, data + size));
         for (const std::string& name : reader.GetStreamNames())
             reader.ReadStream(name);
-    } catch (const CompoundFileError&) {
+    } catch (const ParseError&) {
     }
     return 0;
 }

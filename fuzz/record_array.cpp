@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the reader of the document's record array: it must
-// return records or throw CArchiveException, never crash or over-allocate.
+// return records or throw a ParseError, never crash or over-allocate.
 #include "model/Archive.h"
 #include "model/RecordArray.h"
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         CArchive ar(std::span<const std::uint8_t>(data, size));
         LoadRecordArray(ar);
-    } catch (const CArchiveException&) {
+    } catch (const ParseError&) {
     }
     return 0;
 }

@@ -256,9 +256,10 @@ CPropSection CPropSection::Parse(std::span<const std::uint8_t> stream, std::size
     const std::uint32_t count = Read32(stream, offset + 4);
     if (count > (stream.size() - offset - 8) / 8)
         throw CPropSetException("property table larger than the stream");
-    if (count > kMaxProperties)
-        throw InputLimitError(
-            Format("a property set section claims %u properties; at most %u are read", count, kMaxProperties));
+    // The dictionary comes on top of the cap, so what was read writes back within it.
+    if (count > kMaxProperties + 1)
+        throw InputLimitError(Format("a property set section claims %u properties; at most %u and a dictionary are read",
+                                     count, kMaxProperties));
     // Values lie side by side in the stream: what they take together can never
     // be more than it holds, however often the table points at one of them.
     std::size_t taken = 0;

@@ -17,7 +17,7 @@ cd "$work"
 printf '\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' > huge.rps && truncate -s 17M huge.rps
 for f in *.rps; do cp "$f" "$f.before"; done
 
-many="a property set section claims 30000 properties; at most 1024 are read"
+many="a property set section claims 30000 properties; at most 1024 and a dictionary are read"
 # name                   exit message                                                   command
 sw_case dict-dump        1 "not a valid document: $many"                               "$SW_CLI" dump dictionaries.rps
 sw_case dict-script      1 "not a valid document: $many"                               "$SW_CLI" script dictionaries.rps
