@@ -10,6 +10,7 @@
 #include "model/SummaryInfo.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace HostileFiles {
 
@@ -165,6 +166,12 @@ std::vector<std::uint8_t> BitmapHeaderOnly(std::int32_t width, std::int32_t heig
         Put32(bmp, 0);
     bmp.insert(bmp.end(), static_cast<std::size_t>(pixelBytes), 0);
     return bmp;
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)

@@ -22,6 +22,8 @@ std::vector<std::uint8_t> PngWithHugeChunk(const std::string& chunkType);
 // A 24-bit bitmap header claiming width x height pixels, with `pixelBytes` bytes of rows.
 std::vector<std::uint8_t> BitmapHeaderOnly(std::int32_t width, std::int32_t height, int pixelBytes);
 
+// Reads the whole file at path (empty when it cannot).
+std::vector<std::uint8_t> ReadFile(const std::string& path);
 // Writes bytes to path; false when that fails.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
