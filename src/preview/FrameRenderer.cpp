@@ -8,12 +8,14 @@ namespace {
 
 // The display is kept after every so many completed effects, up to a
 // bounded number of copies, so scrubbing back redraws a short run.
+// The copies take at most about 32 MB (24 of 640 x 480), and never fewer than two.
 constexpr std::size_t kCheckpointEvery = 16;
+constexpr qint64 kCheckpointBytes = 32 * 1024 * 1024;
 constexpr std::size_t kMaxCheckpoints = 24;
 
 double Progress(const RealPixEffect& effect, int ms)
 {
-    if (effect.duration <= 0 || ms >= effect.start + effect.duration)
+    if (effect.duration <= 0 || ms >= qint64(effect.start) + effect.duration)
         return 1.0;
     return double(ms - effect.start) / effect.duration;
 }
@@ -31,6 +33,8 @@ FrameRenderer::FrameRenderer(const PreviewClip& clip, const RenderOptions& optio
     m_blank.image.fill(QColor::fromRgb(QRgb(0xFF000000u | m_timeline.head.background)));
     m_blank.viewAspect = m_timeline.head.aspect;
     m_latest = {0, m_blank};
+    const qint64 frameBytes = std::max<qint64>(1, m_blank.image.sizeInBytes());
+    m_maxCheckpoints = std::clamp<std::size_t>(std::size_t(kCheckpointBytes / frameBytes), 2, kMaxCheckpoints);
 }
 
 // An effect starting after the clip's end never runs: it counts as done.
@@ -52,7 +56,7 @@ void FrameRenderer::AddCheckpoint(const Checkpoint& checkpoint)
     if (!m_checkpoints.empty() && m_checkpoints.back().applied >= checkpoint.applied)
         return;
     m_checkpoints.push_back(checkpoint);
-    if (m_checkpoints.size() <= kMaxCheckpoints)
+    if (m_checkpoints.size() <= m_maxCheckpoints)
         return;
     // Thin out: keep every other one, so the copies spread over the whole clip.
     std::vector<Checkpoint> kept;

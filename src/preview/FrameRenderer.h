@@ -44,5 +44,6 @@ private:
     EffectPainter m_painter;
     DisplayState m_blank;
     std::vector<Checkpoint> m_checkpoints; // by applied, ascending
+    std::size_t m_maxCheckpoints = 2;
     Checkpoint m_latest;
 };

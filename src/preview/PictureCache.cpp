@@ -1,12 +1,5 @@
 #include "preview/PictureCache.h"
 
-namespace {
-
-// Frames beyond this many of an animation are not kept.
-constexpr int kMaxFrames = 500;
-
-} // namespace
-
 PictureCache::PictureCache(const QSize& display, qint64 budgetBytes) : m_display(display), m_budget(budgetBytes) {}
 
 void PictureCache::Declare(int handle, const QString& path)
@@ -25,7 +18,7 @@ std::shared_ptr<const PreviewPicture> PictureCache::Get(int handle)
     const auto path = m_paths.find(handle);
     if (path != m_paths.end() && !path->second.isEmpty()) {
         QString problem;
-        *picture = DecodePreviewPicture(path->second, m_display, kMaxFrames, &problem);
+        *picture = DecodePreviewPicture(path->second, m_display, m_budget / 2, &problem);
         ++m_decodes;
         if (!problem.isEmpty() && !m_problems.contains(problem))
             m_problems.append(problem);

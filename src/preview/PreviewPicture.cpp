@@ -48,7 +48,7 @@ const QImage& PreviewPicture::GetFrameAt(int elapsed) const
     return frames.back();
 }
 
-PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, int maxFrames, QString* problem)
+PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, qint64 maxBytes, QString* problem)
 {
     PreviewPicture picture;
     QImageReader reader(path);
@@ -62,13 +62,18 @@ PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, i
                          std::max(1, int(std::lround(picture.originalSize.height() * picture.scale))));
         reader.setScaledSize(kept);
     }
-    while (int(picture.frames.size()) < maxFrames) {
+    qint64 bytes = 0;
+    for (;;) {
         QImage frame = reader.read();
         if (frame.isNull())
             break;
         if (animated && picture.scale < 1.0)
             frame = frame.scaled(frame.size() * picture.scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        picture.frames.push_back(frame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        frame.convertTo(QImage::Format_ARGB32_Premultiplied);
+        bytes += frame.sizeInBytes();
+        if (!picture.frames.empty() && bytes > maxBytes)
+            break; // the animation plays the frames it has
+        picture.frames.push_back(frame);
         picture.delays.push_back(FrameDelay(reader.nextImageDelay()));
         if (!animated)
             break;

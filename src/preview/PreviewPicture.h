@@ -20,6 +20,7 @@ struct PreviewPicture {
 };
 
 // Decodes the file at path, shrunk so that it still covers display (never
-// enlarged). At most maxFrames frames are kept. An unreadable file gives a
+// enlarged). Frames of an animation are kept while they take no more than
+// maxBytes together (the first one always). An unreadable file gives a
 // missing picture and sets problem.
-PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, int maxFrames, QString* problem);
+PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, qint64 maxBytes, QString* problem);

@@ -5,6 +5,7 @@
 #include "preview/FrameRenderer.h"
 #include "preview/PictureName.h"
 #include "preview/PreviewClip.h"
+#include "preview/PreviewPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,7 @@ private slots:
     void wipeDirectionSwitchFlipsTheEdge();
     void clipEndStopsRunningEffects();
     void documentPlaysAsItsPublishedScript();
+    void animationKeepsTheFramesItsBudgetHolds();
 };
 
 // Forty effects, so the kept copies (every sixteen completed effects) come
@@ -202,6 +204,28 @@ void RendererBehaviour::documentPlaysAsItsPublishedScript()
     FrameRenderer renderer(clip);
     QCOMPARE(renderer.Render(500).pixelColor(5, 5), QColor(0, 0, 128)); // navy
     QVERIFY(renderer.Render(renderer.GetDuration()).pixelColor(5, 40).green() > 100); // the meadow
+}
+
+// Both frames and their delays, shrunk to cover the display; a budget of
+// one frame keeps just the first, which then shows throughout.
+void RendererBehaviour::animationKeepsTheFramesItsBudgetHolds()
+{
+    const QString gif = GetPreviewDataFolder() + "/bounce.gif";
+    QString problem;
+    const PreviewPicture whole = DecodePreviewPicture(gif, QSize(80, 60), 1 << 20, &problem);
+    QCOMPARE(whole.frames.size(), std::size_t(2));
+    QCOMPARE(whole.delays, (std::vector<int>{500, 500}));
+    QCOMPARE(whole.frames.front().size(), QSize(80, 60));
+    QCOMPARE(whole.originalSize, QSize(120, 90));
+    QVERIFY(&whole.GetFrameAt(700) == &whole.frames[1] && &whole.GetFrameAt(1200) == &whole.frames[0]);
+    const PreviewPicture first = DecodePreviewPicture(gif, QSize(80, 60), 80 * 60 * 4, &problem);
+    QCOMPARE(first.frames.size(), std::size_t(1));
+    QVERIFY(&first.GetFrameAt(700) == &first.frames[0]);
+    QVERIFY(problem.isEmpty());
+    QVERIFY(DecodePreviewPicture(GetPreviewDataFolder() + "/../tst_FrameRenderer.cpp", QSize(80, 60), 1 << 20,
+                                 &problem)
+                .IsMissing());
+    QVERIFY(problem.contains("cannot read picture"));
 }
 
 QTEST_MAIN(RendererBehaviour)
