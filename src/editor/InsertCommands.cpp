@@ -1,0 +1,218 @@
+#include "editor/InsertCommands.h"
+
+#include "base/Profile.h"
+#include "base/ui/UiHooks.h"
+#include "editor/AnimateDialog.h"
+#include "editor/ColorPicker.h"
+#include "editor/ColorRecordDialog.h"
+#include "editor/CommandTable.h"
+#include "editor/FadeDialog.h"
+#include "editor/PictureRecordDialog.h"
+#include "editor/WipeDialog.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
+#include "model/TimeStamp.h"
+#include "pictures/ui/PictureFileDialog.h"
+#include "script/DurationSettings.h"
+
+#include <QAction>
+
+#include <utility>
+
+namespace {
+
+constexpr const char* kEditorSection = "Editor";
+constexpr const char* kLastColorKey = "Color";
+constexpr const char* kPickerKey = "Color";
+constexpr const char* kPicturePurpose = "InsertPict";
+constexpr const char* kUnknownTypeMessage = "Sorry, Slidewright cannot\nhandle the current file type.";
+
+QString FromLocal(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+std::string ToLocal(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+// The palette colour commands and the kind each inserts.
+constexpr std::pair<int, int> kColorCommands[] = {
+    {Command::InsertBlack, 5},   {Command::InsertWhite, 6},  {Command::InsertGray, 7},    {Command::InsertSilver, 8},
+    {Command::InsertMaroon, 9},  {Command::InsertRed, 10},   {Command::InsertOlive, 11},  {Command::InsertYellow, 12},
+    {Command::InsertGreen, 13},  {Command::InsertLime, 14},  {Command::InsertTeal, 15},   {Command::InsertAqua, 16},
+    {Command::InsertNavy, 17},   {Command::InsertBlue, 18},  {Command::InsertPurple, 19}, {Command::InsertFuchsia, 20},
+};
+
+// The effect commands and the kind each inserts.
+constexpr std::pair<int, int> kEffectCommands[] = {
+    {Command::InsertFadeIn, RecordKind::FadeIn},       {Command::InsertFadeOut, RecordKind::FadeOut},
+    {Command::InsertCrossFade, RecordKind::CrossFade}, {Command::InsertWipeRight, RecordKind::WipeRight},
+    {Command::InsertWipeLeft, RecordKind::WipeLeft},   {Command::InsertWipeUp, RecordKind::WipeUp},
+    {Command::InsertWipeDown, RecordKind::WipeDown},   {Command::InsertPushRight, RecordKind::PushRight},
+    {Command::InsertPushLeft, RecordKind::PushLeft},   {Command::InsertPushUp, RecordKind::PushUp},
+    {Command::InsertPushDown, RecordKind::PushDown},   {Command::InsertAnimate, RecordKind::Animate},
+};
+
+template <typename Handler> void Connect(const CCommandTable& table, int id, CInsertCommands& commands, Handler handler)
+{
+    if (QAction* action = table.Action(id))
+        QObject::connect(action, &QAction::triggered, &commands, handler);
+}
+
+} // namespace
+
+CInsertCommands::CInsertCommands(RecordRows& rows, Profile& profile, QWidget* dialogParent)
+    : m_rows(rows), m_profile(profile), m_dialogParent(dialogParent),
+      m_lastCustomColor(profile.GetProfileInt(kEditorSection, kLastColorKey, 0))
+{
+}
+
+int CInsertCommands::DefaultDuration(int kind) const
+{
+    return GetDefaultDuration(LoadDurationSettings(m_profile), kind);
+}
+
+void CInsertCommands::InsertPicture()
+{
+    CPictureFileDialog dialog(m_profile, true, QString(), QString(), PictureFileFilter(), m_dialogParent);
+    dialog.title = tr("Insert Picture");
+    dialog.LoadFolderSettings(kPicturePurpose);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    dialog.SaveFolderSettings(kPicturePurpose);
+    const std::string path = ToLocal(dialog.GetPathName());
+    const int kind = PictureKindOf(path);
+    if (kind == 0) {
+        UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical, kUnknownTypeMessage, QMessageBox::Ok);
+        return;
+    }
+    m_rows.InsertRecordRow(kind, DefaultDuration(kind), path, kNoColor, "", DefaultStamp(), -1);
+}
+
+void CInsertCommands::InsertColor(int kind)
+{
+    if (kind < RecordKind::FirstPaletteColor || kind >= RecordKind::CustomColor)
+        return;
+    const NamedColor& color = GetNamedColor(kind - RecordKind::FirstPaletteColor);
+    m_rows.InsertRecordRow(kind, DefaultDuration(kind), color.text, color.value, "", DefaultStamp(), -1);
+}
+
+void CInsertCommands::InsertCustomColor()
+{
+    CColorPicker picker(m_profile, m_dialogParent);
+    picker.caption = tr("Insert Custom Color");
+    picker.current = m_lastCustomColor;
+    picker.LoadColors(kPickerKey);
+    if (picker.DoModal() != QDialog::Accepted)
+        return;
+    m_lastCustomColor = picker.current;
+    m_profile.WriteProfileInt(kEditorSection, kLastColorKey, m_lastCustomColor);
+    picker.SaveColors(kPickerKey);
+    const int index = FindColorValue(picker.current);
+    if (index < kPaletteColorCount) {
+        InsertColor(RecordKind::FirstPaletteColor + index);
+        return;
+    }
+    m_rows.InsertRecordRow(RecordKind::CustomColor, DefaultDuration(RecordKind::CustomColor),
+                           FormatColorText(picker.current), picker.current, "", DefaultStamp(), -1);
+}
+
+void CInsertCommands::InsertEffect(int kind)
+{
+    if (kind < RecordKind::FadeIn || kind > RecordKind::Animate)
+        return;
+    m_rows.InsertRecordRow(kind, DefaultDuration(kind), "", kNoColor, "", DefaultStamp(), -1);
+}
+
+void CInsertCommands::EditRecord()
+{
+    const int row = m_rows.GetCurrentRow();
+    const int kind = m_rows.GetRowKind(row);
+    if (IsColorKind(kind))
+        EditColor(row);
+    else if (IsPictureKind(kind))
+        EditPicture(row);
+    else if (IsFadeKind(kind))
+        EditFade(row);
+    else if (IsWipeKind(kind))
+        EditWipe(row);
+    else if (IsAnimateKind(kind))
+        EditAnimate(row);
+}
+
+void CInsertCommands::EditColor(int row)
+{
+    ColorRecordDialog dialog(m_rows.GetRowKind(row) - RecordKind::FirstPaletteColor, m_rows.GetRowDuration(row),
+                              m_rows.GetRowValue(row), m_profile, m_dialogParent);
+    if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    m_rows.SetRowKind(row, RecordKind::FirstPaletteColor + dialog.PaletteIndex());
+    m_rows.SetRowDuration(row, dialog.Duration());
+    m_rows.SetRowColor(row, dialog.Color());
+    m_rows.MarkModified();
+}
+
+void CInsertCommands::EditPicture(int row)
+{
+    PictureRecordDialog dialog(FromLocal(m_rows.GetRowReference(row)), m_rows.GetRowDuration(row), m_profile,
+                                m_dialogParent);
+    if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    const std::string source = ToLocal(dialog.Source());
+    // The file is tested again: it may have changed while the dialog was open.
+    const int kind = PictureKindOf(source);
+    if (kind != 0)
+        m_rows.SetRowKind(row, kind);
+    m_rows.SetRowDuration(row, dialog.Duration());
+    m_rows.SetRowReference(row, source);
+    m_rows.MarkModified();
+}
+
+void CInsertCommands::EditFade(int row)
+{
+    FadeDialog dialog(m_rows.GetRowKind(row) - RecordKind::FadeIn, m_rows.GetRowDuration(row),
+                       FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
+    if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    m_rows.SetRowKind(row, RecordKind::FadeIn + dialog.Variant());
+    m_rows.SetRowDuration(row, dialog.Duration());
+    m_rows.SetRowLink(row, ToLocal(dialog.Link()));
+    m_rows.MarkModified();
+}
+
+void CInsertCommands::EditWipe(int row)
+{
+    const int kind = m_rows.GetRowKind(row);
+    const bool push = kind >= RecordKind::PushRight;
+    const int direction = kind - (push ? RecordKind::PushRight : RecordKind::WipeRight);
+    WipeDialog dialog(direction, push, m_rows.GetRowDuration(row), FromLocal(m_rows.GetRowLink(row)),
+                       m_dialogParent);
+    if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    m_rows.SetRowKind(row, WipeDialog::WipeKind(dialog.Direction(), dialog.Push()));
+    m_rows.SetRowDuration(row, dialog.Duration());
+    m_rows.SetRowLink(row, ToLocal(dialog.Link()));
+    m_rows.MarkModified();
+}
+
+void CInsertCommands::EditAnimate(int row)
+{
+    AnimateDialog dialog(m_rows.GetRowDuration(row), m_dialogParent);
+    if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    m_rows.SetRowDuration(row, dialog.Duration());
+    m_rows.MarkModified();
+}
+
+void ConnectInsertCommands(const CCommandTable& table, CInsertCommands& commands)
+{
+    Connect(table, Command::InsertPicture, commands, [&commands] { commands.InsertPicture(); });
+    Connect(table, Command::InsertCustomColor, commands, [&commands] { commands.InsertCustomColor(); });
+    for (const auto& [id, kind] : kColorCommands)
+        Connect(table, id, commands, [&commands, kind = kind] { commands.InsertColor(kind); });
+    for (const auto& [id, kind] : kEffectCommands)
+        Connect(table, id, commands, [&commands, kind = kind] { commands.InsertEffect(kind); });
+    Connect(table, Command::EditRecord, commands, [&commands] { commands.EditRecord(); });
+}

@@ -1,0 +1,269 @@
+#include "editor/PictureRecordDialog.h"
+
+#include "editor/SpinEdit.h"
+#include "model/RecordKind.h"
+#include "pictures/GifFrames.h"
+#include "pictures/PictureInfo.h"
+#include "pictures/PictureType.h"
+#include "pictures/ui/PictureFileDialog.h"
+#include "pictures/ui/PicturePreview.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPromise>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QVBoxLayout>
+#include <qdrawutil.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kFrameGap = 2; // the frame runs this far outside what it surrounds
+constexpr const char* kPicturePurpose = "InsertPict";
+
+std::string LocalPath(const QString& path)
+{
+    return path.toLocal8Bit().toStdString();
+}
+
+// A picture-shaped sign: a sun over two hills.
+QPixmap MakePlaceholder()
+{
+    QPixmap pixmap(96, 72);
+    pixmap.fill(QColor(0xE8, 0xE8, 0xE8));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xB0, 0xB0, 0xB0));
+    painter.drawEllipse(QPoint(66, 22), 9, 9);
+    painter.setBrush(QColor(0x90, 0x90, 0x90));
+    painter.drawPolygon(QPolygon({QPoint(6, 64), QPoint(34, 30), QPoint(58, 64)}));
+    painter.drawPolygon(QPolygon({QPoint(40, 64), QPoint(62, 40), QPoint(90, 64)}));
+    return pixmap;
+}
+
+PictureRecordDialog::Preview LoadPreview(const QString& source, bool decode, QSize area)
+{
+    PictureRecordDialog::Preview preview;
+    preview.info = QString::fromLocal8Bit(GetPictureInfo(LocalPath(source)).c_str());
+    preview.info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!decode)
+        return preview;
+    const QImage image = LoadPreviewPicture(source);
+    const QRect drawn = ScalePreview(image.size(), QRect(QPoint(0, 0), area));
+    if (image.isNull() || drawn.isEmpty())
+        return preview;
+    preview.natural = image.size();
+    preview.drawn =
+        drawn.size() == image.size() ? image : image.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return preview;
+}
+
+} // namespace
+
+int PictureKindOf(const std::string& path)
+{
+    if (IsJpegFile(path))
+        return RecordKind::JpegPicture;
+    if (IsGifFile(path))
+        return IsGifAnimation(path) ? RecordKind::GifAnimation : RecordKind::GifPicture;
+    if (IsPngFile(path))
+        return RecordKind::PngPicture;
+    return 0;
+}
+
+QString PictureFileFilter()
+{
+    return QStringLiteral("GIF Images (*.gif);;JPEG Images (*.jpg *.jpe *.jpeg);;GIF Images (*.gif);;"
+                          "All Picture Files (*.gif *.jpg *.jpe *.jpeg *.png)");
+}
+
+QRect ScalePreview(const QSize& picture, const QRect& area)
+{
+    const long long w = picture.width();
+    const long long h = picture.height();
+    const long long W = area.width();
+    const long long H = area.height();
+    if (w <= 0 || h <= 0 || W <= 0 || H <= 0)
+        return QRect();
+    QSize size(static_cast<int>(w), static_cast<int>(h));
+    // The side that overflows more decides; compared as exact ratios (h/H
+    // against w/W), so the other side always fits too.
+    if (w >= W || h >= H) {
+        if (h * W > w * H)
+            size = QSize(static_cast<int>(w * H / h), static_cast<int>(H));
+        else
+            size = QSize(static_cast<int>(W), static_cast<int>(h * W / w));
+    }
+    const QPoint corner(area.left() + (area.width() - size.width()) / 2,
+                        area.top() + (area.height() - size.height()) / 2);
+    return QRect(corner, size);
+}
+
+PictureRecordDialog::PictureRecordDialog(const QString& source, int duration, Profile& profile, QWidget* parent)
+    : RecordDialog(tr("Edit Picture Record"), duration, parent), m_profile(profile), m_previewArea(new QWidget(this)),
+      m_placeholder(new QLabel(m_previewArea)), m_sourceBox(new QLineEdit(source, this)),
+      m_browse(new QPushButton(tr("&Browse"), this)), m_properties(new QPlainTextEdit(this)), m_source(source)
+{
+    m_previewArea->setObjectName("preview");
+    m_previewArea->setFixedSize(kPreviewWidth + 2 * kFrameGap, kPreviewHeight + 2 * kFrameGap);
+    m_previewArea->installEventFilter(this);
+    m_placeholder->setObjectName("placeholder");
+    m_placeholder->setPixmap(MakePlaceholder());
+    m_placeholder->adjustSize();
+    m_placeholder->move(PreviewRect().center() - m_placeholder->rect().center());
+    m_sourceBox->setObjectName("source");
+    m_browse->setObjectName("browse");
+    m_properties->setObjectName("properties");
+    m_properties->setReadOnly(true);
+    m_properties->setFixedWidth(220);
+
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(KindPicture());
+    typeRow->addStretch();
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Duration:"), DurationBox());
+    form->addRow(tr("Type:"), typeRow);
+    auto* side = new QVBoxLayout;
+    side->addLayout(form);
+    side->addWidget(new QLabel(tr("Properties:"), this));
+    side->addWidget(m_properties, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_previewArea, 0, Qt::AlignTop);
+    top->addLayout(side);
+    auto* sourceLabel = new QLabel(tr("&Source:"), this);
+    sourceLabel->setBuddy(m_sourceBox);
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(sourceLabel);
+    sourceRow->addWidget(m_sourceBox, 1);
+    sourceRow->addWidget(m_browse);
+    auto* body = new QVBoxLayout;
+    body->addLayout(top);
+    body->addLayout(sourceRow);
+    SetBody(body);
+    SetTabChain({DurationBox(), m_properties, m_sourceBox, m_browse});
+
+    connect(&m_loading, &QFutureWatcherBase::finished, this, &PictureRecordDialog::OnPreviewLoaded);
+    connect(m_sourceBox, &QLineEdit::textChanged, this, &PictureRecordDialog::OnSourceChanged);
+    connect(m_browse, &QPushButton::clicked, this, &PictureRecordDialog::OnBrowse);
+    OnSourceChanged();
+}
+
+PictureRecordDialog::~PictureRecordDialog() = default;
+
+bool PictureRecordDialog::IsLoading() const
+{
+    return m_loadingPreview;
+}
+
+QRect PictureRecordDialog::DrawnRect() const
+{
+    if (m_preview.drawn.isNull())
+        return QRect();
+    return ScalePreview(m_preview.natural, QRect(0, 0, kPreviewWidth, kPreviewHeight));
+}
+
+bool PictureRecordDialog::IsPlaceholderShown() const
+{
+    return m_placeholder->isVisibleTo(this);
+}
+
+QRect PictureRecordDialog::PreviewRect() const
+{
+    return QRect(kFrameGap, kFrameGap, kPreviewWidth, kPreviewHeight);
+}
+
+void PictureRecordDialog::OnSourceChanged()
+{
+    m_preview = Preview();
+    const QString source = m_sourceBox->text();
+    const bool isFile = QFileInfo(source).isFile();
+    m_sourceKind = isFile ? PictureKindOf(LocalPath(source)) : 0;
+    // A name that is no file leaves the type shown as it was.
+    if (isFile)
+        ShowKind(m_sourceKind != 0 ? m_sourceKind : -1);
+    m_placeholder->setVisible(m_sourceKind == 0);
+    OkButton()->setEnabled(m_sourceKind != 0);
+    m_previewArea->update();
+
+    auto promise = std::make_shared<QPromise<Preview>>();
+    m_loading.setFuture(promise->future());
+    promise->start();
+    m_loadingPreview = true;
+    m_previewArea->setCursor(Qt::BusyCursor);
+    const bool decode = m_sourceKind != 0;
+    const QSize area(kPreviewWidth, kPreviewHeight);
+    QThreadPool::globalInstance()->start([promise, source, decode, area] {
+        promise->addResult(LoadPreview(source, decode, area));
+        promise->finish();
+    });
+}
+
+void PictureRecordDialog::OnPreviewLoaded()
+{
+    // A finished signal of an earlier source may still arrive after the
+    // watcher moved on; only the current source's result counts.
+    if (!m_loading.isFinished() || m_loading.future().resultCount() == 0)
+        return;
+    m_preview = m_loading.result();
+    m_loadingPreview = false;
+    m_properties->setPlainText(m_preview.info);
+    m_previewArea->unsetCursor();
+    m_previewArea->update();
+}
+
+void PictureRecordDialog::OnBrowse()
+{
+    CPictureFileDialog dialog(m_profile, true, QString(), m_sourceBox->text(), PictureFileFilter(), this);
+    dialog.title = tr("Select Picture");
+    dialog.LoadFolderSettings(kPicturePurpose);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    dialog.SaveFolderSettings(kPicturePurpose);
+    const QString path = dialog.GetPathName();
+    if (path == m_sourceBox->text())
+        OnSourceChanged();
+    else
+        m_sourceBox->setText(path);
+}
+
+bool PictureRecordDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_previewArea && event->type() == QEvent::Paint) {
+        PaintPreview();
+        return true;
+    }
+    return RecordDialog::eventFilter(watched, event);
+}
+
+void PictureRecordDialog::PaintPreview()
+{
+    QPainter painter(m_previewArea);
+    QRect frame = m_placeholder->geometry();
+    if (!m_preview.drawn.isNull()) {
+        frame = DrawnRect().translated(PreviewRect().topLeft());
+        painter.drawImage(frame, m_preview.drawn);
+    }
+    qDrawShadeRect(&painter, frame.adjusted(-kFrameGap, -kFrameGap, kFrameGap, kFrameGap), palette(), true, 1);
+}
+
+void PictureRecordDialog::accept()
+{
+    if (m_sourceKind == 0)
+        return; // OK is disabled while the source names no picture file
+    RecordDialog::accept();
+}
+
+void PictureRecordDialog::ReadFields()
+{
+    m_source = m_sourceBox->text();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "editor/RecordDialog.h"
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <string>
+
+class Profile;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The picture record kind of a file by its type tests: 1 JPEG, 2 GIF,
+// 3 GIF animation, 4 PNG; 0 when it is none of them.
+int PictureKindOf(const std::string& path);
+
+// The file types offered when choosing a picture.
+QString PictureFileFilter();
+
+// Where a picture of the given size is drawn in the preview area: never
+// enlarged, scaled down to fit with its aspect kept, centred in the area.
+// An empty rectangle when the picture has no size.
+QRect ScalePreview(const QSize& picture, const QRect& area);
+
+// Edit Picture Record: the picture file and the duration, with a preview of
+// the picture, its type and its properties. OK is enabled only while the
+// source names a JPEG, GIF or PNG file. Pictures are read on a worker
+// thread, so a large file never holds up the dialog.
+class PictureRecordDialog : public RecordDialog {
+    Q_OBJECT
+
+public:
+    // The preview rectangle; pictures are drawn inside it.
+    static constexpr int kPreviewWidth = 280;
+    static constexpr int kPreviewHeight = 200;
+
+    PictureRecordDialog(const QString& source, int duration, Profile& profile, QWidget* parent);
+    ~PictureRecordDialog() override;
+
+    QString Source() const { return m_source; }
+    // The kind the source's type tests give; 0 for no picture file.
+    int SourceKind() const { return m_sourceKind; }
+    // True while the picture or its properties are being read.
+    bool IsLoading() const;
+    // Where the loaded picture is drawn, in the preview rectangle's own
+    // coordinates; empty without a picture.
+    QRect DrawnRect() const;
+    bool IsPlaceholderShown() const;
+
+    void accept() override;
+
+    struct Preview {
+        QSize natural;
+        QImage drawn; // already scaled to the size it is drawn at
+        QString info;
+    };
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ReadFields() override;
+    void OnSourceChanged();
+    void OnPreviewLoaded();
+    void OnBrowse();
+    void PaintPreview();
+    QRect PreviewRect() const;
+
+    Profile& m_profile;
+    QWidget* m_previewArea;
+    QLabel* m_placeholder;
+    QLineEdit* m_sourceBox;
+    QPushButton* m_browse;
+    QPlainTextEdit* m_properties;
+    QFutureWatcher<Preview> m_loading;
+    Preview m_preview;
+    QString m_source;
+    int m_sourceKind = 0;
+    bool m_loadingPreview = false;
+};

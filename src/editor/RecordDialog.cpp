@@ -1,0 +1,123 @@
+#include "editor/RecordDialog.h"
+
+#include "base/ui/UiHooks.h"
+#include "editor/KindIcons.h"
+#include "editor/SpinEdit.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kKindPictureSize = 32;
+constexpr const char* kIntegerMessage = "Please enter an integer.";
+
+} // namespace
+
+RecordDialog::RecordDialog(const QString& caption, int duration, QWidget* parent)
+    : QDialog(parent), m_durationBox(new SpinEdit(this)), m_kindPicture(new QLabel(this)),
+      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)), m_duration(duration)
+{
+    setWindowTitle(caption);
+    SetupSpin(*m_durationBox, duration, kMinimumDuration, kMaximumDuration, kDurationStep);
+    m_durationBox->setObjectName("duration");
+    m_kindPicture->setObjectName("kindPicture");
+    m_kindPicture->setFixedSize(kKindPictureSize, kKindPictureSize);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &RecordDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &RecordDialog::reject);
+}
+
+QPushButton* RecordDialog::OkButton() const
+{
+    return m_buttons->button(QDialogButtonBox::Ok);
+}
+
+void RecordDialog::accept()
+{
+    int duration = 0;
+    if (!m_durationBox->ReadValue(duration)) {
+        UiHooks::ShowMessage(this, QMessageBox::Warning, kIntegerMessage, QMessageBox::Ok);
+        m_durationBox->setFocus();
+        m_durationBox->selectAll();
+        return;
+    }
+    m_duration = duration;
+    ReadFields();
+    QDialog::accept();
+}
+
+void RecordDialog::ShowKind(int kind)
+{
+    m_shownKind = kind;
+    const QIcon icon = KindIcon(kind);
+    if (icon.isNull())
+        m_kindPicture->clear();
+    else
+        m_kindPicture->setPixmap(icon.pixmap(kKindPictureSize, kKindPictureSize));
+}
+
+QWidget* RecordDialog::AddTypeGroup(const QStringList& labels, int checked, QButtonGroup*& group)
+{
+    auto* box = new QGroupBox(tr("Type"), this);
+    auto* column = new QVBoxLayout(box);
+    group = new QButtonGroup(this);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* radio = new QRadioButton(labels[i], box);
+        group->addButton(radio, i);
+        column->addWidget(radio);
+        radio->setChecked(i == checked);
+    }
+    return box;
+}
+
+QAbstractButton* RecordDialog::CheckedButton(const QButtonGroup& group)
+{
+    return group.checkedButton() != nullptr ? group.checkedButton() : group.buttons().value(0);
+}
+
+int RecordDialog::CheckedIndex(const QButtonGroup& group, int fallback)
+{
+    return group.checkedId() >= 0 ? group.checkedId() : fallback;
+}
+
+QLineEdit* RecordDialog::AddEffectRows(QFormLayout& form, const QString& link)
+{
+    auto* frameRate = new SpinEdit(this);
+    frameRate->setObjectName("frameRate");
+    SetupSpin(*frameRate, 0, 1, 25, 1);
+    frameRate->setEnabled(false);
+    auto* linkBox = new QLineEdit(link, this);
+    linkBox->setObjectName("link");
+    form.addRow(tr("&Duration:"), m_durationBox);
+    form.addRow(tr("Ma&x fps:"), frameRate);
+    form.addRow(tr("Link &Address:"), linkBox);
+    return linkBox;
+}
+
+void RecordDialog::SetBody(QLayout* body)
+{
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(body);
+    page->addWidget(m_buttons);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RecordDialog::SetTabChain(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous != nullptr)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+    setTabOrder(previous, OkButton());
+    setTabOrder(OkButton(), m_buttons->button(QDialogButtonBox::Cancel));
+    (*widgets.begin())->setFocus();
+}

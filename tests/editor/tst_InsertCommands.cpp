@@ -1,0 +1,254 @@
+#include "DialogTestSupport.h"
+#include "gui/ActionTrigger.h"
+
+#include "base/MemoryProfile.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "editor/InsertCommands.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
+#include "model/TimeStamp.h"
+
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// What a command's record holds.
+struct Inserted {
+    int kind;
+    int duration;
+    QString reference;
+    ColorValue value;
+};
+
+// How a test answers the command's chooser before triggering it.
+using Answer = std::function<void(const PictureFiles&)>;
+
+Answer NoAnswer()
+{
+    return [](const PictureFiles&) {};
+}
+
+Answer File(QString PictureFiles::*file)
+{
+    return [file](const PictureFiles& files) { UiHooks::QueueFileAnswer(files.*file); };
+}
+
+Answer Colour(const QColor& colour)
+{
+    return [colour](const PictureFiles&) { UiHooks::QueueColorAnswer(colour); };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(QString PictureFiles::*)
+
+// Every insert command run through its action: the record it puts above the
+// current row, with the default duration of its kind.
+class TestInsertCommands : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RecordRows> m_rows;
+    std::unique_ptr<MemoryProfile> m_profile;
+    std::unique_ptr<CCommandTable> m_table;
+    std::unique_ptr<CInsertCommands> m_commands;
+    std::unique_ptr<PictureFiles> m_files;
+    ModifiedCounter m_modified;
+
+    // Two records; the second is current.
+    void TwoRecords()
+    {
+        m_rows->InsertRecordRow(RecordKind::FadeIn, 1000, "", kNoColor, "", DefaultStamp(), -1);
+        m_rows->InsertRecordRow(RecordKind::Animate, 1000, "", kNoColor, "", DefaultStamp(), -1);
+        m_rows->SetCurrentRow(1);
+        m_modified.count = 0;
+    }
+
+    Inserted Row(int row) const
+    {
+        return {m_rows->GetRowKind(row), m_rows->GetRowDuration(row),
+                QString::fromLocal8Bit(m_rows->GetRowReference(row).c_str()), m_rows->GetRowValue(row)};
+    }
+
+private slots:
+    void initTestCase() { m_files = std::make_unique<PictureFiles>(); }
+
+    void init()
+    {
+        m_rows = std::make_unique<RecordRows>();
+        m_profile = std::make_unique<MemoryProfile>();
+        // Settings a user changed: each kind's duration tells which slot it took.
+        m_profile->WriteProfileInt("Duration", "Picture", 9000);
+        m_profile->WriteProfileInt("Duration", "Color", 7000);
+        m_profile->WriteProfileInt("Duration", "FadeIn", 1234); // kept in whole tenths
+        m_profile->WriteProfileInt("Duration", "WipeLeft", 3300);
+        m_profile->WriteProfileInt("Duration", "WipeUp", 3400);
+        m_profile->WriteProfileInt("Duration", "WipeDown", 3500);
+        m_table = std::make_unique<CCommandTable>();
+        m_commands = std::make_unique<CInsertCommands>(*m_rows, *m_profile, nullptr);
+        ConnectInsertCommands(*m_table, *m_commands);
+        m_rows->AddObserver(&m_modified);
+        m_modified.count = 0;
+    }
+
+    void cleanup()
+    {
+        QVERIFY(!UiHooks::HasQueuedAnswers());
+        UiHooks::ClearQueuedAnswers();
+        UiHooks::TakeShownMessages();
+        m_commands.reset();
+        m_rows.reset();
+    }
+
+    void insert_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<QString>("reference"); // a picture's is the file of that name
+        QTest::addColumn<int>("value");
+
+        const int none = 0; // the value bits of a row that is no colour
+        QTest::newRow("JPEG") << int(Command::InsertPicture) << File(&PictureFiles::jpeg) << 1 << 9000 << "sunrise.jpg" << none;
+        QTest::newRow("GIF") << int(Command::InsertPicture) << File(&PictureFiles::gif) << 2 << 9000 << "still.gif" << none;
+        QTest::newRow("GIF animation") << int(Command::InsertPicture) << File(&PictureFiles::animation) << 3 << 9000 << "bounce.gif" << none;
+        QTest::newRow("PNG") << int(Command::InsertPicture) << File(&PictureFiles::png) << 4 << 9000 << "title.png" << none;
+
+        const int palette[16] = {Command::InsertBlack, Command::InsertWhite,  Command::InsertGray,   Command::InsertSilver,
+                                 Command::InsertMaroon, Command::InsertRed,   Command::InsertOlive,  Command::InsertYellow,
+                                 Command::InsertGreen, Command::InsertLime,   Command::InsertTeal,   Command::InsertAqua,
+                                 Command::InsertNavy,  Command::InsertBlue,   Command::InsertPurple, Command::InsertFuchsia};
+        for (int i = 0; i < 16; ++i) {
+            const NamedColor& colour = GetNamedColor(i);
+            QTest::newRow(colour.name) << palette[i] << NoAnswer() << colour.kind << 7000 << colour.text << colour.value;
+        }
+        QTest::newRow("custom red is the palette red")
+            << int(Command::InsertCustomColor) << Colour(QColor(255, 0, 0)) << 10 << 7000 << "#FF0000" << 0x0000FF;
+        QTest::newRow("custom orange")
+            << int(Command::InsertCustomColor) << Colour(QColor(255, 128, 0)) << 21 << 7000 << "#FF8000" << 0x0080FF;
+
+        QTest::newRow("fade in") << int(Command::InsertFadeIn) << NoAnswer() << 22 << 1200 << "" << none;
+        QTest::newRow("fade out") << int(Command::InsertFadeOut) << NoAnswer() << 23 << 5000 << "" << none;
+        QTest::newRow("cross fade") << int(Command::InsertCrossFade) << NoAnswer() << 24 << 8000 << "" << none;
+        QTest::newRow("wipe right") << int(Command::InsertWipeRight) << NoAnswer() << 25 << 3000 << "" << none;
+        QTest::newRow("wipe left") << int(Command::InsertWipeLeft) << NoAnswer() << 26 << 3300 << "" << none;
+        QTest::newRow("wipe up") << int(Command::InsertWipeUp) << NoAnswer() << 27 << 3400 << "" << none;
+        QTest::newRow("wipe down") << int(Command::InsertWipeDown) << NoAnswer() << 28 << 3500 << "" << none;
+        QTest::newRow("push right") << int(Command::InsertPushRight) << NoAnswer() << 29 << 3000 << "" << none;
+        QTest::newRow("push left") << int(Command::InsertPushLeft) << NoAnswer() << 30 << 3300 << "" << none;
+        QTest::newRow("push up") << int(Command::InsertPushUp) << NoAnswer() << 31 << 3400 << "" << none;
+        QTest::newRow("push down") << int(Command::InsertPushDown) << NoAnswer() << 32 << 3500 << "" << none;
+        QTest::newRow("animate") << int(Command::InsertAnimate) << NoAnswer() << 33 << 10000 << "" << none;
+    }
+
+    void insert()
+    {
+        QFETCH(int, command);
+        QFETCH(Answer, answer);
+        QFETCH(int, kind);
+        QFETCH(int, duration);
+        QFETCH(QString, reference);
+        QFETCH(int, value);
+        TwoRecords();
+        answer(*m_files);
+        QVERIFY(TriggerAction(m_table->Action(command)));
+
+        QCOMPARE(m_rows->GetRecordCount(), 3);
+        const Inserted row = Row(1);
+        QCOMPARE(row.kind, kind);
+        QCOMPARE(row.duration, duration);
+        if (IsPictureKind(kind))
+            QCOMPARE(row.reference, m_files->folder.filePath(reference));
+        else
+            QCOMPARE(row.reference, reference);
+        QCOMPARE(row.value, value);
+        QCOMPARE(m_rows->GetRowLink(1), std::string());
+        // The record went above the current row, which stays current.
+        QCOMPARE(m_rows->GetRowKind(2), int(RecordKind::Animate));
+        QCOMPARE(m_rows->GetCurrentRow(), 2);
+        QVERIFY(m_modified.count > 0);
+        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
+    }
+
+    // With the end mark current, inserts append in the order they are made.
+    void insertsAtTheEndKeepTheirOrder()
+    {
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertBlack)));
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertFadeIn)));
+        QCOMPARE(m_rows->GetRowKind(0), 5);
+        QCOMPARE(m_rows->GetRowKind(1), 22);
+        QCOMPARE(m_rows->GetCurrentRow(), 2);
+        QCOMPARE(m_rows->GetRowKind(2), int(RecordKind::EndMark));
+    }
+
+    // Cancel in either chooser inserts nothing and leaves the settings alone.
+    void choosersCancelled()
+    {
+        TwoRecords();
+        m_profile->WriteProfileString("Settings", "Color", "1,2");
+        UiHooks::QueueFileAnswer(QString());
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
+        UiHooks::QueueColorAnswer(QColor());
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertCustomColor)));
+        QCOMPARE(m_rows->GetRecordCount(), 2);
+        QCOMPARE(m_modified.count, 0);
+        QCOMPARE(m_profile->GetProfileString("Settings", "Color", ""), std::string("1,2"));
+        QVERIFY(!m_profile->Contains("Settings", "InsertPict"));
+        QVERIFY(!m_profile->Contains("Editor", "Color"));
+    }
+
+    // A file of another type is refused with a message.
+    void otherFileTypeIsRefused()
+    {
+        TwoRecords();
+        UiHooks::QueueFileAnswer(m_files->text);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
+        QCOMPARE(m_rows->GetRecordCount(), 2);
+        QCOMPARE(m_modified.count, 0);
+        QCOMPARE(UiHooks::TakeShownMessages(),
+                 QStringList({"Sorry, Slidewright cannot\nhandle the current file type."}));
+    }
+
+    // The custom colour chosen last is where the next choice starts; the
+    // picker's custom boxes go to the profile with it.
+    void customColourIsRemembered()
+    {
+        m_profile->WriteProfileString("Settings", "Color", "5,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
+        UiHooks::QueueColorAnswer(QColor(255, 128, 0));
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertCustomColor)));
+        QCOMPARE(m_commands->LastCustomColor(), 0x0080FF);
+        QCOMPARE(m_profile->GetProfileInt("Editor", "Color", 0), 0x0080FF);
+        QCOMPARE(m_profile->GetProfileString("Settings", "Color", ""),
+                 std::to_string(0x0080FF) + ",1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
+        CInsertCommands later(*m_rows, *m_profile, nullptr);
+        QCOMPARE(later.LastCustomColor(), 0x0080FF);
+    }
+
+    // The Durations setting changed after the commands were made: the next
+    // push takes the new value of its wipe.
+    void durationsFollowTheSettings()
+    {
+        m_profile->WriteProfileInt("Duration", "WipeLeft", 4700);
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertPushLeft)));
+        QCOMPARE(m_rows->GetRowDuration(0), 4700);
+    }
+
+    void editRecordAction()
+    {
+        TwoRecords();
+        UiHooks::QueueDialogFiller([](QDialog& d) { ClickOk(d); });
+        QVERIFY(TriggerAction(m_table->Action(Command::EditRecord)));
+        QVERIFY(!UiHooks::HasQueuedAnswers());
+        QCOMPARE(m_modified.count, 1);
+    }
+};
+
+QTEST_MAIN(TestInsertCommands)
+#include "tst_InsertCommands.moc"
