@@ -7,8 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-AnimateDialog::AnimateDialog(int duration, QWidget* parent)
-    : RecordDialog(tr("Edit Animate Effect"), duration, parent)
+AnimateDialog::AnimateDialog(int duration, QWidget* parent) : RecordDialog(tr("Edit Animate Effect"), duration, parent)
 {
     ShowKind(RecordKind::Animate);
     auto* form = new QFormLayout;

@@ -21,7 +21,7 @@ constexpr const char* kColorKey = "Color";
 } // namespace
 
 ColorRecordDialog::ColorRecordDialog(int paletteIndex, int duration, ColorValue color, Profile& profile,
-                                       QWidget* parent)
+                                     QWidget* parent)
     : RecordDialog(tr("Edit Color Record"), duration, parent), m_profile(profile), m_list(new QComboBox(this)),
       m_define(new QPushButton(tr("De&fine"), this)), m_reference(new QLabel(this)),
       m_index(paletteIndex >= 0 && paletteIndex <= kCustomIndex ? paletteIndex : kCustomIndex), m_color(color)

@@ -39,10 +39,10 @@ std::string ToLocal(const QString& text)
 
 // The palette colour commands and the kind each inserts.
 constexpr std::pair<int, int> kColorCommands[] = {
-    {Command::InsertBlack, 5},   {Command::InsertWhite, 6},  {Command::InsertGray, 7},    {Command::InsertSilver, 8},
-    {Command::InsertMaroon, 9},  {Command::InsertRed, 10},   {Command::InsertOlive, 11},  {Command::InsertYellow, 12},
-    {Command::InsertGreen, 13},  {Command::InsertLime, 14},  {Command::InsertTeal, 15},   {Command::InsertAqua, 16},
-    {Command::InsertNavy, 17},   {Command::InsertBlue, 18},  {Command::InsertPurple, 19}, {Command::InsertFuchsia, 20},
+    {Command::InsertBlack, 5},  {Command::InsertWhite, 6}, {Command::InsertGray, 7},    {Command::InsertSilver, 8},
+    {Command::InsertMaroon, 9}, {Command::InsertRed, 10},  {Command::InsertOlive, 11},  {Command::InsertYellow, 12},
+    {Command::InsertGreen, 13}, {Command::InsertLime, 14}, {Command::InsertTeal, 15},   {Command::InsertAqua, 16},
+    {Command::InsertNavy, 17},  {Command::InsertBlue, 18}, {Command::InsertPurple, 19}, {Command::InsertFuchsia, 20},
 };
 
 // The effect commands and the kind each inserts.
@@ -145,7 +145,7 @@ void CInsertCommands::EditRecord()
 void CInsertCommands::EditColor(int row)
 {
     ColorRecordDialog dialog(m_rows.GetRowKind(row) - RecordKind::FirstPaletteColor, m_rows.GetRowDuration(row),
-                              m_rows.GetRowValue(row), m_profile, m_dialogParent);
+                             m_rows.GetRowValue(row), m_profile, m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
     m_rows.SetRowKind(row, RecordKind::FirstPaletteColor + dialog.PaletteIndex());
@@ -157,7 +157,7 @@ void CInsertCommands::EditColor(int row)
 void CInsertCommands::EditPicture(int row)
 {
     PictureRecordDialog dialog(FromLocal(m_rows.GetRowReference(row)), m_rows.GetRowDuration(row), m_profile,
-                                m_dialogParent);
+                               m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
     const std::string source = ToLocal(dialog.Source());
@@ -173,7 +173,7 @@ void CInsertCommands::EditPicture(int row)
 void CInsertCommands::EditFade(int row)
 {
     FadeDialog dialog(m_rows.GetRowKind(row) - RecordKind::FadeIn, m_rows.GetRowDuration(row),
-                       FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
+                      FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
     m_rows.SetRowKind(row, RecordKind::FadeIn + dialog.Variant());
@@ -187,8 +187,7 @@ void CInsertCommands::EditWipe(int row)
     const int kind = m_rows.GetRowKind(row);
     const bool push = kind >= RecordKind::PushRight;
     const int direction = kind - (push ? RecordKind::PushRight : RecordKind::WipeRight);
-    WipeDialog dialog(direction, push, m_rows.GetRowDuration(row), FromLocal(m_rows.GetRowLink(row)),
-                       m_dialogParent);
+    WipeDialog dialog(direction, push, m_rows.GetRowDuration(row), FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
     m_rows.SetRowKind(row, WipeDialog::WipeKind(dialog.Direction(), dialog.Push()));

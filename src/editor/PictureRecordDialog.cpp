@@ -63,8 +63,9 @@ PictureRecordDialog::Preview LoadPreview(const QString& source, bool decode, QSi
     if (image.isNull() || drawn.isEmpty())
         return preview;
     preview.natural = image.size();
-    preview.drawn =
-        drawn.size() == image.size() ? image : image.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    preview.drawn = drawn.size() == image.size()
+                        ? image
+                        : image.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return preview;
 }
 

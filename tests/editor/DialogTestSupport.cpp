@@ -1,6 +1,7 @@
 #include "DialogTestSupport.h"
 
 #include "base/ui/UiHooks.h"
+#include "support/PictureFixtures.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -29,10 +30,6 @@ void Write(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
-// A 1 x 1 GIF of one frame.
-const char kOneFrameGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
-                            "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
-
 QPushButton* Button(QDialog& dialog, QDialogButtonBox::StandardButton which)
 {
     auto* box = dialog.findChild<QDialogButtonBox*>();
@@ -47,7 +44,7 @@ PictureFiles::PictureFiles()
     animation = Copy(folder, "bounce.gif");
     png = Copy(folder, "title.png");
     gif = folder.filePath("still.gif");
-    Write(gif, QByteArray(kOneFrameGif, sizeof kOneFrameGif - 1));
+    WriteGif(gif.toStdString(), 8, 8, 1);
     bigPng = folder.filePath("big.png");
     QImage big(1600, 1200, QImage::Format_RGB32);
     big.fill(Qt::red);

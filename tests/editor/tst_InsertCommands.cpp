@@ -8,6 +8,7 @@
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
+#include "pictures/ui/PictureFileDialog.h"
 
 #include <QTest>
 
@@ -203,17 +204,18 @@ private slots:
         QVERIFY(!m_profile->Contains("Editor", "Color"));
     }
 
-    // A file of another type is refused with a message.
+    // The file dialog refuses a file of another type with a message and
+    // shows again; Cancel then inserts nothing.
     void otherFileTypeIsRefused()
     {
         TwoRecords();
         UiHooks::QueueFileAnswer(m_files->text);
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        UiHooks::QueueFileAnswer(QString());
         QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
         QCOMPARE(m_rows->GetRecordCount(), 2);
         QCOMPARE(m_modified.count, 0);
-        QCOMPARE(UiHooks::TakeShownMessages(),
-                 QStringList({"Sorry, Slidewright cannot\nhandle the current file type."}));
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({CPictureFileDialog::kNotAPicture}));
     }
 
     // The custom colour chosen last is where the next choice starts; the
