@@ -2,6 +2,7 @@
 // by every form of name, and a missing one is a placeholder and a warning.
 #include "GoldenSupport.h"
 
+#include "preview/DisplayLink.h"
 #include "preview/FrameRenderer.h"
 #include "preview/PictureName.h"
 #include "preview/PreviewClip.h"
@@ -44,6 +45,7 @@ private slots:
     void clipEndStopsRunningEffects();
     void documentPlaysAsItsPublishedScript();
     void animationKeepsTheFramesItsBudgetHolds();
+    void linkFollowsTheEffectBegunLast();
 };
 
 // Forty effects, so the kept copies (every sixteen completed effects) come
@@ -226,6 +228,22 @@ void RendererBehaviour::animationKeepsTheFramesItsBudgetHolds()
                                  &problem)
                 .IsMissing());
     QVERIFY(problem.contains("cannot read picture"));
+}
+
+void RendererBehaviour::linkFollowsTheEffectBegunLast()
+{
+    const QByteArray script =
+        "<imfl><head width=\"8\" height=\"8\" duration=\"3000\" bitrate=\"1\" timeformat=\"milliseconds\" "
+        "url=\"http://example.org/\"/>"
+        "<fill start=\"1000\" color=\"red\" url=\"http://example.org/red\"/>"
+        "<fill start=\"2000\" color=\"blue\"/><fill start=\"5000\" color=\"lime\" url=\"http://late/\"/></imfl>";
+    PreviewClip clip;
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    const RealPixTimeline& timeline = clip.GetTimeline();
+    QCOMPARE(FindDisplayLink(timeline, 500), std::string("http://example.org/"));
+    QCOMPARE(FindDisplayLink(timeline, 1500), std::string("http://example.org/red"));
+    QCOMPARE(FindDisplayLink(timeline, 2500), std::string("http://example.org/")); // blue has none
+    QCOMPARE(FindDisplayLink(timeline, 9000), std::string("http://example.org/")); // lime never runs
 }
 
 QTEST_MAIN(RendererBehaviour)

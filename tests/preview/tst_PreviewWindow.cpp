@@ -22,7 +22,8 @@ QByteArray MakeScript()
                           "timeformat=\"milliseconds\" background-color=\"navy\"/>\n"
                           "<image handle=\"1\" name=\"%1/sunrise.jpg\"/>\n<image handle=\"2\" name=\"%1/meadow.jpg\"/>\n"
                           "<fadein start=\"0\" duration=\"1000\" target=\"1\"/>\n"
-                          "<wipe type=\"push\" direction=\"left\" start=\"1000\" duration=\"1500\" target=\"2\"/>\n"
+                          "<wipe type=\"push\" direction=\"left\" start=\"1000\" duration=\"1500\" target=\"2\" "
+                          "url=\"https://example.org/meadow\"/>\n"
                           "</imfl>\n")
         .arg(data)
         .toUtf8();
@@ -83,6 +84,7 @@ void PreviewWindow::commandsWaitForAScript()
     QVERIFY(Action(*m_window, "previewPlay")->isEnabled());
     QVERIFY(!Action(*m_window, "previewPause")->isEnabled());
     QTRY_COMPARE(m_display->GetFrameTime(), 0);
+    QCOMPARE(m_display->toolTip(), QString()); // no link before the wipe
 }
 
 void PreviewWindow::playsAndPauses()
@@ -113,6 +115,8 @@ void PreviewWindow::scrubShowsTheFrameRenderWrites()
     scrub->setSliderDown(false);
     QTRY_COMPARE(m_display->GetFrameTime(), 1750);
     QCOMPARE(m_window->findChild<QLabel*>("previewTime")->text(), QStringLiteral("0:01.750 / 0:03.000"));
+    QCOMPARE(m_display->toolTip(), QStringLiteral("https://example.org/meadow")); // the wipe's link
+    QCOMPARE(m_display->cursor().shape(), Qt::PointingHandCursor);
 
     const QString frame = m_folder.filePath("frame.png");
     QProcess render;

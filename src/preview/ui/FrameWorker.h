@@ -23,9 +23,11 @@ public slots:
     void Render(int ms, int generation);
 
 signals:
-    void Rendered(const QImage& frame, int ms, int generation);
+    // link: the page the display leads to at ms, "" for none.
+    void Rendered(const QImage& frame, int ms, const QString& link, int generation);
 
 private:
+    std::shared_ptr<const PreviewClip> m_clip;
     std::unique_ptr<FrameRenderer> m_renderer;
     int m_generation = 0;
 };

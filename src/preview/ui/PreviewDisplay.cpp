@@ -1,6 +1,9 @@
 #include "preview/ui/PreviewDisplay.h"
 
+#include <QDesktopServices>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 
 PreviewDisplay::PreviewDisplay(QWidget* parent) : QWidget(parent)
 {
@@ -8,10 +11,25 @@ PreviewDisplay::PreviewDisplay(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void PreviewDisplay::SetFrame(const QImage& frame, int ms)
+namespace {
+
+// Only web pages open from a script's link: never a local file or a program.
+bool IsWebLink(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+} // namespace
+
+void PreviewDisplay::SetFrame(const QImage& frame, int ms, const QString& link)
 {
     m_frame = frame;
     m_frameTime = ms;
+    if (link != m_link) {
+        m_link = link;
+        setToolTip(link);
+        setCursor(IsWebLink(QUrl(link)) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
     update();
 }
 
@@ -31,6 +49,13 @@ void PreviewDisplay::paintEvent(QPaintEvent*)
     const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_frame);
+}
+
+void PreviewDisplay::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QUrl url(m_link);
+    if (event->button() == Qt::LeftButton && IsWebLink(url))
+        QDesktopServices::openUrl(url);
 }
 
 void PreviewDisplay::mouseDoubleClickEvent(QMouseEvent*)

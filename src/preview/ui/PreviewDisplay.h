@@ -9,7 +9,9 @@ class PreviewDisplay : public QWidget {
 public:
     explicit PreviewDisplay(QWidget* parent = nullptr);
 
-    void SetFrame(const QImage& frame, int ms);
+    // link is the page the display leads to at ms ("" for none): shown as
+    // the tooltip, opened by a click when it is a web address.
+    void SetFrame(const QImage& frame, int ms, const QString& link = QString());
     const QImage& GetFrame() const { return m_frame; }
     // The instant the frame shows; -1 before the first.
     int GetFrameTime() const { return m_frameTime; }
@@ -22,8 +24,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage m_frame;
     int m_frameTime = -1;
+    QString m_link;
 };

@@ -223,12 +223,12 @@ void CPreviewWindow::RequestFrame(int ms)
         Qt::QueuedConnection);
 }
 
-void CPreviewWindow::OnRendered(const QImage& frame, int ms, int generation)
+void CPreviewWindow::OnRendered(const QImage& frame, int ms, const QString& link, int generation)
 {
     if (generation != m_generation)
         return;
     m_busy = false;
-    m_display->SetFrame(frame, ms);
+    m_display->SetFrame(frame, ms, link);
     if (m_pending >= 0)
         RequestFrame(m_pending);
 }

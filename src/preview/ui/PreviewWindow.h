@@ -45,7 +45,7 @@ private:
     void Seek(int ms);
     void Tick();
     void RequestFrame(int ms);
-    void OnRendered(const QImage& frame, int ms, int generation);
+    void OnRendered(const QImage& frame, int ms, const QString& link, int generation);
     void ToggleFullScreen();
     void ShowTime(int ms);
 
