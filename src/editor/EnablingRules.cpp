@@ -67,6 +67,11 @@ bool RuleAllows(int id, const EditorState& state)
         return IsPictureKind(state.currentKind);
     case Command::Play:
         return state.metafileExists;
+    case Command::FileRecent1:
+    case Command::FileRecent2:
+    case Command::FileRecent3:
+    case Command::FileRecent4:
+        return id - Command::FileRecent1 < state.recentFileCount;
     case Command::EditUndo:
     case Command::SettingsEncoder:
     case Command::SettingsPreferences:

@@ -11,10 +11,11 @@ struct EditorState {
     bool publishedScriptExists = false; // the document's last local script is there
     bool metafileExists = false;        // the .ram file Play opens is there
     bool canPaste = false;              // the clipboard holds something to paste
+    int recentFileCount = 0;            // entries of the recent-file list
 };
 
-// The facts of a document and its rows. canPaste comes from the clipboard,
-// which the caller reads.
+// The facts of a document and its rows. canPaste (the clipboard) and
+// recentFileCount are the caller's to fill in.
 EditorState ReadEditorState(const CSlidewrightDoc& document, bool canPaste = false);
 
 // Whether the command may run now. The one place every rule lives: the main

@@ -84,8 +84,14 @@ private slots:
         QTest::addRow("no script: view script")    << onRecord   << int(ViewScript)      << false;
         QTest::addRow("script: view script")       << With(fresh, &EditorState::publishedScriptExists) << int(ViewScript) << true;
 
+        EditorState twoRecent = fresh;
+        twoRecent.recentFileCount = 2;
+        QTest::addRow("no recent file")            << fresh      << int(FileRecent1)     << false;
+        QTest::addRow("second recent of two")      << twoRecent  << int(FileRecent2)     << true;
+        QTest::addRow("third recent of two")       << twoRecent  << int(FileRecent3)     << false;
+
         // Always there.
-        for (int id : {FileNew, FileOpen, FileSave, FileSaveAs, FileRecent1, FileRecent4, AppExit, AppAbout,
+        for (int id : {FileNew, FileOpen, FileSave, FileSaveAs, AppExit, AppAbout,
                        ViewMainToolbar, ViewEffectToolbar, ViewColorToolbar, ViewStatusBar, InsertPicture,
                        InsertCustomColor, InsertBlack, InsertFuchsia, InsertCrossFade, InsertPushDown, InsertAnimate})
             QTest::addRow("always %d", id) << fresh << id << true;

@@ -1,0 +1,141 @@
+#include "app/InstanceChecker.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#ifdef Q_OS_LINUX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A hand-over is the text in UTF-8 and a terminating zero byte. Paths hold
+// no zero byte, and nothing longer than this is a path.
+constexpr qsizetype kMaxHandOver = 64 * 1024;
+constexpr char kTerminator = '\0';
+constexpr int kConnectMs = 1000;
+constexpr int kWriteMs = 5000;
+
+QString RuntimeFolder()
+{
+    // XDG_RUNTIME_DIR (0700, the user's own), or a private folder Qt makes.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder;
+}
+
+// Only a process of our own user may hand a document over.
+bool IsOwnUser(const QLocalSocket& socket)
+{
+#ifdef Q_OS_LINUX
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == getuid();
+#else
+    Q_UNUSED(socket);
+    return true; // the socket's access rights already keep other users out
+#endif
+}
+
+} // namespace
+
+CInstanceChecker::CInstanceChecker(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
+
+CInstanceChecker::~CInstanceChecker() = default;
+
+QString CInstanceChecker::ServerName() const
+{
+    return QDir(RuntimeFolder()).filePath(m_name + QStringLiteral(".instance"));
+}
+
+bool CInstanceChecker::LockStartup()
+{
+    m_lock = std::make_unique<QLockFile>(ServerName() + QStringLiteral(".lock"));
+    return m_lock->tryLock(5000);
+}
+
+void CInstanceChecker::UnlockStartup()
+{
+    m_lock.reset();
+}
+
+bool CInstanceChecker::PreviousInstanceRunning() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(ServerName());
+    return socket.waitForConnected(kConnectMs);
+}
+
+bool CInstanceChecker::TrackFirstInstanceRunning()
+{
+    if (m_server)
+        return true;
+    if (PreviousInstanceRunning())
+        return false;
+    // Nobody answers: a socket left by an instance that ended without
+    // cleaning up is removed.
+    QLocalServer::removeServer(ServerName());
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(ServerName())) {
+        delete server;
+        return false;
+    }
+    m_server = server;
+    connect(m_server, &QLocalServer::newConnection, this, &CInstanceChecker::OnNewConnection);
+    return true;
+}
+
+bool CInstanceChecker::ActivatePreviousInstance(const QString& text) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(ServerName());
+    if (!socket.waitForConnected(kConnectMs))
+        return false;
+    QByteArray message = text.toUtf8();
+    message.append(kTerminator);
+    // The text stays in the socket once written, so this start may end
+    // while the first instance still asks its user about the old document.
+    socket.write(message);
+    if (!socket.waitForBytesWritten(kWriteMs))
+        return false;
+    socket.disconnectFromServer();
+    return true;
+}
+
+void CInstanceChecker::OnNewConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!IsOwnUser(*socket)) {
+            socket->abort();
+            continue;
+        }
+        socket->setReadBufferSize(kMaxHandOver + 1);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadHandOver(socket); });
+        if (socket->bytesAvailable() > 0)
+            ReadHandOver(socket);
+    }
+}
+
+void CInstanceChecker::ReadHandOver(QLocalSocket* socket)
+{
+    const QByteArray pending = socket->peek(kMaxHandOver + 1);
+    const qsizetype end = pending.indexOf(kTerminator);
+    if (end < 0) {
+        // Without its zero byte within the most a hand-over holds, the caller is dropped.
+        if (pending.size() > kMaxHandOver)
+            socket->abort();
+        return;
+    }
+    socket->read(end + 1);
+    socket->disconnectFromServer();
+    emit textReceived(QString::fromUtf8(pending.left(end)));
+}

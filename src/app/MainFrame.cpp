@@ -1,0 +1,446 @@
+#include "app/MainFrame.h"
+
+#include "app/AboutDialog.h"
+#include "app/DesktopLauncher.h"
+#include "app/FrameStatusBar.h"
+#include "base/Profile.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "editor/EnablingRules.h"
+#include "editor/InsertCommands.h"
+#include "editor/SlidewrightView.h"
+#include "pictures/ui/ProfileFileDialog.h"
+#include "script/Playback.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kDockSection = "Dock";
+const QString kDocumentFilter = QStringLiteral("RealPix Source Documents (*.rps);;All files (*)");
+const QSize kFirstSize(840, 600);
+
+std::string ToCore(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+QString FromCore(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+// A document is a dropped file whose name ends in ".rps", in any case.
+bool IsDocumentName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("rps"), Qt::CaseInsensitive) == 0;
+}
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+void TriggerIfEnabled(QAction* action)
+{
+    if (action->isEnabled())
+        action->trigger();
+}
+
+} // namespace
+
+void ConnectViewCommands(const CCommandTable& table, CSlidewrightView& view)
+{
+    QObject::connect(table.Action(Command::EditDelete), &QAction::triggered, &view, &CSlidewrightView::OnEditDelete);
+    QObject::connect(table.Action(Command::EditDeleteAll), &QAction::triggered, &view,
+                     &CSlidewrightView::OnEditDeleteAll);
+    QObject::connect(table.Action(Command::ViewPicture), &QAction::triggered, &view, &CSlidewrightView::OnViewPicture);
+    QAction* edit = table.Action(Command::EditRecord);
+    QObject::connect(&view, &CSlidewrightView::editRequested, edit, [edit] { TriggerIfEnabled(edit); });
+}
+
+CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
+    : QMainWindow(parent), m_profile(profile), m_prompt(this), m_document(m_prompt),
+      m_commands(new CCommandTable(this)), m_recent(profile)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/app/slidewright.svg")));
+    setAcceptDrops(true);
+    BuildMenus(*menuBar(), *m_commands);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+    CreateBars();
+
+    m_view = new CSlidewrightView(m_document.GetRows(), profile, this);
+    setCentralWidget(m_view);
+    ConnectViewCommands(*m_commands, *m_view);
+    connect(m_view, &CSlidewrightView::documentDropped, this, [this](const QString& path) { OpenDocument(path); });
+    m_insert = std::make_unique<CInsertCommands>(m_document.GetRows(), profile, this);
+    ConnectInsertCommands(*m_commands, *m_insert);
+    ConnectFileCommands();
+    ConnectViewToggles();
+
+    m_document.OnNewDocument();
+    m_document.GetRows().AddObserver(this);
+    RestoreLayout();
+    m_view->setFocus();
+    OnStateChanged();
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_document.GetRows().RemoveObserver(this);
+}
+
+void CMainFrame::CreateBars()
+{
+    for (FrameToolbar which : {FrameToolbar::Main, FrameToolbar::Effect, FrameToolbar::Color}) {
+        auto* toolbar = new QToolBar(this);
+        FillToolbar(*toolbar, which, *m_commands);
+        toolbar->setIconSize(QSize(16, 16));
+        addToolBar(Qt::TopToolBarArea, toolbar);
+        m_toolbars[int(which)] = toolbar;
+    }
+    m_statusBar = new CFrameStatusBar(this);
+    setStatusBar(m_statusBar);
+}
+
+void CMainFrame::ConnectFileCommands()
+{
+    auto on = [this](int id, auto handler) {
+        connect(m_commands->Action(id), &QAction::triggered, this, handler);
+    };
+    on(Command::FileNew, [this] { OnFileNew(); });
+    on(Command::FileOpen, [this] { OnFileOpen(); });
+    on(Command::FileSave, [this] { OnFileSave(); });
+    on(Command::FileSaveAs, [this] { OnFileSaveAs(); });
+    for (int i = 0; i < CRecentFileList::kSize; ++i)
+        on(Command::FileRecent1 + i, [this, i] { OnRecentFile(i); });
+    on(Command::AppExit, [this] { close(); });
+    on(Command::AppAbout, [this] { OnAbout(); });
+    on(Command::ViewScript, [this] { OnViewScript(); });
+}
+
+void CMainFrame::ConnectViewToggles()
+{
+    const std::pair<int, FrameToolbar> toggles[] = {{Command::ViewMainToolbar, FrameToolbar::Main},
+                                                    {Command::ViewEffectToolbar, FrameToolbar::Effect},
+                                                    {Command::ViewColorToolbar, FrameToolbar::Color}};
+    for (const auto& [id, which] : toggles) {
+        QToolBar* toolbar = m_toolbars[int(which)];
+        connect(m_commands->Action(id), &QAction::triggered, this, [this, toolbar] { ToggleToolbar(*toolbar); });
+    }
+    connect(m_commands->Action(Command::ViewStatusBar), &QAction::triggered, this, [this] {
+        m_statusBar->setVisible(!m_statusBar->isVisibleTo(this));
+        UpdateActions();
+    });
+}
+
+void CMainFrame::ToggleToolbar(QToolBar& toolbar)
+{
+    if (toolbar.isVisibleTo(this)) {
+        toolbar.hide();
+    } else {
+        // Shown again, it comes back docked at the top.
+        addToolBar(Qt::TopToolBarArea, &toolbar);
+        toolbar.show();
+    }
+    UpdateActions();
+}
+
+void CMainFrame::RestoreLayout()
+{
+    const QByteArray geometry =
+        QByteArray::fromBase64(QByteArray::fromStdString(m_profile.GetProfileString(kDockSection, "Geometry", "")));
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        QSize size = kFirstSize;
+        if (const QScreen* screen = this->screen())
+            size = size.boundedTo(screen->availableSize() * 0.9);
+        resize(size);
+    }
+    const QByteArray state =
+        QByteArray::fromBase64(QByteArray::fromStdString(m_profile.GetProfileString(kDockSection, "State", "")));
+    if (!state.isEmpty())
+        restoreState(state);
+    m_statusBar->setVisible(m_profile.GetProfileInt(kDockSection, "StatusBar", 1) != 0);
+}
+
+void CMainFrame::SaveLayout()
+{
+    m_profile.WriteProfileString(kDockSection, "State", saveState().toBase64().toStdString());
+    m_profile.WriteProfileString(kDockSection, "Geometry", saveGeometry().toBase64().toStdString());
+    m_profile.WriteProfileInt(kDockSection, "StatusBar", m_statusBar->isVisibleTo(this) ? 1 : 0);
+}
+
+void CMainFrame::UpdateActions()
+{
+    EditorState state = ReadEditorState(m_document);
+    state.recentFileCount = m_recent.Count();
+    for (const CommandInfo* info = CommandTableBegin(); info != CommandTableEnd(); ++info)
+        m_commands->Action(info->id)->setEnabled(IsCommandEnabled(info->id, state));
+    m_commands->Action(Command::ViewMainToolbar)->setChecked(Toolbar(FrameToolbar::Main).isVisibleTo(this));
+    m_commands->Action(Command::ViewEffectToolbar)->setChecked(Toolbar(FrameToolbar::Effect).isVisibleTo(this));
+    m_commands->Action(Command::ViewColorToolbar)->setChecked(Toolbar(FrameToolbar::Color).isVisibleTo(this));
+    m_commands->Action(Command::ViewStatusBar)->setChecked(m_statusBar->isVisibleTo(this));
+}
+
+void CMainFrame::OnStateChanged()
+{
+    UpdateRecentFiles();
+    UpdateActions();
+    UpdatePanes();
+    UpdateTitle();
+}
+
+void CMainFrame::RowsInserted(int, int)
+{
+    OnStateChanged();
+}
+
+void CMainFrame::RowsRemoved(int, int)
+{
+    OnStateChanged();
+}
+
+void CMainFrame::RowChanged(int)
+{
+    OnStateChanged();
+}
+
+void CMainFrame::RowsReset()
+{
+    OnStateChanged();
+}
+
+void CMainFrame::CurrentRowChanged(int)
+{
+    OnStateChanged();
+}
+
+void CMainFrame::DocumentModified()
+{
+    OnStateChanged();
+}
+
+void CMainFrame::UpdatePanes()
+{
+    const RecordRows& rows = m_document.GetRows();
+    const int row = rows.GetCurrentRow();
+    m_statusBar->ShowCurrentRow(row, row == rows.GetRowCount() - 1, rows.GetStartTime(row));
+}
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(FromCore(m_document.GetTitle()) + QStringLiteral("[*] - Slidewright"));
+    setWindowModified(m_document.IsModified());
+}
+
+void CMainFrame::UpdateRecentFiles()
+{
+    for (int i = 0; i < CRecentFileList::kSize; ++i) {
+        QAction* action = m_commands->Action(Command::FileRecent1 + i);
+        // With no recent file the first entry stays, disabled, as a placeholder.
+        action->setVisible(i < m_recent.Count() || i == 0);
+        action->setText(i < m_recent.Count() ? m_recent.MenuText(i) : QStringLiteral("Recent File"));
+    }
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // Files named by the rules may have come or gone while we were away.
+    if (event->type() == QEvent::WindowActivate)
+        UpdateActions();
+    return QMainWindow::event(event);
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    auto* menu = new QMenu(this);
+    for (int id : {Command::ViewMainToolbar, Command::ViewEffectToolbar, Command::ViewColorToolbar,
+                   Command::ViewStatusBar})
+        menu->addAction(m_commands->Action(id));
+    return menu;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!SaveModified()) {
+        event->ignore();
+        return;
+    }
+    SaveLayout();
+    event->accept();
+}
+
+void CMainFrame::OnHandedOver(const QString& text)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!text.isEmpty())
+        OpenDocument(text);
+}
+
+// File commands.
+
+void CMainFrame::OnFileNew()
+{
+    if (!SaveModified())
+        return;
+    m_document.OnNewDocument();
+    OnStateChanged();
+}
+
+void CMainFrame::OnFileOpen()
+{
+    const QString path = AskDocumentName(true);
+    if (!path.isEmpty())
+        OpenDocument(path);
+}
+
+bool CMainFrame::OpenDocument(const QString& path)
+{
+    if (!SaveModified())
+        return false;
+    const bool opened = m_document.OnOpenDocument(ToCore(path));
+    if (opened)
+        m_recent.Add(path);
+    else if (!m_document.WasLoadCancelled())
+        ShowError(QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
+    OnStateChanged();
+    return opened;
+}
+
+void CMainFrame::OnRecentFile(int index)
+{
+    const QString path = m_recent.Path(index);
+    if (!path.isEmpty() && !OpenDocument(path) && !QFileInfo::exists(path)) {
+        // A file that is gone leaves the list.
+        m_recent.Remove(path);
+        OnStateChanged();
+    }
+}
+
+bool CMainFrame::OnFileSave()
+{
+    return DoSave(FromCore(m_document.GetPathName()));
+}
+
+bool CMainFrame::OnFileSaveAs()
+{
+    return DoSave(QString());
+}
+
+bool CMainFrame::SaveModified()
+{
+    if (!m_document.IsModified())
+        return true;
+    const QString text = QStringLiteral("Save changes to %1?").arg(FromCore(m_document.GetTitle()));
+    switch (UiHooks::ShowMessage(this, QMessageBox::Warning, text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return OnFileSave();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::DoSave(QString path)
+{
+    if (path.isEmpty()) {
+        path = AskDocumentName(false);
+        if (path.isEmpty())
+            return false;
+    }
+    const bool saved = m_document.OnSaveDocument(ToCore(path));
+    if (saved)
+        m_recent.Add(path);
+    else
+        ShowError(QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
+    OnStateChanged();
+    return saved;
+}
+
+QString CMainFrame::AskDocumentName(bool open)
+{
+    const QString current = FromCore(m_document.GetPathName());
+    CProfileFileDialog dialog(m_profile, open, QStringLiteral("rps"), open ? QString() : current, kDocumentFilter,
+                              this);
+    if (!current.isEmpty())
+        dialog.folder = QFileInfo(current).absolutePath();
+    if (dialog.DoModal() != QDialog::Accepted)
+        return QString();
+    QString path = dialog.GetPathName();
+    if (!open && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".rps");
+    return path;
+}
+
+void CMainFrame::ShowError(const QString& text)
+{
+    UiHooks::ShowMessage(this, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+void CMainFrame::OnAbout()
+{
+    CAboutDialog dialog(this);
+    UiHooks::ExecDialog(dialog);
+}
+
+void CMainFrame::OnViewScript()
+{
+    CDesktopLauncher launcher;
+    ViewScript(m_document.GetPublishedScript(), launcher);
+}
+
+// Dropped files: one document opens; anything else goes to the list, at the
+// row under the drop point.
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!LocalFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = LocalFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (paths.size() == 1 && IsDocumentName(paths.first()))
+        OpenDocument(paths.first());
+    else
+        DropOnList(paths, event->position().toPoint());
+}
+
+void CMainFrame::DropOnList(QStringList paths, const QPoint& position)
+{
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    const QModelIndex index = m_view->indexAt(m_view->viewport()->mapFrom(this, position));
+    const int row = index.isValid() ? index.row() : m_document.GetRows().GetRowCount() - 1;
+    m_view->InsertPictureFiles(paths, row);
+}

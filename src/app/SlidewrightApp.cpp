@@ -1,0 +1,69 @@
+#include "app/SlidewrightApp.h"
+
+#include "app/CommandLine.h"
+#include "app/InstanceChecker.h"
+#include "app/MainFrame.h"
+#include "base/Version.h"
+#include "platform/SettingsProfile.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+void Print(FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Hands the document over when an editor runs already; otherwise this one
+// becomes the editor later starts hand over to.
+bool HandedOver(CInstanceChecker& checker, const QString& fileName)
+{
+    if (!checker.LockStartup())
+        return false; // a start-up that hangs holding the lock: run on our own
+    const bool running = checker.PreviousInstanceRunning();
+    const bool handed = running && checker.ActivatePreviousInstance(fileName);
+    if (!running)
+        checker.TrackFirstInstanceRunning();
+    checker.UnlockStartup();
+    return handed;
+}
+
+} // namespace
+
+std::optional<int> CSlidewrightApp::AnswerWithoutWindow(const CCommandLineInfo& info)
+{
+    switch (info.action) {
+    case CCommandLineInfo::Invalid:
+        Print(stderr, QStringLiteral("slidewright: %1\n%2").arg(info.error, CommandLineUsage()));
+        return 2;
+    case CCommandLineInfo::ShowHelp:
+        Print(stdout, CommandLineUsage());
+        return 0;
+    case CCommandLineInfo::ShowVersion:
+        Print(stdout, QStringLiteral("slidewright %1.%2.%3\n").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionBuild));
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+int CSlidewrightApp::Run(const CCommandLineInfo& info)
+{
+    if (info.action == CCommandLineInfo::Print)
+        Print(stderr, QStringLiteral("slidewright: printing is not available yet; opening the document instead\n"));
+
+    CInstanceChecker checker;
+    if (HandedOver(checker, info.fileName))
+        return 0;
+
+    SettingsProfile profile;
+    CMainFrame frame(profile);
+    QObject::connect(&checker, &CInstanceChecker::textReceived, &frame, &CMainFrame::OnHandedOver);
+    if (!info.fileName.isEmpty() && !frame.OpenDocument(info.fileName))
+        return 1;
+    frame.show();
+    return QApplication::exec();
+}

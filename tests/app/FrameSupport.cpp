@@ -1,0 +1,39 @@
+#include "FrameSupport.h"
+
+#include "app/MainFrame.h"
+#include "editor/CommandTable.h"
+#include "support/RecordingPrompt.h"
+
+#include <QTest>
+
+void WriteDocument(const std::string& path, const std::vector<CRealPixRecord>& records)
+{
+    RecordingPrompt prompt;
+    CSlidewrightDoc document(prompt);
+    document.OnNewDocument();
+    document.SetRecords(records);
+    QVERIFY(document.OnSaveDocument(path));
+}
+
+CRealPixRecord MakeRecord(int kind, int duration, const std::string& text)
+{
+    CRealPixRecord record;
+    record.kind = kind;
+    record.duration = duration;
+    record.text = text;
+    return record;
+}
+
+QAction* ActionOf(CMainFrame& frame, int command)
+{
+    return frame.Commands().Action(command);
+}
+
+std::vector<int> RowKinds(CMainFrame& frame)
+{
+    const RecordRows& rows = frame.Document().GetRows();
+    std::vector<int> kinds;
+    for (int row = 0; row < rows.GetRowCount(); ++row)
+        kinds.push_back(rows.GetRowKind(row));
+    return kinds;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/RealPixRecord.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class CMainFrame;
+
+// Writes a document holding these records to path, as the program saves it.
+void WriteDocument(const std::string& path, const std::vector<CRealPixRecord>& records);
+
+// A record of a kind with a duration (effects and colours need nothing else).
+CRealPixRecord MakeRecord(int kind, int duration, const std::string& text = "");
+
+// The frame's action for a command.
+QAction* ActionOf(CMainFrame& frame, int command);
+
+// The kinds of the document's rows, the end mark included.
+std::vector<int> RowKinds(CMainFrame& frame);

@@ -1,0 +1,295 @@
+#include "FrameSupport.h"
+#include "app/FrameStatusBar.h"
+#include "app/MainFrame.h"
+#include "base/MemoryProfile.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "editor/SlidewrightView.h"
+#include "gui/ActionTrigger.h"
+#include "model/RecordKind.h"
+#include "model/TimeValues.h"
+#include "support/TempDir.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+using namespace Command;
+namespace K = RecordKind;
+
+// The main window through its real actions, offscreen.
+class TestMainFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        QVERIFY2(!UiHooks::HasQueuedAnswers(), "an answer was left unused");
+        UiHooks::ClearQueuedAnswers();
+        UiHooks::TakeShownMessages();
+    }
+
+    // Records go in above the current row; the end mark stays current, so
+    // the inserts keep their order.
+    void insertsAboveTheCurrentRow()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+        QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, 5, K::EndMark}));
+        RecordRows& rows = frame.Document().GetRows();
+        QCOMPARE(rows.GetCurrentRow(), 2);
+
+        rows.SetCurrentRow(1);
+        QVERIFY(TriggerAction(ActionOf(frame, InsertWipeUp)));
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, K::WipeUp, 5, K::EndMark}));
+        QCOMPARE(rows.GetCurrentRow(), 2);
+        QVERIFY(frame.Document().IsModified());
+        QVERIFY(frame.isWindowModified());
+    }
+
+    void statusPanes()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        CFrameStatusBar& panes = frame.StatusPanes();
+        QCOMPARE(panes.RecordText(), QString("End"));
+        QCOMPARE(panes.StartTimeText(), QString("0.0"));
+        QCOMPARE(panes.currentMessage(), QString("Ready"));
+
+        RecordRows& rows = frame.Document().GetRows();
+        for (int id : {InsertBlack, InsertFadeOut, InsertAnimate})
+            QVERIFY(TriggerAction(ActionOf(frame, id)));
+        rows.SetRowDuration(0, 10000);
+        rows.SetRowDuration(1, 5000);
+        QCOMPARE(panes.StartTimeText(), QString::fromStdString(FormatDurationText(rows.GetTotalDuration())));
+        rows.SetCurrentRow(2);
+        QCOMPARE(panes.RecordText(), QString("Rec 3"));
+        QCOMPARE(panes.StartTimeText(), QString("15.0"));
+        // With no current row the panes keep what they show.
+        rows.SetCurrentRow(-1);
+        QCOMPARE(panes.RecordText(), QString("Rec 3"));
+        rows.SetCurrentRow(0);
+        QCOMPARE(panes.RecordText(), QString("Rec 1"));
+        QCOMPARE(panes.StartTimeText(), QString("0.0"));
+    }
+
+    // The lock indicators read the key events' lock bits.
+    void lockKeyPanes()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QCOMPARE(frame.StatusPanes().CapsText(), QString());
+        QKeyEvent capsAndNum(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 0, 0, 0x12);
+        QCoreApplication::sendEvent(&frame.View(), &capsAndNum);
+        QCOMPARE(frame.StatusPanes().CapsText(), QString("CAP"));
+        QCOMPARE(frame.StatusPanes().NumText(), QString("NUM"));
+        QKeyEvent none(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 0, 0, 0);
+        QCoreApplication::sendEvent(&frame.View(), &none);
+        QCOMPARE(frame.StatusPanes().CapsText(), QString());
+        QCOMPARE(frame.StatusPanes().NumText(), QString());
+    }
+
+    // The actions follow the rows, so a disabled command runs from no menu,
+    // button or key.
+    void actionsFollowTheRows()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QAction* remove = ActionOf(frame, EditDelete);
+        QAction* removeAll = ActionOf(frame, EditDeleteAll);
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(!removeAll->isEnabled());
+
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeOut)));
+        QVERIFY(!remove->isEnabled()); // the end mark is current
+        QVERIFY(removeAll->isEnabled());
+        frame.Document().GetRows().SetCurrentRow(1);
+        QVERIFY(remove->isEnabled());
+        QTest::keyClick(&frame.View(), Qt::Key_Delete);
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, K::EndMark}));
+        // The end mark moved into the deleted row's place: Delete is off, and
+        // neither the key nor the action runs it.
+        QVERIFY(!remove->isEnabled());
+        QSignalSpy ran(remove, &QAction::triggered);
+        QTest::keyClick(&frame.View(), Qt::Key_Delete);
+        remove->trigger();
+        QCOMPARE(ran.count(), 0);
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, K::EndMark}));
+
+        QVERIFY(TriggerAction(removeAll));
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::EndMark}));
+        QVERIFY(!removeAll->isEnabled());
+    }
+
+    // A command whose handler is still to come is shown, disabled.
+    void commandsToComeStayDisabled()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QAction* print = ActionOf(frame, FilePrint);
+        QVERIFY(!print->isEnabled());
+        QSignalSpy ran(print, &QAction::triggered);
+        QTest::keyClick(&frame, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(ran.count(), 0);
+        QVERIFY(!ActionOf(frame, EditUndo)->isEnabled());
+        QVERIFY(!ActionOf(frame, Play)->isEnabled());
+    }
+
+    // Menus and toolbars hold the table's actions in their order.
+    void menusAndToolbars()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QStringList titles;
+        for (QAction* menu : frame.menuBar()->actions())
+            titles << menu->text();
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Insert", "&Tools", "&Settings", "&Help"}));
+
+        auto buttons = [](QToolBar& toolbar) {
+            QList<int> ids;
+            for (QAction* action : toolbar.actions())
+                ids << (action->isSeparator() ? 0 : action->data().toInt());
+            return ids;
+        };
+        QCOMPARE(buttons(frame.Toolbar(FrameToolbar::Main)),
+                 (QList<int>{57600, 57601, 57603, 0, 57607, 0, 32779, 57635, 57634, 57637, 0, 32825, 32820, 0,
+                             32830, 32829, 0, 57664}));
+        QCOMPARE(buttons(frame.Toolbar(FrameToolbar::Color)),
+                 (QList<int>{32783, 0, 32786, 0, 32791, 32788, 32790, 32789, 32795, 32794, 32797, 32792, 32798,
+                             32796, 32801, 32800, 32803, 32802, 32799, 32793}));
+        QCOMPARE(buttons(frame.Toolbar(FrameToolbar::Effect)),
+                 (QList<int>{32776, 32777, 32778, 0, 32806, 32807, 32808, 32809, 0, 32811, 32812, 32813, 32814, 0,
+                             32831}));
+
+        QMenu* insert = frame.menuBar()->actions().at(3)->menu();
+        QCOMPARE(insert->actions().at(1)->text(), QString("Pale&tte Color"));
+        QList<QAction*> palette = insert->actions().at(1)->menu()->actions();
+        QCOMPARE(palette.size(), 16);
+        QCOMPARE(palette.first()->text(), QString("&Aqua"));
+        QCOMPARE(palette.last()->text(), QString("&Yellow"));
+    }
+
+    // A hidden toolbar stays hidden at the next start; shown again, it is
+    // docked at the top. The toggles are checked while their bar shows.
+    void toolbarLayoutSurvivesARestart()
+    {
+        MemoryProfile profile;
+        {
+            CMainFrame frame(profile);
+            frame.show();
+            QVERIFY(ActionOf(frame, ViewColorToolbar)->isChecked());
+            QVERIFY(TriggerAction(ActionOf(frame, ViewColorToolbar)));
+            QVERIFY(!frame.Toolbar(FrameToolbar::Color).isVisible());
+            QVERIFY(!ActionOf(frame, ViewColorToolbar)->isChecked());
+            QVERIFY(TriggerAction(ActionOf(frame, ViewStatusBar)));
+            QVERIFY(!frame.StatusPanes().isVisible());
+            QVERIFY(frame.close());
+        }
+        QVERIFY(profile.Contains("Dock", "State"));
+        CMainFrame frame(profile);
+        frame.show();
+        QVERIFY(!frame.Toolbar(FrameToolbar::Color).isVisible());
+        QVERIFY(!ActionOf(frame, ViewColorToolbar)->isChecked());
+        QVERIFY(frame.Toolbar(FrameToolbar::Main).isVisible());
+        QVERIFY(ActionOf(frame, ViewMainToolbar)->isChecked());
+        QVERIFY(!frame.StatusPanes().isVisible());
+        QVERIFY(!ActionOf(frame, ViewStatusBar)->isChecked());
+
+        frame.addToolBar(Qt::LeftToolBarArea, &frame.Toolbar(FrameToolbar::Color));
+        QVERIFY(TriggerAction(ActionOf(frame, ViewColorToolbar)));
+        QVERIFY(frame.Toolbar(FrameToolbar::Color).isVisible());
+        QCOMPARE(frame.toolBarArea(&frame.Toolbar(FrameToolbar::Color)), Qt::TopToolBarArea);
+        QVERIFY(ActionOf(frame, ViewColorToolbar)->isChecked());
+    }
+
+    void firstWindowSize()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.width() >= 700);
+        QVERIFY(frame.height() >= 400);
+        QCOMPARE(frame.windowTitle(), QString("Untitled[*] - Slidewright"));
+        QVERIFY(!frame.isWindowModified());
+    }
+
+    // Dropped on the frame: one document in any letter case opens; anything
+    // else goes to the list.
+    void drops_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("opens");
+        QTest::addRow("show.rps") << QStringList{"show.rps"} << true;
+        QTest::addRow("SHOW.RPS") << QStringList{"SHOW.RPS"} << true;
+        QTest::addRow("Show.Rps") << QStringList{"Show.Rps"} << true;
+        QTest::addRow("two with a document") << QStringList{"show.rps", "b.jpg"} << false;
+        QTest::addRow("a picture") << QStringList{"b.jpg"} << false;
+    }
+
+    void drops()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, opens);
+        TempDir dir;
+        QList<QUrl> urls;
+        for (const QString& name : names) {
+            const std::string path = dir.File(name.toStdString()).string();
+            if (name.endsWith(".rps", Qt::CaseInsensitive))
+                WriteDocument(path, {MakeRecord(K::Animate, 3000)});
+            else
+                dir.Write(name.toStdString(), ReadFileBytes(SW_SOURCE_DIR "/examples/pictures/sunrise.jpg"));
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        }
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.show();
+        QMimeData data;
+        data.setUrls(urls);
+        // Onto the status bar: no row under it, so the list takes the files at its end.
+        const QPoint point = frame.StatusPanes().geometry().center();
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &drop);
+
+        if (opens) {
+            QCOMPARE(QString::fromStdString(frame.Document().GetPathName()), urls.first().toLocalFile());
+            QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::EndMark}));
+        } else {
+            QVERIFY(frame.Document().GetPathName().empty());
+            QCOMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::EndMark}));
+        }
+    }
+
+    void aboutBox()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QStringList texts;
+        QString title;
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                texts << label->text();
+            dialog.accept();
+        });
+        QVERIFY(TriggerAction(ActionOf(frame, AppAbout)));
+        QCOMPARE(title, QString("About Slidewright"));
+        QVERIFY(texts.contains("Slidewright, ver. 1.9"));
+        QVERIFY(texts.contains("This software is based in part on the work of the Independent JPEG Group."));
+    }
+};
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_MainFrame.moc"
