@@ -19,7 +19,8 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(new QLabel(QStringLiteral("Slidewright, ver. %1.%2").arg(kVersionMajor).arg(kVersionMinor), this));
-    texts->addWidget(new QLabel(QStringLiteral("Copyright \u00a9 Oxbeam Software and the Slidewright developers."), this));
+    texts->addWidget(
+        new QLabel(QStringLiteral("Copyright \u00a9 Oxbeam Software and the Slidewright developers."), this));
     texts->addWidget(
         new QLabel(QStringLiteral("This software is based in part on the work of the Independent JPEG Group."), this));
 

@@ -120,9 +120,7 @@ void CMainFrame::CreateBars()
 
 void CMainFrame::ConnectFileCommands()
 {
-    auto on = [this](int id, auto handler) {
-        connect(m_commands->Action(id), &QAction::triggered, this, handler);
-    };
+    auto on = [this](int id, auto handler) { connect(m_commands->Action(id), &QAction::triggered, this, handler); };
     on(Command::FileNew, [this] { OnFileNew(); });
     on(Command::FileOpen, [this] { OnFileOpen(); });
     on(Command::FileSave, [this] { OnFileSave(); });
@@ -269,8 +267,8 @@ bool CMainFrame::event(QEvent* event)
 QMenu* CMainFrame::createPopupMenu()
 {
     auto* menu = new QMenu(this);
-    for (int id : {Command::ViewMainToolbar, Command::ViewEffectToolbar, Command::ViewColorToolbar,
-                   Command::ViewStatusBar})
+    for (int id :
+         {Command::ViewMainToolbar, Command::ViewEffectToolbar, Command::ViewColorToolbar, Command::ViewStatusBar})
         menu->addAction(m_commands->Action(id));
     return menu;
 }
@@ -320,7 +318,8 @@ bool CMainFrame::OpenDocument(const QString& path)
     if (opened)
         m_recent.Add(path);
     else if (!m_document.WasLoadCancelled())
-        ShowError(QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
+        ShowError(
+            QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
     OnStateChanged();
     return opened;
 }
@@ -372,7 +371,8 @@ bool CMainFrame::DoSave(QString path)
     if (saved)
         m_recent.Add(path);
     else
-        ShowError(QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
+        ShowError(
+            QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
     OnStateChanged();
     return saved;
 }
@@ -437,9 +437,8 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::DropOnList(QStringList paths, const QPoint& position)
 {
-    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(paths.begin(), paths.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     const QModelIndex index = m_view->indexAt(m_view->viewport()->mapFrom(this, position));
     const int row = index.isValid() ? index.row() : m_document.GetRows().GetRowCount() - 1;
     m_view->InsertPictureFiles(paths, row);

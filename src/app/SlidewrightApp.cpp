@@ -43,7 +43,8 @@ std::optional<int> CSlidewrightApp::AnswerWithoutWindow(const CCommandLineInfo& 
         Print(stdout, CommandLineUsage());
         return 0;
     case CCommandLineInfo::ShowVersion:
-        Print(stdout, QStringLiteral("slidewright %1.%2.%3\n").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionBuild));
+        Print(stdout,
+              QStringLiteral("slidewright %1.%2.%3\n").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionBuild));
         return 0;
     default:
         return std::nullopt;

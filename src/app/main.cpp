@@ -3,15 +3,29 @@
 
 #include <QApplication>
 
+namespace {
+
+bool MayHoldQtOptions(const QStringList& arguments)
+{
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.size() > 1 && argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1String("--")))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    // --help and --version are answered before a display is needed. Other
-    // lines are read again once Qt has taken its own options (-platform...).
+    // --help, --version and a wrong line are answered before a display is
+    // needed. A line with a single-dash option may hold Qt's own (-platform,
+    // -style...): it is read again once Qt has taken those.
     QStringList raw;
     for (int i = 0; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
     const CCommandLineInfo early = ParseCommandLine(raw);
-    if (early.action != CCommandLineInfo::Invalid) {
+    if (early.action != CCommandLineInfo::Invalid || !MayHoldQtOptions(raw)) {
         if (const auto code = CSlidewrightApp::AnswerWithoutWindow(early))
             return *code;
     }

@@ -1,0 +1,245 @@
+#include "FrameSupport.h"
+#include "app/MainFrame.h"
+#include "app/RecentFileList.h"
+#include "base/MemoryProfile.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "gui/ActionTrigger.h"
+#include "model/RecordKind.h"
+#include "support/TempDir.h"
+
+#include <QTest>
+
+using namespace Command;
+namespace K = RecordKind;
+
+namespace {
+
+QString Q(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// The records a saved file holds, read back as the program opens it.
+std::vector<int> KindsInFile(const std::filesystem::path& path)
+{
+    MemoryProfile profile;
+    CMainFrame frame(profile);
+    if (!frame.OpenDocument(Q(path)))
+        return {};
+    return RowKinds(frame);
+}
+
+} // namespace
+
+// New, Open, Save, Save As and the recent files, through the File menu's
+// actions, with the save question answered as a user would.
+class TestFileCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        QVERIFY2(!UiHooks::HasQueuedAnswers(), "an answer was left unused");
+        UiHooks::ClearQueuedAnswers();
+        UiHooks::TakeShownMessages();
+    }
+
+    void saveAsThenSaveThenOpen()
+    {
+        TempDir dir;
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+        QCOMPARE(frame.windowTitle(), QString("Untitled[*] - Slidewright"));
+        QVERIFY(frame.isWindowModified());
+
+        // Save on an untitled document asks for a name; ".rps" is added.
+        UiHooks::QueueFileAnswer(Q(dir.File("show")));
+        QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
+        QCOMPARE(Q(frame.Document().GetPathName()), Q(dir.File("show.rps")));
+        QCOMPARE(frame.windowTitle(), QString("show.rps[*] - Slidewright"));
+        QVERIFY(!frame.isWindowModified());
+        QCOMPARE(KindsInFile(dir.File("show.rps")), (std::vector<int>{K::FadeIn, K::EndMark}));
+
+        // Save again asks nothing and keeps the name.
+        QVERIFY(TriggerAction(ActionOf(frame, InsertAnimate)));
+        QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
+        QCOMPARE(KindsInFile(dir.File("show.rps")), (std::vector<int>{K::FadeIn, K::Animate, K::EndMark}));
+
+        // Save As writes a second file and works on under its name.
+        UiHooks::QueueFileAnswer(Q(dir.File("copy.rps")));
+        QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
+        QCOMPARE(Q(frame.Document().GetPathName()), Q(dir.File("copy.rps")));
+        QCOMPARE(KindsInFile(dir.File("copy.rps")), (std::vector<int>{K::FadeIn, K::Animate, K::EndMark}));
+
+        // Open through the menu.
+        CMainFrame other(profile);
+        UiHooks::QueueFileAnswer(Q(dir.File("show.rps")));
+        QVERIFY(TriggerAction(ActionOf(other, FileOpen)));
+        QCOMPARE(RowKinds(other), (std::vector<int>{K::FadeIn, K::Animate, K::EndMark}));
+        QCOMPARE(other.windowTitle(), QString("show.rps[*] - Slidewright"));
+        QVERIFY(!other.isWindowModified());
+        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
+    }
+
+    // The save question before New: Cancel keeps everything, No drops the
+    // changes, Yes saves them first.
+    void saveQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<bool>("savedToFile");
+        QTest::addRow("cancel") << int(QMessageBox::Cancel) << false << false;
+        QTest::addRow("no") << int(QMessageBox::No) << true << false;
+        QTest::addRow("yes") << int(QMessageBox::Yes) << true << true;
+    }
+
+    void saveQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, cleared);
+        QFETCH(bool, savedToFile);
+        TempDir dir;
+        const auto path = dir.File("show.rps");
+        WriteDocument(path.string(), {MakeRecord(K::Animate, 3000)});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.OpenDocument(Q(path)));
+        QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
+
+        UiHooks::QueueMessageAnswer(QMessageBox::StandardButton(answer));
+        QVERIFY(TriggerAction(ActionOf(frame, FileNew)));
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList{"Save changes to show.rps?"});
+        if (cleared) {
+            QCOMPARE(RowKinds(frame), (std::vector<int>{K::EndMark}));
+            QCOMPARE(frame.windowTitle(), QString("Untitled[*] - Slidewright"));
+            QVERIFY(!frame.isWindowModified());
+        } else {
+            QCOMPARE(RowKinds(frame), (std::vector<int>{5, K::Animate, K::EndMark}));
+            QVERIFY(frame.isWindowModified());
+        }
+        // Row 0 is current after opening, so the colour went in above it.
+        const std::vector<int> inFile = savedToFile ? std::vector<int>{5, K::Animate, K::EndMark}
+                                                    : std::vector<int>{K::Animate, K::EndMark};
+        QCOMPARE(KindsInFile(path), inFile);
+    }
+
+    // Opening over a modified untitled document: Yes asks for its name first.
+    void openOverAnUntitledChange()
+    {
+        TempDir dir;
+        WriteDocument(dir.File("show.rps").string(), {MakeRecord(K::Animate, 3000)});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeOut)));
+        UiHooks::QueueFileAnswer(Q(dir.File("show.rps")));
+        UiHooks::QueueMessageAnswer(QMessageBox::Yes);
+        UiHooks::QueueFileAnswer(Q(dir.File("kept.rps")));
+        QVERIFY(TriggerAction(ActionOf(frame, FileOpen)));
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::EndMark}));
+        QCOMPARE(KindsInFile(dir.File("kept.rps")), (std::vector<int>{K::FadeOut, K::EndMark}));
+
+        // Cancel in the name dialog cancels the open too.
+        QVERIFY(TriggerAction(ActionOf(frame, FileNew)));
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeOut)));
+        UiHooks::QueueMessageAnswer(QMessageBox::Yes);
+        UiHooks::QueueFileAnswer(QString());
+        QVERIFY(!frame.OpenDocument(Q(dir.File("show.rps"))));
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeOut, K::EndMark}));
+    }
+
+    // A file that is no document: the core's reason in a message box, and
+    // the open document stays as it was.
+    void openFailureIsShown()
+    {
+        TempDir dir;
+        dir.WriteText("broken.rps", "not a compound file");
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+        UiHooks::QueueMessageAnswer(QMessageBox::No);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(!frame.OpenDocument(Q(dir.File("broken.rps"))));
+        const QStringList shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].startsWith("Failed to open document \"" + Q(dir.File("broken.rps")) + "\".\n\n"),
+                 qPrintable(shown[1]));
+        QVERIFY(shown[1].size() > 40);
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, K::EndMark}));
+        QVERIFY(frame.RecentFiles().Count() == 0);
+    }
+
+    void saveFailureIsShown()
+    {
+        TempDir dir;
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+        UiHooks::QueueFileAnswer(Q(dir.File("missing/folder/show.rps")));
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
+        const QStringList shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith("Failed to save document"));
+        QVERIFY(frame.isWindowModified());
+        QVERIFY(frame.Document().GetPathName().empty());
+    }
+
+    // Closing asks too; Cancel keeps the window open.
+    void closeAsks()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.show();
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+        UiHooks::QueueMessageAnswer(QMessageBox::Cancel);
+        QVERIFY(TriggerAction(ActionOf(frame, AppExit)));
+        QVERIFY(frame.isVisible());
+        UiHooks::QueueMessageAnswer(QMessageBox::No);
+        QVERIFY(TriggerAction(ActionOf(frame, AppExit)));
+        QVERIFY(!frame.isVisible());
+    }
+
+    // Four files, newest first, kept in the profile; an entry opens its file,
+    // and one whose file is gone leaves the list.
+    void recentFiles()
+    {
+        TempDir dir;
+        MemoryProfile profile;
+        {
+            CMainFrame frame(profile);
+            QVERIFY(!ActionOf(frame, FileRecent1)->isEnabled());
+            QCOMPARE(ActionOf(frame, FileRecent1)->text(), QString("Recent File"));
+            for (const char* name : {"a.rps", "b.rps", "c.rps", "d.rps", "e.rps"}) {
+                UiHooks::QueueFileAnswer(Q(dir.File(name)));
+                QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
+            }
+            QCOMPARE(frame.RecentFiles().Count(), 4);
+            QCOMPARE(ActionOf(frame, FileRecent1)->text(), "&1 " + Q(dir.File("e.rps")));
+            QCOMPARE(ActionOf(frame, FileRecent4)->text(), "&4 " + Q(dir.File("b.rps")));
+            QVERIFY(ActionOf(frame, FileRecent4)->isEnabled());
+        }
+        CRecentFileList kept(profile);
+        QCOMPARE(kept.Count(), 4);
+        QCOMPARE(kept.Path(0), Q(dir.File("e.rps")));
+        QCOMPARE(kept.Path(3), Q(dir.File("b.rps")));
+
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(ActionOf(frame, FileRecent3)));
+        QCOMPARE(Q(frame.Document().GetPathName()), Q(dir.File("c.rps")));
+        QCOMPARE(frame.RecentFiles().Path(0), Q(dir.File("c.rps")));
+        QCOMPARE(frame.RecentFiles().Path(1), Q(dir.File("e.rps")));
+
+        std::filesystem::remove(dir.File("d.rps"));
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, FileRecent3)));
+        QCOMPARE(UiHooks::TakeShownMessages().size(), 1);
+        QCOMPARE(frame.RecentFiles().Count(), 3);
+        QVERIFY(!ActionOf(frame, FileRecent4)->isVisible());
+        QVERIFY(!ActionOf(frame, FileRecent4)->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_FileCommands.moc"
