@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test test-main test-asan fuzz bench format check-format clean
+.PHONY: all deps configure build run screenshot test test-main test-asan fuzz bench format check-format clean
 
 all: build
 
@@ -25,6 +25,10 @@ build: configure
 
 run: build
 	@bash scripts/run-example.sh $(BUILD)
+
+# The editor on the example, photographed on a virtual display.
+screenshot: build
+	bash scripts/screenshot.sh $(BUILD)
 
 # Every test: the main build, the core under ASan+UBSan, and a short fuzzing run.
 test: test-main test-asan fuzz

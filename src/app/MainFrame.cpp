@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QToolBar>
 
-#include <algorithm>
 
 namespace {
 
@@ -111,6 +110,9 @@ void CMainFrame::CreateBars()
         auto* toolbar = new QToolBar(this);
         FillToolbar(*toolbar, which, *m_commands);
         toolbar->setIconSize(QSize(16, 16));
+        // The colour toolbar is long: it gets a row of its own.
+        if (which == FrameToolbar::Color)
+            addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, toolbar);
         m_toolbars[int(which)] = toolbar;
     }
@@ -437,9 +439,6 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::DropOnList(QStringList paths, const QPoint& position)
 {
-    std::stable_sort(paths.begin(), paths.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    const QModelIndex index = m_view->indexAt(m_view->viewport()->mapFrom(this, position));
-    const int row = index.isValid() ? index.row() : m_document.GetRows().GetRowCount() - 1;
-    m_view->InsertPictureFiles(paths, row);
+    CSlidewrightView::SortFileNames(paths);
+    m_view->InsertPictureFiles(paths, m_view->DropRow(m_view->viewport()->mapFrom(this, position)));
 }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# `cmake --install` puts the programs, the desktop entry, the document types
+# and the icons where the desktop looks for them.
+set -euo pipefail
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$SW_BINARY_DIR" --prefix "$prefix" >/dev/null
+
+for file in bin/slidewright bin/slidewright-cli share/applications/slidewright.desktop \
+            share/mime/packages/slidewright.xml share/icons/hicolor/scalable/apps/slidewright.svg \
+            share/icons/hicolor/scalable/mimetypes/application-x-realpix-source.svg \
+            share/icons/hicolor/scalable/mimetypes/application-vnd.rn-realpix.svg; do
+  [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+
+desktop="$prefix/share/applications/slidewright.desktop"
+grep -qx 'Exec=slidewright %f' "$desktop"
+grep -qx 'MimeType=application/x-realpix-source;' "$desktop"
+grep -qx 'Icon=slidewright' "$desktop"
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
+if command -v xmllint >/dev/null; then xmllint --noout "$prefix/share/mime/packages/slidewright.xml"; fi
+
+# The database built from the package names both types by their extension.
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$prefix/share/mime"
+  grep -q 'application/x-realpix-source:\*\.rps' "$prefix/share/mime/globs2"
+  grep -q 'application/vnd.rn-realpix:\*\.rp$' "$prefix/share/mime/globs2"
+fi
+"$prefix/bin/slidewright" --version | grep -q '^slidewright 1\.9\.'
+echo "1 passed, 0 failed"
