@@ -35,7 +35,7 @@ const MenuSpec kMenus[] = {
     {"&Edit", {{EditUndo}, {kSeparator}, {EditCut}, {EditCopy}, {EditPaste}, {kSeparator},
                {EditDelete}, {EditDeleteAll}}},
     {"&View", {{ViewMainToolbar}, {ViewEffectToolbar}, {ViewColorToolbar}, {ViewStatusBar}, {kSeparator},
-               {ViewPicture}, {ViewScript}}},
+               {ViewPicture}, {ViewScript}, {ViewPreview}}},
     {"&Insert", {{InsertPicture},
                  {kSubmenu, "Pale&tte Color"},
                      {InsertAqua}, {InsertBlack}, {InsertBlue}, {InsertFuchsia}, {InsertGray}, {InsertGreen},

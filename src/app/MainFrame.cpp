@@ -10,17 +10,25 @@
 #include "editor/InsertCommands.h"
 #include "editor/SlidewrightView.h"
 #include "pictures/ui/ProfileFileDialog.h"
+#include "preview/ui/PreviewWindow.h"
+#include "script/PictureList.h"
 #include "script/Playback.h"
+#include "script/ScriptDocument.h"
+#include "script/ScriptSettings.h"
+#include "script/ScriptWriter.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QToolBar>
 
+#include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -52,6 +60,16 @@ QStringList LocalFiles(const QMimeData* data)
             paths << url.toLocalFile();
     }
     return paths;
+}
+
+// The script publishing locally would write now, from the rows as they are.
+QByteArray CurrentScript(const CSlidewrightDoc& document, const Profile& profile)
+{
+    std::ostringstream out;
+    const PictureList pictures = CollectPictures(document.GetRows());
+    WriteScript(out, document.GetRows(), MakeScriptDocument(document), pictures, "preview.rp", PublishMode::Local,
+                LoadScriptSettings(profile));
+    return QByteArray::fromStdString(out.str());
 }
 
 void TriggerIfEnabled(QAction* action)
@@ -132,6 +150,7 @@ void CMainFrame::ConnectFileCommands()
     on(Command::AppExit, [this] { close(); });
     on(Command::AppAbout, [this] { OnAbout(); });
     on(Command::ViewScript, [this] { OnViewScript(); });
+    on(Command::ViewPreview, [this] { OnViewPreview(); });
 }
 
 void CMainFrame::ConnectViewToggles()
@@ -409,6 +428,32 @@ void CMainFrame::OnViewScript()
 {
     CDesktopLauncher launcher;
     ViewScript(m_document.GetPublishedScript(), launcher);
+}
+
+CPreviewWindow* CMainFrame::Preview() const
+{
+    return m_preview;
+}
+
+void CMainFrame::OnViewPreview()
+{
+    const QString path = FromCore(m_document.GetPathName());
+    const QString folder = path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
+    if (!m_preview) {
+        m_preview = new CPreviewWindow(this);
+        m_preview->setWindowFlag(Qt::Window);
+        m_preview->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    QString error;
+    if (!m_preview->OpenScriptText(CurrentScript(m_document, m_profile), folder, &error)) {
+        ShowError(QStringLiteral("The presentation cannot be previewed.\n\n%1").arg(error));
+        return;
+    }
+    m_preview->setWindowTitle(QStringLiteral("Preview - ") + FromCore(m_document.GetTitle()));
+    m_preview->show();
+    m_preview->raise();
+    const RecordRows& rows = m_document.GetRows();
+    m_preview->PlayFrom(rows.GetStartTime(std::max(rows.GetCurrentRow(), 0)));
 }
 
 // Dropped files: one document opens; anything else goes to the list, at the

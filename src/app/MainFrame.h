@@ -7,12 +7,14 @@
 #include "model/SlidewrightDoc.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
 class CCommandTable;
 class CFrameStatusBar;
 class CInsertCommands;
+class CPreviewWindow;
 class CSlidewrightView;
 class Profile;
 class QToolBar;
@@ -33,6 +35,8 @@ public:
     CFrameStatusBar& StatusPanes() { return *m_statusBar; }
     CRecentFileList& RecentFiles() { return m_recent; }
     QToolBar& Toolbar(FrameToolbar which) { return *m_toolbars[int(which)]; }
+    // The preview window once Preview ran, else nullptr.
+    CPreviewWindow* Preview() const;
 
     // Asks to save a modified document first; false when the user cancelled
     // or the file could not be opened (the error was shown).
@@ -74,6 +78,7 @@ private:
     void OnRecentFile(int index);
     void OnAbout();
     void OnViewScript();
+    void OnViewPreview();
     // The save question for a modified document; false for Cancel (or a
     // failed save).
     bool SaveModified();
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<CInsertCommands> m_insert;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
+    QPointer<CPreviewWindow> m_preview;
 };
 
 // Connects the list's own commands (Delete, Delete All, View Picture, and

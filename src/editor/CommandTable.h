@@ -39,6 +39,7 @@ enum Id : int {
     ViewStatusBar = 59393,
     ViewPicture = 32832,
     ViewScript = 32830,
+    ViewPreview = 32840,
     // Insert
     InsertPicture = 32783,
     InsertCustomColor = 32786,

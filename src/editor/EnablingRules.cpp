@@ -63,6 +63,8 @@ bool RuleAllows(int id, const EditorState& state)
         return state.hasPathName && state.rowCount > 1;
     case Command::ViewScript:
         return state.publishedScriptExists;
+    case Command::ViewPreview:
+        return state.rowCount > 1;
     case Command::ViewPicture:
         return IsPictureKind(state.currentKind);
     case Command::Play:

@@ -8,12 +8,14 @@
 #include "gui/ActionTrigger.h"
 #include "model/RecordKind.h"
 #include "model/TimeValues.h"
+#include "preview/ui/PreviewWindow.h"
 #include "support/TempDir.h"
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
@@ -270,6 +272,35 @@ private slots:
             QVERIFY(frame.Document().GetPathName().empty());
             QCOMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::EndMark}));
         }
+    }
+
+    // Preview plays the rows as they are, from the current record's start.
+    void previewFromTheCurrentRecord()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(!ActionOf(frame, ViewPreview)->isEnabled());
+        for (int id : {InsertBlack, InsertFadeIn, InsertWhite})
+            QVERIFY(TriggerAction(ActionOf(frame, id)));
+        RecordRows& rows = frame.Document().GetRows();
+        rows.SetRowDuration(0, 4000);
+        rows.SetCurrentRow(1);
+        QVERIFY(TriggerAction(ActionOf(frame, ViewPreview)));
+        CPreviewWindow* preview = frame.Preview();
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->findChild<QSlider*>()->value(), 4000);
+        QAction* pause = preview->findChild<QAction*>("previewPause");
+        QVERIFY(pause && pause->isEnabled());
+        pause->trigger();
+
+        // Again: the same window, from the new current row.
+        rows.SetCurrentRow(0);
+        QVERIFY(TriggerAction(ActionOf(frame, ViewPreview)));
+        QCOMPARE(frame.Preview(), preview);
+        QCOMPARE(preview->findChild<QSlider*>()->value(), 0);
+        preview->findChild<QAction*>("previewPause")->trigger();
+        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
     }
 
     void aboutBox()

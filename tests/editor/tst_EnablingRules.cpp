@@ -81,6 +81,8 @@ private slots:
         QTest::addRow("animated gif: view picture")<< Rows(2, 0, 3)  << int(ViewPicture) << true;
         QTest::addRow("png: view picture")         << Rows(2, 0, 4)  << int(ViewPicture) << true;
         QTest::addRow("black: view picture")       << Rows(2, 0, 5)  << int(ViewPicture) << false;
+        QTest::addRow("new: preview")              << fresh      << int(ViewPreview)     << false;
+        QTest::addRow("record: preview")           << onRecord   << int(ViewPreview)     << true;
         QTest::addRow("no script: view script")    << onRecord   << int(ViewScript)      << false;
         QTest::addRow("script: view script")       << With(fresh, &EditorState::publishedScriptExists) << int(ViewScript) << true;
 
