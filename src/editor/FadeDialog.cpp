@@ -16,7 +16,11 @@ FadeDialog::FadeDialog(int variant, int duration, const QString& link, QWidget* 
 {
     QWidget* typeBox = AddTypeGroup({tr("Fade &In"), tr("Fade &Out"), tr("&Cross Fade")}, variant, m_type);
     ShowKind(RecordKind::FadeIn + variant);
-    connect(m_type, &QButtonGroup::idClicked, this, [this](int id) { ShowKind(RecordKind::FadeIn + id); });
+    // Clicks and arrow keys alike show the chosen kind at once.
+    connect(m_type, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            ShowKind(RecordKind::FadeIn + id);
+    });
 
     auto* form = new QFormLayout;
     m_linkBox = AddEffectRows(*form, link);

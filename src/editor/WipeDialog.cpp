@@ -26,7 +26,10 @@ WipeDialog::WipeDialog(int direction, bool push, int duration, const QString& li
         AddTypeGroup({tr("Wipe &Right"), tr("Wipe &Left"), tr("Wipe &Up"), tr("Wipe D&own")}, direction, m_type);
     m_pushBox->setChecked(push);
     ShowKind(WipeKind(direction, push));
-    connect(m_type, &QButtonGroup::idClicked, this, &WipeDialog::ShowChosenKind);
+    connect(m_type, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            ShowChosenKind();
+    });
     connect(m_pushBox, &QCheckBox::toggled, this, &WipeDialog::ShowChosenKind);
 
     auto* form = new QFormLayout;
