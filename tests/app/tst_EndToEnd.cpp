@@ -124,7 +124,7 @@ private slots:
         QFile published(Q(script));
         QVERIFY(published.open(QIODevice::ReadOnly));
         const QByteArray expected = published.readAll();
-        QVERIFY(expected.contains("<imfl>"));
+        QVERIFY(expected.contains("<imfl>") && expected.contains("sunrise.jpg") && expected.contains("title.png"));
         QCOMPARE(RunCliScript(dir, document), expected);
     }
 };
