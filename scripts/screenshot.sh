@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make screenshot`: the editor on the example presentation, started on a
 # virtual X display (Xvfb) with a settings and runtime folder of its own,
-# photographed into docs/images/editor.png. It runs in the repository with
+# photographed into docs/images/editor.png, and each record dialog on a
+# record of the example into docs/images/dialog-*.png. It runs in the repository with
 # the pictures named relative to it, so no folder of this machine shows.
 set -euo pipefail
 build=${1:-build}
@@ -27,6 +28,8 @@ sleep 1
 import -window "\$window" "$out"
 kill \$editor
 wait \$editor || true
+# The five record dialogs, each opened on a record of the example.
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_ExampleDialogs" >/dev/null
 SHOOT
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$scratch/shoot.sh"
-echo "Wrote $out"
+echo "Wrote $out and the record dialogs beside it"
