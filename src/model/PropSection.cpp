@@ -258,8 +258,9 @@ CPropSection CPropSection::Parse(std::span<const std::uint8_t> stream, std::size
         throw CPropSetException("property table larger than the stream");
     // The dictionary comes on top of the cap, so what was read writes back within it.
     if (count > kMaxProperties + 1)
-        throw InputLimitError(Format("a property set section claims %u properties; at most %u and a dictionary are read",
-                                     count, kMaxProperties));
+        throw InputLimitError(
+            Format("a property set section claims %u properties; at most %u and a dictionary are read", count,
+                   kMaxProperties));
     // Values lie side by side in the stream: what they take together can never
     // be more than it holds, however often the table points at one of them.
     std::size_t taken = 0;

@@ -436,4 +436,34 @@ TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheSe
     EXPECT_NE(metafile.find(server.Host() + "/pub/rp/show/show.rp"), std::string::npos) << metafile;
 }
 
+TEST(RemotePublishCommand, ALocalScriptWithoutItsBackupStaysAndFinishSaysWhy)
+{
+    TempDir local;
+    MemoryProfile profile;
+    RecordingPrompt prompt;
+    RecordingFeedback feedback;
+    SecretText remembered;
+    TestRemoteDocument document;
+    document.pathName = local.File("show.rps").string();
+    document.publishedScript = local.File("show.rp").string();
+    local.WriteText("show.rp", "earlier");
+    fs::create_directories(local.File("show.bak/taken"));
+    DavTestServer server;
+    fs::create_directories(server.Root() / "pub");
+
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    const std::string temporary = publisher.GetData().scriptPath;
+    ASSERT_TRUE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
+    publisher.Finish(true);
+
+    EXPECT_EQ(publisher.GetFinishResult().GetMessage().rfind("cannot keep the earlier " + document.publishedScript +
+                                                                 " as " + local.File("show.bak").string() + ": ",
+                                                             0),
+              0u)
+        << publisher.GetFinishResult().GetMessage();
+    EXPECT_EQ(ReadFileText(local.File("show.rp")), "earlier");
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
 } // namespace
