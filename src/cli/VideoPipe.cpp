@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,15 +16,16 @@ extern char** environ;
 
 namespace {
 
-std::string EndsWith(const std::string& path, const char* extension)
+// True when path ends in extension (".mp4"), in any case, after a name.
+bool HasExtension(const std::string& path, const char* extension)
 {
     const std::size_t length = std::strlen(extension);
     if (path.size() <= length)
-        return {};
+        return false;
     std::string tail = path.substr(path.size() - length);
     for (char& c : tail)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == extension ? std::string(extension + 1) : std::string();
+    return tail == extension;
 }
 
 // The encoder's options for each format. H.264 and VP8 want even sizes.
@@ -49,9 +51,8 @@ VideoPipe::~VideoPipe()
 std::string VideoPipe::GetVideoFormat(const std::string& path)
 {
     for (const char* extension : {".mp4", ".webm", ".gif"}) {
-        std::string format = EndsWith(path, extension);
-        if (!format.empty())
-            return format;
+        if (HasExtension(path, extension))
+            return extension + 1;
     }
     return {};
 }
