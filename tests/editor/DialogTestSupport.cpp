@@ -49,6 +49,8 @@ PictureFiles::PictureFiles()
     QImage big(1600, 1200, QImage::Format_RGB32);
     big.fill(Qt::red);
     big.save(bigPng, "PNG");
+    broken = folder.filePath("broken.jpg");
+    Write(broken, QByteArray("\xFF\xD8\xFF\xE0 and nothing a decoder reads"));
     text = folder.filePath("notes.txt");
     Write(text, "not a picture\n");
 }

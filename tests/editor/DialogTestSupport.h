@@ -12,7 +12,7 @@ class QWidget;
 
 // Picture files of every kind the record dialogs tell apart, in a folder of
 // their own: the example JPEG, animated GIF and PNG, a single-frame GIF, a
-// 1600 x 1200 PNG and a text file.
+// 1600 x 1200 PNG, a broken JPEG and a text file.
 struct PictureFiles {
     PictureFiles();
     QTemporaryDir folder;
@@ -22,6 +22,7 @@ struct PictureFiles {
     QString png;       // 160 x 120
     QString bigPng;    // 1600 x 1200, red
     QString text;      // no picture
+    QString broken;    // a JPEG by name and first bytes that no decoder reads
 };
 
 // Counts the editing operations that marked the document modified.

@@ -354,8 +354,16 @@ private slots:
             QTRY_VERIFY(!d.IsLoading());
             QCOMPARE(d.DrawnRect(), QRect(60, 40, 160, 120));
 
+            // A JPEG no decoder reads: no preview, but OK follows the type test.
+            source->setText(files.broken);
+            QTRY_VERIFY(!d.IsLoading());
+            QCOMPARE(d.ShownKind(), RecordKind::JpegPicture);
+            QVERIFY(d.OkButton()->isEnabled());
+            QVERIFY(!d.IsPlaceholderShown());
+            QVERIFY(d.DrawnRect().isEmpty());
+
             source->setText(files.folder.filePath("missing.png")); // no file: the type stays
-            QCOMPARE(d.ShownKind(), RecordKind::PngPicture);
+            QCOMPARE(d.ShownKind(), RecordKind::JpegPicture);
             QVERIFY(!d.OkButton()->isEnabled());
             source->setText(files.text);
             QCOMPARE(d.ShownKind(), -1);
