@@ -16,9 +16,17 @@ constexpr std::size_t kMaxDescriptionSize = CSlidewrightDoc::kMaxFileSize;
 // The description from a file or, for "-", standard input.
 nlohmann::json ReadDescription(const std::string& source, CliContext& context)
 {
-    if (source == "-")
-        return nlohmann::json::parse(context.in);
     std::vector<std::uint8_t> bytes;
+    if (source == "-") {
+        // An endless standard input stops at the limit as a file does.
+        char chunk[65536];
+        while (context.in.read(chunk, sizeof chunk) || context.in.gcount() > 0) {
+            if (static_cast<std::size_t>(context.in.gcount()) > kMaxDescriptionSize - bytes.size())
+                throw std::runtime_error("standard input: larger than " + FormatByteLimit(kMaxDescriptionSize));
+            bytes.insert(bytes.end(), chunk, chunk + context.in.gcount());
+        }
+        return nlohmann::json::parse(bytes.begin(), bytes.end());
+    }
     if (Result read = ReadWholeFile(source, kMaxDescriptionSize, bytes); !read)
         throw std::runtime_error(read.GetMessage());
     return nlohmann::json::parse(bytes.begin(), bytes.end());

@@ -35,6 +35,9 @@ sw_case zero-device      1 "not a valid document: wrong file signature"         
 sw_case huge-file        1 "not a valid document: larger than 16 MB"                   "$SW_CLI" dump huge.rps
 SW_CASE_INPUT=/dev/zero \
 sw_case endless-pipe     1 "not a valid document: wrong file signature"                "$SW_CLI" dump /dev/stdin
+SW_CASE_INPUT=/dev/zero \
+sw_case endless-create   1 "the description is wrong: standard input: larger than 16 MB" \
+                                                                                        "$SW_CLI" create endless.rps -
 
 # An endless input that starts like a document stops at the size limit.
 rc=0
@@ -45,5 +48,5 @@ rc=0
 
 # Files left behind: every document as it was, no script, no metafile.
 for f in *.rps; do cmp -s "$f" "$f.before" || sw_fail "$f was changed"; done
-for f in d.rp s.rp dictionaries.ram shared-text.ram; do [ ! -e "$f" ] || sw_fail "$f was written"; done
+for f in d.rp s.rp dictionaries.ram shared-text.ram endless.rps; do [ ! -e "$f" ] || sw_fail "$f was written"; done
 echo "hostile documents: $((sw_cases_passed + 2)) checks passed"
