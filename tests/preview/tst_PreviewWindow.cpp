@@ -94,7 +94,9 @@ void PreviewWindow::playsAndPauses()
     QTRY_VERIFY(m_display->GetFrameTime() > 100);
     QVERIFY(!Action(*m_window, "previewPlay")->isEnabled());
     QVERIFY(TriggerAction(Action(*m_window, "previewPause")));
-    QTest::qWait(100); // the last frame asked for arrives
+    // The last frame asked for arrives: the one at the scrub bar's time.
+    const auto* scrub = m_window->findChild<QSlider*>("previewScrub");
+    QTRY_COMPARE(m_display->GetFrameTime(), scrub->value());
     const int stopped = m_display->GetFrameTime();
     QTest::qWait(300);
     QCOMPARE(m_display->GetFrameTime(), stopped);
