@@ -18,6 +18,7 @@
 #include "script/ScriptWriter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -35,6 +37,7 @@ namespace {
 constexpr const char* kDockSection = "Dock";
 const QString kDocumentFilter = QStringLiteral("RealPix Source Documents (*.rps);;All files (*)");
 const QSize kFirstSize(840, 600);
+constexpr int kHandOverRetryMs = 250;
 
 std::string ToCore(const QString& text)
 {
@@ -306,6 +309,12 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::OnHandedOver(const QString& text)
 {
+    // A dialog open on the current document (a record being edited, a
+    // question) finishes first: the hand-over waits until it is closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kHandOverRetryMs, this, [this, text] { OnHandedOver(text); });
+        return;
+    }
     if (isMinimized())
         showNormal();
     raise();

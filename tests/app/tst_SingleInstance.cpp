@@ -8,6 +8,8 @@
 #include "model/RecordKind.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -80,6 +82,27 @@ private slots:
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.first().first().toString(), QString());
         QVERIFY(frame.Document().GetPathName().empty());
+    }
+
+    // A document handed over while a dialog is open on the current one
+    // waits until the dialog is closed, so the dialog never writes into the
+    // rows of another document.
+    void handOverWaitsForAnOpenDialog()
+    {
+        TempDir dir;
+        WriteDocument(dir.File("show.rps").string(), {MakeRecord(K::Animate, 3000)});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.show();
+        QDialog dialog(&frame);
+        dialog.setModal(true);
+        dialog.show();
+        QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
+        frame.OnHandedOver(QString::fromStdString(dir.File("show.rps").string()));
+        QTest::qWait(400);
+        QVERIFY(frame.Document().GetPathName().empty());
+        dialog.accept();
+        QTRY_COMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::EndMark}));
     }
 
     // A socket left by an instance that died is taken over; a second
