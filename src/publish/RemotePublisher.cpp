@@ -82,13 +82,8 @@ bool CRemotePublisher::OnOK(const RemoteFields& fields)
     RemoteFields run = fields;
     run.method = NormalizeMethod(fields.method);
     SaveRemoteFields(m_profile, run);
-    RemoteRun context{m_data,
-                      run,
-                      m_prompt,
-                      m_feedback,
-                      m_limits,
-                      LoadRemoteSettings(m_profile).passive != 0,
-                      &m_rememberedPassword};
+    RemoteRun context{
+        m_data, run, m_prompt, m_feedback, m_limits, LoadRemoteSettings(m_profile).passive != 0, &m_rememberedPassword};
     if (run.method == kFtpMethod)
         return CFtpTransfer(context).Run();
     return CDavTransfer(context).Run();
@@ -118,12 +113,7 @@ Result CRemotePublisher::SaveScriptToPublishedPath()
     if (published.empty())
         return Result::Ok();
     // The earlier local script becomes the backup; without one it stays.
-    SaveFile file(published);
-    if (Result opened = file.Open(); !opened)
-        return opened;
-    if (Result written = file.Write(m_scriptText); !written)
-        return written;
-    return file.CommitKeepingBackup(LocalPublisher::GetBackupPath(published));
+    return LocalPublisher::SaveScriptFile(published, m_scriptText, m_document.GetScriptDocument().pathName);
 }
 
 void CRemotePublisher::WriteStampsBack(const RemotePublishData& data, RecordRows& rows)

@@ -92,18 +92,24 @@ bool LocalPublisher::ConfirmPictures(const PictureList& pictures)
 Result LocalPublisher::SaveScript(const std::string& chosenPath, const PictureList& pictures)
 {
     const ScriptDocument document = m_document.GetScriptDocument();
-    const std::string backup = GetBackupPath(chosenPath);
-    if (IsSameFile(chosenPath, document.pathName) || IsSameFile(backup, document.pathName))
-        return Result::Failure(Format("cannot write the script %s: it or its backup would replace the document itself",
-                                      chosenPath.c_str()));
     std::ostringstream text;
     m_counts = WriteScript(text, m_document.GetRows(), document, pictures, GetPathFileName(chosenPath),
                            PublishMode::Local, m_settings);
+    return SaveScriptFile(chosenPath, text.str(), document.pathName);
+}
+
+Result LocalPublisher::SaveScriptFile(const std::string& scriptPath, const std::string& text,
+                                      const std::string& documentPath)
+{
+    const std::string backup = GetBackupPath(scriptPath);
+    if (IsSameFile(scriptPath, documentPath) || IsSameFile(backup, documentPath))
+        return Result::Failure(Format("cannot write the script %s: it or its backup would replace the document itself",
+                                      scriptPath.c_str()));
     // The earlier script becomes the backup; when that fails nothing is replaced.
-    SaveFile file(chosenPath);
+    SaveFile file(scriptPath);
     if (Result opened = file.Open(); !opened)
         return opened;
-    if (Result written = file.Write(text.str()); !written)
+    if (Result written = file.Write(text); !written)
         return written;
     return file.CommitKeepingBackup(backup);
 }

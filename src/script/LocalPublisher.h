@@ -43,6 +43,11 @@ public:
     // "show.rp" -> "show.bak", "show.txt" -> "show..bak": the path without its
     // last three characters, then ".bak".
     static std::string GetBackupPath(const std::string& scriptPath);
+    // Puts text at scriptPath, an earlier file there becoming its backup.
+    // Refuses a path that is the document itself or whose backup would be,
+    // and replaces nothing when the backup cannot be made.
+    static Result SaveScriptFile(const std::string& scriptPath, const std::string& text,
+                                 const std::string& documentPath);
 
 private:
     bool ConfirmPictures(const PictureList& pictures);
