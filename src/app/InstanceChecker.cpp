@@ -1,5 +1,7 @@
 #include "app/InstanceChecker.h"
 
+#include "base/UserName.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -19,6 +21,17 @@ constexpr qsizetype kMaxHandOver = 64 * 1024;
 constexpr char kTerminator = '\0';
 constexpr int kConnectMs = 1000;
 constexpr int kWriteMs = 5000;
+
+// The user's name as a file name may hold it.
+QString UserPart()
+{
+    QString user = QString::fromLocal8Bit(GetCurrentUserName().c_str());
+    for (QChar& c : user) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    }
+    return user;
+}
 
 QString RuntimeFolder()
 {
@@ -52,7 +65,8 @@ CInstanceChecker::~CInstanceChecker() = default;
 
 QString CInstanceChecker::ServerName() const
 {
-    return QDir(RuntimeFolder()).filePath(m_name + QStringLiteral(".instance"));
+    // Per user by its folder, and by its name too should the folder be shared.
+    return QDir(RuntimeFolder()).filePath(m_name + QLatin1Char('-') + UserPart() + QStringLiteral(".instance"));
 }
 
 bool CInstanceChecker::LockStartup()
