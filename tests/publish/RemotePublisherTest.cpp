@@ -436,44 +436,34 @@ TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheSe
     EXPECT_NE(metafile.find(server.Host() + "/pub/rp/show/show.rp"), std::string::npos) << metafile;
 }
 
-TEST(RemotePublishCommand, ALocalScriptThatCannotBeSavedSafelyStaysAndFinishSaysWhy)
+TEST_F(DavRunTest, ALocalScriptThatCannotBeSavedSafelyStaysAndFinishSaysWhy)
 {
+    DavTestServer server;
+    document.pathName = local.WriteText("show.rps", "the document").string();
+    local.WriteText("show.rp", "earlier");
+    fs::create_directories(local.File("show.bak/taken")); // the backup's name is a full folder
+    const std::string script = local.File("show.rp").string();
     struct Case {
-        std::string published; // in the local folder
-        std::string message;   // the start of the failure, after the published path
+        std::string published;
+        std::string message; // how the failure starts
     };
     const std::vector<Case> cases = {
-        {"show.rp", "cannot keep the earlier {path} as {folder}show.bak: "}, // the backup name is a full folder
-        {"show.rps", "cannot write the script {path}: it or its backup would replace the document itself"},
+        {script, "cannot keep the earlier " + script + " as " + local.File("show.bak").string() + ": "},
+        {document.pathName,
+         "cannot write the script " + document.pathName + ": it or its backup would replace the document itself"},
     };
     for (const Case& c : cases) {
-        TempDir local;
-        MemoryProfile profile;
-        RecordingPrompt prompt;
-        RecordingFeedback feedback;
-        SecretText remembered;
-        TestRemoteDocument document;
-        document.pathName = local.WriteText("show.rps", "the document").string();
-        document.publishedScript = local.File(c.published).string();
-        local.WriteText("show.rp", "earlier");
-        fs::create_directories(local.File("show.bak/taken"));
-        DavTestServer server;
-        fs::create_directories(server.Root() / "pub");
-
+        document.publishedScript = c.published;
         CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
         ASSERT_TRUE(publisher.Prepare());
         const std::string temporary = publisher.GetData().scriptPath;
-        ASSERT_TRUE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
+        ASSERT_TRUE(publisher.OnOK({"DAV", server.Host(), "", "", ""}));
         publisher.Finish(true);
 
-        std::string message = c.message;
-        message.replace(message.find("{path}"), 6, document.publishedScript);
-        if (const auto folder = message.find("{folder}"); folder != std::string::npos)
-            message.replace(folder, 8, local.Path().string() + "/");
-        EXPECT_EQ(publisher.GetFinishResult().GetMessage().rfind(message, 0), 0u)
+        EXPECT_EQ(publisher.GetFinishResult().GetMessage().rfind(c.message, 0), 0u)
             << publisher.GetFinishResult().GetMessage();
-        EXPECT_EQ(ReadFileText(local.File("show.rp")), "earlier");
-        EXPECT_EQ(ReadFileText(local.File("show.rps")), "the document");
+        EXPECT_EQ(ReadFileText(script), "earlier");
+        EXPECT_EQ(ReadFileText(document.pathName), "the document");
         EXPECT_FALSE(fs::exists(temporary));
     }
 }
