@@ -15,6 +15,5 @@ AnimateDialog::AnimateDialog(int duration, QWidget* parent) : RecordDialog(tr("E
     auto* body = new QHBoxLayout;
     body->addWidget(KindPicture(), 0, Qt::AlignTop);
     body->addLayout(form);
-    SetBody(body);
-    SetTabChain({DurationBox()});
+    SetBody(body, DurationBox());
 }

@@ -22,13 +22,16 @@ constexpr const char* kColorKey = "Color";
 
 ColorRecordDialog::ColorRecordDialog(int paletteIndex, int duration, ColorValue color, Profile& profile,
                                      QWidget* parent)
-    : RecordDialog(tr("Edit Color Record"), duration, parent), m_profile(profile), m_list(new QComboBox(this)),
-      m_define(new QPushButton(tr("De&fine"), this)), m_reference(new QLabel(this)),
+    : RecordDialog(tr("Edit Color Record"), duration, parent), m_profile(profile),
       m_index(paletteIndex >= 0 && paletteIndex <= kCustomIndex ? paletteIndex : kCustomIndex), m_color(color)
 {
+    auto* group = new QGroupBox(tr("&Color"), this);
+    m_list = new QComboBox(group);
+    m_define = new QPushButton(tr("De&fine"), group);
+    m_reference = new QLabel(group);
     m_list->setObjectName("colorList");
-    m_reference->setObjectName("reference");
     m_define->setObjectName("define");
+    m_reference->setObjectName("reference");
     for (int i = 0; i < kPaletteColorCount; ++i)
         m_list->addItem(KindIcon(RecordKind::FirstPaletteColor + i), GetColorDisplayName(i));
     m_list->addItem(KindIcon(RecordKind::CustomColor), tr("Custom"));
@@ -37,7 +40,6 @@ ColorRecordDialog::ColorRecordDialog(int paletteIndex, int duration, ColorValue 
     connect(m_list, &QComboBox::currentIndexChanged, this, &ColorRecordDialog::OnIndexChanged);
     connect(m_define, &QPushButton::clicked, this, &ColorRecordDialog::OnDefine);
 
-    auto* group = new QGroupBox(tr("&Color"), this);
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(m_list, 1);
     listRow->addWidget(m_define);
@@ -52,8 +54,7 @@ ColorRecordDialog::ColorRecordDialog(int paletteIndex, int duration, ColorValue 
     auto* body = new QVBoxLayout;
     body->addLayout(top);
     body->addLayout(form);
-    SetBody(body);
-    SetTabChain({m_list, m_define, DurationBox()});
+    SetBody(body, m_list);
 }
 
 QString ColorRecordDialog::ReferenceText() const

@@ -30,8 +30,7 @@ FadeDialog::FadeDialog(int variant, int duration, const QString& link, QWidget* 
     auto* body = new QVBoxLayout;
     body->addLayout(top);
     body->addLayout(form);
-    SetBody(body);
-    SetTabChain({CheckedButton(*m_type), DurationBox(), m_linkBox});
+    SetBody(body, CheckedButton(*m_type));
 }
 
 void FadeDialog::ReadFields()

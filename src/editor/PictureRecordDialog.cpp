@@ -112,9 +112,13 @@ QRect ScalePreview(const QSize& picture, const QRect& area)
 
 PictureRecordDialog::PictureRecordDialog(const QString& source, int duration, Profile& profile, QWidget* parent)
     : RecordDialog(tr("Edit Picture Record"), duration, parent), m_profile(profile), m_previewArea(new QWidget(this)),
-      m_placeholder(new QLabel(m_previewArea)), m_sourceBox(new QLineEdit(source, this)),
-      m_browse(new QPushButton(tr("&Browse"), this)), m_properties(new QPlainTextEdit(this)), m_source(source)
+      m_placeholder(new QLabel(m_previewArea)), m_source(source)
 {
+    // Made in the order the Tab key visits them.
+    SpinEdit* durationBox = DurationBox();
+    m_properties = new QPlainTextEdit(this);
+    m_sourceBox = new QLineEdit(source, this);
+    m_browse = new QPushButton(tr("&Browse"), this);
     m_previewArea->setObjectName("preview");
     m_previewArea->setFixedSize(kPreviewWidth + 2 * kFrameGap, kPreviewHeight + 2 * kFrameGap);
     m_previewArea->installEventFilter(this);
@@ -132,7 +136,7 @@ PictureRecordDialog::PictureRecordDialog(const QString& source, int duration, Pr
     typeRow->addWidget(KindPicture());
     typeRow->addStretch();
     auto* form = new QFormLayout;
-    form->addRow(tr("&Duration:"), DurationBox());
+    form->addRow(tr("&Duration:"), durationBox);
     form->addRow(tr("Type:"), typeRow);
     auto* side = new QVBoxLayout;
     side->addLayout(form);
@@ -150,8 +154,7 @@ PictureRecordDialog::PictureRecordDialog(const QString& source, int duration, Pr
     auto* body = new QVBoxLayout;
     body->addLayout(top);
     body->addLayout(sourceRow);
-    SetBody(body);
-    SetTabChain({DurationBox(), m_properties, m_sourceBox, m_browse});
+    SetBody(body, durationBox);
 
     connect(&m_loading, &QFutureWatcherBase::finished, this, &PictureRecordDialog::OnPreviewLoaded);
     connect(m_sourceBox, &QLineEdit::textChanged, this, &PictureRecordDialog::OnSourceChanged);

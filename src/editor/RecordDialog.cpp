@@ -22,27 +22,32 @@ constexpr const char* kIntegerMessage = "Please enter an integer.";
 } // namespace
 
 RecordDialog::RecordDialog(const QString& caption, int duration, QWidget* parent)
-    : QDialog(parent), m_durationBox(new SpinEdit(this)), m_kindPicture(new QLabel(this)),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)), m_duration(duration)
+    : QDialog(parent), m_kindPicture(new QLabel(this)), m_duration(duration)
 {
     setWindowTitle(caption);
-    SetupSpin(*m_durationBox, duration, kMinimumDuration, kMaximumDuration, kDurationStep);
-    m_durationBox->setObjectName("duration");
     m_kindPicture->setObjectName("kindPicture");
     m_kindPicture->setFixedSize(kKindPictureSize, kKindPictureSize);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &RecordDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &RecordDialog::reject);
+}
+
+SpinEdit* RecordDialog::DurationBox()
+{
+    if (m_durationBox == nullptr) {
+        m_durationBox = new SpinEdit(this);
+        m_durationBox->setObjectName("duration");
+        SetupSpin(*m_durationBox, m_duration, kMinimumDuration, kMaximumDuration, kDurationStep);
+    }
+    return m_durationBox;
 }
 
 QPushButton* RecordDialog::OkButton() const
 {
-    return m_buttons->button(QDialogButtonBox::Ok);
+    return m_buttons != nullptr ? m_buttons->button(QDialogButtonBox::Ok) : nullptr;
 }
 
 void RecordDialog::accept()
 {
     int duration = 0;
-    if (!m_durationBox->ReadValue(duration)) {
+    if (!DurationBox()->ReadValue(duration)) {
         UiHooks::ShowMessage(this, QMessageBox::Warning, kIntegerMessage, QMessageBox::Ok);
         m_durationBox->setFocus();
         m_durationBox->selectAll();
@@ -89,35 +94,27 @@ int RecordDialog::CheckedIndex(const QButtonGroup& group, int fallback)
 
 QLineEdit* RecordDialog::AddEffectRows(QFormLayout& form, const QString& link)
 {
+    SpinEdit* duration = DurationBox();
     auto* frameRate = new SpinEdit(this);
     frameRate->setObjectName("frameRate");
     SetupSpin(*frameRate, 0, 1, 25, 1);
     frameRate->setEnabled(false);
     auto* linkBox = new QLineEdit(link, this);
     linkBox->setObjectName("link");
-    form.addRow(tr("&Duration:"), m_durationBox);
+    form.addRow(tr("&Duration:"), duration);
     form.addRow(tr("Ma&x fps:"), frameRate);
     form.addRow(tr("Link &Address:"), linkBox);
     return linkBox;
 }
 
-void RecordDialog::SetBody(QLayout* body)
+void RecordDialog::SetBody(QLayout* body, QWidget* first)
 {
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &RecordDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &RecordDialog::reject);
     auto* page = new QVBoxLayout(this);
     page->addLayout(body);
     page->addWidget(m_buttons);
     page->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void RecordDialog::SetTabChain(std::initializer_list<QWidget*> widgets)
-{
-    QWidget* previous = nullptr;
-    for (QWidget* widget : widgets) {
-        if (previous != nullptr)
-            setTabOrder(previous, widget);
-        previous = widget;
-    }
-    setTabOrder(previous, OkButton());
-    setTabOrder(OkButton(), m_buttons->button(QDialogButtonBox::Cancel));
-    (*widgets.begin())->setFocus();
+    first->setFocus();
 }

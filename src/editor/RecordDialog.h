@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <initializer_list>
-
 class SpinEdit;
 class QAbstractButton;
 class QButtonGroup;
@@ -26,6 +24,7 @@ public:
     // The kind whose picture the dialog shows; -1 for none.
     int ShownKind() const { return m_shownKind; }
 
+    // nullptr until the dialog's body is laid out (SetBody).
     QPushButton* OkButton() const;
 
     void accept() override;
@@ -38,9 +37,11 @@ public:
 protected:
     RecordDialog(const QString& caption, int duration, QWidget* parent);
 
-    SpinEdit* DurationBox() const { return m_durationBox; }
+    // The Tab key visits the fields in the order they were made, so each
+    // dialog makes its fields in the order it lays them out: the duration
+    // box is made on first use, OK and Cancel last (SetBody).
+    SpinEdit* DurationBox();
     QLabel* KindPicture() const { return m_kindPicture; }
-    QDialogButtonBox* Buttons() const { return m_buttons; }
     // Shows the picture of kind; -1 removes it.
     void ShowKind(int kind);
 
@@ -54,19 +55,17 @@ protected:
     // The rows every effect dialog has: duration, the frame rate (shown
     // disabled, holding 0: the player chooses it) and the link address.
     QLineEdit* AddEffectRows(QFormLayout& form, const QString& link);
-    // The dialog's body above OK and Cancel.
-    void SetBody(QLayout* body);
-    // Tab order: the given widgets, then OK and Cancel; the first one has
-    // the focus when the dialog opens.
-    void SetTabChain(std::initializer_list<QWidget*> widgets);
+    // The dialog's body above OK and Cancel; first has the focus when the
+    // dialog opens.
+    void SetBody(QLayout* body, QWidget* first);
 
     // Called by OK once the duration was read; reads the dialog's own fields.
     virtual void ReadFields() {}
 
 private:
-    SpinEdit* m_durationBox;
+    SpinEdit* m_durationBox = nullptr;
     QLabel* m_kindPicture;
-    QDialogButtonBox* m_buttons;
+    QDialogButtonBox* m_buttons = nullptr;
     int m_duration;
     int m_shownKind = -1;
 };

@@ -19,11 +19,11 @@ constexpr int kPushOffset = RecordKind::PushRight - RecordKind::WipeRight;
 } // namespace
 
 WipeDialog::WipeDialog(int direction, bool push, int duration, const QString& link, QWidget* parent)
-    : RecordDialog(tr("Edit Wipe Effect"), duration, parent), m_pushBox(new QCheckBox(tr("&Push"), this)),
-      m_direction(direction), m_push(push), m_link(link)
+    : RecordDialog(tr("Edit Wipe Effect"), duration, parent), m_direction(direction), m_push(push), m_link(link)
 {
     QWidget* typeBox =
         AddTypeGroup({tr("Wipe &Right"), tr("Wipe &Left"), tr("Wipe &Up"), tr("Wipe D&own")}, direction, m_type);
+    m_pushBox = new QCheckBox(tr("&Push"), this);
     m_pushBox->setChecked(push);
     ShowKind(WipeKind(direction, push));
     connect(m_type, &QButtonGroup::idToggled, this, [this](int, bool checked) {
@@ -44,8 +44,7 @@ WipeDialog::WipeDialog(int direction, bool push, int duration, const QString& li
     auto* body = new QVBoxLayout;
     body->addLayout(top);
     body->addLayout(form);
-    SetBody(body);
-    SetTabChain({CheckedButton(*m_type), m_pushBox, DurationBox(), m_linkBox});
+    SetBody(body, CheckedButton(*m_type));
 }
 
 int WipeDialog::WipeKind(int direction, bool push)

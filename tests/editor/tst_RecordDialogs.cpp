@@ -7,6 +7,7 @@
 #include "editor/FadeDialog.h"
 #include "editor/InsertCommands.h"
 #include "editor/PictureRecordDialog.h"
+#include "editor/RecordDialog.h"
 #include "editor/SpinEdit.h"
 #include "editor/WipeDialog.h"
 #include "model/RecordKind.h"
@@ -483,22 +484,43 @@ private slots:
         QCOMPARE(m_modified.count, 1);
     }
 
-    // The Tab key visits the fields in the order they are laid out.
+    // The Tab key visits the fields in the order they are laid out, from
+    // the first, and comes back round to it after Cancel.
+    void tabOrder_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("animate") << RecordKind::Animate << QStringList({"duration"});
+        QTest::newRow("fade") << RecordKind::FadeOut << QStringList({"Fade &Out", "duration", "link"});
+        QTest::newRow("wipe") << RecordKind::WipeUp << QStringList({"Wipe &Up", "&Push", "duration", "link"});
+        QTest::newRow("colour") << RecordKind::FirstPaletteColor << QStringList({"colorList", "define", "duration"});
+        QTest::newRow("picture") << RecordKind::JpegPicture
+                                 << QStringList({"duration", "properties", "source", "browse"});
+    }
+
     void tabOrder()
     {
+        QFETCH(int, kind);
+        QFETCH(QStringList, fields);
         PictureFiles files;
-        PictureRecordDialog dialog(files.jpeg, 5000, *m_profile, nullptr);
-        QStringList visited;
-        QWidget* widget = dialog.findChild<QWidget*>("duration");
-        for (int i = 0; i < 6; ++i) {
-            auto* button = qobject_cast<QAbstractButton*>(widget);
-            visited << (button != nullptr ? button->text() : widget->objectName());
-            do
-                widget = widget->nextInFocusChain();
-            while (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() != nullptr);
-        }
-        QCOMPARE(visited, QStringList({"duration", "properties", "source", "&Browse", "OK", "Cancel"}));
-        QTRY_VERIFY(!dialog.IsLoading());
+        Record(kind, 3000, files.jpeg.toLocal8Bit().toStdString(), 0);
+        QueueFill<RecordDialog>(
+            [&](RecordDialog& d) {
+                QStringList visited;
+                QWidget* focus = d.focusWidget();
+                for (int i = 0; i < fields.size() + 3; ++i) {
+                    auto* button = qobject_cast<QAbstractButton*>(focus);
+                    const bool unnamed = button != nullptr && button->objectName().isEmpty();
+                    visited << (unnamed ? button->text() : focus->objectName());
+                    QTest::keyClick(focus, Qt::Key_Tab);
+                    focus = d.focusWidget();
+                }
+                QCOMPARE(visited, fields + QStringList({"OK", "Cancel", fields.first()}));
+                if (auto* picture = qobject_cast<PictureRecordDialog*>(&d))
+                    QTRY_VERIFY(!picture->IsLoading());
+            },
+            Close::Cancel);
+        Edit();
     }
 
     void endMarkHasNoDialog()
