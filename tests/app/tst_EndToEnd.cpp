@@ -1,4 +1,6 @@
 #include "app/MainFrame.h"
+#include "editor/FadeDialog.h"
+#include "editor/SlidewrightView.h"
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
@@ -12,7 +14,11 @@
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 
@@ -58,6 +64,19 @@ QByteArray RunCliScript(const TempDir& dir, const std::filesystem::path& documen
         return {};
     }
     return cli.readAllStandardOutput();
+}
+
+// The next dialog gets the radio button labelled choice clicked, then OK.
+void QueueFadeChoice(const QString& choice)
+{
+    UiHooks::QueueDialogFiller([choice](QDialog& dialog) {
+        QVERIFY(qobject_cast<FadeDialog*>(&dialog) != nullptr);
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->text() == choice)
+                button->click();
+        }
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
 }
 
 } // namespace
@@ -126,6 +145,29 @@ private slots:
         const QByteArray expected = published.readAll();
         QVERIFY(expected.contains("<imfl>") && expected.contains("sunrise.jpg") && expected.contains("title.png"));
         QCOMPARE(RunCliScript(dir, document), expected);
+    }
+
+    // Enter and a double click on the list open the selected record's dialog.
+    void enterAndDoubleClickEdit()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(frame.Commands().Action(Command::InsertFadeIn)));
+        RecordRows& rows = frame.Document().GetRows();
+        rows.SetCurrentRow(0);
+        CSlidewrightView& view = frame.View();
+
+        QueueFadeChoice("&Cross Fade");
+        QTest::keyClick(&view, Qt::Key_Return);
+        QVERIFY(!UiHooks::HasQueuedAnswers());
+        QCOMPARE(rows.GetRowKind(0), int(RecordKind::CrossFade));
+
+        QueueFadeChoice("Fade &Out");
+        const QPoint onRow = view.visualRect(view.model()->index(0, 0)).center();
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, onRow);
+        QVERIFY(!UiHooks::HasQueuedAnswers());
+        QCOMPARE(rows.GetRowKind(0), int(RecordKind::FadeOut));
+        QVERIFY(frame.Document().IsModified());
     }
 };
 
