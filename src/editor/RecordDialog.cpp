@@ -116,5 +116,6 @@ void RecordDialog::SetBody(QLayout* body, QWidget* first)
     page->addLayout(body);
     page->addWidget(m_buttons);
     page->setSizeConstraint(QLayout::SetFixedSize);
-    first->setFocus();
+    if (first != nullptr)
+        first->setFocus();
 }
