@@ -59,18 +59,23 @@ int PictureKindOf(const std::string& path)
 } // namespace
 
 CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* parent)
-    : QTreeView(parent), m_rows(rows), m_profile(profile), m_model(new CRecordListModel(rows, this))
+    : QTableView(parent), m_rows(rows), m_profile(profile), m_model(new CRecordListModel(rows, this))
 {
     setModel(m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true); // a long list lays out in no time
+    // Rows of one height, without grid or row numbers, like a report list.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16)); // SVG icons: drawn sharp at any screen density
-    setIndentation(0);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
@@ -129,11 +134,30 @@ void CSlidewrightView::OnViewCurrentChanged(const QModelIndex& current)
 
 void CSlidewrightView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QTreeView::selectionChanged(selected, deselected);
+    QTableView::selectionChanged(selected, deselected);
     // The current row is always the one selected: a Ctrl+click cannot leave
     // it unmarked.
     if (!m_following && selectionModel()->selectedRows().isEmpty() && m_rows.GetCurrentRow() >= 0)
         ShowCurrentRow(m_rows.GetCurrentRow());
+}
+
+// The keys move from row to row as in a list: Home and End go to the first
+// and the last row, Left and Right stay on the row.
+QModelIndex CSlidewrightView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    switch (action) {
+    case MoveHome:
+        return m_model->index(0, 0);
+    case MoveEnd:
+        return m_model->index(m_model->rowCount() - 1, 0);
+    case MoveLeft:
+    case MoveRight:
+    case MoveNext:
+    case MovePrevious:
+        return currentIndex();
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
 }
 
 void CSlidewrightView::keyPressEvent(QKeyEvent* event)
@@ -143,7 +167,7 @@ void CSlidewrightView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void CSlidewrightView::mousePressEvent(QMouseEvent* event)
@@ -154,7 +178,7 @@ void CSlidewrightView::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void CSlidewrightView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QHeaderView>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 
 class CRecordListModel;
 class Profile;
@@ -11,8 +12,9 @@ class RecordRows;
 // whose widths are kept in the profile ("Editor"). Its selection is the
 // rows' current row, both ways. It takes dropped picture files at the row
 // under the drop point and owns the commands on the current row; it enables
-// nothing itself (the main window's rules do).
-class CSlidewrightView : public QTreeView {
+// nothing itself (the main window's rules do). A table view, not a tree:
+// it lays out an inserted row without walking every other row.
+class CSlidewrightView : public QTableView {
     Q_OBJECT
 
 public:
@@ -20,6 +22,8 @@ public:
     ~CSlidewrightView() override;
 
     CRecordListModel& Model() const { return *m_model; }
+    // The column header (a table view's horizontal one).
+    QHeaderView* header() const { return horizontalHeader(); }
 
     // Ascending without regard to case; equal names keep their order.
     static void SortFileNames(QStringList& names);
@@ -45,6 +49,7 @@ public slots:
     void InsertPictureFiles(const QStringList& paths, int row);
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
