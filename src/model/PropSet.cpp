@@ -22,6 +22,17 @@ void Append32(std::vector<std::uint8_t>& out, std::uint32_t value)
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+// The bytes a section's values and names keep.
+std::size_t ValueBytes(const CPropSection& section)
+{
+    std::size_t bytes = section.GetName().size();
+    for (const CPropValue& value : section.GetProperties())
+        bytes += value.data.size();
+    for (const auto& entry : section.GetDictionary())
+        bytes += entry.second.size();
+    return bytes;
+}
+
 std::uint32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     if (at > bytes.size() || bytes.size() - at < 4)
@@ -87,12 +98,17 @@ CPropSet CPropSet::Parse(std::span<const std::uint8_t> stream)
     // the stream holds, so their number stays small.
     if (count > kMaxSections)
         throw InputLimitError(Format("a property set claims %u sections; at most %u are read", count, kMaxSections));
+    std::size_t taken = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t entry = kHeaderSize + i * kSectionEntrySize;
         FormatId formatId;
         std::copy(stream.begin() + static_cast<std::ptrdiff_t>(entry),
                   stream.begin() + static_cast<std::ptrdiff_t>(entry + 16), formatId.begin());
         set.m_sections.push_back(CPropSection::Parse(stream, Read32(stream, entry + 16), formatId));
+        // Sections pointing at the same bytes would take the stream once each.
+        taken += ValueBytes(set.m_sections.back());
+        if (taken > stream.size())
+            throw InputLimitError("the property set's sections overlap: they add up to more than its stream holds");
     }
     return set;
 }

@@ -13,6 +13,7 @@ cd "$work"
 "$SW_FIXTURE" dictionaries two-dictionaries.rps 100 10     # few properties, but more than one dictionary
 "$SW_FIXTURE" shared-text shared-text.rps 20000 60000      # 220 KB: 20,000 properties on one 60 KB text
 "$SW_FIXTURE" shared-text overlapping.rps 1000 60000       # within the property cap, still overlapping
+"$SW_FIXTURE" shared-text sections.rps 1 60000 16          # one 60 KB section listed 16 times
 "$SW_FIXTURE" references references.rps 2000000            # 4 MB: two-byte references to one record
 printf '\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' > huge.rps && truncate -s 17M huge.rps
 for f in *.rps; do cp "$f" "$f.before"; done
@@ -29,6 +30,7 @@ sw_case shared-dump      1 "not a valid document: a property set section claims 
 sw_case shared-publish   1 "not a valid document: a property set section claims 20000 properties" \
                                                                                         "$SW_CLI" publish shared-text.rps --to s.rp
 sw_case overlapping      1 "not a valid document: the property set's values overlap"  "$SW_CLI" dump overlapping.rps
+sw_case sections         1 "not a valid document: the property set's sections overlap" "$SW_CLI" dump sections.rps
 sw_case references       1 "not a valid document: The archive refers back to earlier records more than 4096 times." \
                                                                                         "$SW_CLI" dump references.rps
 sw_case zero-device      1 "not a valid document: wrong file signature"                "$SW_CLI" dump /dev/zero

@@ -63,19 +63,23 @@ std::vector<std::uint8_t> Document(const std::vector<std::uint8_t>& contents, co
     return writer.Build();
 }
 
-// A property set of one summary section: the table's (id, offset) pairs
-// followed by the value bytes; offsets count from the section's start.
+// A property set of one summary section, listed `sections` times: the
+// table's (id, offset) pairs followed by the value bytes; offsets count from
+// the section's start.
 std::vector<std::uint8_t> PropertySet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& table,
-                                      const std::vector<std::uint8_t>& values)
+                                      const std::vector<std::uint8_t>& values, int sections = 1)
 {
     std::vector<std::uint8_t> out;
     Put16(out, 0xFFFE);
     Put16(out, 0);
     Put32(out, 0);
     out.insert(out.end(), 16, 0);
-    Put32(out, 1);
-    out.insert(out.end(), CSummaryInfo::kSummaryFormatId.begin(), CSummaryInfo::kSummaryFormatId.end());
-    Put32(out, 48);
+    Put32(out, static_cast<std::uint32_t>(sections));
+    const std::uint32_t start = 28 + 20 * static_cast<std::uint32_t>(sections);
+    for (int i = 0; i < sections; ++i) {
+        out.insert(out.end(), CSummaryInfo::kSummaryFormatId.begin(), CSummaryInfo::kSummaryFormatId.end());
+        Put32(out, start);
+    }
     const std::size_t sectionSize = 8 + 8 * table.size() + values.size();
     Put32(out, static_cast<std::uint32_t>(sectionSize));
     Put32(out, static_cast<std::uint32_t>(table.size()));
@@ -103,7 +107,7 @@ std::vector<std::uint8_t> RepeatedDictionary(int entries, int names)
     return Document(Contents(OneRecordArray()), PropertySet(table, dictionary));
 }
 
-std::vector<std::uint8_t> SharedText(int entries, int textBytes)
+std::vector<std::uint8_t> SharedText(int entries, int textBytes, int sections)
 {
     std::vector<std::uint8_t> text;
     Put32(text, 30); // a string of 8-bit characters
@@ -114,7 +118,7 @@ std::vector<std::uint8_t> SharedText(int entries, int textBytes)
     std::vector<std::pair<std::uint32_t, std::uint32_t>> table;
     for (int i = 0; i < entries; ++i)
         table.emplace_back(static_cast<std::uint32_t>(i + 2), at);
-    return Document(Contents(OneRecordArray()), PropertySet(table, text));
+    return Document(Contents(OneRecordArray()), PropertySet(table, text, sections));
 }
 
 std::vector<std::uint8_t> RecordReferences(int references)

@@ -13,8 +13,8 @@ namespace HostileFiles {
 // every one pointing at one dictionary of `names` names.
 std::vector<std::uint8_t> RepeatedDictionary(int entries, int names);
 // A document whose summary section points `entries` properties at one text
-// of `textBytes` bytes.
-std::vector<std::uint8_t> SharedText(int entries, int textBytes);
+// of `textBytes` bytes; the property set lists that section `sections` times.
+std::vector<std::uint8_t> SharedText(int entries, int textBytes, int sections = 1);
 // A document of one record and `references` two-byte references to it.
 std::vector<std::uint8_t> RecordReferences(int references);
 // A PNG of 10 x 7 pixels whose next chunk (of `chunkType`) claims 2 GB.

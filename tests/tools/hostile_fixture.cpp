@@ -1,6 +1,6 @@
 // Writes one hostile file for the integration scripts and the benchmark:
 //   hostile_fixture dictionaries OUT ENTRIES NAMES
-//   hostile_fixture shared-text OUT ENTRIES BYTES
+//   hostile_fixture shared-text OUT ENTRIES BYTES [SECTIONS]
 //   hostile_fixture references OUT COUNT
 //   hostile_fixture png OUT CHUNK-TYPE
 //   hostile_fixture bmp OUT WIDTH HEIGHT PIXEL-BYTES
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     if (kind == "dictionaries")
         bytes = HostileFiles::RepeatedDictionary(number(2), number(3));
     else if (kind == "shared-text")
-        bytes = HostileFiles::SharedText(number(2), number(3));
+        bytes = HostileFiles::SharedText(number(2), number(3), args.size() > 4 ? number(4) : 1);
     else if (kind == "references")
         bytes = HostileFiles::RecordReferences(number(2));
     else if (kind == "png" && args.size() > 2)
