@@ -1,4 +1,5 @@
-// A server's PROPFIND answer, as the WebDAV client reads it.
+// A server's PROPFIND answer, as the WebDAV client reads it: the type of one
+// resource (Depth 0) and a collection's listing (Depth 1).
 #include "publish/DAV.h"
 
 #include <cstddef>
@@ -7,7 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CXmlDocument document;
-    if (document.Parse(reinterpret_cast<const char*>(data), size))
+    if (document.Parse(reinterpret_cast<const char*>(data), size)) {
         (void)CDAV::ResponseIsCollection(document);
+        bool isCollection = false;
+        std::set<std::string> names;
+        (void)CDAV::ParseListing(document, "http://h/pub/show/image/", isCollection, names);
+    }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "publish/DAV.h"
 
+#include "base/PercentEncoding.h"
 #include "base/WholeFile.h"
-#include "internal/PercentEncoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -120,6 +120,84 @@ int CDAV::QueryResourceType(const std::string& url, const std::string& user, con
     return ResponseIsCollection(document) ? 1 : 0;
 }
 
+namespace {
+
+// The decoded path of a URL or of an href, without a trailing "/".
+std::string ComparablePath(const std::string& url)
+{
+    std::string path = url;
+    const auto scheme = path.find("://");
+    if (scheme != std::string::npos) {
+        const auto slash = path.find('/', scheme + 3);
+        path = slash == std::string::npos ? "/" : path.substr(slash);
+    }
+    path = PercentDecode(path.substr(0, path.find_first_of("?#")));
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool ShowsCollection(_xmlNode* response)
+{
+    // The properties come in one propstat per status; any may hold the type.
+    for (_xmlNode* propstat : CXmlDocument::FindChildElements(response, "propstat")) {
+        _xmlNode* type = CXmlDocument::FindChildElement(CXmlDocument::FindChildElement(propstat, "prop"), "resourcetype");
+        if (CXmlDocument::FindChildElement(type, "collection") != nullptr)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CDAV::ParseListing(const CXmlDocument& document, const std::string& url, bool& isCollection,
+                        std::set<std::string>& names)
+{
+    const std::string self = ComparablePath(url);
+    _xmlNode* multistatus = CXmlDocument::FindChildElement(document.GetDocumentNode(), "multistatus");
+    bool foundSelf = false;
+    isCollection = false;
+    names.clear();
+    for (_xmlNode* response : CXmlDocument::FindChildElements(multistatus, "response")) {
+        std::string href = CXmlDocument::GetText(CXmlDocument::FindChildElement(response, "href"));
+        href.erase(0, href.find_first_not_of(" \t\r\n"));
+        href.erase(href.find_last_not_of(" \t\r\n") + 1);
+        if (href.empty())
+            continue;
+        const std::string path = ComparablePath(href);
+        const bool collection = ShowsCollection(response);
+        if (path == self) {
+            foundSelf = true;
+            isCollection = collection;
+            continue;
+        }
+        const auto slash = path.rfind('/');
+        // Only direct members count; a server may answer with more.
+        if (collection || slash == std::string::npos || path.substr(0, slash) != self)
+            continue;
+        names.insert(path.substr(slash + 1));
+    }
+    if (!foundSelf)
+        names.clear();
+    return foundSelf;
+}
+
+CDAV::Listing CDAV::ListCollection(const std::string& url, const std::string& user, const std::string& password,
+                                   bool& isCollection, std::set<std::string>& names)
+{
+    isCollection = false;
+    names.clear();
+    const bool accepted = Request("PROPFIND", url, user, password, {{"Content-Type", "text/xml"}, {"Depth", "1"}},
+                                  std::string(kPropfindBody));
+    if (!accepted)
+        return GetStatus() == 404 ? Listing::Missing : Listing::Refused;
+    CXmlDocument document;
+    if (!IsXmlMediaType(GetResponseHeader("Content-Type")) || !GetResponseXML(document) ||
+        !ParseListing(document, url, isCollection, names))
+        return Listing::Refused;
+    return Listing::Listed;
+}
+
 bool CDAV::IsResource(const std::string& url, const std::string& user, const std::string& password)
 {
     return QueryResourceType(url, user, password) == 0;
@@ -160,7 +238,7 @@ std::string CDAV::GetBinaryContentType(const std::string& extension)
 std::string CDAV::EscapeSegment(const std::string& name)
 {
     // WebDAV servers take the sub-delimiters in a segment as they stand.
-    return PercentEncodeSegment(name, "-._~!$&'()*+,;=:@");
+    return EncodePathSegment(name);
 }
 
 bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,

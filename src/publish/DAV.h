@@ -2,6 +2,7 @@
 
 #include "publish/XMLHTTPRequest.h"
 
+#include <set>
 #include <string>
 
 // The WebDAV operations publishing needs, each one synchronous request. A
@@ -15,6 +16,16 @@ public:
     // PROPFIND url with Depth 0: an XML answer that does (not) show a collection.
     bool IsResource(const std::string& url, const std::string& user, const std::string& password);
     bool IsCollection(const std::string& url, const std::string& user, const std::string& password);
+    // What a PROPFIND with Depth 1 learnt about a collection.
+    enum class Listing {
+        Listed,  // an answer about url: isCollection and names are filled
+        Missing, // 404: nothing of that name
+        Refused, // any other failure, such as a server that allows Depth 0 only
+    };
+    // PROPFIND url with Depth 1: whether url is a collection, and the names
+    // of the resources (not collections) directly in it, decoded.
+    Listing ListCollection(const std::string& url, const std::string& user, const std::string& password,
+                           bool& isCollection, std::set<std::string>& names);
     // MKCOL parentUrl + name + "/".
     bool MakeCollection(const std::string& parentUrl, const std::string& name, const std::string& user,
                         const std::string& password);
@@ -36,6 +47,12 @@ public:
     static bool IsXmlMediaType(const std::string& contentType);
     // multistatus/response/propstat/prop/resourcetype/collection, first match at each step.
     static bool ResponseIsCollection(const CXmlDocument& document);
+    // The answer to ListCollection's PROPFIND for url: each
+    // multistatus/response names its resource in href (decoded, with or
+    // without scheme and host); the one naming url itself tells whether it
+    // is a collection. False when no response names url.
+    static bool ParseListing(const CXmlDocument& document, const std::string& url, bool& isCollection,
+                             std::set<std::string>& names);
     // The extension after the last "." in lower case; "" without a dot.
     static std::string GetExtension(const std::string& fileName);
     // "" when the extension has no type.

@@ -1,9 +1,12 @@
 #include "publish/FtpConnection.h"
 
-#include "internal/PercentEncoding.h"
+#include "base/CancelFlag.h"
+#include "base/PercentEncoding.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +24,7 @@ void InitCurlOnce()
 // A URL path segment: only unreserved bytes stay as they are.
 std::string EscapeSegment(const std::string& name)
 {
-    return PercentEncodeSegment(name, "-._~");
+    return PercentEncode(name, "-._~");
 }
 
 bool IsValidServer(const std::string& server)
@@ -63,12 +66,41 @@ bool IsRefusal(CURLcode code)
     }
 }
 
+// The server's replies come through the header callback; the last one that
+// says no (4xx, 5xx) is kept for the message.
+size_t CollectReply(char* data, size_t size, size_t count, void* user)
+{
+    auto* reply = static_cast<std::string*>(user);
+    const size_t bytes = size * count;
+    if (bytes >= 3 && (data[0] == '4' || data[0] == '5') && std::isdigit(static_cast<unsigned char>(data[1])) &&
+        std::isdigit(static_cast<unsigned char>(data[2]))) {
+        reply->assign(data, std::min<size_t>(bytes, 512));
+        reply->erase(reply->find_last_not_of(" \t\r\n") + 1);
+    }
+    return bytes;
+}
+
+int ReportTransfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto* connection = static_cast<CFtpConnection*>(user);
+    return connection->OnTransferProgress(static_cast<std::uint64_t>(uploaded)) ? 0 : 1;
+}
+
+// In active mode libcurl 7.88 notes a failed address conversion for the
+// data connection and goes on; its error buffer keeps the first text of a
+// transfer, so this note would stand in for whatever failed later.
+bool IsStaleNote(const std::string& text)
+{
+    return text.rfind("sa_addr inet_ntop()", 0) == 0;
+}
+
 } // namespace
 
 struct CFtpConnection::Handle {
     CURL* curl = nullptr;
     char error[CURL_ERROR_SIZE] = {};
     std::string listing;
+    std::string reply; // the last refusing reply of the server
     curl_slist* commands = nullptr;
     ~Handle()
     {
@@ -87,7 +119,12 @@ CFtpConnection::~CFtpConnection()
 
 bool CFtpConnection::IsSafeName(const std::string& name)
 {
-    return name.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
 }
 
 std::string CFtpConnection::FolderUrl(const std::string& folder) const
@@ -103,6 +140,7 @@ void CFtpConnection::Prepare(const std::string& url)
     m_handle->commands = nullptr;
     m_handle->error[0] = '\0';
     m_handle->listing.clear();
+    m_handle->reply.clear();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -120,17 +158,43 @@ void CFtpConnection::Prepare(const std::string& url)
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_settings.limits.stallSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectText);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_handle->listing);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectReply);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &m_handle->reply);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ReportTransfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+}
+
+bool CFtpConnection::OnTransferProgress(std::uint64_t uploaded)
+{
+    if (m_settings.cancel != nullptr && m_settings.cancel->IsRequested())
+        return false;
+    if (m_uploadObserver && uploaded > 0)
+        m_uploadObserver(uploaded);
+    return true;
+}
+
+std::string CFtpConnection::DescribeFailure(int code) const
+{
+    std::string text = m_handle->error;
+    if (text.empty() || IsStaleNote(text))
+        text = curl_easy_strerror(static_cast<CURLcode>(code));
+    const std::string& reply = m_handle->reply;
+    if (!reply.empty() && text.find(reply.substr(0, 3)) == std::string::npos)
+        text += " (" + reply + ")";
+    return text;
 }
 
 bool CFtpConnection::Perform()
 {
+    if (m_settings.cancel != nullptr && m_settings.cancel->IsRequested())
+        throw CFtpException("Cancelled");
     const CURLcode code = curl_easy_perform(m_handle->curl);
     if (code == CURLE_OK)
         return true;
     if (IsRefusal(code))
         return false;
-    const std::string text = m_handle->error[0] != '\0' ? m_handle->error : curl_easy_strerror(code);
-    throw CFtpException(text);
+    throw CFtpException(DescribeFailure(code));
 }
 
 void CFtpConnection::Connect()
@@ -149,7 +213,7 @@ void CFtpConnection::Connect()
     Prepare(FolderUrl(""));
     curl_easy_setopt(m_handle->curl, CURLOPT_NOBODY, 1L);
     if (!Perform())
-        throw CFtpException(m_handle->error[0] != '\0' ? m_handle->error : "Cannot log in");
+        throw CFtpException(DescribeFailure(CURLE_LOGIN_DENIED));
 }
 
 bool CFtpConnection::SetCurrentDirectory(const std::string& path)
@@ -187,20 +251,78 @@ bool CFtpConnection::FindFile(const std::string& name)
 {
     if (!m_handle || name.empty() || !IsSafeName(name))
         return false;
+    std::set<std::string> names;
+    return List("", names) && names.count(name) != 0;
+}
+
+std::string CFtpConnection::GetListedName(const std::string& line, bool machineListing)
+{
+    std::string name;
+    if (machineListing) {
+        // "type=file;size=20;modify=...; name": the facts end at the first blank.
+        const auto blank = line.find(' ');
+        if (blank == std::string::npos)
+            return "";
+        const std::string facts = line.substr(0, blank);
+        if (facts.find("type=cdir") != std::string::npos || facts.find("type=pdir") != std::string::npos)
+            return "";
+        name = line.substr(blank + 1);
+    } else {
+        // "-rw-r--r-- 1 owner group 20 Jan 01 10:00 name" (Unix form) or
+        // "01-01-20 10:00AM 20 name" (DOS form): the name is the rest of the
+        // line after the ninth or the fourth field.
+        const bool unix = !line.empty() && std::strchr("-dlbcps", line[0]) != nullptr;
+        std::size_t at = 0;
+        for (int field = 0; field < (unix ? 8 : 3); ++field) {
+            at = line.find_first_not_of(' ', at);
+            at = at == std::string::npos ? at : line.find(' ', at);
+            if (at == std::string::npos)
+                return "";
+        }
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            return "";
+        name = line.substr(at);
+        if (unix && line[0] == 'l')
+            name = name.substr(0, name.find(" -> "));
+    }
+    return name == "." || name == ".." ? "" : name;
+}
+
+bool CFtpConnection::List(const std::string& command, std::set<std::string>& names)
+{
     Prepare(FolderUrl(m_folder));
-    curl_easy_setopt(m_handle->curl, CURLOPT_DIRLISTONLY, 1L);
+    if (command.empty())
+        curl_easy_setopt(m_handle->curl, CURLOPT_DIRLISTONLY, 1L);
+    else
+        curl_easy_setopt(m_handle->curl, CURLOPT_CUSTOMREQUEST, command.c_str());
     if (!Perform())
         return false;
+    names.clear();
     std::stringstream lines(m_handle->listing);
     std::string line;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (!command.empty())
+            line = GetListedName(line, command == "MLSD");
         // Some servers list names with the folder in front.
         const auto slash = line.rfind('/');
         if (slash != std::string::npos && slash + 1 < line.size())
             line.erase(0, slash + 1);
-        if (line == name)
+        if (!line.empty())
+            names.insert(line);
+    }
+    return true;
+}
+
+bool CFtpConnection::ListNames(std::set<std::string>& names)
+{
+    names.clear();
+    if (!m_handle)
+        return false;
+    for (const char* command : {"", "MLSD", "LIST"}) {
+        if (List(command, names))
             return true;
     }
     return false;

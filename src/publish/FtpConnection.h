@@ -2,9 +2,14 @@
 
 #include "publish/TransferLimits.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+
+class CancelFlag;
 
 // A failed FTP connection (no answer, login refused, connection lost); the
 // message is the error text shown to the user.
@@ -26,6 +31,7 @@ public:
         std::string password;
         bool passive = false; // active mode (PORT/EPRT) unless set
         TransferLimits limits;
+        const CancelFlag* cancel = nullptr; // set: no further command, a store in flight aborted
     };
 
     explicit CFtpConnection(const Settings& settings);
@@ -42,12 +48,26 @@ public:
     // True when an entry (file or folder) of exactly this name is in the
     // current folder; asks the server every time.
     bool FindFile(const std::string& name);
+    // The names of the entries of the current folder, from one listing:
+    // NLST, then MLSD and LIST for servers that refuse the one before.
+    // False when all three were refused.
+    bool ListNames(std::set<std::string>& names);
     // Stores the local file in the current folder under remoteName, in binary mode.
     bool PutFile(const std::string& localPath, const std::string& remoteName);
     void Close();
 
-    // A name with CR, LF or NUL would change the command it is sent in.
+    // Called while a store goes out with the bytes of it sent so far.
+    using UploadObserver = std::function<void(std::uint64_t sent)>;
+    void SetUploadObserver(UploadObserver observer) { m_uploadObserver = std::move(observer); }
+    // Called from libcurl's progress callback; false aborts the transfer.
+    bool OnTransferProgress(std::uint64_t uploaded);
+
+    // A name with a control character (CR, LF, TAB, NUL...) cannot be sent:
+    // a line break would end the command early, and the client refuses the rest.
     static bool IsSafeName(const std::string& name);
+    // One line of a LIST or MLSD answer reduced to the entry's name; "" for
+    // lines that name none (totals, the folder itself, its parent).
+    static std::string GetListedName(const std::string& line, bool machineListing);
 
 private:
     struct Handle;
@@ -55,8 +75,13 @@ private:
     // Runs the prepared transfer; false for a refusal, throws for the rest.
     bool Perform();
     void Prepare(const std::string& url);
+    // The failure as the user reads it, whatever libcurl's error buffer kept.
+    std::string DescribeFailure(int code) const;
+    // One listing of the current folder: "" for NLST, else the command.
+    bool List(const std::string& command, std::set<std::string>& names);
 
     Settings m_settings;
     std::unique_ptr<Handle> m_handle;
     std::string m_folder; // URL path of the current folder, "" or ending in "/"
+    UploadObserver m_uploadObserver;
 };

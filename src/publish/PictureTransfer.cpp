@@ -1,5 +1,7 @@
 #include "publish/PictureTransfer.h"
 
+#include "base/CancelFlag.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -44,7 +46,8 @@ TimeValue PictureTransfer::GetStoredForm(TimeValue time)
     return stored;
 }
 
-int PictureTransfer::Run(RemotePublishData& data, const ExistsFunction& exists, const SendFunction& send)
+std::vector<PictureTransfer::Picture> PictureTransfer::Select(RemotePublishData& data, const ExistsFunction& exists,
+                                                             const CancelFlag* cancel)
 {
     if (data.locationChanged) {
         // Another server or folder: what was sent before is not there.
@@ -52,25 +55,46 @@ int PictureTransfer::Run(RemotePublishData& data, const ExistsFunction& exists, 
             time = DefaultStamp();
         data.locationChanged = false;
     }
-    int failed = 0;
+    std::vector<Picture> pictures;
     for (std::size_t i = 0; i < data.pictures.size() && i < data.times.size(); ++i) {
+        if (cancel != nullptr && cancel->IsRequested())
+            break;
         const std::string& path = data.pictures[i];
-        const std::string name = GetPictureName(path);
         TimeValue fileTime = 0;
         if (path.empty() || !GetFileTime(path, fileTime))
             continue;
-        const TimeValue stored = GetStoredForm(fileTime);
+        Picture picture{i, path, GetPictureName(path), GetStoredForm(fileTime), 0};
         // The server is asked only when the stamp alone would skip the
         // picture: a never-sent or changed picture goes whatever it holds.
-        const bool needed = IsDefaultStamp(data.times[i]) || data.times[i] != stored || !exists(name);
+        const bool needed =
+            IsDefaultStamp(data.times[i]) || data.times[i] != picture.stored || !exists(picture.name);
         if (!needed)
             continue;
-        if (send(path, name)) {
-            data.times[i] = stored;
-            data.timesChanged = true;
-        } else {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        picture.size = error ? 0 : static_cast<std::uint64_t>(size);
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+void PictureTransfer::MarkSent(RemotePublishData& data, const Picture& picture)
+{
+    data.times.at(picture.index) = picture.stored;
+    data.timesChanged = true;
+}
+
+int PictureTransfer::Run(RemotePublishData& data, const ExistsFunction& exists, const SendFunction& send,
+                         const CancelFlag* cancel)
+{
+    int failed = 0;
+    for (const Picture& picture : Select(data, exists, cancel)) {
+        if (cancel != nullptr && cancel->IsRequested())
+            break;
+        if (send(picture.path, picture.name))
+            MarkSent(data, picture);
+        else
             ++failed;
-        }
     }
     return failed;
 }

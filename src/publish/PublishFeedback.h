@@ -1,10 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+// How far the pictures of a run have gone.
+struct TransferProgress {
+    int picturesDone = 0;   // sends that ended, arrived or not
+    int picturesToSend = 0; // what the run found to send
+    std::uint64_t bytesSent = 0; // of the pictures to send, the ones in flight included
+    std::uint64_t bytesToSend = 0;
+};
+
 // What a remote publishing run shows while it works: the progress line, the
-// wait cursor and the focus of the dialog's Directory field. Messages go
-// through UserPrompt.
+// wait cursor, the focus of the dialog's Directory field and how far the
+// pictures have gone. Messages go through UserPrompt.
+//
+// A run may be driven from a worker thread, and with several connections
+// its calls come from more than one thread; they never overlap, so an
+// implementation only has to hand them to its own thread.
 class PublishFeedback {
 public:
     virtual ~PublishFeedback() = default;
@@ -14,4 +27,6 @@ public:
     virtual void EndWaitCursor() = 0;
     // The run found that the typed directory cannot be entered.
     virtual void FocusDirectoryField() = 0;
+    // After the pictures to send are known, as bytes go out, and after each send.
+    virtual void ShowTransferProgress(const TransferProgress&) {}
 };

@@ -82,11 +82,19 @@ bool CRemotePublisher::OnOK(const RemoteFields& fields)
     RemoteFields run = fields;
     run.method = NormalizeMethod(fields.method);
     SaveRemoteFields(m_profile, run);
-    RemoteRun context{
-        m_data, run, m_prompt, m_feedback, m_limits, LoadRemoteSettings(m_profile).passive != 0, &m_rememberedPassword};
-    if (run.method == kFtpMethod)
-        return CFtpTransfer(context).Run();
-    return CDavTransfer(context).Run();
+    const RemoteSettings settings = LoadRemoteSettings(m_profile);
+    RemoteRun context{m_data,
+                      run,
+                      m_prompt,
+                      m_feedback,
+                      m_limits,
+                      settings.passive != 0,
+                      &m_rememberedPassword,
+                      settings.connections,
+                      m_cancel};
+    const bool ok = run.method == kFtpMethod ? CFtpTransfer(context).Run() : CDavTransfer(context).Run();
+    m_cancelled = !ok && context.Cancelled();
+    return ok;
 }
 
 void CRemotePublisher::Finish(bool dialogOk)
@@ -94,12 +102,17 @@ void CRemotePublisher::Finish(bool dialogOk)
     m_finishResult = SaveScriptToPublishedPath();
     if (!dialogOk)
         return;
-    if (m_data.timesChanged) {
-        WriteStampsBack(m_data, m_document.GetEditableRows());
-        m_document.SetModified();
-    }
+    KeepSentStamps();
     if (m_settings.genRAM && m_finishResult)
         m_finishResult = WriteRemoteMetafile();
+}
+
+void CRemotePublisher::KeepSentStamps()
+{
+    if (!m_data.timesChanged)
+        return;
+    WriteStampsBack(m_data, m_document.GetEditableRows());
+    m_document.SetModified();
 }
 
 Result CRemotePublisher::SaveScriptToPublishedPath()

@@ -9,6 +9,7 @@
 
 #include <string>
 
+class CancelFlag;
 class Profile;
 class RecordRows;
 class RemoteDocument;
@@ -24,6 +25,11 @@ public:
                      SecretText& rememberedPassword);
 
     void SetLimits(const TransferLimits& limits) { m_limits = limits; }
+    // Checked between the requests of a run (and by a transfer in flight);
+    // a cancelled run keeps the times of the pictures it sent, as a failed
+    // one does, and shows no message.
+    void SetCancelFlag(const CancelFlag* cancel) { m_cancel = cancel; }
+    bool WasCancelled() const { return m_cancelled; }
 
     // False when the user stopped at the question about an unreachable picture.
     bool Prepare();
@@ -34,6 +40,10 @@ public:
     // local script (and the metafile) could be written, or what failed.
     void Finish(bool dialogOk);
     const Result& GetFinishResult() const { return m_finishResult; }
+    // For a face without a dialog to try again in (the command line): after
+    // a failed or cancelled run, the pictures that were sent keep their new
+    // stamps in the rows, so the next run sends only the rest.
+    void KeepSentStamps();
 
     RemotePublishData& GetData() { return m_data; }
     const RemotePublishData& GetData() const { return m_data; }
@@ -61,6 +71,8 @@ private:
     SecretText& m_rememberedPassword;
     ScriptSettings m_settings;
     TransferLimits m_limits;
+    const CancelFlag* m_cancel = nullptr;
+    bool m_cancelled = false;
     RemotePublishData m_data;
     std::string m_scriptText; // what the temporary file holds
     Result m_finishResult = Result::Ok();

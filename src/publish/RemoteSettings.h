@@ -23,11 +23,13 @@ inline constexpr SettingKey<RemoteFields> kRemoteFieldKeys[] = {
 
 // Values of remote publishing that no dialog field shows.
 struct RemoteSettings {
-    int passive = 0; // non-zero: FTP in passive mode, where active mode cannot work
+    int passive = 0;     // non-zero: FTP in passive mode, where active mode cannot work
+    int connections = 4; // WebDAV uploads at once; FTP always uses one connection
 };
 
 inline constexpr SettingKey<RemoteSettings> kRemoteKeys[] = {
     {kFtpMethod, "Passive", &RemoteSettings::passive},
+    {"Publish", "Connections", &RemoteSettings::connections, 1, 8},
 };
 
 // Missing keys take the defaults above.

@@ -1,5 +1,7 @@
 #include "publish/XMLHTTPRequest.h"
 
+#include "base/CancelFlag.h"
+
 #include <curl/curl.h>
 
 #include <cstring>
@@ -125,26 +127,24 @@ static size_t CollectHeader(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-bool CXMLHTTPRequest::Send(const RequestBody& body)
+static int ReportTransfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
 {
-    if (!m_request || !m_request->opened || m_request->sent)
-        return false;
-    m_request->sent = true;
-    CURL* curl = m_handle->curl;
-    curl_easy_reset(curl); // keeps the connection cache
-    curl_easy_setopt(curl, CURLOPT_URL, m_request->url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_limits.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_limits.stallSeconds);
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, m_request->method.c_str());
-    if (!m_request->user.empty() || !m_request->password.empty()) {
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
-        curl_easy_setopt(curl, CURLOPT_USERNAME, m_request->user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_request->password.c_str());
-    }
+    auto* request = static_cast<CXMLHTTPRequest*>(user);
+    return request->OnTransferProgress(static_cast<std::uint64_t>(uploaded)) ? 0 : 1;
+}
 
+bool CXMLHTTPRequest::OnTransferProgress(std::uint64_t uploaded)
+{
+    if (m_cancel != nullptr && m_cancel->IsRequested())
+        return false;
+    if (m_uploadObserver && uploaded > 0)
+        m_uploadObserver(uploaded);
+    return true;
+}
+
+void CXMLHTTPRequest::SetMethodAndBody(const RequestBody& body)
+{
+    CURL* curl = m_handle->curl;
     const char* data = nullptr;
     size_t size = 0;
     if (const auto* text = std::get_if<std::string>(&body)) {
@@ -154,10 +154,75 @@ bool CXMLHTTPRequest::Send(const RequestBody& body)
         data = reinterpret_cast<const char*>(bytes->data());
         size = bytes->size();
     }
-    if (!std::holds_alternative<std::monostate>(body)) {
+    if (std::holds_alternative<std::monostate>(body)) {
+        // Back from the previous request's body to none.
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, size == 0 ? "" : data);
     }
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, m_request->method.c_str());
+}
+
+void CXMLHTTPRequest::SetCredentials()
+{
+    CURL* curl = m_handle->curl;
+    if (m_request->user.empty() && m_request->password.empty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_NONE);
+        curl_easy_setopt(curl, CURLOPT_USERNAME, nullptr);
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, nullptr);
+        return;
+    }
+    // With one scheme chosen, libcurl sends Basic at once and answers with
+    // the Digest nonce it kept from the last challenge on this handle; with
+    // both, the first request goes without credentials to learn the scheme.
+    long schemes = CURLAUTH_BASIC | CURLAUTH_DIGEST;
+    if (m_authScheme == HttpAuthScheme::Basic)
+        schemes = CURLAUTH_BASIC;
+    else if (m_authScheme == HttpAuthScheme::Digest)
+        schemes = CURLAUTH_DIGEST;
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, schemes);
+    curl_easy_setopt(curl, CURLOPT_USERNAME, m_request->user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, m_request->password.c_str());
+}
+
+void CXMLHTTPRequest::LearnAuthScheme()
+{
+    if (m_authScheme != HttpAuthScheme::Ask || (m_request->user.empty() && m_request->password.empty()))
+        return;
+    long offered = 0;
+    curl_easy_getinfo(m_handle->curl, CURLINFO_HTTPAUTH_AVAIL, &offered);
+    // libcurl answers a challenge offering both with Digest.
+    if ((offered & CURLAUTH_DIGEST) != 0)
+        m_authScheme = HttpAuthScheme::Digest;
+    else if ((offered & CURLAUTH_BASIC) != 0)
+        m_authScheme = HttpAuthScheme::Basic;
+}
+
+bool CXMLHTTPRequest::CredentialsRefused() const
+{
+    return m_request && m_request->status == 401 && (!m_request->user.empty() || !m_request->password.empty());
+}
+
+bool CXMLHTTPRequest::Send(const RequestBody& body)
+{
+    if (!m_request || !m_request->opened || m_request->sent)
+        return false;
+    m_request->sent = true;
+    if (m_cancel != nullptr && m_cancel->IsRequested())
+        return false;
+    // No curl_easy_reset between requests: it would forget the scheme and
+    // the Digest nonce, and every request would be answered 401 first.
+    // Every option a request depends on is set here each time instead.
+    CURL* curl = m_handle->curl;
+    curl_easy_setopt(curl, CURLOPT_URL, m_request->url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_limits.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_limits.stallSeconds);
+    SetMethodAndBody(body);
+    SetCredentials();
 
     curl_slist* headers = nullptr;
     for (const std::string& header : m_request->headers)
@@ -170,16 +235,21 @@ bool CXMLHTTPRequest::Send(const RequestBody& body)
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_request->body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, m_request.get());
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ReportTransfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
 
     const CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
     if (result != CURLE_OK) {
         m_request->responseHeaders.clear();
         m_request->body.clear();
         return false;
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_request->status);
+    LearnAuthScheme();
     return true;
 }
 

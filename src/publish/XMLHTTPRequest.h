@@ -4,18 +4,28 @@
 #include "publish/XmlDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+class CancelFlag;
+
 // A request body: none, a text, or bytes.
 using RequestBody = std::variant<std::monostate, std::string, std::vector<std::uint8_t>>;
 
+// How the credentials go: Ask sends the first request without them and lets
+// the server's challenge choose Basic or Digest.
+enum class HttpAuthScheme { Ask, Basic, Digest };
+
 // One synchronous HTTP request at a time, over libcurl. Create makes a fresh
-// request (nothing of the previous one is kept but the connection, which is
-// reused when the next request goes to the same server); the other operations
+// request; what is kept of the previous one is the connection (reused when
+// the next request goes to the same server) and the authentication the
+// server asked for: once a challenge chose the scheme, later requests send
+// Basic credentials at once, and Digest ones with the nonce the connection
+// already holds, instead of being answered 401 first. The other operations
 // fail at once before the first Create.
 class CXMLHTTPRequest {
 public:
@@ -43,6 +53,22 @@ public:
     void SetLimits(const TransferLimits& limits) { m_limits = limits; }
     const TransferLimits& GetLimits() const { return m_limits; }
 
+    // The scheme a challenge chose, so another connection of the same run
+    // can start with it; Ask until a request with credentials was answered.
+    HttpAuthScheme GetAuthScheme() const { return m_authScheme; }
+    void SetAuthScheme(HttpAuthScheme scheme) { m_authScheme = scheme; }
+    // True when the last answer was 401 although credentials were sent:
+    // the server refused the user name or the password.
+    bool CredentialsRefused() const;
+
+    // Set: Send fails at once, and a transfer in flight is aborted.
+    void SetCancelFlag(const CancelFlag* cancel) { m_cancel = cancel; }
+    // Called while a body goes out with the bytes of it sent so far.
+    using UploadObserver = std::function<void(std::uint64_t sent)>;
+    void SetUploadObserver(UploadObserver observer) { m_uploadObserver = std::move(observer); }
+    // Called from libcurl's progress callback; false aborts the transfer.
+    bool OnTransferProgress(std::uint64_t uploaded);
+
     // The URL with every byte that may not stand in a URL (blanks, controls,
     // non-ASCII, quotes, angle brackets...) percent-encoded; the rest unchanged.
     static std::string EscapeUrl(const std::string& url);
@@ -53,6 +79,13 @@ public:
 private:
     struct Handle;
     std::unique_ptr<Handle> m_handle;
+    void SetMethodAndBody(const RequestBody& body);
+    void SetCredentials();
+    void LearnAuthScheme();
+
     std::unique_ptr<Request> m_request;
     TransferLimits m_limits;
+    HttpAuthScheme m_authScheme = HttpAuthScheme::Ask;
+    const CancelFlag* m_cancel = nullptr;
+    UploadObserver m_uploadObserver;
 };

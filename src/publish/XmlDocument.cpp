@@ -32,14 +32,42 @@ _xmlNode* CXmlDocument::GetDocumentNode() const
     return reinterpret_cast<xmlNodePtr>(m_doc.get());
 }
 
+static bool IsElementNamed(xmlNodePtr node, const std::string& name)
+{
+    return node->type == XML_ELEMENT_NODE && node->name != nullptr && name == reinterpret_cast<const char*>(node->name);
+}
+
 _xmlNode* CXmlDocument::FindChildElement(_xmlNode* node, const std::string& name)
 {
     if (node == nullptr)
         return nullptr;
     for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE && child->name != nullptr &&
-            name == reinterpret_cast<const char*>(child->name))
+        if (IsElementNamed(child, name))
             return child;
     }
     return nullptr;
+}
+
+std::vector<_xmlNode*> CXmlDocument::FindChildElements(_xmlNode* node, const std::string& name)
+{
+    std::vector<_xmlNode*> found;
+    if (node == nullptr)
+        return found;
+    for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+        if (IsElementNamed(child, name))
+            found.push_back(child);
+    }
+    return found;
+}
+
+std::string CXmlDocument::GetText(_xmlNode* node)
+{
+    std::string text;
+    if (node == nullptr)
+        return text;
+    for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+        if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content != nullptr)
+            text += reinterpret_cast<const char*>(child->content);
+    }
+    return text;
 }

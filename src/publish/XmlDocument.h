@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -27,6 +28,10 @@ public:
     // The first direct child element of node whose local name (without a
     // namespace prefix) is exactly name; null when there is none.
     static _xmlNode* FindChildElement(_xmlNode* node, const std::string& name);
+    // Every direct child element of node with that local name, in order.
+    static std::vector<_xmlNode*> FindChildElements(_xmlNode* node, const std::string& name);
+    // The text the element holds (its text and CDATA children joined).
+    static std::string GetText(_xmlNode* node);
 
 private:
     struct Free {

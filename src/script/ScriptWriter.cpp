@@ -2,6 +2,7 @@
 
 #include "model/Color.h"
 #include "base/Format.h"
+#include "base/PercentEncoding.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "base/Version.h"
@@ -198,8 +199,10 @@ std::string ScriptWriter::FormatImageList() const
     std::string text;
     for (int index = 0; index < m_pictures.GetCount(); ++index) {
         const std::string& path = m_pictures.GetPath(index);
-        const std::string name =
-            m_mode == PublishMode::Local ? GetLocalFileUrl(path) : "image/" + GetPathFileName(path);
+        // The remote reference is a relative URL: the name is encoded as the
+        // upload's URL encodes it, so "a#1.jpg" asks for that very file.
+        const std::string name = m_mode == PublishMode::Local ? GetLocalFileUrl(path)
+                                                              : "image/" + EncodePathSegment(GetPathFileName(path));
         text += m_ind1 + Format("<image handle=\"%d\" name=\"%s\"/>\n", index + 1, EscapeAttribute(name).c_str());
     }
     return text;

@@ -164,11 +164,14 @@ TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
     for (const std::string& path : server.Uploads())
         EXPECT_EQ(path.find('\n'), std::string::npos);
     EXPECT_TRUE(fs::exists(server.Root() / "show" / "image" / "a.jpg"));
-    // FTP counts the refusal as a failed send, which it does not report; the
-    // picture keeps its old time.
+    // FTP cannot carry the name at all: the picture keeps its old time, the
+    // others go, and the run fails naming it.
     if (std::string(GetParam()) == "FTP") {
-        EXPECT_TRUE(ok);
+        EXPECT_FALSE(ok);
         EXPECT_TRUE(IsDefaultStamp(publisher.GetData().times.back()));
+        ASSERT_EQ(prompt.errors.size(), 2u);
+        EXPECT_NE(prompt.errors[0].find("'x\r\nDELE a.jpg'"), std::string::npos) << prompt.errors[0];
+        EXPECT_EQ(prompt.errors[1].rfind("Sorry, failed to transfer image(s) to directory:", 0), 0u);
     }
 }
 
@@ -187,8 +190,11 @@ TEST_F(DavRunTest, FailuresEndWithTheirMessage)
     ASSERT_TRUE(publisher.Prepare());
     const std::string base = "http://" + server.Host() + "/";
 
+    // A wrong password: one challenge, the Part's message and the reason.
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "", "alice", "wrong"}));
-    EXPECT_EQ(prompt.errors.back(), "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base + "/");
+    EXPECT_EQ(prompt.errors.back(), "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base +
+                                        "/\n\nThe server refused the user name or password.");
+    EXPECT_EQ(server.Log(), (std::vector<std::string>{"OPTIONS / 401", "OPTIONS / 401"}));
 
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "locked", "alice", "secret"}));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base + "locked/");
@@ -274,7 +280,7 @@ TEST_F(FtpRunTest, LoginFailureShowsOnlyTheErrorText)
 
 TEST_F(FtpRunTest, FoldersThatCannotBeReached)
 {
-    FtpTestServer server({"alice", "secret", {"pub/show"}, {"ro"}});
+    FtpTestServer server({"alice", "secret", {"pub/show", "ro/show/image"}, {}});
     EXPECT_FALSE(Run(server, "missing"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote directory:\n\n'missing'");
     EXPECT_EQ(feedback.focusDirectory, 1);
@@ -286,27 +292,41 @@ TEST_F(FtpRunTest, FoldersThatCannotBeReached)
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote project directory:\n\n'show'");
     EXPECT_EQ(remembered.Reveal(), "secret");
 
-    fs::create_directories(server.Root() / "ro" / "show");
     EXPECT_FALSE(Run(server, "ro"));
     EXPECT_TRUE(feedback.Showed("Creating directory 'image'"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote image directory:\n\n'show/image'");
-    EXPECT_TRUE(server.Uploads().empty());
+    EXPECT_EQ(server.Uploads(), std::vector<std::string>{"ro/show/show.rp"});
     EXPECT_EQ(feedback.waiting, 0);
 }
 
-TEST_F(FtpRunTest, AnUploadCutShortIsNotCountedAsSent)
+// What the server refused to store is reported as the WebDAV run reports it,
+// and the dialog stays open (these runs used to end with OK).
+TEST_F(FtpRunTest, RefusedStoresFailTheRun)
 {
+    // A project folder the server will not write into: the script fails
+    // and ends the run.
+    FtpTestServer readOnly({"alice", "secret", {}, {"ro"}});
+    fs::create_directories(readOnly.Root() / "ro" / "show");
+    EXPECT_FALSE(Run(readOnly, "ro"));
+    EXPECT_EQ(prompt.errors, std::vector<std::string>{"Sorry, couldn't create the script file \n'show.rp' at project "
+                                                      "directory:\n\nftp://" +
+                                                      readOnly.Host() + "/ro/show/"});
+
     // The server keeps a piece of b.jpg but answers 451: the name is there,
-    // the picture is not.
-    FtpTestServer server({}, {"b.jpg"});
+    // the picture is not. The others keep their new times.
+    prompt.errors.clear();
+    FtpTestServer cutShort({}, {"b.jpg"});
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
-    EXPECT_TRUE(publisher.OnOK({"FTP", server.Host(), "", "alice", "secret"}));
-    ASSERT_TRUE(fs::exists(server.Root() / "show" / "image" / "b.jpg"));
+    EXPECT_FALSE(publisher.OnOK({"FTP", cutShort.Host(), "", "alice", "secret"}));
+    EXPECT_EQ(prompt.errors, std::vector<std::string>{"Sorry, failed to transfer image(s) to directory:\n\nftp://" +
+                                                      cutShort.Host() + "/show/image/"});
+    ASSERT_TRUE(fs::exists(cutShort.Root() / "show" / "image" / "b.jpg"));
     const auto& times = publisher.GetData().times;
     EXPECT_FALSE(IsDefaultStamp(times[0]));
     EXPECT_TRUE(IsDefaultStamp(times[1]));
     EXPECT_FALSE(IsDefaultStamp(times[2]));
+    EXPECT_TRUE(publisher.GetData().timesChanged);
 }
 
 TEST_F(FtpRunTest, EmptyDirectoryUsesTheLoginFolder)

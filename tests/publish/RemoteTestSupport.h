@@ -6,6 +6,7 @@
 #include "publish/RemoteDocument.h"
 #include "support/RecordingPrompt.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,19 @@ public:
     std::vector<std::string> progress;
     int waiting = 0;
     int focusDirectory = 0;
+    std::vector<TransferProgress> transfers;
+    std::function<void(const TransferProgress&)> onTransfer; // called with each one
 
     void SetProgressText(const std::string& text) override { progress.push_back(text); }
     void BeginWaitCursor() override { ++waiting; }
     void EndWaitCursor() override { --waiting; }
     void FocusDirectoryField() override { ++focusDirectory; }
+    void ShowTransferProgress(const TransferProgress& progress) override
+    {
+        transfers.push_back(progress);
+        if (onTransfer)
+            onTransfer(progress);
+    }
 
     bool Showed(const std::string& line) const
     {

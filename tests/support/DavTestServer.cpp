@@ -16,7 +16,7 @@ DavTestServer::DavTestServer(const Options& options)
              << "server.port = " << m_port << "\n"
              << "server.errorlog = \"" << dir << "/error.log\"\n"
              << "server.upload-dirs = ( \"" << dir << "\" )\n"
-             << "server.modules = ( \"mod_webdav\", \"mod_accesslog\""
+             << "server.modules = ( \"mod_webdav\", \"mod_accesslog\", \"mod_access\""
              << (options.user.empty() ? "" : ", \"mod_auth\", \"mod_authn_file\"")
              << " )\n"
              // A piped log is written at once; a file log is held back for seconds.
@@ -33,6 +33,8 @@ DavTestServer::DavTestServer(const Options& options)
                  << "auth.require = ( \"\" => ( \"method\" => \"" << options.authMethod
                  << "\", \"realm\" => \"dav\", \"require\" => \"valid-user\" ) )\n";
         }
+        if (options.refuseDepthOne)
+            conf << "$REQUEST_HEADER[\"Depth\"] == \"1\" { url.access-deny = ( \"\" ) }\n";
         if (!options.readOnlyPrefix.empty())
             conf << "$HTTP[\"url\"] =^ \"" << options.readOnlyPrefix << "\" { webdav.is-readonly = \"enable\" }\n";
         std::ofstream(m_dir.Path() / "lighttpd.conf") << conf.str();
@@ -83,4 +85,25 @@ std::vector<std::string> DavTestServer::AcceptedPaths(const std::string& method)
             paths.push_back(path);
     }
     return paths;
+}
+
+int DavTestServer::CountStatus(int wanted) const
+{
+    int count = 0;
+    for (const std::string& line : Log()) {
+        if (line.size() > 4 && line.substr(line.size() - 4) == " " + std::to_string(wanted))
+            ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> DavTestServer::Log() const
+{
+    LetTheLogCatchUp();
+    std::vector<std::string> lines;
+    std::ifstream in(m_dir.Path() / "access.log");
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
 }

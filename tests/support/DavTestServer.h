@@ -17,6 +17,7 @@ class DavTestServer {
         std::string password;
         std::string authMethod = "basic"; // or "digest"
         std::string readOnlyPrefix;       // URL path prefix where writing is refused
+        bool refuseDepthOne = false;      // PROPFIND with "Depth: 1" answered 403
     };
 
     DavTestServer() : DavTestServer(Options{}) {}
@@ -35,6 +36,10 @@ class DavTestServer {
     std::vector<std::string> AcceptedPaths(const std::string& method) const;
     // Every request of a method, whatever its answer.
     int CountAllRequests(const std::string& method) const;
+    // Answers with this status, whatever the method.
+    int CountStatus(int status) const;
+    // Every request so far, as "METHOD path status" lines.
+    std::vector<std::string> Log() const;
 
   private:
     TempDir m_dir;

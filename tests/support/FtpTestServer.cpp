@@ -16,6 +16,14 @@ FtpTestServer::FtpTestServer(const Options& options, const std::vector<std::stri
         argv.push_back("--no-write");
         argv.push_back(folder);
     }
+    for (const std::string& command : options.refuse) {
+        argv.push_back("--refuse");
+        argv.push_back(command);
+    }
+    if (!options.dieOn.empty()) {
+        argv.push_back("--die-on");
+        argv.push_back(options.dieOn);
+    }
     for (const std::string& name : cutShort) {
         argv.push_back("--cut-short");
         argv.push_back(name);
@@ -27,14 +35,29 @@ FtpTestServer::FtpTestServer(const Options& options, const std::vector<std::stri
     });
 }
 
-std::vector<std::string> FtpTestServer::Uploads() const
+std::vector<std::string> FtpTestServer::LogLines(const std::vector<std::string>& commands) const
 {
-    std::vector<std::string> uploads;
+    std::vector<std::string> lines;
     std::ifstream in(m_dir.Path() / "uploads.log");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("STOR ", 0) == 0)
-            uploads.push_back(line.substr(5));
+        for (const std::string& command : commands) {
+            if (line.rfind(command + " ", 0) == 0)
+                lines.push_back(line);
+        }
     }
+    return lines;
+}
+
+std::vector<std::string> FtpTestServer::Uploads() const
+{
+    std::vector<std::string> uploads;
+    for (const std::string& line : LogLines({"STOR"}))
+        uploads.push_back(line.substr(5));
     return uploads;
+}
+
+std::vector<std::string> FtpTestServer::Listings() const
+{
+    return LogLines({"NLST", "MLSD", "LIST"});
 }

@@ -17,6 +17,8 @@ class FtpTestServer {
         std::string password = "secret";
         std::vector<std::string> noEnter; // folders (relative to the root) that cannot be entered
         std::vector<std::string> noWrite; // folders where storing and creating is refused
+        std::vector<std::string> refuse;  // commands answered 502 ("NLST", "MLSD", ...)
+        std::string dieOn;                // the server ends when the upload of this name starts
     };
 
     FtpTestServer() : FtpTestServer(Options{}) {}
@@ -28,8 +30,12 @@ class FtpTestServer {
     std::filesystem::path Root() const { return m_dir.Path() / "root"; }
     // Files stored so far, as paths relative to the root, one per upload.
     std::vector<std::string> Uploads() const;
+    // Listings so far: "NLST show/image", "MLSD show/image", ...
+    std::vector<std::string> Listings() const;
 
   private:
+    std::vector<std::string> LogLines(const std::vector<std::string>& commands) const;
+
     TempDir m_dir;
     int m_port = 0;
     std::unique_ptr<ChildProcess> m_process;

@@ -1,22 +1,43 @@
 #include "internal/DavTransfer.h"
 
+#include "base/PercentEncoding.h"
 #include "base/UserPrompt.h"
-#include "publish/PictureTransfer.h"
+#include "internal/TransferReporter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 CDavTransfer::CDavTransfer(RemoteRun& run) : m_run(run), m_feedback(run.feedback)
 {
-    m_dav.SetLimits(run.limits);
+    Prepare(m_dav);
+}
+
+void CDavTransfer::Prepare(CDAV& dav) const
+{
+    dav.SetLimits(m_run.limits);
+    dav.SetCancelFlag(m_run.cancel);
 }
 
 std::string CDavTransfer::GetBaseUrl(const std::string& server, const std::string& directory)
 {
-    return "http://" + server + "/" + directory + "/";
+    // "pub/victim.html#x" stays one folder name instead of cutting the URL.
+    return "http://" + server + "/" + EncodePath(directory) + "/";
 }
 
 bool CDavTransfer::Fail(const std::string& message)
 {
+    if (m_run.Cancelled())
+        return Stop();
     m_feedback.End();
     m_run.prompt.ShowError(message);
+    return false;
+}
+
+bool CDavTransfer::Stop()
+{
+    m_feedback.End();
     return false;
 }
 
@@ -27,6 +48,30 @@ bool CDavTransfer::EnsureCollection(const std::string& parent, const std::string
         return true;
     m_feedback.Progress("Creating directory " + Quoted(name));
     return m_dav.MakeCollection(parent, name, f.user, f.password);
+}
+
+bool CDavTransfer::EnsureImageCollection(const std::string& projectUrl, ImageListing& listing)
+{
+    // One PROPFIND with Depth 1 tells whether the collection is there and
+    // which pictures it holds; only a server that refuses Depth 1 is asked
+    // about each picture on its own.
+    const auto& f = m_run.fields;
+    bool isCollection = false;
+    switch (m_dav.ListCollection(projectUrl + "image/", f.user, f.password, isCollection, listing.names)) {
+    case CDAV::Listing::Listed:
+        if (isCollection) {
+            listing.listed = true;
+            return true;
+        }
+        break;
+    case CDAV::Listing::Missing:
+        listing.listed = true; // a new collection holds nothing
+        break;
+    case CDAV::Listing::Refused:
+        return EnsureCollection(projectUrl, "image");
+    }
+    m_feedback.Progress("Creating directory " + Quoted("image"));
+    return m_dav.MakeCollection(projectUrl, "image", f.user, f.password);
 }
 
 bool CDavTransfer::SendScript(const std::string& projectUrl)
@@ -42,6 +87,39 @@ bool CDavTransfer::SendScript(const std::string& projectUrl)
     return false;
 }
 
+std::vector<bool> CDavTransfer::SendPictures(const std::string& imageUrl,
+                                             const std::vector<PictureTransfer::Picture>& pictures)
+{
+    const auto& f = m_run.fields;
+    TransferReporter reporter(m_feedback, pictures);
+    std::vector<char> arrived(pictures.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](CDAV& dav) {
+        for (std::size_t i = next++; i < pictures.size() && !m_run.Cancelled(); i = next++) {
+            reporter.Starting(i);
+            dav.SetUploadObserver([&reporter, i](std::uint64_t sent) { reporter.Uploaded(i, sent); });
+            arrived[i] = dav.PutBinary(imageUrl, pictures[i].path, f.user, f.password, "") ? 1 : 0;
+            dav.SetUploadObserver(nullptr);
+            reporter.Finished(i);
+        }
+    };
+    // The first connection is the run's own, already past the challenge;
+    // the others start with the scheme it learnt.
+    const std::size_t count = std::min<std::size_t>(std::max(m_run.connections, 1), pictures.size());
+    std::vector<std::unique_ptr<CDAV>> others;
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < count; ++k) {
+        others.push_back(std::make_unique<CDAV>());
+        Prepare(*others.back());
+        others.back()->SetAuthScheme(m_dav.GetAuthScheme());
+        threads.emplace_back(work, std::ref(*others.back()));
+    }
+    work(m_dav);
+    for (std::thread& thread : threads)
+        thread.join();
+    return {arrived.begin(), arrived.end()};
+}
+
 bool CDavTransfer::Run()
 {
     const auto& f = m_run.fields;
@@ -50,8 +128,12 @@ bool CDavTransfer::Run()
     const std::string base = GetBaseUrl(f.server, f.directory);
 
     m_feedback.Progress("Checking DAV options for " + Quoted(base));
-    if (!m_dav.CheckOptions(base, f.user, f.password, 2))
-        return Fail("Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base);
+    if (!m_dav.CheckOptions(base, f.user, f.password, 2)) {
+        std::string message = "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base;
+        if (m_dav.CredentialsRefused())
+            message += "\n\nThe server refused the user name or password.";
+        return Fail(message);
+    }
 
     if (!EnsureCollection(base, project))
         return Fail("Sorry, couldn't access the project\ndirectory " + Quoted(project) + " at:\n\n" + base);
@@ -63,19 +145,31 @@ bool CDavTransfer::Run()
                     " at project directory:\n\n" + projectUrl);
 
     const std::string imageUrl = projectUrl + "image/";
-    if (!EnsureCollection(projectUrl, "image"))
+    ImageListing listing;
+    if (!EnsureImageCollection(projectUrl, listing))
         return Fail("Sorry, couldn't access the image directory at:\n\n" + imageUrl);
 
-    const int failed = PictureTransfer::Run(
+    const auto pictures = PictureTransfer::Select(
         m_run.data,
         [&](const std::string& name) {
+            if (listing.listed)
+                return listing.names.count(name) != 0;
             return m_dav.IsResource(imageUrl + CDAV::EscapeSegment(name), f.user, f.password);
         },
-        [&](const std::string& path, const std::string& name) {
-            m_feedback.Progress("Transferring file " + Quoted(name));
-            return m_dav.PutBinary(imageUrl, path, f.user, f.password, "");
-        });
-    if (failed > 0)
+        m_run.cancel);
+    if (m_run.Cancelled())
+        return Stop();
+    const std::vector<bool> arrived = SendPictures(imageUrl, pictures);
+    bool failed = false;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (arrived[i])
+            PictureTransfer::MarkSent(m_run.data, pictures[i]);
+        else
+            failed = true;
+    }
+    if (m_run.Cancelled())
+        return Stop();
+    if (failed)
         return Fail("Sorry, failed to transfer image(s) to directory:\n\n" + imageUrl);
     m_feedback.End();
     return true;

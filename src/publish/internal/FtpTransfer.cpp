@@ -1,33 +1,52 @@
 #include "internal/FtpTransfer.h"
 
 #include "base/UserPrompt.h"
+#include "internal/TransferReporter.h"
 #include "publish/PictureTransfer.h"
 
+#include <set>
+
 CFtpTransfer::CFtpTransfer(RemoteRun& run) : m_run(run), m_feedback(run.feedback) {}
+
+std::string CFtpTransfer::GetFolderUrl(const std::string& server, const std::string& directory,
+                                       const std::string& folder)
+{
+    std::string url = "ftp://" + server + "/";
+    if (!directory.empty())
+        url += directory + (directory.back() == '/' ? "" : "/");
+    return url + folder + "/";
+}
 
 bool CFtpTransfer::Run()
 {
     const RemoteFields& f = m_run.fields;
     m_feedback.Progress("Opening FTP connection");
-    CFtpConnection ftp({f.server, f.user, f.password, m_run.passive, m_run.limits});
+    CFtpConnection ftp({f.server, f.user, f.password, m_run.passive, m_run.limits, m_run.cancel});
     try {
         ftp.Connect();
         Transfer(ftp);
     } catch (const CFtpException& error) {
         m_feedback.End();
         ftp.Close();
-        std::string text = error.what();
-        text.erase(text.find_last_not_of(" \t\r\n") + 1);
-        if (text.empty())
-            text = "Unknown File Transfer Protocol error";
-        if (text.size() > 1023)
-            text.resize(1023);
-        m_run.prompt.ShowError("FTP Error Message:\n" + Quoted(text));
-        return false;
+        return ShowFtpError(error.what());
     }
     m_feedback.End();
     ftp.Close();
     return Finish();
+}
+
+bool CFtpTransfer::ShowFtpError(const std::string& message)
+{
+    if (m_run.Cancelled())
+        return false;
+    std::string text = message;
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    if (text.empty())
+        text = "Unknown File Transfer Protocol error";
+    if (text.size() > 1023)
+        text.resize(1023);
+    m_run.prompt.ShowError("FTP Error Message:\n" + Quoted(text));
+    return false;
 }
 
 void CFtpTransfer::Transfer(CFtpConnection& ftp)
@@ -45,9 +64,14 @@ void CFtpTransfer::Transfer(CFtpConnection& ftp)
     m_projectReached = true;
     m_feedback.Progress("Reached directory " + Quoted(directory));
 
-    // A refused script is not reported; the pictures still go.
+    // A script the server refuses to store ends the run, as over WebDAV:
+    // the published pictures would have no script to show them.
     m_feedback.Progress("Transferring script file " + Quoted(project + ".rp"));
-    ftp.PutFile(m_run.data.scriptPath, project + ".rp");
+    if (!ftp.PutFile(m_run.data.scriptPath, project + ".rp")) {
+        m_failures.push_back("Sorry, couldn't create the script file \n" + Quoted(project + ".rp") +
+                             " at project directory:\n\n" + GetFolderUrl(m_run.fields.server, directory, project));
+        return;
+    }
 
     if (!EnterImage(ftp))
         return;
@@ -81,25 +105,62 @@ bool CFtpTransfer::EnterImage(CFtpConnection& ftp)
 
 void CFtpTransfer::SendPictures(CFtpConnection& ftp)
 {
-    PictureTransfer::Run(
-        m_run.data, [&](const std::string& name) { return CFtpConnection::IsSafeName(name) && ftp.FindFile(name); },
-        [&](const std::string& path, const std::string& name) {
-            // A line break in the name would end the command early and
-            // start another of the name's choosing: never sent.
-            if (!CFtpConnection::IsSafeName(name))
-                return false;
-            m_feedback.Progress("Transferring file " + Quoted(name));
+    // One listing for the whole run; a name the run stores joins it. Only
+    // a server that refuses every listing command is asked per picture.
+    std::set<std::string> names;
+    const bool listed = ftp.ListNames(names);
+    const auto exists = [&](const std::string& name) {
+        if (!CFtpConnection::IsSafeName(name))
+            return false;
+        return listed ? names.count(name) != 0 : ftp.FindFile(name);
+    };
+    const auto pictures = PictureTransfer::Select(m_run.data, exists, m_run.cancel);
+    TransferReporter reporter(m_feedback, pictures);
+    std::string unsendable;
+    bool failed = false;
+    for (std::size_t i = 0; i < pictures.size() && !m_run.Cancelled(); ++i) {
+        const PictureTransfer::Picture& picture = pictures[i];
+        bool stored = false;
+        if (CFtpConnection::IsSafeName(picture.name)) {
+            reporter.Starting(i);
+            ftp.SetUploadObserver([&reporter, i](std::uint64_t sent) { reporter.Uploaded(i, sent); });
             // A store the server cut short can leave a piece under the
             // name: only a store it accepted counts.
-            const bool stored = ftp.PutFile(path, name);
-            return ftp.FindFile(name) && stored;
-        });
+            stored = ftp.PutFile(picture.path, picture.name);
+            ftp.SetUploadObserver(nullptr);
+        } else {
+            // A control character would end or break the command it is
+            // sent in: that picture cannot go, the others still do.
+            unsendable += "\n" + Quoted(picture.name);
+        }
+        reporter.Finished(i);
+        if (stored) {
+            names.insert(picture.name);
+            PictureTransfer::MarkSent(m_run.data, picture);
+        } else {
+            failed = true;
+        }
+    }
+    if (!unsendable.empty())
+        m_failures.push_back("These pictures cannot be sent by FTP, their names hold a control character:\n" +
+                             unsendable);
+    if (failed)
+        m_failures.push_back("Sorry, failed to transfer image(s) to directory:\n\n" +
+                             GetFolderUrl(m_run.fields.server, m_run.fields.directory,
+                                          m_run.data.projectName + "/image"));
 }
 
 bool CFtpTransfer::Finish()
 {
     if (m_directoryReached && m_run.rememberedPassword != nullptr)
         *m_run.rememberedPassword = SecretText(m_run.fields.password);
+    if (m_run.Cancelled())
+        return false;
+    if (!m_failures.empty()) {
+        for (const std::string& message : m_failures)
+            m_run.prompt.ShowError(message);
+        return false;
+    }
     if (m_directoryReached && m_projectReached && m_imageReached)
         return true;
     std::string kind;

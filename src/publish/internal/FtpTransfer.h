@@ -3,13 +3,21 @@
 #include "publish/FtpConnection.h"
 #include "internal/RemoteRun.h"
 
+#include <string>
+#include <vector>
+
 // The FTP run of Publish Remotely: the same tree as the WebDAV run, below
-// the typed directory (or the login folder). True when the dialog may close
-// with OK.
+// the typed directory (or the login folder), over one connection. True when
+// the dialog may close with OK.
 class CFtpTransfer {
 public:
     explicit CFtpTransfer(RemoteRun& run);
     bool Run();
+
+    // "ftp://" + server + "/" + directory + "/" + folder + "/": where a
+    // message says the run failed.
+    static std::string GetFolderUrl(const std::string& server, const std::string& directory,
+                                    const std::string& folder);
 
 private:
     // Steps 2 to 9; any FTP exception ends them.
@@ -17,6 +25,7 @@ private:
     bool EnterProject(CFtpConnection& ftp);
     bool EnterImage(CFtpConnection& ftp);
     void SendPictures(CFtpConnection& ftp);
+    bool ShowFtpError(const std::string& text);
     bool Finish();
 
     RemoteRun& m_run;
@@ -24,4 +33,5 @@ private:
     bool m_directoryReached = false;
     bool m_projectReached = false;
     bool m_imageReached = false;
+    std::vector<std::string> m_failures; // what failed once the folders were reached
 };

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/CancelFlag.h"
 #include "publish/PublishFeedback.h"
 #include "publish/RemotePublishData.h"
 #include "publish/TransferLimits.h"
 #include "script/SecretText.h"
 
+#include <mutex>
 #include <string>
 
 class UserPrompt;
@@ -19,10 +21,15 @@ struct RemoteRun {
     TransferLimits limits;
     bool passive = false;           // FTP only
     SecretText* rememberedPassword; // set by an FTP run that reached its folder; may be null
+    int connections = 1;            // WebDAV uploads at once
+    const CancelFlag* cancel = nullptr;
+
+    bool Cancelled() const { return cancel != nullptr && cancel->IsRequested(); }
 };
 
 // Shows the wait cursor for a run; at its end the progress line is emptied
-// and the cursor removed.
+// and the cursor removed. Calls from the run's threads are passed on one at
+// a time.
 class RunFeedback {
 public:
     explicit RunFeedback(PublishFeedback& feedback) : m_feedback(feedback) { m_feedback.BeginWaitCursor(); }
@@ -30,9 +37,19 @@ public:
     RunFeedback(const RunFeedback&) = delete;
     RunFeedback& operator=(const RunFeedback&) = delete;
 
-    void Progress(const std::string& text) { m_feedback.SetProgressText(text); }
+    void Progress(const std::string& text)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_feedback.SetProgressText(text);
+    }
+    void Transfer(const TransferProgress& progress)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_feedback.ShowTransferProgress(progress);
+    }
     void End()
     {
+        const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_ended)
             return;
         m_ended = true;
@@ -42,6 +59,7 @@ public:
 
 private:
     PublishFeedback& m_feedback;
+    std::mutex m_mutex;
     bool m_ended = false;
 };
 

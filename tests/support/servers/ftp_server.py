@@ -4,9 +4,13 @@ stored file ("STOR <path>"), and folders that may be locked against entering
 or writing.
 
 usage: ftp_server.py PORT ROOT USER PASSWORD LOG [--no-enter DIR]... [--no-write DIR]...
-                     [--cut-short NAME]...
+                     [--cut-short NAME]... [--refuse COMMAND]... [--die-on NAME]
 DIR is relative to ROOT. A stored file called NAME keeps only its first bytes
-and its upload ends with 451, as when the server's disk is full."""
+and its upload ends with 451, as when the server's disk is full. A refused
+COMMAND (NLST, MLSD, LIST...) is answered 502. --die-on ends the server at
+once when the upload of NAME starts, as a server that is killed. The log
+also gets one line per listing: "NLST <folder>", "MLSD <folder>" or
+"LIST <folder>"."""
 import os
 import sys
 
@@ -23,10 +27,12 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm=FULL)
     cut_short = set()
+    refused = set()
+    die_on = set()
     while rest:
         flag, folder = rest[0], os.path.join(root, rest[1])
-        if flag == "--cut-short":
-            cut_short.add(rest[1])
+        if flag in ("--cut-short", "--refuse", "--die-on"):
+            {"--cut-short": cut_short, "--refuse": refused, "--die-on": die_on}[flag].add(rest[1])
             rest = rest[2:]
             continue
         rest = rest[2:]
@@ -34,10 +40,23 @@ def main():
         perm = FULL.replace("e", "") if flag == "--no-enter" else "elr"
         authorizer.override_perm(user, folder, perm, recursive=True)
 
+    def note(line):
+        with open(log, "a") as out:
+            out.write(line + "\n")
+
     class Handler(FTPHandler):
         def on_file_received(self, file):
-            with open(log, "a") as out:
-                out.write("STOR %s\n" % os.path.relpath(file, root))
+            note("STOR %s" % os.path.relpath(file, root))
+
+        def pre_process_command(self, line, cmd, arg):
+            if cmd in refused:
+                self.respond("502 Command not implemented.")
+                return
+            if cmd in ("NLST", "MLSD", "LIST"):
+                note("%s %s" % (cmd, os.path.relpath(self.fs.ftp2fs(self.fs.cwd), root)))
+            if cmd == "STOR" and os.path.basename(arg) in die_on:
+                os._exit(1)
+            FTPHandler.pre_process_command(self, line, cmd, arg)
 
     class ShortDTP(DTPHandler):
         def handle_read(self):
