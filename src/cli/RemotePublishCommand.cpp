@@ -1,5 +1,6 @@
 #include "cli/RemotePublishCommand.h"
 
+#include "base/CancelFlag.h"
 #include "base/MemoryProfile.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
@@ -10,6 +11,7 @@
 #include "publish/RemoteSettings.h"
 #include "script/PlayerDefaults.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <ostream>
@@ -21,21 +23,71 @@ namespace {
 
 constexpr const char* kUsage = "publish";
 
-// Progress lines go to standard error, one per step.
+// Progress lines go to standard error, one per step. On a terminal the
+// pictures also get a counter on the last line, redrawn as bytes go out.
 class CliFeedback : public PublishFeedback {
 public:
-    explicit CliFeedback(std::ostream& err) : m_err(err) {}
+    CliFeedback(std::ostream& err, bool terminal) : m_err(err), m_terminal(terminal) {}
     void SetProgressText(const std::string& text) override
     {
-        if (!text.empty())
-            m_err << text << '\n';
+        if (text.empty()) {
+            if (m_counter)
+                m_err << '\n';
+            m_counter = false;
+            return;
+        }
+        if (m_counter)
+            m_err << "\r\033[K";
+        m_err << text << '\n';
+        if (m_counter)
+            m_err << m_lastCounter << std::flush;
     }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void FocusDirectoryField() override {}
+    void ShowTransferProgress(const TransferProgress& progress) override
+    {
+        if (!m_terminal || progress.picturesToSend == 0)
+            return;
+        m_lastCounter = "Pictures sent: " + std::to_string(progress.picturesDone) + " of " +
+                        std::to_string(progress.picturesToSend) + " (" + std::to_string(progress.bytesSent / 1024) +
+                        " of " + std::to_string(progress.bytesToSend / 1024) + " KB)";
+        m_err << "\r\033[K" << m_lastCounter << std::flush;
+        m_counter = true;
+    }
 
 private:
     std::ostream& m_err;
+    bool m_terminal;
+    bool m_counter = false;
+    std::string m_lastCounter;
+};
+
+// Ctrl+C during a run asks it to stop; the document is then saved with the
+// stamps of what was sent. The earlier handler comes back afterwards.
+CancelFlag g_interrupted;
+
+extern "C" void OnInterrupt(int)
+{
+    g_interrupted.Request();
+}
+
+class InterruptScope {
+public:
+    InterruptScope()
+    {
+        g_interrupted.Clear();
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previous);
+    }
+    ~InterruptScope() { sigaction(SIGINT, &m_previous, nullptr); }
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+private:
+    struct sigaction m_previous {};
 };
 
 struct RemoteOptions {
@@ -129,7 +181,7 @@ int RunRemotePublishCommand(const CliOptions& given, CliContext& context)
     const std::string password = ReadPassword(context);
 
     DocumentPublishing document(doc);
-    CliFeedback feedback(context.err);
+    CliFeedback feedback(context.err, &context.err == &std::cerr && isatty(STDERR_FILENO));
     SecretText remembered;
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     // Hidden knobs for tests and slow networks.
@@ -147,12 +199,23 @@ int RunRemotePublishCommand(const CliOptions& given, CliContext& context)
     dialog.SetUser(options.fields.user);
     dialog.SetPassword(password);
 
-    const bool ok = publisher.OnOK(dialog.GetFields());
+    bool ok = false;
+    {
+        const InterruptScope interrupt;
+        publisher.SetCancelFlag(&g_interrupted);
+        ok = publisher.OnOK(dialog.GetFields());
+    }
     publisher.Finish(ok);
+    // No dialog stays open to try again in: the pictures that did arrive
+    // keep their stamps, so the next run sends only the rest.
+    if (!ok)
+        publisher.KeepSentStamps();
     if (doc.IsModified() && !doc.OnSaveDocument(options.document))
         return CliFail(context, "the new stamps could not be saved: " + doc.GetLastError());
     if (!publisher.GetFinishResult())
         return CliFail(context, publisher.GetFinishResult().GetMessage());
+    if (publisher.WasCancelled())
+        return CliFail(context, "publishing cancelled; the pictures sent so far keep their stamps");
     if (!ok)
         return kExitFailure;
     context.out << "published " << publisher.GetData().projectName << " to " << options.fields.server << '\n';

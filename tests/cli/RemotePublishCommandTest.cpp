@@ -4,6 +4,7 @@
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "support/DavTestServer.h"
+#include "support/FtpTestServer.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
@@ -89,6 +90,38 @@ TEST_F(RemotePublishCommandTest, PasswordFromStandardInputAndStampsSaved)
     // The environment wins over standard input.
     setenv("SLIDEWRIGHT_PASSWORD", "secret", 1);
     EXPECT_EQ(RunTool(args, profile, "wrong\n").code, 0);
+}
+
+// A failed run fails the command, and the pictures that arrived keep their
+// stamps in the saved document: the rerun sends only the rest.
+TEST_F(RemotePublishCommandTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
+{
+    {
+        RecordingPrompt prompt;
+        CSlidewrightDoc doc(prompt);
+        ASSERT_TRUE(doc.OnOpenDocument(document));
+        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.WriteText("b.jpg", "b").string(), 0, "",
+                                      DefaultStamp(), -1);
+        doc.SetModifiedFlag();
+        ASSERT_TRUE(doc.OnSaveDocument(document));
+    }
+    FtpTestServer server({}, {"b.jpg"}); // b.jpg is cut short with 451
+    setenv("SLIDEWRIGHT_PASSWORD", "secret", 1);
+    const std::vector<std::string> args = {"publish",  document,      "--remote", "ftp",
+                                           "--server", server.Host(), "--user",   "alice"};
+    CliRun run = RunTool(args, profile);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out.find("published"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("Sorry, failed to transfer image(s) to directory:"), std::string::npos) << run.err;
+    // Not on a terminal: the progress lines only, no counter.
+    EXPECT_EQ(run.err.find("Pictures sent"), std::string::npos) << run.err;
+
+    // The log holds the stores the server completed.
+    run = RunTool(args, profile);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(server.Uploads(), (std::vector<std::string>{"show/show.rp", "show/image/a.jpg", "show/show.rp"}));
+    EXPECT_NE(run.err.find("Transferring file 'b.jpg'"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Transferring file 'a.jpg'"), std::string::npos) << run.err;
 }
 
 } // namespace

@@ -1,0 +1,222 @@
+// What a run asks the server: credentials once per connection, one listing
+// of the image folder, uploads over several connections, and a cancel that
+// keeps what was sent.
+#include "RemoteTestSupport.h"
+#include "base/CancelFlag.h"
+#include "base/MemoryProfile.h"
+#include "base/PercentEncoding.h"
+#include "publish/RemotePublisher.h"
+#include "support/DavTestServer.h"
+#include "support/FtpTestServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class RemoteRequestsTest : public ::testing::Test {
+  protected:
+    TempDir local;
+    MemoryProfile profile;
+    RecordingPrompt prompt;
+    TestRemoteDocument document;
+    static constexpr int kPictures = 6;
+
+    void SetUp() override
+    {
+        profile.WriteProfileInt("Script", "GenRAM", 0);
+        for (int i = 0; i < kPictures; ++i) {
+            const std::string name = i == 1 ? "two words.jpg" : "p" + std::to_string(i) + ".jpg";
+            document.AddPicture(local.WriteText(name, std::string(1000 + 100 * i, char('a' + i))).string());
+        }
+    }
+
+    void SetConnections(int count) { profile.WriteProfileInt("Publish", "Connections", count); }
+
+    // One use of the command with one OK press. After a failed or cancelled
+    // run the sent pictures keep their stamps, as the command line keeps them.
+    bool Publish(const RemoteFields& fields, const CancelFlag* cancel = nullptr, bool* cancelled = nullptr)
+    {
+        SecretText remembered;
+        CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+        publisher.SetLimits({5, 5});
+        publisher.SetCancelFlag(cancel);
+        EXPECT_TRUE(publisher.Prepare());
+        const bool ok = publisher.OnOK(fields);
+        publisher.Finish(ok);
+        if (!ok)
+            publisher.KeepSentStamps();
+        if (cancelled != nullptr)
+            *cancelled = publisher.WasCancelled();
+        return ok;
+    }
+
+    static Lines Since(const Lines& all, std::size_t from) { return {all.begin() + static_cast<long>(from), all.end()}; }
+};
+
+TEST_F(RemoteRequestsTest, CredentialsAreChallengedOncePerConnection)
+{
+    struct Case {
+        const char* scheme;
+        int connections;
+        int mostChallenges; // the first connection's, and Digest's on each other one
+    };
+    for (const Case& c : {Case{"basic", 1, 1}, Case{"basic", 4, 1}, Case{"digest", 1, 1}, Case{"digest", 4, 4}}) {
+        DavTestServer server({"alice", "secret", c.scheme, ""});
+        SetConnections(c.connections);
+        ASSERT_TRUE(Publish({"DAV", server.Host(), "", "alice", "secret"})) << c.scheme << c.connections;
+        EXPECT_EQ(server.CountRequests("PUT"), kPictures + 1);
+        const int challenges = server.CountStatus(401);
+        EXPECT_GE(challenges, 1) << c.scheme << c.connections;
+        EXPECT_LE(challenges, c.mostChallenges) << c.scheme << c.connections;
+        // Nothing to send the second time: one connection, one challenge.
+        ASSERT_TRUE(Publish({"DAV", server.Host(), "", "alice", "secret"}));
+        EXPECT_EQ(server.CountStatus(401), challenges + 1) << c.scheme << c.connections;
+    }
+}
+
+TEST_F(RemoteRequestsTest, ARepublishWithNothingToSendListsTheImageCollectionOnce)
+{
+    DavTestServer server;
+    fs::create_directories(server.Root() / "pub");
+    ASSERT_TRUE(Publish({"DAV", server.Host(), "pub", "", ""}));
+    const std::size_t before = server.Log().size();
+    ASSERT_TRUE(Publish({"DAV", server.Host(), "pub", "", ""}));
+    EXPECT_EQ(Since(server.Log(), before), (Lines{"OPTIONS /pub/ 200", "PROPFIND /pub/show/ 207",
+                                                  "PUT /pub/show/show.rp 204", "PROPFIND /pub/show/image/ 207"}));
+
+    // A picture gone from the server is missing from the listing too.
+    fs::remove(server.Root() / "pub" / "show" / "image" / "two words.jpg");
+    ASSERT_TRUE(Publish({"DAV", server.Host(), "pub", "", ""}));
+    EXPECT_EQ(server.AcceptedPaths("PUT").back(), "/pub/show/image/two%20words.jpg");
+}
+
+TEST_F(RemoteRequestsTest, AServerRefusingDepthOneIsAskedPerPicture)
+{
+    DavTestServer server({"", "", "basic", "", true});
+    ASSERT_TRUE(Publish({"DAV", server.Host(), "", "", ""}));
+    EXPECT_EQ(server.CountRequests("PUT"), kPictures + 1);
+    const int propfinds = server.CountAllRequests("PROPFIND");
+    ASSERT_TRUE(Publish({"DAV", server.Host(), "", "", ""}));
+    // The project, the refused listing, the image collection, each picture.
+    EXPECT_EQ(server.CountAllRequests("PROPFIND") - propfinds, 3 + kPictures);
+    EXPECT_EQ(server.CountRequests("PUT"), kPictures + 2); // the script again, no picture
+    EXPECT_EQ(server.CountStatus(403), 2);
+}
+
+TEST_F(RemoteRequestsTest, FtpListsTheImageFolderOnceWithWhatTheServerAllows)
+{
+    struct Case {
+        Lines refused;
+        const char* listing;
+    };
+    for (const Case& c : {Case{{}, "NLST"}, Case{{"NLST"}, "MLSD"}, Case{{"NLST", "MLSD"}, "LIST"}}) {
+        FtpTestServer server({"alice", "secret", {}, {}, c.refused});
+        const RemoteFields fields{"FTP", server.Host(), "", "alice", "secret"};
+        ASSERT_TRUE(Publish(fields)) << c.listing << (prompt.errors.empty() ? "" : prompt.errors.back());
+        EXPECT_EQ(server.Uploads().size(), std::size_t(kPictures + 1)) << c.listing;
+        const std::size_t listings = server.Listings().size();
+        const std::size_t uploads = server.Uploads().size();
+        ASSERT_TRUE(Publish(fields));
+        EXPECT_EQ(Since(server.Listings(), listings), Lines{std::string(c.listing) + " show/image"});
+        EXPECT_EQ(Since(server.Uploads(), uploads), Lines{"show/show.rp"}) << c.listing;
+    }
+}
+
+TEST_F(RemoteRequestsTest, ParallelUploadsEndAsOneConnectionDoes)
+{
+    DavTestServer one;
+    DavTestServer four;
+    SetConnections(1);
+    ASSERT_TRUE(Publish({"DAV", one.Host(), "", "", ""}));
+    const auto stamps = document.Stamps();
+    // One connection keeps the list's order.
+    Lines order;
+    for (const std::string& path : one.AcceptedPaths("PUT"))
+        order.push_back(fs::path(path).filename().string());
+    EXPECT_EQ(order, (Lines{"show.rp", "p0.jpg", "two%20words.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+
+    for (int row = 0; row < document.rows.GetRecordCount(); ++row)
+        document.rows.SetRowValue(row, 0);
+    SetConnections(4);
+    ASSERT_TRUE(Publish({"DAV", four.Host(), "", "", ""}));
+    EXPECT_EQ(document.Stamps(), stamps);
+    for (const auto& entry : fs::directory_iterator(one.Root() / "show" / "image"))
+        EXPECT_EQ(ReadFileText(four.Root() / "show" / "image" / entry.path().filename()), ReadFileText(entry.path()));
+    EXPECT_EQ(four.CountRequests("PUT"), kPictures + 1);
+    // Every picture counted once, the bytes add up.
+    ASSERT_FALSE(prompt.transfers.empty());
+    EXPECT_EQ(prompt.transfers.back().picturesDone, kPictures);
+    EXPECT_EQ(prompt.transfers.back().bytesSent, prompt.transfers.back().bytesToSend);
+}
+
+// A cancel after the second picture: the run ends without a message, the
+// sent pictures keep their stamps, and the next run sends only the rest.
+class RemoteCancelTest : public RemoteRequestsTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(RemoteCancelTest, ACancelledRunKeepsWhatWasSent)
+{
+    const bool dav = std::string(GetParam().first) == "DAV";
+    std::unique_ptr<DavTestServer> davServer;
+    std::unique_ptr<FtpTestServer> ftpServer;
+    if (dav)
+        davServer = std::make_unique<DavTestServer>();
+    else
+        ftpServer = std::make_unique<FtpTestServer>();
+    const auto uploads = [&] {
+        std::set<std::string> names;
+        for (const std::string& path : dav ? davServer->AcceptedPaths("PUT") : ftpServer->Uploads())
+            names.insert(PercentDecode(fs::path(path).filename().string()));
+        names.erase("show.rp");
+        return names;
+    };
+    const RemoteFields fields{GetParam().first, dav ? davServer->Host() : ftpServer->Host(), "",
+                              dav ? "" : "alice", dav ? "" : "secret"};
+    SetConnections(GetParam().second);
+    CancelFlag cancel;
+    prompt.onTransfer = [&](const TransferProgress& progress) {
+        if (progress.picturesDone == 2)
+            cancel.Request();
+    };
+    bool cancelled = false;
+    EXPECT_FALSE(Publish(fields, &cancel, &cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(prompt.errors.empty()) << prompt.errors.front();
+    EXPECT_EQ(prompt.waiting, 0);
+    // Sends aborted in flight may have arrived all the same; they count as
+    // not sent and go again.
+    std::size_t stamped = 0;
+    for (const std::uint32_t stamp : document.Stamps())
+        stamped += stamp != 0 ? 1 : 0;
+    EXPECT_GE(stamped, 2u);
+    EXPECT_LT(stamped, std::size_t(kPictures));
+    EXPECT_GE(uploads().size(), stamped);
+    if (GetParam().second == 1)
+        EXPECT_EQ(uploads().size(), 2u);
+
+    prompt.onTransfer = nullptr;
+    cancel.Clear();
+    const std::size_t before = dav ? davServer->CountRequests("PUT") : ftpServer->Uploads().size();
+    ASSERT_TRUE(Publish(fields, &cancel));
+    const std::size_t after = dav ? davServer->CountRequests("PUT") : ftpServer->Uploads().size();
+    EXPECT_EQ(after - before, kPictures - stamped + 1); // the rest and the script
+    EXPECT_EQ(uploads().size(), std::size_t(kPictures));
+    for (const std::uint32_t stamp : document.Stamps())
+        EXPECT_NE(stamp, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, RemoteCancelTest,
+                         ::testing::Values(std::make_pair("DAV", 1), std::make_pair("DAV", 4),
+                                           std::make_pair("FTP", 1)),
+                         [](const auto& info) {
+                             return std::string(info.param.first) + std::to_string(info.param.second);
+                         });
+
+} // namespace
