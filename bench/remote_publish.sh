@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Publishes 200 pictures of 100 KB to a local WebDAV server (lighttpd) with
-# our publish command, and uploads the same files with curl over one
-# connection; compares the median wall times (goal: within 1.5 times curl's).
-# Also times a second run with nothing to send (one PROPFIND per picture).
+# Remote publishing over a far link: lighttpd (WebDAV, Basic authentication)
+# behind bench/delay_proxy.py, which holds every chunk 10 ms in each
+# direction. 100 pictures of 20 KB. Side by side in one run, on the same
+# link:
+#   - a first publish, against curl uploading the same files over one
+#     connection with the password sent at once (goal: at most 0.6 times);
+#   - a re-publish with nothing to send, against curl asking PROPFIND
+#     Depth 0 once per picture over one connection (goal: at most 0.2 times).
+# Also shown: the first publish over one connection ("Publish"/"Connections" 1).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SW_BINARY_DIR:-build-bench}
 cli="$build/src/slidewright-cli"
-rounds=${ROUNDS:-5}
-count=${PICTURES:-200}
-limit=1.5
+rounds=${ROUNDS:-3}
+count=${PICTURES:-100}
+delay=${DELAY_MS:-10}
 [ -x "$cli" ] || { echo "no $cli; build first"; exit 1; }
+command -v curl > /dev/null || { echo "no curl"; exit 1; }
 source "$root/tests/support/servers.sh"
 
 T=$(mktemp -d)
-trap 'sw_stop_servers; rm -rf "$T"' EXIT
-export XDG_CONFIG_HOME="$T/config" HOME="$T/home" SLIDEWRIGHT_PASSWORD=""
+proxy_pid=
+cleanup() { if [ -n "$proxy_pid" ]; then kill "$proxy_pid" 2>/dev/null; wait "$proxy_pid" 2>/dev/null || true; fi; sw_stop_servers; rm -rf "$T"; }
+trap cleanup EXIT
+export XDG_CONFIG_HOME="$T/config" HOME="$T/home" SLIDEWRIGHT_PASSWORD=secret
 mkdir -p "$T/pics" "$HOME"
 
 /usr/bin/python3 - "$T/pics" "$count" <<'PYEOF'
@@ -25,39 +33,56 @@ records = []
 for i in range(count):
     path = os.path.join(folder, "p%03d.jpg" % i)
     with open(path, "wb") as f:
-        f.write(b"\xff\xd8" + os.urandom(100 * 1024 - 4) + b"\xff\xd9")
+        f.write(b"\xff\xd8" + os.urandom(20 * 1024 - 4) + b"\xff\xd9")
     records.append({"kind": 1, "duration": 1000, "text": path})
 with open(os.path.join(folder, "..", "show.json"), "w") as f:
     json.dump({"records": records}, f)
 PYEOF
 
-seconds() { local start=$EPOCHREALTIME; "$@" >/dev/null 2>&1; awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {print b - a}'; }
+seconds() { local start=$EPOCHREALTIME; "$@" >/dev/null 2>"$T/last.err" || { cat "$T/last.err"; exit 1; }; awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {print b - a}'; }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-sw_start_dav BENCH
-host="127.0.0.1:$BENCH_PORT"
+sw_start_dav BENCH alice secret
+port=$(sw_free_port)
+/usr/bin/python3 "$root/bench/delay_proxy.py" "$port" "$BENCH_PORT" "$delay" &
+proxy_pid=$!
+sw_wait_port "$port"
+host="127.0.0.1:$port"
 
-fresh() { rm -rf "$BENCH_ROOT/r$1"; mkdir -p "$BENCH_ROOT/r$1"; "$cli" create "$T/show.rps" "$T/show.json"; }
-ours_first() { "$cli" publish "$T/show.rps" --remote dav --server "$host" --dir "r$1"; }
-ours_again() { "$cli" publish "$T/show.rps" --remote dav --server "$host" --dir "r$1"; }
+connections() { mkdir -p "$XDG_CONFIG_HOME/Oxbeam Software"; printf '[Publish]\nConnections=%s\n' "$1" > "$XDG_CONFIG_HOME/Oxbeam Software/Slidewright.conf"; }
+fresh() { rm -rf "$BENCH_ROOT/$1" "$T/$1"; mkdir -p "$BENCH_ROOT/$1" "$T/$1"; "$cli" create "$T/$1/show.rps" "$T/show.json" > /dev/null; }
+ours() { "$cli" publish "$T/$1/show.rps" --remote dav --server "$host" --dir "$1" --user alice; }
 curl_upload() {
   rm -rf "$BENCH_ROOT/c$1"; mkdir -p "$BENCH_ROOT/c$1/show/image"
   local args=() f
   for f in "$T"/pics/*.jpg; do args+=(-T "$f" "http://$host/c$1/show/image/${f##*/}"); done
-  curl -sS -f -H "Content-Type: image/jpeg" -H "Expect:" "${args[@]}"
+  curl -sS -f --basic -u alice:secret -H "Content-Type: image/jpeg" -H "Expect:" "${args[@]}"
+}
+curl_propfind() {
+  local urls=() f
+  for f in "$T"/pics/*.jpg; do urls+=("http://$host/c$1/show/image/${f##*/}"); done
+  curl -sS -f --basic -u alice:secret -X PROPFIND -H "Depth: 0" "${urls[@]}"
 }
 
-: > "$T/ours"; : > "$T/curl"; : > "$T/again"
+: > "$T/ours"; : > "$T/one"; : > "$T/curl"; : > "$T/again"; : > "$T/propfind"
 for i in $(seq 1 "$rounds"); do
   seconds curl_upload "$i" >> "$T/curl"
-  fresh "$i" > /dev/null
-  seconds ours_first "$i" >> "$T/ours"
-  seconds ours_again "$i" >> "$T/again"
+  seconds curl_propfind "$i" >> "$T/propfind"
+  connections 4; fresh "r$i"
+  seconds ours "r$i" >> "$T/ours"
+  seconds ours "r$i" >> "$T/again"
+  connections 1; fresh "s$i"
+  seconds ours "s$i" >> "$T/one"
 done
 [ "$(ls "$BENCH_ROOT/r1/show/image" | wc -l)" -eq "$count" ] || { echo "our run did not send every picture"; exit 1; }
+cmp -s "$BENCH_ROOT/r1/show/image/p042.jpg" "$T/pics/p042.jpg" || { echo "a picture changed on the way"; exit 1; }
 
-ours=$(median < "$T/ours"); theirs=$(median < "$T/curl"); again=$(median < "$T/again")
-ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN {printf "%.2f", a / b}')
-echo "publish $count x 100 KB by WebDAV: ours ${ours}s, curl ${theirs}s, ratio $ratio (goal <= $limit)"
-echo "second run, nothing to send: ${again}s"
-awk -v r="$ratio" -v l="$limit" 'BEGIN {exit !(r <= l)}' || { echo "slower than $limit x curl"; exit 1; }
+ours=$(median < "$T/ours"); one=$(median < "$T/one"); upload=$(median < "$T/curl")
+again=$(median < "$T/again"); propfind=$(median < "$T/propfind")
+first_ratio=$(awk -v a="$ours" -v b="$upload" 'BEGIN {printf "%.2f", a / b}')
+again_ratio=$(awk -v a="$again" -v b="$propfind" 'BEGIN {printf "%.3f", a / b}')
+echo "link: ${delay} ms each way; $count pictures of 20 KB; Basic authentication; median of $rounds"
+echo "first publish: ours ${ours}s (4 connections), ${one}s (1 connection); curl one connection ${upload}s; ratio $first_ratio (goal <= 0.6)"
+echo "re-publish, nothing to send: ours ${again}s; curl PROPFIND Depth 0 per picture ${propfind}s; ratio $again_ratio (goal <= 0.2)"
+awk -v r="$first_ratio" 'BEGIN {exit !(r <= 0.6)}' || { echo "first publish slower than 0.6 x curl"; exit 1; }
+awk -v r="$again_ratio" 'BEGIN {exit !(r <= 0.2)}' || { echo "re-publish slower than 0.2 x curl"; exit 1; }

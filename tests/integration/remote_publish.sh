@@ -131,8 +131,9 @@ before=$(stamps)
 PASSWORD=wrong USER_NAME=alice expect_message "FTP Error Message:" publish ftp "$FTPLOCK_PORT" pub
 PASSWORD=secret USER_NAME=alice expect_message "remote directory:" publish ftp "$FTPLOCK_PORT" missing
 grep -qF "'missing'" "$T/err" || fail "ftp: the message does not name the directory"
-# Refused stores are not reported by FTP; the pictures keep their stamps.
-PASSWORD=secret USER_NAME=alice publish ftp "$FTPLOCK_PORT" pub || fail "ftp refused: $(cat "$T/err")"
+# Refused stores fail the run, as over WebDAV; the pictures keep their stamps.
+PASSWORD=secret USER_NAME=alice expect_message "Sorry, failed to transfer image(s) to directory:" \
+  publish ftp "$FTPLOCK_PORT" pub
 [ "$(stamps)" = "$before" ] || fail "ftp: refused pictures got stamps"
 [ -z "$(ftp_sent "$FTPLOCK_LOG")" ] || fail "ftp: a refused picture arrived"
 ok
