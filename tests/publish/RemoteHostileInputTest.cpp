@@ -23,6 +23,7 @@ class RemoteHostileInputTest : public ::testing::Test {
     TempDir local;
     MemoryProfile profile;
     RecordingPrompt prompt;
+    RecordingFeedback feedback;
     TestRemoteDocument document;
 
     void SetUp() override { profile.WriteProfileInt("Script", "GenRAM", 0); }
@@ -32,7 +33,7 @@ class RemoteHostileInputTest : public ::testing::Test {
     bool Publish(const RemoteFields& fields)
     {
         SecretText remembered;
-        CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+        CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
         publisher.SetLimits({5, 5});
         EXPECT_TRUE(publisher.Prepare());
         const bool ok = publisher.OnOK(fields);
@@ -112,7 +113,7 @@ TEST_F(RemoteHostileInputTest, AnFtpFailureShowsItsCauseInEitherMode)
     AddPicture("a.jpg");
     AddPicture("b.jpg");
     for (const int passive : {0, 1}) {
-        profile.WriteProfileInt(kFtpMethod, kPassiveKey, passive);
+        profile.WriteProfileInt("FTP", "Passive", passive);
         FtpTestServer server({"alice", "secret", {}, {}, {}, "b.jpg"});
         prompt.errors.clear();
         EXPECT_FALSE(Publish({"FTP", server.Host(), "", "alice", "secret"}));

@@ -26,6 +26,7 @@ class RemoteRequestsTest : public ::testing::Test {
     TempDir local;
     MemoryProfile profile;
     RecordingPrompt prompt;
+    RecordingFeedback feedback;
     TestRemoteDocument document;
     static constexpr int kPictures = 6;
 
@@ -45,7 +46,7 @@ class RemoteRequestsTest : public ::testing::Test {
     bool Publish(const RemoteFields& fields, const CancelFlag* cancel = nullptr, bool* cancelled = nullptr)
     {
         SecretText remembered;
-        CRemotePublisher publisher(document, profile, prompt, prompt, remembered);
+        CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
         publisher.SetLimits({5, 5});
         publisher.SetCancelFlag(cancel);
         EXPECT_TRUE(publisher.Prepare());
@@ -152,9 +153,9 @@ TEST_F(RemoteRequestsTest, ParallelUploadsEndAsOneConnectionDoes)
         EXPECT_EQ(ReadFileText(four.Root() / "show" / "image" / entry.path().filename()), ReadFileText(entry.path()));
     EXPECT_EQ(four.CountRequests("PUT"), kPictures + 1);
     // Every picture counted once, the bytes add up.
-    ASSERT_FALSE(prompt.transfers.empty());
-    EXPECT_EQ(prompt.transfers.back().picturesDone, kPictures);
-    EXPECT_EQ(prompt.transfers.back().bytesSent, prompt.transfers.back().bytesToSend);
+    ASSERT_FALSE(feedback.transfers.empty());
+    EXPECT_EQ(feedback.transfers.back().picturesDone, kPictures);
+    EXPECT_EQ(feedback.transfers.back().bytesSent, feedback.transfers.back().bytesToSend);
 }
 
 // A cancel after the second picture: the run ends without a message, the
@@ -181,7 +182,7 @@ TEST_P(RemoteCancelTest, ACancelledRunKeepsWhatWasSent)
                               dav ? "" : "alice", dav ? "" : "secret"};
     SetConnections(GetParam().second);
     CancelFlag cancel;
-    prompt.onTransfer = [&](const TransferProgress& progress) {
+    feedback.onTransfer = [&](const TransferProgress& progress) {
         if (progress.picturesDone == 2)
             cancel.Request();
     };
@@ -189,7 +190,7 @@ TEST_P(RemoteCancelTest, ACancelledRunKeepsWhatWasSent)
     EXPECT_FALSE(Publish(fields, &cancel, &cancelled));
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(prompt.errors.empty()) << prompt.errors.front();
-    EXPECT_EQ(prompt.waiting, 0);
+    EXPECT_EQ(feedback.waiting, 0);
     // Sends aborted in flight may have arrived all the same; they count as
     // not sent and go again.
     std::size_t stamped = 0;
@@ -201,7 +202,7 @@ TEST_P(RemoteCancelTest, ACancelledRunKeepsWhatWasSent)
     if (GetParam().second == 1)
         EXPECT_EQ(uploads().size(), 2u);
 
-    prompt.onTransfer = nullptr;
+    feedback.onTransfer = nullptr;
     cancel.Clear();
     const std::size_t before = dav ? davServer->CountRequests("PUT") : ftpServer->Uploads().size();
     ASSERT_TRUE(Publish(fields, &cancel));
