@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Remote publishing over a far link: lighttpd (WebDAV, Basic authentication)
-# behind bench/delay_proxy.py, which holds every chunk 10 ms in each
+# behind tests/support/servers/delay_proxy.py, which holds every chunk 10 ms in each
 # direction. 100 pictures of 20 KB. Side by side in one run, on the same
 # link:
 #   - a first publish, against curl uploading the same files over one
@@ -20,9 +20,7 @@ command -v curl > /dev/null || { echo "no curl"; exit 1; }
 source "$root/tests/support/servers.sh"
 
 T=$(mktemp -d)
-proxy_pid=
-cleanup() { if [ -n "$proxy_pid" ]; then kill "$proxy_pid" 2>/dev/null; wait "$proxy_pid" 2>/dev/null || true; fi; sw_stop_servers; rm -rf "$T"; }
-trap cleanup EXIT
+trap 'sw_stop_servers; rm -rf "$T"' EXIT
 export XDG_CONFIG_HOME="$T/config" HOME="$T/home" SLIDEWRIGHT_PASSWORD=secret
 mkdir -p "$T/pics" "$HOME"
 
@@ -43,11 +41,8 @@ seconds() { local start=$EPOCHREALTIME; "$@" >/dev/null 2>"$T/last.err" || { cat
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
 sw_start_dav BENCH alice secret
-port=$(sw_free_port)
-/usr/bin/python3 "$root/bench/delay_proxy.py" "$port" "$BENCH_PORT" "$delay" &
-proxy_pid=$!
-sw_wait_port "$port"
-host="127.0.0.1:$port"
+sw_start_delay LINK "$BENCH_PORT" "$delay"
+host="127.0.0.1:$LINK_PORT"
 
 connections() { mkdir -p "$XDG_CONFIG_HOME/Oxbeam Software"; printf '[Publish]\nConnections=%s\n' "$1" > "$XDG_CONFIG_HOME/Oxbeam Software/Slidewright.conf"; }
 fresh() { rm -rf "$BENCH_ROOT/$1" "$T/$1"; mkdir -p "$BENCH_ROOT/$1" "$T/$1"; "$cli" create "$T/$1/show.rps" "$T/show.json" > /dev/null; }

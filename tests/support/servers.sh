@@ -4,6 +4,8 @@
 #   sw_start_ftp NAME [ARGS...]  (ftp_server.py flags: --no-enter DIR, --no-write DIR)
 #                                -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG (one "STOR path" line per upload)
 #   sw_start_silent NAME         -> ${NAME}_PORT: takes connections, never answers
+#   sw_start_delay NAME TARGET_PORT MS -> ${NAME}_PORT: a proxy to TARGET_PORT that holds
+#                                every chunk MS milliseconds in each direction (a far link)
 # Users of FTP servers are alice / secret.
 
 SW_SERVER_DIR=$(mktemp -d)
@@ -118,6 +120,15 @@ sw_start_silent() {
   local name=$1 port
   port=$(sw_free_port)
   /usr/bin/python3 "$SW_SERVERS/silent_server.py" "$port" > /dev/null 2>&1 &
+  SW_SERVER_PIDS+=($!)
+  sw_wait_port "$port"
+  printf -v "${name}_PORT" '%s' "$port"
+}
+
+sw_start_delay() {
+  local name=$1 target=$2 delay=$3 port
+  port=$(sw_free_port)
+  /usr/bin/python3 "$SW_SERVERS/delay_proxy.py" "$port" "$target" "$delay" > /dev/null 2>&1 &
   SW_SERVER_PIDS+=($!)
   sw_wait_port "$port"
   printf -v "${name}_PORT" '%s' "$port"
