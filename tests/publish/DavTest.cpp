@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -132,6 +134,40 @@ TEST_F(DavServerTest, TextUploadKeepsTheBytes)
     const auto script = local.WriteText("show.rp", "<imfl>\r\n</imfl>\r\n");
     ASSERT_TRUE(dav.PutText(server.Url(), script.string(), "", "", ""));
     EXPECT_EQ(ReadFileText(server.Root() / "show.rp"), "<imfl>\r\n</imfl>\r\n");
+}
+
+// A Depth 1 answer: the collection itself (by path or by full URL), its
+// resources by decoded name, and nothing of sub-collections or of other
+// folders a server might add.
+TEST(DavListing, NamesOfTheResourcesDirectlyInTheCollection)
+{
+    const auto response = [](const std::string& href, bool collection) {
+        return "<D:response><D:href>" + href + "</D:href><D:propstat><D:prop><D:resourcetype>" +
+               (collection ? "<D:collection/>" : "") +
+               "</D:resourcetype></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+    };
+    const auto parse = [](const std::string& body, bool& isCollection, std::set<std::string>& names) {
+        CXmlDocument document;
+        const std::string xml = "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\">" + body + "</D:multistatus>";
+        EXPECT_TRUE(document.Parse(xml.data(), xml.size()));
+        return CDAV::ParseListing(document, "http://h:80/pub/show/image/", isCollection, names);
+    };
+    bool isCollection = false;
+    std::set<std::string> names;
+    ASSERT_TRUE(parse(response("http://h:80/pub/show/image/", true) + response("/pub/show/image/a%231.jpg", false) +
+                          response("/pub/show/image/two%20words.jpg", false) +
+                          response("/pub/show/image/sub/", true) + response("/pub/show/other.jpg", false) +
+                          response("/pub/show/image/sub/deep.jpg", false),
+                      isCollection, names));
+    EXPECT_TRUE(isCollection);
+    EXPECT_EQ(names, (std::set<std::string>{"a#1.jpg", "two words.jpg"}));
+
+    // A plain resource named like the collection.
+    ASSERT_TRUE(parse(response("/pub/show/image", false), isCollection, names));
+    EXPECT_FALSE(isCollection);
+    // No answer about the collection itself: not a listing to trust.
+    EXPECT_FALSE(parse(response("/pub/show/image/a.jpg", false), isCollection, names));
+    EXPECT_TRUE(names.empty());
 }
 
 TEST(DavAuthentication, BasicAndDigestWithTheRightPasswordOnly)

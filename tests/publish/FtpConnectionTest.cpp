@@ -104,6 +104,29 @@ TEST_P(FtpConnectionTest, WrongPasswordThrowsTheErrorText)
 INSTANTIATE_TEST_SUITE_P(Modes, FtpConnectionTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Passive" : "Active"; });
 
+TEST(FtpListing, NamesFromListAndMlsdLines)
+{
+    struct Case {
+        const char* line;
+        bool machine;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"-rw-r--r--   1 owner    group        2000 Jan 01 10:00 a.jpg", false, "a.jpg"},
+        {"-rw-r--r--   1 owner    group        2000 Jan 01  2024 two words.jpg", false, "two words.jpg"},
+        {"lrwxrwxrwx   1 owner    group           5 Jan 01 10:00 link.jpg -> a.jpg", false, "link.jpg"},
+        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 .", false, ""},
+        {"01-01-24  10:00AM                 2000 dos name.jpg", false, "dos name.jpg"},
+        {"total 8", false, ""},
+        {"type=file;size=2000;modify=20240101100000; a b.jpg", true, "a b.jpg"},
+        {"type=cdir;modify=20240101100000; .", true, ""},
+        {"type=pdir;modify=20240101100000; ..", true, ""},
+        {"nofacts", true, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CFtpConnection::GetListedName(c.line, c.machine), c.name) << c.line;
+}
+
 TEST(FtpConnectionFailures, NoServerOrASilentOneThrows)
 {
     SilentServer silent;
