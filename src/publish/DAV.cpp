@@ -141,7 +141,8 @@ bool ShowsCollection(_xmlNode* response)
 {
     // The properties come in one propstat per status; any may hold the type.
     for (_xmlNode* propstat : CXmlDocument::FindChildElements(response, "propstat")) {
-        _xmlNode* type = CXmlDocument::FindChildElement(CXmlDocument::FindChildElement(propstat, "prop"), "resourcetype");
+        _xmlNode* type =
+            CXmlDocument::FindChildElement(CXmlDocument::FindChildElement(propstat, "prop"), "resourcetype");
         if (CXmlDocument::FindChildElement(type, "collection") != nullptr)
             return true;
     }

@@ -47,7 +47,7 @@ TimeValue PictureTransfer::GetStoredForm(TimeValue time)
 }
 
 std::vector<PictureTransfer::Picture> PictureTransfer::Select(RemotePublishData& data, const ExistsFunction& exists,
-                                                             const CancelFlag* cancel)
+                                                              const CancelFlag* cancel)
 {
     if (data.locationChanged) {
         // Another server or folder: what was sent before is not there.
@@ -66,8 +66,7 @@ std::vector<PictureTransfer::Picture> PictureTransfer::Select(RemotePublishData&
         Picture picture{i, path, GetPictureName(path), GetStoredForm(fileTime), 0};
         // The server is asked only when the stamp alone would skip the
         // picture: a never-sent or changed picture goes whatever it holds.
-        const bool needed =
-            IsDefaultStamp(data.times[i]) || data.times[i] != picture.stored || !exists(picture.name);
+        const bool needed = IsDefaultStamp(data.times[i]) || data.times[i] != picture.stored || !exists(picture.name);
         if (!needed)
             continue;
         std::error_code error;

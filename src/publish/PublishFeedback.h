@@ -5,8 +5,8 @@
 
 // How far the pictures of a run have gone.
 struct TransferProgress {
-    int picturesDone = 0;   // sends that ended, arrived or not
-    int picturesToSend = 0; // what the run found to send
+    int picturesDone = 0;        // sends that ended, arrived or not
+    int picturesToSend = 0;      // what the run found to send
     std::uint64_t bytesSent = 0; // of the pictures to send, the ones in flight included
     std::uint64_t bytesToSend = 0;
 };

@@ -1,17 +1,17 @@
 #include "script/ScriptWriter.h"
 
-#include "model/Color.h"
 #include "base/Format.h"
 #include "base/PercentEncoding.h"
+#include "base/Version.h"
+#include "model/Color.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
-#include "base/Version.h"
+#include "model/TimeValues.h"
 #include "pictures/PictureSize.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/ScriptReport.h"
 #include "script/ScriptText.h"
-#include "model/TimeValues.h"
 
 #include <algorithm>
 #include <climits>
@@ -201,8 +201,8 @@ std::string ScriptWriter::FormatImageList() const
         const std::string& path = m_pictures.GetPath(index);
         // The remote reference is a relative URL: the name is encoded as the
         // upload's URL encodes it, so "a#1.jpg" asks for that very file.
-        const std::string name = m_mode == PublishMode::Local ? GetLocalFileUrl(path)
-                                                              : "image/" + EncodePathSegment(GetPathFileName(path));
+        const std::string name =
+            m_mode == PublishMode::Local ? GetLocalFileUrl(path) : "image/" + EncodePathSegment(GetPathFileName(path));
         text += m_ind1 + Format("<image handle=\"%d\" name=\"%s\"/>\n", index + 1, EscapeAttribute(name).c_str());
     }
     return text;

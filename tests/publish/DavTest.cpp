@@ -69,7 +69,7 @@ TEST(DavHeader, ContentTypesByExtension)
 
 // Against lighttpd with mod_webdav, as users run it.
 class DavServerTest : public ::testing::Test {
-  protected:
+protected:
     DavTestServer server;
     TempDir local;
     CDAV dav;
@@ -155,9 +155,8 @@ TEST(DavListing, NamesOfTheResourcesDirectlyInTheCollection)
     bool isCollection = false;
     std::set<std::string> names;
     ASSERT_TRUE(parse(response("http://h:80/pub/show/image/", true) + response("/pub/show/image/a%231.jpg", false) +
-                          response("/pub/show/image/two%20words.jpg", false) +
-                          response("/pub/show/image/sub/", true) + response("/pub/show/other.jpg", false) +
-                          response("/pub/show/image/sub/deep.jpg", false),
+                          response("/pub/show/image/two%20words.jpg", false) + response("/pub/show/image/sub/", true) +
+                          response("/pub/show/other.jpg", false) + response("/pub/show/image/sub/deep.jpg", false),
                       isCollection, names));
     EXPECT_TRUE(isCollection);
     EXPECT_EQ(names, (std::set<std::string>{"a#1.jpg", "two words.jpg"}));
@@ -185,7 +184,7 @@ TEST(DavAuthentication, BasicAndDigestWithTheRightPasswordOnly)
 
 // Answers no real server here gives, from a server that replays them.
 class DavCannedTest : public ::testing::Test {
-  protected:
+protected:
     CannedHttpServer server;
     CDAV dav;
 

@@ -10,7 +10,7 @@ namespace {
 
 // Both modes against pyftpdlib: active (the default) and passive.
 class FtpConnectionTest : public ::testing::TestWithParam<bool> {
-  protected:
+protected:
     FtpTestServer server{{"alice", "secret", {"locked"}, {"readonly"}}};
     TempDir local;
 

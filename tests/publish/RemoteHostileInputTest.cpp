@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class RemoteHostileInputTest : public ::testing::Test {
-  protected:
+protected:
     TempDir local;
     MemoryProfile profile;
     RecordingPrompt prompt;
@@ -101,8 +101,8 @@ TEST_F(RemoteHostileInputTest, AnFtpNameWithATabIsSkippedAndTheRestSent)
     EXPECT_EQ(server.Uploads(), (std::vector<std::string>{"show/show.rp", "show/image/a.jpg", "show/image/c.jpg"}));
     ASSERT_EQ(prompt.errors.size(), 2u);
     EXPECT_NE(prompt.errors[0].find("'tab\there.jpg'"), std::string::npos) << prompt.errors[0];
-    EXPECT_EQ(prompt.errors[1], "Sorry, failed to transfer image(s) to directory:\n\nftp://" + server.Host() +
-                                    "/show/image/");
+    EXPECT_EQ(prompt.errors[1],
+              "Sorry, failed to transfer image(s) to directory:\n\nftp://" + server.Host() + "/show/image/");
     EXPECT_EQ(document.Stamps()[1], 0u);
 }
 

@@ -22,7 +22,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class RemoteRequestsTest : public ::testing::Test {
-  protected:
+protected:
     TempDir local;
     MemoryProfile profile;
     RecordingPrompt prompt;
@@ -59,7 +59,10 @@ class RemoteRequestsTest : public ::testing::Test {
         return ok;
     }
 
-    static Lines Since(const Lines& all, std::size_t from) { return {all.begin() + static_cast<long>(from), all.end()}; }
+    static Lines Since(const Lines& all, std::size_t from)
+    {
+        return {all.begin() + static_cast<long>(from), all.end()};
+    }
 };
 
 TEST_F(RemoteRequestsTest, CredentialsAreChallengedOncePerConnection)
@@ -160,7 +163,8 @@ TEST_F(RemoteRequestsTest, ParallelUploadsEndAsOneConnectionDoes)
 
 // A cancel after the second picture: the run ends without a message, the
 // sent pictures keep their stamps, and the next run sends only the rest.
-class RemoteCancelTest : public RemoteRequestsTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+class RemoteCancelTest : public RemoteRequestsTest,
+                         public ::testing::WithParamInterface<std::pair<const char*, int>> {};
 
 TEST_P(RemoteCancelTest, ACancelledRunKeepsWhatWasSent)
 {
@@ -178,8 +182,8 @@ TEST_P(RemoteCancelTest, ACancelledRunKeepsWhatWasSent)
         names.erase("show.rp");
         return names;
     };
-    const RemoteFields fields{GetParam().first, dav ? davServer->Host() : ftpServer->Host(), "",
-                              dav ? "" : "alice", dav ? "" : "secret"};
+    const RemoteFields fields{GetParam().first, dav ? davServer->Host() : ftpServer->Host(), "", dav ? "" : "alice",
+                              dav ? "" : "secret"};
     SetConnections(GetParam().second);
     CancelFlag cancel;
     feedback.onTransfer = [&](const TransferProgress& progress) {

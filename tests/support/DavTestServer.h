@@ -11,7 +11,7 @@
 // lighttpd with mod_webdav on 127.0.0.1 and a free port, serving a fresh
 // folder. Locks are kept in sqlite, so the server announces DAV class 2.
 class DavTestServer {
-  public:
+public:
     struct Options {
         std::string user; // empty: no authentication
         std::string password;
@@ -41,7 +41,7 @@ class DavTestServer {
     // Every request so far, as "METHOD path status" lines.
     std::vector<std::string> Log() const;
 
-  private:
+private:
     TempDir m_dir;
     int m_port = 0;
     std::unique_ptr<ChildProcess> m_process;

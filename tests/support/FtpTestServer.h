@@ -11,7 +11,7 @@
 // pyftpdlib on 127.0.0.1 and a free port: one user with full rights in a
 // fresh folder, except in folders locked for the test.
 class FtpTestServer {
-  public:
+public:
     struct Options {
         std::string user = "alice";
         std::string password = "secret";
@@ -33,7 +33,7 @@ class FtpTestServer {
     // Listings so far: "NLST show/image", "MLSD show/image", ...
     std::vector<std::string> Listings() const;
 
-  private:
+private:
     std::vector<std::string> LogLines(const std::vector<std::string>& commands) const;
 
     TempDir m_dir;

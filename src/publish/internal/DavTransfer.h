@@ -1,8 +1,8 @@
 #pragma once
 
+#include "internal/RemoteRun.h"
 #include "publish/DAV.h"
 #include "publish/PictureTransfer.h"
-#include "internal/RemoteRun.h"
 
 #include <set>
 #include <string>

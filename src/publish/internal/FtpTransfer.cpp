@@ -145,9 +145,9 @@ void CFtpTransfer::SendPictures(CFtpConnection& ftp)
         m_failures.push_back("These pictures cannot be sent by FTP, their names hold a control character:\n" +
                              unsendable);
     if (failed)
-        m_failures.push_back("Sorry, failed to transfer image(s) to directory:\n\n" +
-                             GetFolderUrl(m_run.fields.server, m_run.fields.directory,
-                                          m_run.data.projectName + "/image"));
+        m_failures.push_back(
+            "Sorry, failed to transfer image(s) to directory:\n\n" +
+            GetFolderUrl(m_run.fields.server, m_run.fields.directory, m_run.data.projectName + "/image"));
 }
 
 bool CFtpTransfer::Finish()

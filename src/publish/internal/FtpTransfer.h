@@ -1,7 +1,7 @@
 #pragma once
 
-#include "publish/FtpConnection.h"
 #include "internal/RemoteRun.h"
+#include "publish/FtpConnection.h"
 
 #include <string>
 #include <vector>
@@ -16,8 +16,7 @@ public:
 
     // "ftp://" + server + "/" + directory + "/" + folder + "/": where a
     // message says the run failed.
-    static std::string GetFolderUrl(const std::string& server, const std::string& directory,
-                                    const std::string& folder);
+    static std::string GetFolderUrl(const std::string& server, const std::string& directory, const std::string& folder);
 
 private:
     // Steps 2 to 9; any FTP exception ends them.
