@@ -69,7 +69,10 @@ TEST_F(RemotePublishCommandTest, AMissingPictureAnsweredNoStopsAndSaysWhich)
 
 TEST_F(RemotePublishCommandTest, PasswordFromStandardInputAndStampsSaved)
 {
-    DavTestServer server({"alice", "secret", "basic", ""});
+    DavTestServer::Options serverOptions;
+    serverOptions.user = "alice";
+    serverOptions.password = "secret";
+    DavTestServer server(serverOptions);
     const std::vector<std::string> args = {"publish",  document,      "--remote", "dav",
                                            "--server", server.Host(), "--user",   "alice"};
     CliRun run = RunTool(args, profile, "wrong\n");

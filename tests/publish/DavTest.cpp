@@ -172,7 +172,11 @@ TEST(DavListing, NamesOfTheResourcesDirectlyInTheCollection)
 TEST(DavAuthentication, BasicAndDigestWithTheRightPasswordOnly)
 {
     for (const char* method : {"basic", "digest"}) {
-        DavTestServer server({"alice", "secret", method, ""});
+        DavTestServer::Options serverOptions;
+        serverOptions.user = "alice";
+        serverOptions.password = "secret";
+        serverOptions.authMethod = method;
+        DavTestServer server(serverOptions);
         CDAV dav;
         EXPECT_TRUE(dav.CheckOptions(server.Url(), "alice", "secret", 2)) << method;
         EXPECT_TRUE(dav.IsCollection(server.Url(), "alice", "secret")) << method;

@@ -8,10 +8,18 @@
 
 namespace {
 
+FtpTestServer::Options LockedFolders()
+{
+    FtpTestServer::Options options;
+    options.noEnter = {"locked"};
+    options.noWrite = {"readonly"};
+    return options;
+}
+
 // Both modes against pyftpdlib: active (the default) and passive.
 class FtpConnectionTest : public ::testing::TestWithParam<bool> {
 protected:
-    FtpTestServer server{{"alice", "secret", {"locked"}, {"readonly"}}};
+    FtpTestServer server{LockedFolders()};
     TempDir local;
 
     CFtpConnection::Settings Settings(const std::string& password = "secret") const

@@ -114,7 +114,9 @@ TEST_F(RemoteHostileInputTest, AnFtpFailureShowsItsCauseInEitherMode)
     AddPicture("b.jpg");
     for (const int passive : {0, 1}) {
         profile.WriteProfileInt("FTP", "Passive", passive);
-        FtpTestServer server({"alice", "secret", {}, {}, {}, "b.jpg"});
+        FtpTestServer::Options serverOptions;
+        serverOptions.dieOn = "b.jpg";
+        FtpTestServer server(serverOptions);
         prompt.errors.clear();
         EXPECT_FALSE(Publish({"FTP", server.Host(), "", "alice", "secret"}));
         ASSERT_EQ(prompt.errors.size(), 1u);

@@ -183,7 +183,11 @@ class DavRunTest : public RemotePublishTest {};
 
 TEST_F(DavRunTest, FailuresEndWithTheirMessage)
 {
-    DavTestServer server({"alice", "secret", "basic", "/locked/"});
+    DavTestServer::Options serverOptions;
+    serverOptions.user = "alice";
+    serverOptions.password = "secret";
+    serverOptions.readOnlyPrefix = "/locked/";
+    DavTestServer server(serverOptions);
     fs::create_directories(server.Root() / "locked");
     fs::create_directories(server.Root() / "ro" / "show" / "image");
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
@@ -234,7 +238,9 @@ TEST_F(DavRunTest, ARefusedPictureIsTriedAgainAlone)
 
 TEST_F(DavRunTest, ARefusingServerChangesNoStamp)
 {
-    DavTestServer server({"", "", "basic", "/pub/show/image/"});
+    DavTestServer::Options serverOptions;
+    serverOptions.readOnlyPrefix = "/pub/show/image/";
+    DavTestServer server(serverOptions);
     fs::create_directories(server.Root() / "pub" / "show" / "image");
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
@@ -280,7 +286,9 @@ TEST_F(FtpRunTest, LoginFailureShowsOnlyTheErrorText)
 
 TEST_F(FtpRunTest, FoldersThatCannotBeReached)
 {
-    FtpTestServer server({"alice", "secret", {"pub/show", "ro/show/image"}, {}});
+    FtpTestServer::Options serverOptions;
+    serverOptions.noEnter = {"pub/show", "ro/show/image"};
+    FtpTestServer server(serverOptions);
     EXPECT_FALSE(Run(server, "missing"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote directory:\n\n'missing'");
     EXPECT_EQ(feedback.focusDirectory, 1);
@@ -305,7 +313,9 @@ TEST_F(FtpRunTest, RefusedStoresFailTheRun)
 {
     // A project folder the server will not write into: the script fails
     // and ends the run.
-    FtpTestServer readOnly({"alice", "secret", {}, {"ro"}});
+    FtpTestServer::Options readOnlyOptions;
+    readOnlyOptions.noWrite = {"ro"};
+    FtpTestServer readOnly(readOnlyOptions);
     fs::create_directories(readOnly.Root() / "ro" / "show");
     EXPECT_FALSE(Run(readOnly, "ro"));
     EXPECT_EQ(prompt.errors, std::vector<std::string>{"Sorry, couldn't create the script file \n'show.rp' at project "

@@ -73,7 +73,11 @@ TEST_F(RemoteRequestsTest, CredentialsAreChallengedOncePerConnection)
         int mostChallenges; // the first connection's, and Digest's on each other one
     };
     for (const Case& c : {Case{"basic", 1, 1}, Case{"basic", 4, 1}, Case{"digest", 1, 1}, Case{"digest", 4, 4}}) {
-        DavTestServer server({"alice", "secret", c.scheme, ""});
+        DavTestServer::Options serverOptions;
+        serverOptions.user = "alice";
+        serverOptions.password = "secret";
+        serverOptions.authMethod = c.scheme;
+        DavTestServer server(serverOptions);
         SetConnections(c.connections);
         ASSERT_TRUE(Publish({"DAV", server.Host(), "", "alice", "secret"})) << c.scheme << c.connections;
         EXPECT_EQ(server.CountRequests("PUT"), kPictures + 1);
@@ -104,7 +108,9 @@ TEST_F(RemoteRequestsTest, ARepublishWithNothingToSendListsTheImageCollectionOnc
 
 TEST_F(RemoteRequestsTest, AServerRefusingDepthOneIsAskedPerPicture)
 {
-    DavTestServer server({"", "", "basic", "", true});
+    DavTestServer::Options serverOptions;
+    serverOptions.refuseDepthOne = true;
+    DavTestServer server(serverOptions);
     ASSERT_TRUE(Publish({"DAV", server.Host(), "", "", ""}));
     EXPECT_EQ(server.CountRequests("PUT"), kPictures + 1);
     const int propfinds = server.CountAllRequests("PROPFIND");
@@ -122,7 +128,9 @@ TEST_F(RemoteRequestsTest, FtpListsTheImageFolderOnceWithWhatTheServerAllows)
         const char* listing;
     };
     for (const Case& c : {Case{{}, "NLST"}, Case{{"NLST"}, "MLSD"}, Case{{"NLST", "MLSD"}, "LIST"}}) {
-        FtpTestServer server({"alice", "secret", {}, {}, c.refused});
+        FtpTestServer::Options serverOptions;
+        serverOptions.refuse = c.refused;
+        FtpTestServer server(serverOptions);
         const RemoteFields fields{"FTP", server.Host(), "", "alice", "secret"};
         ASSERT_TRUE(Publish(fields)) << c.listing << (prompt.errors.empty() ? "" : prompt.errors.back());
         EXPECT_EQ(server.Uploads().size(), std::size_t(kPictures + 1)) << c.listing;
@@ -203,8 +211,9 @@ TEST_P(RemoteCancelTest, ACancelledRunKeepsWhatWasSent)
     EXPECT_GE(stamped, 2u);
     EXPECT_LT(stamped, std::size_t(kPictures));
     EXPECT_GE(uploads().size(), stamped);
-    if (GetParam().second == 1)
+    if (GetParam().second == 1) {
         EXPECT_EQ(uploads().size(), 2u);
+    }
 
     feedback.onTransfer = nullptr;
     cancel.Clear();
