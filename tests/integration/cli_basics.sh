@@ -3,7 +3,7 @@
 set -euo pipefail
 out=$("$SW_CLI" --version)
 [ "$out" = "slidewright-cli 1.9 (build 123)" ] || { echo "unexpected version: $out"; exit 1; }
-"$SW_CLI" --help | grep -q "Usage: slidewright-cli"
+grep -q "Usage: slidewright-cli" <<<"$("$SW_CLI" --help)"
 set +e
 "$SW_CLI" no-such-command 2>/dev/null; rc=$?
 set -e

@@ -49,7 +49,9 @@ list=$(gsf list "$work/show.rps")
 for name in Contents $'\x05SummaryInformation' $'\x05DocumentSummaryInformation'; do
   grep -q " $name\$" <<<"$list" || fail "gsf list lacks $name: $list"
 done
-gsf dump "$work/show.rps" Contents | grep -q "7b 09 01 00 0b 53 6c 69 64 65 77 72 69 67 68 74" || fail "gsf dump"
+# grep -q stops reading at the first match; under pipefail the writer's
+# broken pipe would fail the step, so the whole output is taken first.
+grep -q "7b 09 01 00 0b 53 6c 69 64 65 77 72 69 67 68 74" <<<"$(gsf dump "$work/show.rps" Contents)" || fail "gsf dump"
 pass
 
 # The same streams packed by libgsf, in its own layout, read back the same.

@@ -26,5 +26,5 @@ if command -v update-mime-database >/dev/null; then
   grep -q 'application/x-realpix-source:\*\.rps' "$prefix/share/mime/globs2"
   grep -q 'application/vnd.rn-realpix:\*\.rp$' "$prefix/share/mime/globs2"
 fi
-"$prefix/bin/slidewright" --version | grep -q '^slidewright 1\.9\.'
+grep -q '^slidewright 1\.9\.' <<<"$("$prefix/bin/slidewright" --version)"
 echo "1 passed, 0 failed"

@@ -45,7 +45,7 @@ sed "s#examples/pictures#$work/show/pictures#" "$SW_SOURCE_DIR/examples/demo.jso
 grep -q "<image handle=\"1\" name=\"file://$work/show/pictures/sunrise.jpg\"/>" "$work/show/pub/show.rp" \
   || fail "no local image line"
 grep -q $'^file://'"$work/show/pub/show.rp"$'\r$' "$work/show/pub/show.ram" || fail "no metafile address"
-"$SW_CLI" dump "$work/show/show.rps" | grep -q "\"publishedScript\": \"$work/show/pub/show.rp\"" \
+grep -q "\"publishedScript\": \"$work/show/pub/show.rp\"" <<<"$("$SW_CLI" dump "$work/show/show.rps")" \
   || fail "published script path not saved"
 "$SW_CLI" publish "$work/show/show.rps" --to "$work/show/pub/show.rp" > /dev/null
 [ -f "$work/show/pub/show.bak" ] || fail "no backup"

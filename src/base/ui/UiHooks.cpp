@@ -20,6 +20,16 @@ Queues& State()
     return queues;
 }
 
+// Under test (SW_UNANSWERED_DIALOGS=fail, set for every GUI test), a dialog
+// nobody queued an answer for ends the test at once with its text, instead
+// of waiting for a click that never comes.
+void RefuseUnansweredUnderTest(const QString& what)
+{
+    static const bool fail = qEnvironmentVariable("SW_UNANSWERED_DIALOGS") == QLatin1String("fail");
+    if (fail)
+        qFatal("No answer was queued for %s", qPrintable(what));
+}
+
 template <typename T> std::optional<T> TakeFront(std::deque<T>& queue)
 {
     if (queue.empty())
@@ -44,6 +54,7 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
     State().shown.append(text);
     if (auto answer = TakeFront(State().messages))
         return *answer;
+    RefuseUnansweredUnderTest(QStringLiteral("the message \"%1\"").arg(text));
     QMessageBox box(icon, QStringLiteral("Slidewright"), text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
@@ -85,8 +96,11 @@ void QueueDialogFiller(DialogFiller filler)
 int ExecDialog(QDialog& dialog)
 {
     auto filler = TakeFront(State().dialogs);
-    if (!filler)
+    if (!filler) {
+        RefuseUnansweredUnderTest(QStringLiteral("the dialog \"%1\" (%2)")
+                                      .arg(dialog.windowTitle(), QString::fromLatin1(dialog.metaObject()->className())));
         return dialog.exec();
+    }
     dialog.setResult(QDialog::Rejected);
     dialog.show();
     (*filler)(dialog);

@@ -15,6 +15,8 @@ class QWidget;
 // through these functions. Tests queue answers first: a queued answer is
 // taken instead of showing the dialog, and the text the user would have
 // read is kept, so the real commands run offscreen without anyone clicking.
+// With SW_UNANSWERED_DIALOGS=fail in the environment (every GUI test has it),
+// a message box or dialog without a queued answer ends the program at once.
 namespace UiHooks {
 
 // Message boxes. The answer is one of the buttons offered.
