@@ -32,11 +32,19 @@ public:
     void ShowInfo(const std::string&) override {}
 };
 
+// The fixtures written, removed when the benchmarks end.
+std::vector<std::string>& FixturePaths()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+
 std::string Fixture(const char* name, const std::vector<std::uint8_t>& bytes)
 {
     const std::string path =
         (std::filesystem::temp_directory_path() / (std::string("slidewright-bench-") + name)).string();
     HostileFiles::WriteFile(path, bytes);
+    FixturePaths().push_back(path);
     return path;
 }
 
@@ -184,5 +192,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const std::string& path : FixturePaths())
+        std::remove(path.c_str());
     return 0;
 }
