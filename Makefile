@@ -6,7 +6,9 @@ FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# WERROR=ON (as CI runs) makes every compiler warning an error in all builds.
+WERROR     ?= OFF
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_WERROR=$(WERROR)
 
 .PHONY: all deps configure build run screenshot test test-main test-asan fuzz bench format check-format clean
 
@@ -30,19 +32,20 @@ run: build
 screenshot: build
 	bash scripts/screenshot.sh $(BUILD)
 
-# Every test: the main build, the core under ASan+UBSan, and a short fuzzing run.
-test: test-main test-asan fuzz
+# Every test: the code's format, the main build, the core under ASan+UBSan,
+# and a short fuzzing run.
+test: check-format test-main test-asan fuzz
 
 test-main: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_CORE_ONLY=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSW_SANITIZE=ON -DSW_CORE_ONLY=ON -DSW_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_FUZZ=ON -DSW_CORE_ONLY=ON
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_FUZZ=ON -DSW_CORE_ONLY=ON -DSW_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -51,12 +54,15 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash scripts/run-benchmarks.sh $(BENCH_BUILD)
 
-# Tests keep their hand-aligned tables of bytes and cases, so only src/ is formatted.
-format:
-	git ls-files 'src/*.cpp' 'src/*.h' | xargs clang-format -i
+# Every C++ file is formatted; a hand-aligned table of bytes keeps its layout
+# between "clang-format off" and "clang-format on" comments.
+CXX_FILES = git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h'
 
-check-format:
-	git ls-files 'src/*.cpp' 'src/*.h' | xargs clang-format --dry-run --Werror
+format:
+	$(CXX_FILES) | xargs clang-format -i
+
+check-format: deps
+	$(CXX_FILES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -71,7 +71,8 @@ void BM_TransitionFrames(benchmark::State& state, const char* effect)
     QTemporaryDir folder;
     WritePicture(folder.filePath("a.jpg"), QSize(640, 480), 1);
     WritePicture(folder.filePath("b.jpg"), QSize(640, 480), 2);
-    const QByteArray script = Head(10'000) + "<image handle=\"1\" name=\"a.jpg\"/>\n<image handle=\"2\" name=\"b.jpg\"/>\n" +
+    const QByteArray script = Head(10'000) +
+                              "<image handle=\"1\" name=\"a.jpg\"/>\n<image handle=\"2\" name=\"b.jpg\"/>\n" +
                               "<fadein start=\"0\" duration=\"0\" target=\"1\"/>\n<" + effect +
                               " start=\"0\" duration=\"10000\" target=\"2\"/>\n</imfl>\n";
     PreviewClip clip;
@@ -127,7 +128,8 @@ void BM_ThousandPictureClip(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ThousandPictureClip)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_TransitionFrames, wipe640, "wipe type=\"normal\" direction=\"right\"")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TransitionFrames, wipe640, "wipe type=\"normal\" direction=\"right\"")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TransitionFrames, push640, "wipe type=\"push\" direction=\"up\"")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TransitionFrames, crossfade640, "crossfade")->Unit(benchmark::kMicrosecond);
 

@@ -2,8 +2,8 @@
 // pictures (picture, wipe, picture, wipe ...), picture list included. The
 // time should grow linearly with N: each record's picture handle is found
 // without searching the list.
-#include "model/Color.h"
 #include "base/Format.h"
+#include "model/Color.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"

@@ -1,7 +1,7 @@
 #include "model/RealPixRecord.h"
 
-#include "model/Archive.h"
 #include "base/Format.h"
+#include "model/Archive.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "model/SummaryInfo.h"
 
 #include "base/Clock.h"
-#include "model/CompoundFileReader.h"
-#include "model/CompoundFileWriter.h"
 #include "base/Format.h"
 #include "base/LocalTime.h"
+#include "model/CompoundFileReader.h"
+#include "model/CompoundFileWriter.h"
 
 #include <cstdio>
 #include <ctime>

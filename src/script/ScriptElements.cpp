@@ -2,8 +2,8 @@
 
 #include "base/Format.h"
 #include "model/RecordKind.h"
-#include "script/ScriptText.h"
 #include "model/TimeValues.h"
+#include "script/ScriptText.h"
 
 std::string ScriptElements::Time(int ms) const
 {

@@ -1,9 +1,9 @@
 #include "app/MainFrame.h"
-#include "editor/FadeDialog.h"
-#include "editor/SlidewrightView.h"
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
+#include "editor/FadeDialog.h"
+#include "editor/SlidewrightView.h"
 #include "gui/ActionTrigger.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
@@ -18,8 +18,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include <tuple>
@@ -113,8 +113,12 @@ private slots:
         QVERIFY(run(Command::InsertFadeOut));
 
         const RecordRows& rows = frame.Document().GetRows();
-        const std::vector<int> kinds = {RecordKind::FirstPaletteColor + 12, RecordKind::FadeIn, RecordKind::JpegPicture,
-                                        RecordKind::WipeRight,              RecordKind::PngPicture, RecordKind::FadeOut,
+        const std::vector<int> kinds = {RecordKind::FirstPaletteColor + 12,
+                                        RecordKind::FadeIn,
+                                        RecordKind::JpegPicture,
+                                        RecordKind::WipeRight,
+                                        RecordKind::PngPicture,
+                                        RecordKind::FadeOut,
                                         RecordKind::EndMark};
         std::vector<int> shown;
         for (const Row& row : Rows(rows))

@@ -120,8 +120,8 @@ private slots:
             QVERIFY(frame.isWindowModified());
         }
         // Row 0 is current after opening, so the colour went in above it.
-        const std::vector<int> inFile = savedToFile ? std::vector<int>{5, K::Animate, K::EndMark}
-                                                    : std::vector<int>{K::Animate, K::EndMark};
+        const std::vector<int> inFile =
+            savedToFile ? std::vector<int>{5, K::Animate, K::EndMark} : std::vector<int>{K::Animate, K::EndMark};
         QCOMPARE(KindsInFile(path), inFile);
     }
 

@@ -165,14 +165,14 @@ private slots:
             return ids;
         };
         QCOMPARE(buttons(frame.Toolbar(FrameToolbar::Main)),
-                 (QList<int>{57600, 57601, 57603, 0, 57607, 0, 32779, 57635, 57634, 57637, 0, 32825, 32820, 0,
-                             32830, 32829, 0, 57664}));
+                 (QList<int>{57600, 57601, 57603, 0, 57607, 0, 32779, 57635, 57634, 57637, 0, 32825, 32820, 0, 32830,
+                             32829, 0, 57664}));
         QCOMPARE(buttons(frame.Toolbar(FrameToolbar::Color)),
-                 (QList<int>{32783, 0, 32786, 0, 32791, 32788, 32790, 32789, 32795, 32794, 32797, 32792, 32798,
-                             32796, 32801, 32800, 32803, 32802, 32799, 32793}));
-        QCOMPARE(buttons(frame.Toolbar(FrameToolbar::Effect)),
-                 (QList<int>{32776, 32777, 32778, 0, 32806, 32807, 32808, 32809, 0, 32811, 32812, 32813, 32814, 0,
-                             32831}));
+                 (QList<int>{32783, 0,     32786, 0,     32791, 32788, 32790, 32789, 32795, 32794,
+                             32797, 32792, 32798, 32796, 32801, 32800, 32803, 32802, 32799, 32793}));
+        QCOMPARE(
+            buttons(frame.Toolbar(FrameToolbar::Effect)),
+            (QList<int>{32776, 32777, 32778, 0, 32806, 32807, 32808, 32809, 0, 32811, 32812, 32813, 32814, 0, 32831}));
 
         QMenu* insert = frame.menuBar()->actions().at(3)->menu();
         QCOMPARE(insert->actions().at(1)->text(), QString("Pale&tte Color"));

@@ -1,9 +1,8 @@
-#include "cli/CliRun.h"
 #include "base/MemoryProfile.h"
+#include "cli/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -11,10 +10,12 @@ namespace {
 std::vector<std::uint8_t> SmallBmp()
 {
     std::vector<std::uint8_t> bytes(62, 0);
+    // clang-format off
     const std::pair<size_t, std::uint8_t> fields[] = {
         {0, 'B'}, {1, 'M'}, {2, 62}, {10, 54}, {14, 40}, {18, 2}, {22, 1}, {26, 1}, {28, 24},
         // The pixels: red (blue, green, red bytes), then blue, then two padding bytes.
         {56, 255}, {57, 255}};
+    // clang-format on
     for (const auto& [offset, value] : fields)
         bytes[offset] = value;
     return bytes;

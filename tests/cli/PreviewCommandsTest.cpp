@@ -19,8 +19,12 @@ std::string WriteScript(const TempDir& dir, const std::string& extra = "")
     const std::string script =
         "<imfl>\n"
         "<head width=\"80\" height=\"60\" duration=\"2000\" bitrate=\"1\" timeformat=\"milliseconds\"/>\n"
-        "<image handle=\"1\" name=\"" + kData + "/sunrise.jpg\"/>\n"
-        "<image handle=\"2\" name=\"" + kData + "/meadow.jpg\"/>\n"
+        "<image handle=\"1\" name=\"" +
+        kData +
+        "/sunrise.jpg\"/>\n"
+        "<image handle=\"2\" name=\"" +
+        kData +
+        "/meadow.jpg\"/>\n"
         "<fadein start=\"0\" duration=\"1000\" target=\"1\"/>\n"
         "<wipe type=\"normal\" direction=\"right\" start=\"1000\" duration=\"1000\" target=\"2\"/>\n" +
         extra + "</imfl>\n";
@@ -128,8 +132,8 @@ TEST(LintCommand, PrintsWarningsWithLineNumbersAndFailsOnAny)
     EXPECT_EQ(clean.code, 0) << clean.out;
     EXPECT_EQ(clean.out, "");
 
-    const std::string script =
-        WriteScript(dir, "<fill start=\"100\" color=\"mauve\"/>\n<crossfade start=\"0\" duration=\"1\" target=\"9\"/>\n");
+    const std::string script = WriteScript(
+        dir, "<fill start=\"100\" color=\"mauve\"/>\n<crossfade start=\"0\" duration=\"1\" target=\"9\"/>\n");
     const CliRun run = RunTool({"lint", script});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, script + ":7: <fill>: color=\"mauve\" is not a colour; ignored\n" + script +

@@ -30,7 +30,7 @@ EditorState NewDocument()
     return Rows(1, 0, 0);
 }
 
-EditorState With(EditorState state, bool EditorState::* fact)
+EditorState With(EditorState state, bool EditorState::*fact)
 {
     state.*fact = true;
     return state;
@@ -50,14 +50,14 @@ private slots:
         QTest::addColumn<bool>("enabled");
 
         const EditorState fresh = NewDocument();
-        const EditorState onRecord = Rows(3, 1, 22);  // a fade in, above the end mark
-        const EditorState onEnd = Rows(3, 2, 0);      // the end mark of a list of two
+        const EditorState onRecord = Rows(3, 1, 22); // a fade in, above the end mark
+        const EditorState onEnd = Rows(3, 2, 0);     // the end mark of a list of two
         const EditorState noCurrent = Rows(3, -1, 63);
         const EditorState onUnknown = Rows(2, 0, 100); // a damaged record
-        const EditorState everything = With(With(With(With(onRecord, &EditorState::hasPathName),
-                                                       &EditorState::publishedScriptExists),
-                                                  &EditorState::metafileExists),
-                                             &EditorState::canPaste);
+        const EditorState everything =
+            With(With(With(With(onRecord, &EditorState::hasPathName), &EditorState::publishedScriptExists),
+                      &EditorState::metafileExists),
+                 &EditorState::canPaste);
 
         // clang-format off
         QTest::addRow("new: delete")               << fresh      << int(EditDelete)      << false;

@@ -41,8 +41,7 @@ private:
             const int kind = record.value("kind").toInt();
             const std::string text = record.value("text").toString().toStdString();
             m_rows.InsertRecordRow(kind, record.value("duration").toInt(), IsPictureKind(kind) ? text : "",
-                                   record.value("value").toInt(), IsPictureKind(kind) ? "" : text, DefaultStamp(),
-                                   -1);
+                                   record.value("value").toInt(), IsPictureKind(kind) ? "" : text, DefaultStamp(), -1);
         }
     }
 
@@ -60,11 +59,16 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("image");
-        QTest::newRow("colour") << 17 << "Edit Color Record" << "dialog-color.png";
-        QTest::newRow("fade") << 22 << "Edit Fade Effect" << "dialog-fade.png";
-        QTest::newRow("picture") << 1 << "Edit Picture Record" << "dialog-picture.png";
-        QTest::newRow("wipe") << 25 << "Edit Wipe Effect" << "dialog-wipe.png";
-        QTest::newRow("animate") << 33 << "Edit Animate Effect" << "dialog-animate.png";
+        QTest::newRow("colour") << 17 << "Edit Color Record"
+                                << "dialog-color.png";
+        QTest::newRow("fade") << 22 << "Edit Fade Effect"
+                              << "dialog-fade.png";
+        QTest::newRow("picture") << 1 << "Edit Picture Record"
+                                 << "dialog-picture.png";
+        QTest::newRow("wipe") << 25 << "Edit Wipe Effect"
+                              << "dialog-wipe.png";
+        QTest::newRow("animate") << 33 << "Edit Animate Effect"
+                                 << "dialog-animate.png";
     }
 
     void dialogs()

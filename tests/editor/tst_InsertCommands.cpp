@@ -116,23 +116,29 @@ private slots:
         QTest::addColumn<int>("value");
 
         const int none = 0; // the value bits of a row that is no colour
-        QTest::newRow("JPEG") << int(Command::InsertPicture) << File(&PictureFiles::jpeg) << 1 << 9000 << "sunrise.jpg" << none;
-        QTest::newRow("GIF") << int(Command::InsertPicture) << File(&PictureFiles::gif) << 2 << 9000 << "still.gif" << none;
-        QTest::newRow("GIF animation") << int(Command::InsertPicture) << File(&PictureFiles::animation) << 3 << 9000 << "bounce.gif" << none;
-        QTest::newRow("PNG") << int(Command::InsertPicture) << File(&PictureFiles::png) << 4 << 9000 << "title.png" << none;
+        QTest::newRow("JPEG") << int(Command::InsertPicture) << File(&PictureFiles::jpeg) << 1 << 9000 << "sunrise.jpg"
+                              << none;
+        QTest::newRow("GIF") << int(Command::InsertPicture) << File(&PictureFiles::gif) << 2 << 9000 << "still.gif"
+                             << none;
+        QTest::newRow("GIF animation") << int(Command::InsertPicture) << File(&PictureFiles::animation) << 3 << 9000
+                                       << "bounce.gif" << none;
+        QTest::newRow("PNG") << int(Command::InsertPicture) << File(&PictureFiles::png) << 4 << 9000 << "title.png"
+                             << none;
 
-        const int palette[16] = {Command::InsertBlack, Command::InsertWhite,  Command::InsertGray,   Command::InsertSilver,
-                                 Command::InsertMaroon, Command::InsertRed,   Command::InsertOlive,  Command::InsertYellow,
-                                 Command::InsertGreen, Command::InsertLime,   Command::InsertTeal,   Command::InsertAqua,
-                                 Command::InsertNavy,  Command::InsertBlue,   Command::InsertPurple, Command::InsertFuchsia};
+        const int palette[16] = {
+            Command::InsertBlack,  Command::InsertWhite, Command::InsertGray,   Command::InsertSilver,
+            Command::InsertMaroon, Command::InsertRed,   Command::InsertOlive,  Command::InsertYellow,
+            Command::InsertGreen,  Command::InsertLime,  Command::InsertTeal,   Command::InsertAqua,
+            Command::InsertNavy,   Command::InsertBlue,  Command::InsertPurple, Command::InsertFuchsia};
         for (int i = 0; i < 16; ++i) {
             const NamedColor& colour = GetNamedColor(i);
-            QTest::newRow(colour.name) << palette[i] << NoAnswer() << colour.kind << 7000 << colour.text << colour.value;
+            QTest::newRow(colour.name) << palette[i] << NoAnswer() << colour.kind << 7000 << colour.text
+                                       << colour.value;
         }
         QTest::newRow("custom red is the palette red")
             << int(Command::InsertCustomColor) << Colour(QColor(255, 0, 0)) << 10 << 7000 << "#FF0000" << 0x0000FF;
-        QTest::newRow("custom orange")
-            << int(Command::InsertCustomColor) << Colour(QColor(255, 128, 0)) << 21 << 7000 << "#FF8000" << 0x0080FF;
+        QTest::newRow("custom orange") << int(Command::InsertCustomColor) << Colour(QColor(255, 128, 0)) << 21 << 7000
+                                       << "#FF8000" << 0x0080FF;
 
         QTest::newRow("fade in") << int(Command::InsertFadeIn) << NoAnswer() << 22 << 1200 << "" << none;
         QTest::newRow("fade out") << int(Command::InsertFadeOut) << NoAnswer() << 23 << 5000 << "" << none;

@@ -277,9 +277,12 @@ private slots:
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("reference");
         QTest::addColumn<int>("kind");
-        QTest::newRow("navy") << QColor(0, 0, 128) << "Navy" << "#000080" << 17;
-        QTest::newRow("orange") << QColor(255, 128, 0) << "Custom" << "#FF8000" << 21;
-        QTest::newRow("cancelled") << QColor() << "Black" << "#000000" << 5;
+        QTest::newRow("navy") << QColor(0, 0, 128) << "Navy"
+                              << "#000080" << 17;
+        QTest::newRow("orange") << QColor(255, 128, 0) << "Custom"
+                                << "#FF8000" << 21;
+        QTest::newRow("cancelled") << QColor() << "Black"
+                                   << "#000000" << 5;
     }
 
     void defineColor()
@@ -475,11 +478,21 @@ private slots:
             QTest::keyClick(focus, key);
             QVERIFY(!d.isVisible());
         };
-        QueueCheckedFiller([&](QDialog& d) { check(d, Qt::Key_Escape); return true; }, Close::ByFiller);
+        QueueCheckedFiller(
+            [&](QDialog& d) {
+                check(d, Qt::Key_Escape);
+                return true;
+            },
+            Close::ByFiller);
         Edit();
         QCOMPARE(m_modified.count, 0);
         QCOMPARE(m_rows->GetRowKind(0), kind);
-        QueueCheckedFiller([&](QDialog& d) { check(d, Qt::Key_Return); return true; }, Close::ByFiller);
+        QueueCheckedFiller(
+            [&](QDialog& d) {
+                check(d, Qt::Key_Return);
+                return true;
+            },
+            Close::ByFiller);
         Edit();
         QCOMPARE(m_modified.count, 1);
     }

@@ -64,7 +64,7 @@ std::map<std::string, std::string> ReadWithOlefile(const std::filesystem::path& 
 }
 
 const std::vector<std::pair<std::string, std::size_t>> kSizes = {
-    {"Empty", 0},     {"One", 1},        {"MiniEdge", 63},   {"MiniFull", 64},
+    {"Empty", 0},       {"One", 1},      {"MiniEdge", 63},   {"MiniFull", 64},
     {"BelowCut", 4095}, {"AtCut", 4096}, {"AboveCut", 4097}, {"Large", 70000},
 };
 
@@ -207,9 +207,8 @@ TEST(CompoundFile, ReadsFilesOfOtherWriters)
     const auto one = dir.Write("one.bin", Pattern(5000, 1));
     const auto two = dir.Write("two.bin", Pattern(300, 2));
     const auto made = dir.File("gsf.ole");
-    ASSERT_EQ(RunCommand("cd " + ShellQuote(dir.Path().string()) + " && gsf createole gsf.ole one.bin two.bin")
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunCommand("cd " + ShellQuote(dir.Path().string()) + " && gsf createole gsf.ole one.bin two.bin").exitCode, 0);
     const auto reader = CompoundFileReader::FromFile(made, std::size_t{1} << 24);
     EXPECT_EQ(reader.ReadStream("one.bin"), Pattern(5000, 1));
     EXPECT_EQ(reader.ReadStream("two.bin"), Pattern(300, 2));
@@ -264,8 +263,8 @@ TEST(CompoundFile, DamagedFilesAreNotValidDocuments)
 TEST(CompoundFile, StreamSizesBeyondTheirChainsAreRejected)
 {
     CompoundFileWriter writer;
-    writer.AddStream("Big", Pattern(5000, 1));   // entry 1: ten regular sectors
-    writer.AddStream("Small", Pattern(100, 2));  // entry 2: two mini sectors
+    writer.AddStream("Big", Pattern(5000, 1));  // entry 1: ten regular sectors
+    writer.AddStream("Small", Pattern(100, 2)); // entry 2: two mini sectors
     const Bytes good = writer.Build();
     const std::size_t dirOffset = 512 + Get32(good, 48) * 512;
     // clang-format off

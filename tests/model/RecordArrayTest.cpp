@@ -1,5 +1,5 @@
-#include "model/Archive.h"
 #include "model/RecordArray.h"
+#include "model/Archive.h"
 #include "model/RecordKind.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +24,16 @@ CRealPixRecord Record(int kind, int duration, std::string text, int value)
 // Builds archive bytes piece by piece.
 struct Writer {
     CArchive ar;
-    Writer& U16(std::uint16_t v) { ar.WriteU16(v); return *this; }
-    Writer& U32(std::uint32_t v) { ar.WriteU32(v); return *this; }
+    Writer& U16(std::uint16_t v)
+    {
+        ar.WriteU16(v);
+        return *this;
+    }
+    Writer& U32(std::uint32_t v)
+    {
+        ar.WriteU32(v);
+        return *this;
+    }
     Writer& ClassHeader(std::uint16_t schema, const char* name = CRealPixRecord::kClassName)
     {
         ar.WriteU16(0xFFFF);
@@ -71,7 +79,8 @@ TEST(RecordArray, ThreeRecordsCarryTheClassHeaderOnce)
 {
     CArchive ar;
     StoreRecordArray(ar, {kA, kB, kC});
-    const Bytes expected = Writer{}.U16(3).ClassHeader(2).Fields(kA).U16(0x8001).Fields(kB).U16(0x8001).Fields(kC).Data();
+    const Bytes expected =
+        Writer{}.U16(3).ClassHeader(2).Fields(kA).U16(0x8001).Fields(kB).U16(0x8001).Fields(kC).Data();
     EXPECT_EQ(ar.GetStoredData(), expected);
     EXPECT_EQ(Load(expected), (std::vector<CRealPixRecord>{kA, kB, kC}));
 }
@@ -96,6 +105,7 @@ TEST(RecordArray, LargeCountsUseThe32BitForm)
 TEST(RecordArray, ReadsTheWholePersistentObjectFormat)
 {
     // Index 1 is the class, 2 the first record, 3 the second.
+    // clang-format off
     const Bytes data = Writer{}
                            .U16(0xFFFF).U32(6)       // the 32-bit count
                            .ClassHeader(2).Fields(kA)
@@ -104,6 +114,7 @@ TEST(RecordArray, ReadsTheWholePersistentObjectFormat)
                            .U16(0x7FFF).U32(3)       // the second record, by a 32-bit tag
                            .U16(0x8001).Fields(kC)
                            .Data();
+    // clang-format on
     EXPECT_EQ(Load(data), (std::vector<CRealPixRecord>{kA, kB, kA, kB, kC}));
 }
 
@@ -140,7 +151,10 @@ TEST(RecordArray, RepeatedReferencesCannotOutgrowTheArchive)
     // need thousands of times the archive's size.
     const std::uint32_t references = 5000;
     Writer writer;
-    writer.U16(0xFFFF).U32(references + 1).ClassHeader(2).Fields(Record(RecordKind::JpegPicture, 1, std::string(60000, 'p'), 0));
+    writer.U16(0xFFFF)
+        .U32(references + 1)
+        .ClassHeader(2)
+        .Fields(Record(RecordKind::JpegPicture, 1, std::string(60000, 'p'), 0));
     for (std::uint32_t i = 0; i < references; ++i)
         writer.U16(0x0002);
     EXPECT_THROW(Load(writer.Data()), CArchiveException);

@@ -120,16 +120,24 @@ void RendererBehaviour::resolvesEveryFormOfName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected"); // relative to the script's folder; "" for missing
-    QTest::addRow("relative") << "pictures/a.jpg" << "pictures/a.jpg";
-    QTest::addRow("remote form image/") << "image/b.jpg" << "image/b.jpg";
-    QTest::addRow("file URL") << "file://FOLDER/pictures/a.jpg" << "pictures/a.jpg";
-    QTest::addRow("file URL on localhost") << "file://localhostFOLDER/pictures/a.jpg" << "pictures/a.jpg";
+    QTest::addRow("relative") << "pictures/a.jpg"
+                              << "pictures/a.jpg";
+    QTest::addRow("remote form image/") << "image/b.jpg"
+                                        << "image/b.jpg";
+    QTest::addRow("file URL") << "file://FOLDER/pictures/a.jpg"
+                              << "pictures/a.jpg";
+    QTest::addRow("file URL on localhost") << "file://localhostFOLDER/pictures/a.jpg"
+                                           << "pictures/a.jpg";
     QTest::addRow("file URL percent-encoded") << "file://FOLDER/pictures/with%20blank.jpg"
                                               << "pictures/with blank.jpg";
-    QTest::addRow("http, a copy in image/") << "http://example.org/show/b.jpg" << "image/b.jpg";
-    QTest::addRow("backslashes") << "pictures\\a.jpg" << "pictures/a.jpg";
-    QTest::addRow("missing") << "pictures/none.jpg" << "";
-    QTest::addRow("http, no copy") << "https://example.org/none.jpg" << "";
+    QTest::addRow("http, a copy in image/") << "http://example.org/show/b.jpg"
+                                            << "image/b.jpg";
+    QTest::addRow("backslashes") << "pictures\\a.jpg"
+                                 << "pictures/a.jpg";
+    QTest::addRow("missing") << "pictures/none.jpg"
+                             << "";
+    QTest::addRow("http, no copy") << "https://example.org/none.jpg"
+                                   << "";
 }
 
 void RendererBehaviour::resolvesEveryFormOfName()
@@ -150,10 +158,10 @@ void RendererBehaviour::resolvesEveryFormOfName()
 
 void RendererBehaviour::wipeDirectionSwitchFlipsTheEdge()
 {
-    const QByteArray script = Head(80, 60, 2000) + Line("<image handle=\"1\" name=\"meadow.jpg\"/>") +
-                              Line("<fill start=\"0\" color=\"black\"/>") +
-                              Line("<wipe type=\"normal\" direction=\"right\" start=\"0\" duration=\"1000\" target=\"1\"/>") +
-                              "</imfl>\n";
+    const QByteArray script =
+        Head(80, 60, 2000) + Line("<image handle=\"1\" name=\"meadow.jpg\"/>") +
+        Line("<fill start=\"0\" color=\"black\"/>") +
+        Line("<wipe type=\"normal\" direction=\"right\" start=\"0\" duration=\"1000\" target=\"1\"/>") + "</imfl>\n";
     PreviewClip clip;
     QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
     FrameRenderer towards(clip);
@@ -204,7 +212,7 @@ void RendererBehaviour::documentPlaysAsItsPublishedScript()
     QVERIFY(clip.GetWarnings().empty());
     QCOMPARE(clip.GetTimeline().head.width, 64);
     FrameRenderer renderer(clip);
-    QCOMPARE(renderer.Render(500).pixelColor(5, 5), QColor(0, 0, 128)); // navy
+    QCOMPARE(renderer.Render(500).pixelColor(5, 5), QColor(0, 0, 128));               // navy
     QVERIFY(renderer.Render(renderer.GetDuration()).pixelColor(5, 40).green() > 100); // the meadow
 }
 
@@ -224,8 +232,7 @@ void RendererBehaviour::animationKeepsTheFramesItsBudgetHolds()
     QCOMPARE(first.frames.size(), std::size_t(1));
     QVERIFY(&first.GetFrameAt(700) == &first.frames[0]);
     QVERIFY(problem.isEmpty());
-    QVERIFY(DecodePreviewPicture(GetPreviewDataFolder() + "/../tst_FrameRenderer.cpp", QSize(80, 60), 1 << 20,
-                                 &problem)
+    QVERIFY(DecodePreviewPicture(GetPreviewDataFolder() + "/../tst_FrameRenderer.cpp", QSize(80, 60), 1 << 20, &problem)
                 .IsMissing());
     QVERIFY(problem.contains("cannot read picture"));
 }

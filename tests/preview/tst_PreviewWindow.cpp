@@ -18,13 +18,14 @@ namespace {
 QByteArray MakeScript()
 {
     const QString data = GetPreviewDataFolder();
-    return QStringLiteral("<imfl>\n<head width=\"80\" height=\"60\" duration=\"3000\" bitrate=\"1\" "
-                          "timeformat=\"milliseconds\" background-color=\"navy\"/>\n"
-                          "<image handle=\"1\" name=\"%1/sunrise.jpg\"/>\n<image handle=\"2\" name=\"%1/meadow.jpg\"/>\n"
-                          "<fadein start=\"0\" duration=\"1000\" target=\"1\"/>\n"
-                          "<wipe type=\"push\" direction=\"left\" start=\"1000\" duration=\"1500\" target=\"2\" "
-                          "url=\"https://example.org/meadow\"/>\n"
-                          "</imfl>\n")
+    return QStringLiteral(
+               "<imfl>\n<head width=\"80\" height=\"60\" duration=\"3000\" bitrate=\"1\" "
+               "timeformat=\"milliseconds\" background-color=\"navy\"/>\n"
+               "<image handle=\"1\" name=\"%1/sunrise.jpg\"/>\n<image handle=\"2\" name=\"%1/meadow.jpg\"/>\n"
+               "<fadein start=\"0\" duration=\"1000\" target=\"1\"/>\n"
+               "<wipe type=\"push\" direction=\"left\" start=\"1000\" duration=\"1500\" target=\"2\" "
+               "url=\"https://example.org/meadow\"/>\n"
+               "</imfl>\n")
         .arg(data)
         .toUtf8();
 }

@@ -33,7 +33,7 @@ struct ReaderCase {
     int firstStart, firstDuration; // of the first effect, when there is one
     const char* warning;           // part of a warning, "" for none
     int warningLine;
-    std::size_t warnings = 1;      // how many there are when one is expected
+    std::size_t warnings = 1; // how many there are when one is expected
 };
 
 void PrintTo(const ReaderCase& c, std::ostream* out)
@@ -62,8 +62,9 @@ TEST_P(RealPixReaderCases, ReadsTheTimeline)
         EXPECT_TRUE(timeline.warnings.empty()) << timeline.warnings.front().message;
     } else {
         ASSERT_EQ(timeline.warnings.size(), c.warnings) << timeline.warnings.front().message;
-        const auto found = std::find_if(timeline.warnings.begin(), timeline.warnings.end(),
-                                        [&](const RealPixWarning& w) { return w.message.find(c.warning) != std::string::npos; });
+        const auto found =
+            std::find_if(timeline.warnings.begin(), timeline.warnings.end(),
+                         [&](const RealPixWarning& w) { return w.message.find(c.warning) != std::string::npos; });
         ASSERT_NE(found, timeline.warnings.end()) << timeline.warnings.front().message;
         EXPECT_EQ(found->line, c.warningLine);
     }

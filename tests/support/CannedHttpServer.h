@@ -11,7 +11,7 @@
 // An HTTP server that gives every request the same answer, set by the test,
 // and records what it was asked: for answers no real WebDAV server gives.
 class CannedHttpServer {
-  public:
+public:
     struct Request {
         std::string method;
         std::string path;
@@ -27,7 +27,7 @@ class CannedHttpServer {
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
     std::vector<Request> Requests() const;
 
-  private:
+private:
     TempDir m_dir;
     int m_port = 0;
     std::unique_ptr<ChildProcess> m_process;

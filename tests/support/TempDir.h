@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <cstdint>
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.

@@ -97,8 +97,9 @@ int ExecDialog(QDialog& dialog)
 {
     auto filler = TakeFront(State().dialogs);
     if (!filler) {
-        RefuseUnansweredUnderTest(QStringLiteral("the dialog \"%1\" (%2)")
-                                      .arg(dialog.windowTitle(), QString::fromLatin1(dialog.metaObject()->className())));
+        RefuseUnansweredUnderTest(
+            QStringLiteral("the dialog \"%1\" (%2)")
+                .arg(dialog.windowTitle(), QString::fromLatin1(dialog.metaObject()->className())));
         return dialog.exec();
     }
     dialog.setResult(QDialog::Rejected);
