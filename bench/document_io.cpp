@@ -1,6 +1,6 @@
 // Saving and opening documents of 1,000 to 100,000 records: the cost should
 // grow in step with the number of records.
-#include "base/UserPrompt.h"
+#include "base/SilentPrompt.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 
@@ -11,14 +11,6 @@
 #include <string>
 
 namespace {
-
-class SilentPrompt : public UserPrompt {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void ShowError(const std::string&) override {}
-    void ShowInfo(const std::string&) override {}
-};
 
 std::string BenchFile(const char* name)
 {
@@ -54,7 +46,7 @@ void FillDocument(CSlidewrightDoc& doc, int count)
 
 void BM_SaveDocument(benchmark::State& state)
 {
-    SilentPrompt prompt;
+    SilentPrompt prompt(true);
     CSlidewrightDoc doc(prompt);
     FillDocument(doc, static_cast<int>(state.range(0)));
     const std::string path = BenchFile("save.rps");
@@ -70,7 +62,7 @@ void BM_SaveDocument(benchmark::State& state)
 
 void BM_OpenDocument(benchmark::State& state)
 {
-    SilentPrompt prompt;
+    SilentPrompt prompt(true);
     CSlidewrightDoc doc(prompt);
     FillDocument(doc, static_cast<int>(state.range(0)));
     const std::string path = BenchFile("open.rps");

@@ -3,7 +3,7 @@
 // 10 or of 10,000 (the two should cost the same: the model passes inserts on
 // and never resets for them).
 #include "base/MemoryProfile.h"
-#include "base/UserPrompt.h"
+#include "base/SilentPrompt.h"
 #include "editor/SlidewrightView.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
@@ -17,14 +17,6 @@
 #include <string>
 
 namespace {
-
-class SilentPrompt : public UserPrompt {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void ShowError(const std::string&) override {}
-    void ShowInfo(const std::string&) override {}
-};
 
 std::vector<CRealPixRecord> MakeRecords(int count)
 {
@@ -58,7 +50,7 @@ void ShowNow(CSlidewrightView& view)
 }
 
 struct Window {
-    SilentPrompt prompt;
+    SilentPrompt prompt{true};
     CSlidewrightDoc doc{prompt};
     MemoryProfile profile;
     CSlidewrightView view{doc.GetRows(), profile};
@@ -77,7 +69,7 @@ void BM_OpenDocumentShown(benchmark::State& state)
 {
     const std::string path = (std::filesystem::temp_directory_path() / "slidewright-bench-editor-list.rps").string();
     {
-        SilentPrompt prompt;
+        SilentPrompt prompt(true);
         CSlidewrightDoc source(prompt);
         source.SetRecords(MakeRecords(static_cast<int>(state.range(0))));
         if (!source.OnSaveDocument(path))

@@ -3,7 +3,7 @@
 // counts), which reports its peak resident size (VmHWM) and peak address
 // space (VmPeak). With the caps they stay at the "Baseline" case's (a small
 // valid document) instead of growing to gigabytes.
-#include "base/UserPrompt.h"
+#include "base/SilentPrompt.h"
 #include "model/SlidewrightDoc.h"
 #include "pictures/BitmapReader.h"
 #include "pictures/PictureSize.h"
@@ -23,14 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-class SilentPrompt : public UserPrompt {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void ShowError(const std::string&) override {}
-    void ShowInfo(const std::string&) override {}
-};
 
 // The fixtures written, removed when the benchmarks end.
 std::vector<std::string>& FixturePaths()
@@ -66,7 +58,7 @@ const std::map<std::string, std::function<void(const std::string&)>>& Cases()
     static const std::map<std::string, std::function<void(const std::string&)>> cases = {
         {"document",
          [](const std::string& path) {
-             SilentPrompt prompt;
+             SilentPrompt prompt(true);
              CSlidewrightDoc document(prompt);
              benchmark::DoNotOptimize(document.OnOpenDocument(path));
          }},

@@ -1,6 +1,6 @@
 #include "preview/DocumentScript.h"
 
-#include "base/UserPrompt.h"
+#include "base/SilentPrompt.h"
 #include "model/SlidewrightDoc.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
@@ -10,22 +10,11 @@
 
 #include <sstream>
 
-namespace {
-
-// Opening a document to play it asks nothing and shows nothing.
-class QuietPrompt : public UserPrompt {
-public:
-    bool AskYesNo(const std::string&) override { return false; }
-    bool AskOkCancel(const std::string&) override { return false; }
-    void ShowError(const std::string&) override {}
-    void ShowInfo(const std::string&) override {}
-};
-
-} // namespace
-
 bool MakeDocumentScript(const QString& path, QByteArray& script, QString* error)
 {
-    QuietPrompt prompt;
+    // Opening a document to play it asks nothing (a question is answered No)
+    // and shows nothing.
+    SilentPrompt prompt(false);
     CSlidewrightDoc document(prompt);
     const std::string file = path.toStdString();
     if (!document.OnOpenDocument(file)) {
