@@ -1,9 +1,27 @@
 #include "app/DesktopLauncher.h"
 
 #include <QDesktopServices>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 bool CDesktopLauncher::OpenWithAssociatedProgram(const std::string& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str())));
+}
+
+bool CDesktopLauncher::HasAssociatedProgram(const std::string& path) const
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true;
+    const QString file = QString::fromLocal8Bit(path.c_str());
+    const QString type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    // A local lookup in the desktop's tables: it answers at once.
+    if (!process.waitForFinished(2000))
+        return true;
+    return !process.readAllStandardOutput().trimmed().isEmpty();
 }

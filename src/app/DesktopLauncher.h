@@ -6,4 +6,7 @@
 class CDesktopLauncher : public FileLauncher {
 public:
     bool OpenWithAssociatedProgram(const std::string& path) override;
+    // False when the desktop names no program for the file's type. Where it
+    // cannot tell (no xdg-mime), true: opening the file then decides.
+    bool HasAssociatedProgram(const std::string& path) const;
 };

@@ -11,6 +11,7 @@
 #include "editor/SlidewrightView.h"
 #include "pictures/ui/ProfileFileDialog.h"
 #include "preview/ui/PreviewWindow.h"
+#include "script/Metafile.h"
 #include "script/PictureList.h"
 #include "script/Playback.h"
 #include "script/ScriptDocument.h"
@@ -154,6 +155,7 @@ void CMainFrame::ConnectFileCommands()
     on(Command::AppAbout, [this] { OnAbout(); });
     on(Command::ViewScript, [this] { OnViewScript(); });
     on(Command::ViewPreview, [this] { OnViewPreview(); });
+    on(Command::Play, [this] { OnPlay(); });
 }
 
 void CMainFrame::ConnectViewToggles()
@@ -444,25 +446,57 @@ CPreviewWindow* CMainFrame::Preview() const
     return m_preview;
 }
 
-void CMainFrame::OnViewPreview()
+CPreviewWindow& CMainFrame::ShowPreviewWindow()
 {
-    const QString path = FromCore(m_document.GetPathName());
-    const QString folder = path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
     if (!m_preview) {
         m_preview = new CPreviewWindow(this);
         m_preview->setWindowFlag(Qt::Window);
         m_preview->setAttribute(Qt::WA_DeleteOnClose);
     }
-    QString error;
-    if (!m_preview->OpenScriptText(CurrentScript(m_document, m_profile), folder, &error)) {
-        ShowError(QStringLiteral("The presentation cannot be previewed.\n\n%1").arg(error));
-        return;
-    }
     m_preview->setWindowTitle(QStringLiteral("Preview - ") + FromCore(m_document.GetTitle()));
     m_preview->show();
     m_preview->raise();
+    return *m_preview;
+}
+
+void CMainFrame::OnViewPreview()
+{
+    const QString path = FromCore(m_document.GetPathName());
+    const QString folder = path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
+    QString error;
+    const QByteArray script = CurrentScript(m_document, m_profile);
+    CPreviewWindow& preview = ShowPreviewWindow();
+    if (!preview.OpenScriptText(script, folder, &error)) {
+        preview.close();
+        ShowError(QStringLiteral("The presentation cannot be previewed.\n\n%1").arg(error));
+        return;
+    }
     const RecordRows& rows = m_document.GetRows();
-    m_preview->PlayFrom(rows.GetStartTime(std::max(rows.GetCurrentRow(), 0)));
+    preview.PlayFrom(rows.GetStartTime(std::max(rows.GetCurrentRow(), 0)));
+}
+
+// Play: the last publication in the desktop's player for .ram files. Where
+// the desktop has none, our own player shows it: the local script the
+// metafile names, or the rows as they are when it names a server's script.
+void CMainFrame::OnPlay()
+{
+    const std::string metafile = GetMetafilePath(m_document.GetPublishedScript(), m_document.GetPathName());
+    if (!CanPlay(metafile))
+        return;
+    CDesktopLauncher launcher;
+    if (launcher.HasAssociatedProgram(metafile) && Play(metafile, launcher))
+        return;
+    const QString script = FromCore(ReadMetafileLocalScript(metafile));
+    if (script.isEmpty() || !QFileInfo(script).isFile())
+        return OnViewPreview();
+    QString error;
+    CPreviewWindow& preview = ShowPreviewWindow();
+    if (!preview.OpenScript(script, &error)) {
+        preview.close();
+        ShowError(QStringLiteral("The presentation cannot be previewed.\n\n%1").arg(error));
+        return;
+    }
+    preview.PlayFrom(0);
 }
 
 // Dropped files: one document opens; anything else goes to the list, at the

@@ -79,6 +79,9 @@ private:
     void OnAbout();
     void OnViewScript();
     void OnViewPreview();
+    void OnPlay();
+    // The one preview window, made on first use and shown in front.
+    CPreviewWindow& ShowPreviewWindow();
     // The save question for a modified document; false for Cancel (or a
     // failed save).
     bool SaveModified();

@@ -47,7 +47,7 @@ const CommandInfo kCommands[] = {
     {ViewStatusBar,       "&Status Bar",                    "",                        "Show or hide the status bar\nToggle Status Bar",                                   nullptr,          -1,                     true},
     {ViewPicture,         "&Picture",                       "",                        "Open the selected picture in the picture viewer\nView Picture",                    nullptr,          K::JpegPicture,         false},
     {ViewScript,          "Scri&pt",                        "",                        "View the locally published RealPix Script\nView Script",                           "view-script",    -1,                     false},
-    {ViewPreview,         "Pre&view",                       "F5",                      "Play the presentation from the selected record\nPreview",                          "play",           -1,                     false},
+    {ViewPreview,         "Pre&view",                       "Shift+F5",                "Play the presentation from the selected record\nPreview",                          "play",           -1,                     false},
 
     {InsertPicture,       "&Picture\tCtrl+Shift+P",         "Ctrl+Shift+P",            "Insert a JPEG, GIF or PNG formatted picture\nPicture",                             nullptr,          K::JpegPicture,         false},
     {InsertAqua,          "&Aqua",                          "",                        "Insert a solid aqua color surface\nAqua",                                          nullptr,          16,                     false},
@@ -83,9 +83,9 @@ const CommandInfo kCommands[] = {
     {PublishLocally,      "&Locally",                       "F7",                      "Publish the current RealPix presentation on the local workstation\nLocal",        "publish-local",  -1,                     false},
     {PublishRemotely,     "&Remotely",                      "Ctrl+F7",                 "Publish the current RealPix presentation on the Internet\nInternet",              "publish-remote", -1,                     false},
     {Convert,             "&Convert...",                    "",                        "Convert a 24-bit Windows bitmap into a RealPix compatible format.\nConvert",      nullptr,          -1,                     false},
-    // F5 previews in the editor's own player (View menu); Play, which opens
-    // the published presentation in an outside player, has no key.
-    {Play,                "Play",                           "",                        "Play the most recently published RealPix sequence",                               "play",           -1,                     false},
+    // F5 plays the last publication (in our own player where the desktop
+    // has none for .ram files); Shift+F5 previews the rows as they are.
+    {Play,                "Play",                           "F5",                      "Play the most recently published RealPix sequence",                               "play",           -1,                     false},
 
     {SettingsPlayer,      "&Player...",                     "",                        "Set player size,  color and bitrate parameters",                                  nullptr,          -1,                     false},
     {SettingsScript,      "&Script...",                     "",                        "Setup defaults for RealPix script output",                                        nullptr,          -1,                     false},

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/SaveFile.h"
+#include "base/WholeFile.h"
 #include "model/TimeValues.h"
 #include "script/PathText.h"
 #include "script/ScriptText.h"
@@ -46,4 +47,45 @@ Result SaveMetafile(const std::string& path, const std::string& source, const st
     WriteMetafile(text, source, address, mode);
     const std::string bytes = text.str();
     return WriteFileReplacing(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+namespace {
+
+// Ours are a few hundred bytes; a path is at most a few thousand.
+constexpr std::size_t kMetafileLimit = 64 * 1024;
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+std::string GetMetafileLocalScript(const std::string& content)
+{
+    std::string address;
+    std::istringstream lines(content);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.front() == '#')
+            continue;
+        address = line; // the last address line is the one a player opens
+    }
+    const std::string scheme = "file://";
+    if (!StartsWith(address, scheme))
+        return {};
+    std::string path = address.substr(scheme.size());
+    // "file:///C:\\pub\\show.rp" names a drive after the third slash.
+    if (path.size() > 2 && path[0] == '/' && path[2] == ':')
+        path.erase(0, 1);
+    return path;
+}
+
+std::string ReadMetafileLocalScript(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, kMetafileLimit, bytes))
+        return {};
+    return GetMetafileLocalScript(std::string(bytes.begin(), bytes.end()));
 }

@@ -23,3 +23,11 @@ bool WriteMetafile(std::ostream& out, const std::string& source, const std::stri
 // same folder, so a failed write keeps the earlier metafile. A source or
 // address with a line break is refused: each must stay on its own line.
 Result SaveMetafile(const std::string& path, const std::string& source, const std::string& address, PublishMode mode);
+
+// The local script a metafile's address names: the path after "file://" on
+// its last address line. Empty when the metafile points elsewhere (a
+// server's rtsp:// address) or holds no address. Any text is accepted.
+std::string GetMetafileLocalScript(const std::string& content);
+// The same for the metafile at path; empty when it cannot be read or is
+// larger than a metafile ever is.
+std::string ReadMetafileLocalScript(const std::string& path);

@@ -9,6 +9,7 @@
 #include "model/RecordKind.h"
 #include "model/TimeValues.h"
 #include "preview/ui/PreviewWindow.h"
+#include "script/Metafile.h"
 #include "support/TempDir.h"
 
 #include <QLabel>
@@ -298,6 +299,35 @@ private slots:
         rows.SetCurrentRow(0);
         QVERIFY(TriggerAction(ActionOf(frame, ViewPreview)));
         QCOMPARE(frame.Preview(), preview);
+        QCOMPARE(preview->findChild<QSlider*>()->value(), 0);
+        preview->findChild<QAction*>("previewPause")->trigger();
+        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
+    }
+
+    // Play opens the last publication; with no desktop player for .ram
+    // files (none offscreen), our own player shows the script the metafile
+    // names, from its start, rather than the rows.
+    void playFallsBackToThePreview()
+    {
+        TempDir dir;
+        std::filesystem::create_directory(dir.File("pub"));
+        const std::string script = dir.WriteText("pub/demo.rp", "<imfl>\n"
+                                                                "<head duration=\"9.5\" width=\"64\" height=\"48\"/>\n"
+                                                                "<fill start=\"0\" color=\"#ff0000\"/>\n"
+                                                                "</imfl>\n")
+                                       .string();
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
+        QVERIFY(!ActionOf(frame, Play)->isEnabled());
+        frame.Document().SetPathName(dir.File("show.rps").string());
+        frame.Document().SetPublishedScript(script);
+        QVERIFY(SaveMetafile(dir.File("pub/show.ram").string(), "show.rps", script, PublishMode::Local));
+        QVERIFY(TriggerAction(ActionOf(frame, InsertWhite))); // any change checks the rules again
+        QVERIFY(TriggerAction(ActionOf(frame, Play)));
+        CPreviewWindow* preview = frame.Preview();
+        QVERIFY(preview && preview->isVisible());
+        QCOMPARE(preview->findChild<QSlider*>()->maximum(), 9500);
         QCOMPARE(preview->findChild<QSlider*>()->value(), 0);
         preview->findChild<QAction*>("previewPause")->trigger();
         QVERIFY(UiHooks::TakeShownMessages().isEmpty());

@@ -62,8 +62,8 @@ private slots:
         QTest::addRow("push down")  << int(InsertPushDown)  << "Push Down\tCtrl+D"      << "Insert a push down effect"                          << "Push Down"  << "Ctrl+D";
         QTest::addRow("locally")    << int(PublishLocally)  << "&Locally"               << "Publish the current RealPix presentation on the local workstation" << "Local" << "F7";
         QTest::addRow("player")     << int(SettingsPlayer)  << "&Player..."             << "Set player size,  color and bitrate parameters"     << "Player"     << "";
-        QTest::addRow("play")       << int(Play)            << "Play"                   << "Play the most recently published RealPix sequence"  << "Play"       << "";
-        QTest::addRow("preview")    << int(ViewPreview)     << "Pre&view"               << "Play the presentation from the selected record"     << "Preview"    << "F5";
+        QTest::addRow("play")       << int(Play)            << "Play"                   << "Play the most recently published RealPix sequence"  << "Play"       << "F5";
+        QTest::addRow("preview")    << int(ViewPreview)     << "Pre&view"               << "Play the presentation from the selected record"     << "Preview"    << "Shift+F5";
         QTest::addRow("about")      << int(AppAbout)        << "&About Slidewright..."  << "Display program information, version number and copyright" << "About" << "";
         QTest::addRow("color bar")  << int(ViewColorToolbar)<< "&Color Toolbar"         << "Show or hide the color toolbar"                     << "Toggle Color Toolbar" << "";
         // clang-format on

@@ -101,7 +101,7 @@ private slots:
         // Commands without a handler yet, and those without one by design,
         // stay disabled even when everything their rule reads is there.
         for (int id : {FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, EditUndo, EditCut, EditCopy,
-                       EditPaste, PublishLocally, PublishRemotely, Convert, Play, SettingsPlayer, SettingsScript,
+                       EditPaste, PublishLocally, PublishRemotely, Convert, SettingsPlayer, SettingsScript,
                        SettingsEncoder, SettingsDurations, SettingsPreferences})
             QTest::addRow("disabled %d", id) << everything << id << false;
         // clang-format on

@@ -108,3 +108,38 @@ TEST(Playback, ViewScriptReplacesALinkPlantedUnderTheCopyName)
     EXPECT_EQ(ReadFileText(victim), "keep me");
     EXPECT_EQ(ReadFileText(dir.File("tmp/realpix.xml")), "<imfl>\r\n</imfl>\r\n");
 }
+
+// Play finds the local script a metafile names: the last address line after
+// "file://"; a server's address or a damaged file names none.
+TEST(Metafile, LocalScriptIsTheLastFileAddress)
+{
+    const struct {
+        std::string content;
+        const char* expected;
+    } cases[] = {
+        {"# Generated RealPix metafile\r\n# Time: x\r\n# Source: /w/show.rps\r\nfile:///pub/demo.rp\r\n",
+         "/pub/demo.rp"},
+        {"# Generated RealPix metafile\r\nfile:///C:\\pub\\demo.rp\r\n", "C:\\pub\\demo.rp"},
+        {"file:///old.rp\nfile:///new.rp\n", "/new.rp"},
+        {"# Source: /w/show.rps\r\nrtsp://server/pub/show/show.rp\r\n", ""},
+        {"file:///pub/demo.rp\r\nrtsp://server/pub/show/show.rp\r\n", ""},
+        {"# only comments\r\n", ""},
+        {"", ""},
+        {"file://", ""},
+        {std::string("\0\xff\r\r\nfile", 9), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetMetafileLocalScript(c.content), c.expected) << c.content;
+}
+
+TEST(Metafile, ReadsTheLocalScriptOfASavedMetafile)
+{
+    TempDir dir;
+    const std::string metafile = dir.File("show.ram").string();
+    const std::string script = dir.File("pub dir/demo.rp").string();
+    ASSERT_TRUE(SaveMetafile(metafile, "/w/show.rps", script, PublishMode::Local));
+    EXPECT_EQ(ReadMetafileLocalScript(metafile), script);
+    EXPECT_EQ(ReadMetafileLocalScript(dir.File("none.ram").string()), "");
+    dir.WriteText("big.ram", std::string(100 * 1024, '#'));
+    EXPECT_EQ(ReadMetafileLocalScript(dir.File("big.ram").string()), "");
+}
