@@ -33,16 +33,15 @@ QString UserPart()
     return user;
 }
 
+// XDG_RUNTIME_DIR (0700, the user's own), or a private folder Qt makes and
+// checks. Never a shared folder, where another user could plant the socket:
+// without a private one each start runs on its own.
 QString RuntimeFolder()
 {
-    // XDG_RUNTIME_DIR (0700, the user's own), or a private folder Qt makes.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
-// Only a process of our own user may hand a document over.
+// Only a process of our own user may hand a document over, or be handed one.
 bool IsOwnUser(const QLocalSocket& socket)
 {
 #ifdef Q_OS_LINUX
@@ -71,6 +70,8 @@ QString CInstanceChecker::ServerName() const
 
 bool CInstanceChecker::LockStartup()
 {
+    if (RuntimeFolder().isEmpty())
+        return false;
     m_lock = std::make_unique<QLockFile>(ServerName() + QStringLiteral(".lock"));
     return m_lock->tryLock(5000);
 }
@@ -83,14 +84,23 @@ void CInstanceChecker::UnlockStartup()
 bool CInstanceChecker::PreviousInstanceRunning() const
 {
     QLocalSocket socket;
+    return ConnectToFirst(socket);
+}
+
+bool CInstanceChecker::ConnectToFirst(QLocalSocket& socket) const
+{
+    if (RuntimeFolder().isEmpty())
+        return false;
     socket.connectToServer(ServerName());
-    return socket.waitForConnected(kConnectMs);
+    return socket.waitForConnected(kConnectMs) && IsOwnUser(socket);
 }
 
 bool CInstanceChecker::TrackFirstInstanceRunning()
 {
     if (m_server)
         return true;
+    if (RuntimeFolder().isEmpty())
+        return false; // no private folder: this start runs on its own
     if (PreviousInstanceRunning())
         return false;
     // Nobody answers: a socket left by an instance that ended without
@@ -110,8 +120,7 @@ bool CInstanceChecker::TrackFirstInstanceRunning()
 bool CInstanceChecker::ActivatePreviousInstance(const QString& text) const
 {
     QLocalSocket socket;
-    socket.connectToServer(ServerName());
-    if (!socket.waitForConnected(kConnectMs))
+    if (!ConnectToFirst(socket))
         return false;
     QByteArray message = text.toUtf8();
     message.append(kTerminator);

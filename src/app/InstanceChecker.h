@@ -40,6 +40,8 @@ signals:
     void textReceived(const QString& text);
 
 private:
+    // Connects to the first instance, only when it runs as our own user.
+    bool ConnectToFirst(QLocalSocket& socket) const;
     void OnNewConnection();
     void ReadHandOver(QLocalSocket* socket);
 

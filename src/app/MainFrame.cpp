@@ -412,16 +412,34 @@ bool CMainFrame::DoSave(QString path)
 QString CMainFrame::AskDocumentName(bool open)
 {
     const QString current = FromCore(m_document.GetPathName());
-    CProfileFileDialog dialog(m_profile, open, QStringLiteral("rps"), open ? QString() : current, kDocumentFilter,
-                              this);
-    if (!current.isEmpty())
-        dialog.folder = QFileInfo(current).absolutePath();
-    if (dialog.DoModal() != QDialog::Accepted)
-        return QString();
-    QString path = dialog.GetPathName();
-    if (!open && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".rps");
-    return path;
+    for (;;) {
+        CProfileFileDialog dialog(m_profile, open, QStringLiteral("rps"), open ? QString() : current, kDocumentFilter,
+                                  this);
+        if (!current.isEmpty())
+            dialog.folder = QFileInfo(current).absolutePath();
+        if (dialog.DoModal() != QDialog::Accepted)
+            return QString();
+        QString path = dialog.GetPathName();
+        if (open)
+            return path;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".rps");
+        if (ConfirmReplace(path, current))
+            return path;
+    }
+}
+
+// Save As onto another existing file replaces it with no backup: the user
+// says so first, or chooses again.
+bool CMainFrame::ConfirmReplace(const QString& path, const QString& current)
+{
+    const QFileInfo target(path);
+    if (!target.exists() || (!current.isEmpty() && target == QFileInfo(current)))
+        return true;
+    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                             .arg(QDir::toNativeSeparators(target.absoluteFilePath()));
+    return UiHooks::ShowMessage(this, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 void CMainFrame::ShowError(const QString& text)

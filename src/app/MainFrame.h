@@ -88,6 +88,7 @@ private:
     // Saves under path, or under a name the user chooses when it is empty.
     bool DoSave(QString path);
     QString AskDocumentName(bool open);
+    bool ConfirmReplace(const QString& path, const QString& current);
     void ShowError(const QString& text);
 
     void ToggleToolbar(QToolBar& toolbar);

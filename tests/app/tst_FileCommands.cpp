@@ -83,6 +83,37 @@ private slots:
         QVERIFY(UiHooks::TakeShownMessages().isEmpty());
     }
 
+    // Save As onto another existing document asks first: No chooses again
+    // (here: Cancel) and leaves that file alone; Yes replaces it. Saving
+    // under the document's own name asks nothing.
+    void saveAsAsksBeforeReplacingAnotherFile()
+    {
+        TempDir dir;
+        const std::string other = dir.WriteText("other.rps", "keep me").string();
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+
+        UiHooks::QueueFileAnswer(Q(dir.File("other")));
+        UiHooks::QueueMessageAnswer(QMessageBox::No);
+        UiHooks::QueueFileAnswer(QString());
+        QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
+        QCOMPARE(UiHooks::TakeShownMessages(),
+                 QStringList(Q(dir.File("other.rps")) + " already exists.\nDo you want to replace it?"));
+        QCOMPARE(ReadFileText(other), std::string("keep me"));
+        QVERIFY(frame.Document().GetPathName().empty());
+
+        UiHooks::QueueFileAnswer(Q(dir.File("other.rps")));
+        UiHooks::QueueMessageAnswer(QMessageBox::Yes);
+        QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
+        QCOMPARE(KindsInFile(dir.File("other.rps")), (std::vector<int>{K::FadeIn, K::EndMark}));
+        UiHooks::TakeShownMessages();
+
+        UiHooks::QueueFileAnswer(Q(dir.File("other.rps")));
+        QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
+        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
+    }
+
     // The save question before New: Cancel keeps everything, No drops the
     // changes, Yes saves them first.
     void saveQuestion_data()

@@ -129,7 +129,8 @@ std::unique_ptr<QFileDialog> CProfileFileDialog::MakeDialog() const
         dialog->setWindowTitle(title);
     dialog->setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog->setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    // Saving never replaces a file without its own backup, so no question here.
+    // The callers ask about replacing a file themselves (on the final name,
+    // with its default extension), or keep a backup of it.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setDefaultSuffix(m_defaultExtension);
     if (!folder.isEmpty())
