@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,11 +16,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string TemporaryPattern(const std::string& path)
+std::string TemporaryPrefix(const std::string& path)
 {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    return (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    return (folder / ("." + target.filename().string() + ".")).string();
+}
+
+std::string RandomSuffix()
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(letters) - 2);
+    std::string suffix(6, 'x');
+    for (char& letter : suffix)
+        letter = letters[pick(generator)];
+    return suffix;
+}
+
+// Creates a new file of a free name beginning with prefix. Mode 0666 lets the
+// kernel apply the umask; the umask itself is never read, as changing it for
+// a moment would affect every thread.
+int CreateTemporary(const std::string& prefix, std::string& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + RandomSuffix();
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // The file a write-through save replaces: the end of a chain of links.
@@ -40,17 +65,13 @@ bool IsSpecialFile(const std::string& path)
     return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
-// Keeps the permissions of the file being replaced; a new file gets the usual ones.
+// Keeps the permissions of the file being replaced; a new file keeps those
+// it was created with.
 void CopyPermissions(int fd, const std::string& path)
 {
     struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0) {
+    if (stat(path.c_str(), &existing) == 0)
         fchmod(fd, existing.st_mode & 07777);
-        return;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
 }
 
 // Makes a finished rename last through a power cut, as far as the folder allows.
@@ -110,13 +131,11 @@ Result SaveFile::Open()
         m_fd = open(m_resolved.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         return m_fd < 0 ? Fail("open", m_target, errno) : m_state;
     }
-    const std::string pattern = TemporaryPattern(m_resolved);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    m_fd = mkstemp(name.data());
+    std::string name;
+    m_fd = CreateTemporary(TemporaryPrefix(m_resolved), name);
     if (m_fd < 0)
         return Fail("create a temporary file beside", m_target, errno);
-    m_temporary = name.data();
+    m_temporary = name;
     CopyPermissions(m_fd, m_resolved);
     return m_state;
 }

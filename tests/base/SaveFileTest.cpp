@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -129,6 +132,53 @@ TEST(SaveFile, LinksAreReplacedOrWrittenThrough)
     ASSERT_TRUE(device.Open());
     ASSERT_TRUE(device.Write(std::string_view("gone")));
     EXPECT_TRUE(device.Commit());
+}
+
+namespace {
+
+// The process's umask as the kernel reports it, read without changing it.
+std::string UmaskLine()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return line;
+    return {};
+}
+
+} // namespace
+
+// Saves run on worker threads, so a save must never touch the process-wide
+// umask: a file another thread creates meanwhile would get mode 0666.
+TEST(SaveFile, NewFilesTakeTheUmaskWithoutChangingIt)
+{
+    TempDir dir;
+    const mode_t earlier = umask(022);
+    const std::string expected = UmaskLine();
+    ASSERT_FALSE(expected.empty());
+    std::atomic<bool> done = false;
+    std::atomic<int> changes = 0;
+    std::thread watcher([&] {
+        while (!done)
+            if (UmaskLine() != expected)
+                ++changes;
+    });
+    const std::string target = dir.File("new.rp").string();
+    for (int i = 0; i < 20000 && changes == 0; ++i) {
+        SaveFile file(target);
+        ASSERT_TRUE(file.Open());
+    }
+    done = true;
+    watcher.join();
+    EXPECT_EQ(changes, 0);
+
+    ASSERT_TRUE(WriteFileReplacing(target, std::vector<std::uint8_t>{'a'}));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0644));
+    umask(077);
+    ASSERT_TRUE(WriteFileReplacing(dir.File("private.rp").string(), std::vector<std::uint8_t>{'a'}));
+    EXPECT_EQ(fs::status(dir.File("private.rp")).permissions() & fs::perms::all, fs::perms(0600));
+    umask(earlier);
 }
 
 TEST(WholeFile, ReadsToTheEndWithinItsLimitAndSignature)
