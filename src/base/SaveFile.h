@@ -38,6 +38,8 @@ public:
     void Cancel();
 
     const std::string& GetTarget() const { return m_target; }
+    // The file being written until Commit, for a writer in another process.
+    const std::string& GetTemporaryPath() const { return m_temporary; }
 
 private:
     Result Fail(const char* what, const std::string& path, int error);

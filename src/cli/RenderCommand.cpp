@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/InterruptFlag.h"
 #include "cli/VideoPipe.h"
 #include "preview/FrameRenderer.h"
 #include "preview/PreviewClip.h"
@@ -46,13 +47,14 @@ bool ShowsProgress(const CliContext& context)
 int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, CliContext& context)
 {
     std::string error;
+    const InterruptFlag interrupted;
     VideoPipe video;
     const QSize size = renderer.GetSize();
     if (!video.Start(output, size.width(), size.height(), fps, error))
         return CliFail(context, error);
     const int frames = int(qint64(renderer.GetDuration()) * fps / 1000) + 1;
     const bool progress = ShowsProgress(context);
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !interrupted.IsRaised(); ++i) {
         if (!video.Write(renderer.Render(int(qint64(i) * 1000 / fps)), error))
             break;
         if (progress)
@@ -60,6 +62,10 @@ int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, Cli
     }
     if (progress)
         context.err << '\n';
+    if (interrupted.IsRaised()) {
+        video.Abort();
+        return CliFail(context, "interrupted; '" + output + "' was left as it was");
+    }
     std::string finished;
     if (!video.Finish(finished) || !error.empty())
         return CliFail(context, error.empty() ? finished : error);

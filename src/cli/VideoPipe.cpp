@@ -43,9 +43,7 @@ std::vector<std::string> FormatArguments(const std::string& format)
 
 VideoPipe::~VideoPipe()
 {
-    std::string ignored;
-    if (m_process > 0)
-        Finish(ignored);
+    Abort();
 }
 
 std::string VideoPipe::GetVideoFormat(const std::string& path)
@@ -64,8 +62,15 @@ bool VideoPipe::Start(const std::string& output, int width, int height, int fps,
         error = "ffmpeg was not found on the PATH; install it (Debian package ffmpeg) to write videos";
         return false;
     }
-    // The "file:" prefix keeps a name with a colon or a leading dash a plain file.
-    const std::string target = "file:" + QFileInfo(QString::fromStdString(output)).absoluteFilePath().toStdString();
+    m_file = std::make_unique<SaveFile>(QFileInfo(QString::fromStdString(output)).absoluteFilePath().toStdString());
+    if (Result opened = m_file->Open(); !opened) {
+        error = opened.GetMessage();
+        m_file.reset();
+        return false;
+    }
+    // The "file:" prefix keeps a name with a colon or a leading dash a plain
+    // file; -y lets ffmpeg write over the temporary file made for it.
+    const std::string target = "file:" + m_file->GetTemporaryPath();
     std::vector<std::string> args = {program.toStdString(),
                                      "-nostdin",
                                      "-loglevel",
@@ -98,12 +103,20 @@ bool VideoPipe::Start(const std::string& output, int width, int height, int fps,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
+    // In a process group of its own ffmpeg misses a Ctrl+C meant for the
+    // tool, which then stops it and removes what it wrote.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int status = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int status = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[0]);
     if (status != 0) {
         close(fds[1]);
+        m_file.reset();
         error = "cannot start ffmpeg: " + std::string(std::strerror(status));
         return false;
     }
@@ -135,7 +148,7 @@ bool VideoPipe::Write(const QImage& frame, std::string& error)
     return true;
 }
 
-bool VideoPipe::Finish(std::string& error)
+bool VideoPipe::Wait(std::string& error)
 {
     if (m_input >= 0)
         close(m_input);
@@ -150,4 +163,26 @@ bool VideoPipe::Finish(std::string& error)
         return true;
     error = "ffmpeg could not write the video (its messages are above)";
     return false;
+}
+
+bool VideoPipe::Finish(std::string& error)
+{
+    const bool written = Wait(error);
+    std::unique_ptr<SaveFile> file = std::move(m_file);
+    if (!written || !file)
+        return false;
+    if (Result committed = file->Commit(); !committed) {
+        error = committed.GetMessage();
+        return false;
+    }
+    return true;
+}
+
+void VideoPipe::Abort()
+{
+    if (m_process > 0)
+        kill(m_process, SIGKILL);
+    std::string ignored;
+    Wait(ignored);
+    m_file.reset();
 }

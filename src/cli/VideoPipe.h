@@ -1,13 +1,17 @@
 #pragma once
 
+#include "base/SaveFile.h"
+
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 // ffmpeg from the PATH, fed the frames of a video as raw pixels on its
 // standard input. The output's format comes from its extension: .mp4
-// (H.264), .webm (VP8) or .gif.
+// (H.264), .webm (VP8) or .gif. ffmpeg writes a temporary file beside the
+// output, which replaces it only once the whole video is written.
 class VideoPipe {
 public:
     VideoPipe() = default;
@@ -23,9 +27,15 @@ public:
     // One frame of the size given to Start.
     bool Write(const QImage& frame, std::string& error);
     // Waits for ffmpeg; false, with error set, unless it wrote the video.
+    // Only then does the video replace the output.
     bool Finish(std::string& error);
+    // Stops ffmpeg and drops what it wrote; the output stays as it was.
+    void Abort();
 
 private:
+    bool Wait(std::string& error);
+
+    std::unique_ptr<SaveFile> m_file;
     int m_input = -1;
     int m_process = -1;
 };

@@ -125,6 +125,40 @@ TEST(RenderCommand, SaysWhenFfmpegIsMissing)
     EXPECT_FALSE(std::filesystem::exists(dir.File("v.mp4")));
 }
 
+// An ffmpeg on a PATH of its own that runs body, a shell script; $out is the
+// file it was told to write.
+void WriteFakeFfmpeg(const TempDir& dir, const std::string& body)
+{
+    std::filesystem::create_directories(dir.File("bin"));
+    const std::filesystem::path program =
+        dir.WriteText("bin/ffmpeg", "#!/bin/sh\nfor out; do :; done\nout=${out#file:}\n" + body);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
+{
+    TempDir dir;
+    const std::string script = WriteScript(dir);
+    const std::string video = dir.File("clip.mp4").string();
+    // clang-format off
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"echo half > \"$out\"; exit 1\n", "ffmpeg"},
+        {"echo half > \"$out\"; kill -INT $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
+        {"echo half > \"$out\"; kill -TERM $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
+    };
+    // clang-format on
+    for (const auto& [body, message] : cases) {
+        dir.WriteText("clip.mp4", "earlier video");
+        WriteFakeFfmpeg(dir, body);
+        EnvironmentScope path("PATH", dir.File("bin").c_str());
+        const CliRun run = RunTool({"render", script, "--video", video, "--fps", "60"});
+        EXPECT_EQ(run.code, 1) << body;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFileText(video), "earlier video") << body;
+        EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"bin", "clip.mp4", "show.rp"})) << body;
+    }
+}
+
 TEST(LintCommand, PrintsWarningsWithLineNumbersAndFailsOnAny)
 {
     TempDir dir;
