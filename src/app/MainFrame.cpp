@@ -124,6 +124,10 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
 CMainFrame::~CMainFrame()
 {
     m_document.GetRows().RemoveObserver(this);
+    // The children would go only after the members: the list (whose model
+    // observes the rows) and the preview go now, while the document lives.
+    delete m_preview;
+    delete m_view;
 }
 
 void CMainFrame::CreateBars()

@@ -350,6 +350,23 @@ private slots:
         QVERIFY(texts.contains("Slidewright, ver. 1.9"));
         QVERIFY(texts.contains("This software is based in part on the work of the Independent JPEG Group."));
     }
+
+    // Closing the window takes the view, its list model and the preview down
+    // before the rows they read (a use after free shows under the sanitizer
+    // build of these tests, or valgrind).
+    void closingTheWindowWithRecords()
+    {
+        MemoryProfile profile;
+        auto* frame = new CMainFrame(profile);
+        frame->show();
+        for (int id : {InsertFadeIn, InsertBlack, InsertAnimate})
+            QVERIFY(TriggerAction(ActionOf(*frame, id)));
+        QVERIFY(TriggerAction(ActionOf(*frame, ViewPreview)));
+        QVERIFY(frame->Preview());
+        UiHooks::QueueMessageAnswer(QMessageBox::No);
+        QVERIFY(frame->close());
+        delete frame;
+    }
 };
 
 QTEST_MAIN(TestMainFrame)
