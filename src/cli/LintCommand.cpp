@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/ClipWarnings.h"
 #include "preview/PreviewClip.h"
 
 #include <ostream>
@@ -14,12 +15,9 @@ int RunLintCommand(const CliOptions& options, CliContext& context)
     QString problem;
     if (!clip.Open(QString::fromStdString(path), &problem))
         return CliFail(context, problem.toStdString());
-    for (const RealPixWarning& warning : clip.GetWarnings()) {
-        context.out << path;
-        if (warning.line > 0)
-            context.out << ':' << warning.line;
-        context.out << ": " << warning.message << '\n';
-    }
-    context.out.flush();
-    return clip.GetWarnings().empty() ? kExitSuccess : kExitFailure;
+    std::vector<RealPixWarning> warnings = clip.GetWarnings();
+    for (RealPixWarning& warning : clip.CheckPictureFiles())
+        warnings.push_back(std::move(warning));
+    PrintClipWarnings(context.out, path, warnings);
+    return warnings.empty() ? kExitSuccess : kExitFailure;
 }

@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/ClipWarnings.h"
 #include "cli/InterruptFlag.h"
 #include "cli/VideoPipe.h"
 #include "preview/FrameRenderer.h"
@@ -72,6 +73,14 @@ int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, Cli
     return kExitSuccess;
 }
 
+int SaveStill(FrameRenderer& renderer, int at, const std::string& output, CliContext& context)
+{
+    std::string error;
+    if (!SaveFrame(renderer.Render(at), output, error))
+        return CliFail(context, error);
+    return kExitSuccess;
+}
+
 } // namespace
 
 // Draws a script (or the script a document would publish) at one instant
@@ -101,12 +110,13 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
     QString problem;
     if (!clip.Open(QString::fromStdString(options.GetPositional().front()), &problem))
         return CliFail(context, problem.toStdString());
+    const std::string& path = options.GetPositional().front();
+    PrintClipWarnings(context.err, path, clip.GetWarnings());
     RenderOptions renderOptions;
     renderOptions.wipeFromNamedSide = options.Has("--wipe-from-named-side");
     FrameRenderer renderer(clip, renderOptions);
-    if (!still)
-        return RenderVideo(renderer, video, fps, context);
-    if (!SaveFrame(renderer.Render(at), options.Get("-o"), error))
-        return CliFail(context, error);
-    return kExitSuccess;
+    const int code =
+        still ? SaveStill(renderer, at, options.Get("-o"), context) : RenderVideo(renderer, video, fps, context);
+    PrintClipWarnings(context.err, path, GetRenderWarnings(clip, renderer));
+    return code;
 }

@@ -20,14 +20,23 @@ std::shared_ptr<const PreviewPicture> PictureCache::Get(int handle)
         QString problem;
         *picture = DecodePreviewPicture(path->second, m_display, m_budget / 2, &problem);
         ++m_decodes;
-        if (!problem.isEmpty() && !m_problems.contains(problem))
-            m_problems.append(problem);
+        if (!problem.isEmpty() && !HasProblem(handle))
+            m_problems.push_back({handle, problem});
     }
     m_recent.push_front(handle);
     m_entries[handle] = {picture, m_recent.begin()};
     m_bytes += picture->GetBytes();
     Evict();
     return picture;
+}
+
+bool PictureCache::HasProblem(int handle) const
+{
+    for (const PictureProblem& problem : m_problems) {
+        if (problem.handle == handle)
+            return true;
+    }
+    return false;
 }
 
 void PictureCache::Evict()

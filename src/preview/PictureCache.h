@@ -9,6 +9,13 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
+
+// A picture that could not be decoded, and why.
+struct PictureProblem {
+    int handle;
+    QString message;
+};
 
 // The pictures a clip shows, decoded when first drawn and kept while they
 // fit the budget; the least recently drawn go first. A timeline of a
@@ -24,8 +31,8 @@ public:
 
     qint64 GetBytes() const { return m_bytes; }
     int GetDecodeCount() const { return m_decodes; }
-    // Decoding problems met so far (unreadable files), each once.
-    const QStringList& GetProblems() const { return m_problems; }
+    // Decoding problems met so far (unreadable files), each once a handle.
+    const std::vector<PictureProblem>& GetProblems() const { return m_problems; }
 
 private:
     struct Entry {
@@ -33,6 +40,7 @@ private:
         std::list<int>::iterator recent;
     };
     void Evict();
+    bool HasProblem(int handle) const;
 
     QSize m_display;
     qint64 m_budget;
@@ -41,5 +49,5 @@ private:
     std::unordered_map<int, QString> m_paths;
     std::unordered_map<int, Entry> m_entries;
     std::list<int> m_recent; // most recent first
-    QStringList m_problems;
+    std::vector<PictureProblem> m_problems;
 };

@@ -6,6 +6,7 @@
 #include "preview/reader/RealPixReader.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 bool PreviewClip::Open(const QString& path, QString* error)
 {
@@ -50,4 +51,47 @@ void PreviewClip::ResolvePictures(const QString& baseFolder)
             m_timeline.warnings.push_back({image.line, problem.toStdString() + "; a placeholder is shown"});
         m_paths.insert(image.handle, path);
     }
+}
+
+int PreviewClip::GetImageLine(int handle) const
+{
+    for (const RealPixImage& image : m_timeline.images) {
+        if (image.handle == handle)
+            return image.line;
+    }
+    return 0;
+}
+
+namespace {
+
+// Why the picture at path cannot be shown; empty when it can.
+QString GetDecodeProblem(const QString& path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return QStringLiteral("cannot decode picture %1: %2").arg(path, reader.errorString());
+    const QSize size = reader.size();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && size.isValid() && qint64(size.width()) * size.height() * 4 > limit) {
+        return QStringLiteral("picture %1 is %2 x %3 pixels, more than the decoder's %4 MB allows")
+            .arg(path)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(QImageReader::allocationLimit());
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<RealPixWarning> PreviewClip::CheckPictureFiles() const
+{
+    std::vector<RealPixWarning> warnings;
+    for (const RealPixImage& image : m_timeline.images) {
+        const QString path = m_paths.value(image.handle);
+        const QString problem = path.isEmpty() ? QString() : GetDecodeProblem(path);
+        if (!problem.isEmpty())
+            warnings.push_back({image.line, problem.toStdString() + "; a placeholder is shown"});
+    }
+    return warnings;
 }

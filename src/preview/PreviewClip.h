@@ -20,6 +20,11 @@ public:
     const std::vector<RealPixWarning>& GetWarnings() const { return m_timeline.warnings; }
     // The picture file of a handle; empty when it is missing.
     QString GetPicturePath(int handle) const { return m_paths.value(handle); }
+    // The line declaring a handle; 0 for an unknown one.
+    int GetImageLine(int handle) const;
+    // A warning for each picture that is there but cannot be decoded, or is
+    // larger than a decoder may allocate.
+    std::vector<RealPixWarning> CheckPictureFiles() const;
 
 private:
     void ResolvePictures(const QString& baseFolder);

@@ -159,6 +159,49 @@ TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
     }
 }
 
+// A script whose picture 3 is missing and 4 is no picture at all, both shown
+// at the start.
+std::string WriteScriptWithBadPictures(const TempDir& dir)
+{
+    dir.WriteText("broken.jpg", "not a picture");
+    return WriteScript(dir, "<image handle=\"3\" name=\"gone.jpg\"/>\n<image handle=\"4\" name=\"broken.jpg\"/>\n"
+                            "<fadein start=\"0\" duration=\"100\" target=\"3\"/>\n"
+                            "<fadein start=\"0\" duration=\"100\" target=\"4\"/>\n");
+}
+
+TEST(RenderCommand, PrintsWhatItCouldNotShowAndStillSucceeds)
+{
+    TempDir dir;
+    const std::string script = WriteScriptWithBadPictures(dir);
+    const std::string out = dir.File("f.png").string();
+    const CliRun run = RunTool({"render", script, "--at", "50", "-o", out});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(out));
+    EXPECT_NE(
+        run.err.find(script + ":7: picture not found: " + dir.File("gone.jpg").string() + "; a placeholder is shown\n"),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(script + ":8: cannot read picture " + dir.File("broken.jpg").string()), std::string::npos)
+        << run.err;
+}
+
+TEST(LintCommand, ReportsPicturesThatCannotBeDecoded)
+{
+    TempDir dir;
+    dir.WriteText("broken.jpg", "not a picture");
+    // The header alone claims 20000 x 20000 pixels, far past what a decoder may allocate.
+    dir.WriteText("huge.ppm", "P6\n20000 20000\n255\n");
+    const std::string script =
+        WriteScript(dir, "<image handle=\"4\" name=\"broken.jpg\"/>\n<image handle=\"5\" name=\"huge.ppm\"/>\n");
+    const CliRun run = RunTool({"lint", script});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find(script + ":7: cannot decode picture " + dir.File("broken.jpg").string()), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(script + ":8: picture " + dir.File("huge.ppm").string() + " is 20000 x 20000 pixels"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(LintCommand, PrintsWarningsWithLineNumbersAndFailsOnAny)
 {
     TempDir dir;
