@@ -357,3 +357,21 @@ TEST(DavRequest, NothingWorksBeforeCreate)
 }
 
 } // namespace
+
+// The counts of the test server wait for its log however late the lines come.
+TEST(DavTestServerLog, CountsEveryAnswerOfALaggingLog)
+{
+    DavTestServer::Options serverOptions;
+    serverOptions.user = "alice";
+    serverOptions.password = "secret";
+    serverOptions.logLagMs = 100;
+    DavTestServer server(serverOptions);
+    TempDir local;
+    const auto photo = local.WriteText("a.jpg", "x");
+    CDAV dav;
+    ASSERT_TRUE(dav.PutBinary(server.Url(), photo.string(), "alice", "secret", ""));
+    ASSERT_TRUE(dav.PutBinary(server.Url(), photo.string(), "alice", "secret", ""));
+    EXPECT_EQ(server.CountRequests("PUT"), 2);
+    EXPECT_EQ(server.CountStatus(401), 1);
+    EXPECT_EQ(server.Log(), (std::vector<std::string>{"PUT /a.jpg 401", "PUT /a.jpg 201", "PUT /a.jpg 204"}));
+}

@@ -18,6 +18,7 @@ public:
         std::string authMethod = "basic"; // or "digest"
         std::string readOnlyPrefix;       // URL path prefix where writing is refused
         bool refuseDepthOne = false;      // PROPFIND with "Depth: 1" answered 403
+        int logLagMs = 0;                 // each access log line written this late
     };
 
     DavTestServer() : DavTestServer(Options{}) {}
@@ -42,6 +43,16 @@ public:
     std::vector<std::string> Log() const;
 
 private:
+    struct Entry {
+        std::string method;
+        std::string path;
+        int status = 0;
+    };
+    std::string LogWriter(int lagMs) const;
+    void CatchUpWithTheLog() const;
+    // The access log once every answer so far is in it.
+    std::vector<Entry> Entries() const;
+
     TempDir m_dir;
     int m_port = 0;
     std::unique_ptr<ChildProcess> m_process;
