@@ -51,6 +51,7 @@ done
 kill -INT "$pid"
 rc=0
 wait "$pid" || rc=$?
+sw_sync_log DAV
 [ "$rc" -eq 1 ] || fail "Ctrl+C: exit $rc ($(cat "$T/err"))"
 grep -q "publishing cancelled" "$T/err" || fail "Ctrl+C: no word of it in: $(cat "$T/err")"
 ! grep -q "published" "$T/out" || fail "Ctrl+C: reported as published"
@@ -62,6 +63,12 @@ kept=$(stamped)
 [ "$kept" -le "$sent" ] && [ "$kept" -ge $((sent - 1)) ] || fail "Ctrl+C: $kept stamps kept for $sent pictures sent"
 
 publish || fail "rerun: $(cat "$T/err")"
-[ $(( $(pictures_sent) - sent )) -eq $((count - kept)) ] || fail "rerun: sent $(( $(pictures_sent) - sent )), $((count - kept)) wanted"
+sw_sync_log DAV
+again=$(grep -c "Transferring file 'p" "$T/err" || true)
+[ "$again" -eq $((count - kept)) ] || fail "rerun: sent $again, $((count - kept)) wanted"
+# The picture on its way through the slow link when the run stopped may have
+# reached the server only after the count above.
+arrived=$(( $(pictures_sent) - sent ))
+[ "$arrived" -ge "$again" ] && [ "$arrived" -le $((again + 1)) ] || fail "rerun: $arrived arrived for $again sent"
 [ "$(stamped)" -eq "$count" ] || fail "rerun: not every picture stamped"
 echo "1 passed, 0 failed"

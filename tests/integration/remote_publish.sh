@@ -45,6 +45,8 @@ publish() { # METHOD PORT [DIR [extra args]]
   SLIDEWRIGHT_PASSWORD=${PASSWORD-} "$SW_CLI" publish "$T/show.rps" --remote "$method" \
     --server "127.0.0.1:$port" --dir "$dir" --user "${USER_NAME-}" "$@" 2> "$T/err" > /dev/null
 }
+# The WebDAV server's log lines come a moment after its answers.
+settle() { [ "$1" != dav ] || sw_sync_log "$2"; }
 
 # Picture uploads in a server log, by name.
 dav_sent() { grep -E "^PUT /pub/show/image/[^ ]+ (201|204)$" "$1" 2>/dev/null | sed 's|.*/||; s| .*||' | sort | tr '\n' ' ' || true; }
@@ -56,6 +58,7 @@ incremental() { # METHOD sent-function log-variable-name
   new_document
   mkdir -p "$root/pub"
   publish "$method" "$port" pub || fail "$method first run: $(cat "$T/err")"
+  settle "$method" "$name"
   [ "$($sent "$log")" = "hills.jpg meadow.jpg sunrise.jpg " ] || fail "$method first run sent: $($sent "$log")"
   [ -f "$root/pub/show/show.rp" ] || fail "$method: no script on the server"
   grep -q 'image/meadow.jpg' "$root/pub/show/show.rp" || fail "$method: the script does not name image/"
@@ -68,12 +71,14 @@ incremental() { # METHOD sent-function log-variable-name
 
   : > "$T/before"; cp "$log" "$T/before"
   publish "$method" "$port" pub || fail "$method second run: $(cat "$T/err")"
+  settle "$method" "$name"
   [ "$($sent "$log")" = "$($sent "$T/before")" ] || fail "$method: an unchanged run sent pictures"
   [ "$(stamps)" = "$first" ] || fail "$method: stamps changed without a send"
   ok
 
   touch -d "@$(( $(date +%s) + 7200 ))" "$T/pics/meadow.jpg"
   publish "$method" "$port" pub || fail "$method third run: $(cat "$T/err")"
+  settle "$method" "$name"
   [ "$($sent "$log")" = "hills.jpg meadow.jpg meadow.jpg sunrise.jpg " ] || fail "$method touched: $($sent "$log")"
   local third; third=$(stamps)
   [ "$(grep -v meadow <<< "$third")" = "$(grep -v meadow <<< "$first")" ] || fail "$method: other stamps changed"
@@ -88,6 +93,7 @@ PASSWORD="" USER_NAME="" incremental dav dav_sent DAV
 sw_start_dav DAV2
 mkdir -p "$DAV2_ROOT/pub"
 PASSWORD="" USER_NAME="" publish dav "$DAV2_PORT" pub || fail "dav new server: $(cat "$T/err")"
+sw_sync_log DAV2
 [ "$(dav_sent "$DAV2_LOG")" = "hills.jpg meadow.jpg sunrise.jpg " ] || fail "dav: a new server did not get everything"
 ok
 

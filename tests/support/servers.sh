@@ -6,6 +6,7 @@
 #   sw_start_silent NAME         -> ${NAME}_PORT: takes connections, never answers
 #   sw_start_delay NAME TARGET_PORT MS -> ${NAME}_PORT: a proxy to TARGET_PORT that holds
 #                                every chunk MS milliseconds in each direction (a far link)
+#   sw_sync_log NAME             waits until the WebDAV server NAME's log shows every answer so far
 # Users of FTP servers are alice / secret.
 
 SW_SERVER_DIR=$(mktemp -d)
@@ -52,22 +53,79 @@ for port in candidates + [0]:
 PY
 }
 
-# Waits until something listens on the port (5 s at most).
-sw_wait_port() {
-  local port=$1 i
-  for i in $(seq 1 250); do
-    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi
+# True when the process holds a listening socket on the port of 127.0.0.1 (a
+# port that merely answers may belong to someone else).
+sw_listens_on() {
+  local pid=$1 port=$2 inode
+  for inode in $(awk -v p="$(printf ':%04X' "$port")" '$2 ~ p"$" && $4 == "0A" { print $10 }' /proc/net/tcp); do
+    ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "socket:[$inode]" && return 0
+  done
+  return 1
+}
+
+# Waits until the process listens on the port (10 s at most); false when it
+# ended first, as a server does when the port was taken in the meantime.
+sw_wait_listening() {
+  local pid=$1 port=$2 i
+  for i in $(seq 1 500); do
+    sw_listens_on "$pid" "$port" && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.02
   done
-  echo "nothing listens on port $port" >&2
+  return 1
+}
+
+# Runs STARTER PORT (a function that starts one server in the background) on
+# a free port, and on another when the server could not take it: a port found
+# free may be taken before the server binds it. Sets SW_PORT.
+sw_serve() {
+  local starter=$1 attempt port pid
+  for attempt in 1 2 3 4 5; do
+    port=$(sw_free_port)
+    "$starter" "$port"
+    pid=$!
+    if sw_wait_listening "$pid" "$port"; then
+      SW_SERVER_PIDS+=("$pid")
+      SW_PORT=$port
+      return 0
+    fi
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  echo "no test server started on any of 5 ports ($starter)" >&2
+  return 1
+}
+
+# Waits until every request NAME's WebDAV server answered so far is in its log
+# (the lines come through a pipe, a moment after the answers): a marker
+# request sent last, and its line waited for (30 s at most).
+sw_sync_log() {
+  local name=$1 port_var=${1}_PORT log_var=${1}_LOG i
+  local mark="/.log-mark-$RANDOM$RANDOM"
+  exec 3<> "/dev/tcp/127.0.0.1/${!port_var}"
+  printf 'GET %s HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' "$mark" >&3
+  cat <&3 > /dev/null
+  exec 3<&-
+  for i in $(seq 1 3000); do
+    grep -qF "GET $mark " "${!log_var}" 2>/dev/null && return 0
+    sleep 0.01
+  done
+  echo "the access log of $name did not catch up" >&2
   return 1
 }
 
 sw_start_dav() {
-  local name=$1 user=${2:-} password=${3:-} readonly=${4:-}
-  local dir="$SW_SERVER_DIR/$name" port
-  port=$(sw_free_port)
-  mkdir -p "$dir/root"
+  local name=$1
+  SW_DAV_DIR="$SW_SERVER_DIR/$name" SW_DAV_USER=${2:-} SW_DAV_PASSWORD=${3:-} SW_DAV_READONLY=${4:-}
+  mkdir -p "$SW_DAV_DIR/root"
+  sw_serve sw_run_dav
+  printf -v "${name}_PORT" '%s' "$SW_PORT"
+  printf -v "${name}_ROOT" '%s' "$SW_DAV_DIR/root"
+  printf -v "${name}_LOG" '%s' "$SW_DAV_DIR/access.log"
+}
+
+sw_run_dav() {
+  local port=$1 dir=$SW_DAV_DIR user=$SW_DAV_USER password=$SW_DAV_PASSWORD readonly=$SW_DAV_READONLY
   local modules='"mod_webdav", "mod_accesslog"'
   [ -n "$user" ] && modules="$modules, \"mod_auth\", \"mod_authn_file\""
   cat > "$dir/lighttpd.conf" <<CONF
@@ -94,42 +152,40 @@ CONF
   if [ -n "$readonly" ]; then
     printf '$HTTP["url"] =^ "%s" { webdav.is-readonly = "enable" }\n' "$readonly" >> "$dir/lighttpd.conf"
   fi
-  /usr/sbin/lighttpd -D -f "$dir/lighttpd.conf" > "$dir/output.log" 2>&1 &
-  SW_SERVER_PIDS+=($!)
-  sw_wait_port "$port"
-  printf -v "${name}_PORT" '%s' "$port"
-  printf -v "${name}_ROOT" '%s' "$dir/root"
-  printf -v "${name}_LOG" '%s' "$dir/access.log"
+  /usr/sbin/lighttpd -D -f "$dir/lighttpd.conf" >> "$dir/output.log" 2>&1 &
 }
 
 sw_start_ftp() {
   local name=$1; shift
-  local dir="$SW_SERVER_DIR/$name" port
-  port=$(sw_free_port)
-  mkdir -p "$dir/root"
-  /usr/bin/python3 "$SW_SERVERS/ftp_server.py" "$port" "$dir/root" alice secret "$dir/uploads.log" "$@" \
-    > "$dir/output.log" 2>&1 &
-  SW_SERVER_PIDS+=($!)
-  sw_wait_port "$port"
-  printf -v "${name}_PORT" '%s' "$port"
-  printf -v "${name}_ROOT" '%s' "$dir/root"
-  printf -v "${name}_LOG" '%s' "$dir/uploads.log"
+  SW_FTP_DIR="$SW_SERVER_DIR/$name" SW_FTP_ARGS=("$@")
+  mkdir -p "$SW_FTP_DIR/root"
+  sw_serve sw_run_ftp
+  printf -v "${name}_PORT" '%s' "$SW_PORT"
+  printf -v "${name}_ROOT" '%s' "$SW_FTP_DIR/root"
+  printf -v "${name}_LOG" '%s' "$SW_FTP_DIR/uploads.log"
+}
+
+sw_run_ftp() {
+  /usr/bin/python3 "$SW_SERVERS/ftp_server.py" "$1" "$SW_FTP_DIR/root" alice secret "$SW_FTP_DIR/uploads.log" \
+    "${SW_FTP_ARGS[@]}" >> "$SW_FTP_DIR/output.log" 2>&1 &
 }
 
 sw_start_silent() {
-  local name=$1 port
-  port=$(sw_free_port)
-  /usr/bin/python3 "$SW_SERVERS/silent_server.py" "$port" > /dev/null 2>&1 &
-  SW_SERVER_PIDS+=($!)
-  sw_wait_port "$port"
-  printf -v "${name}_PORT" '%s' "$port"
+  sw_serve sw_run_silent
+  printf -v "${1}_PORT" '%s' "$SW_PORT"
+}
+
+sw_run_silent() {
+  /usr/bin/python3 "$SW_SERVERS/silent_server.py" "$1" > /dev/null 2>&1 &
 }
 
 sw_start_delay() {
-  local name=$1 target=$2 delay=$3 port
-  port=$(sw_free_port)
-  /usr/bin/python3 "$SW_SERVERS/delay_proxy.py" "$port" "$target" "$delay" > /dev/null 2>&1 &
-  SW_SERVER_PIDS+=($!)
-  sw_wait_port "$port"
-  printf -v "${name}_PORT" '%s' "$port"
+  local name=$1
+  SW_DELAY_TARGET=$2 SW_DELAY_MS=$3
+  sw_serve sw_run_delay
+  printf -v "${name}_PORT" '%s' "$SW_PORT"
+}
+
+sw_run_delay() {
+  /usr/bin/python3 "$SW_SERVERS/delay_proxy.py" "$1" "$SW_DELAY_TARGET" "$SW_DELAY_MS" > /dev/null 2>&1 &
 }
