@@ -19,6 +19,12 @@ std::string EncodePathSegment(const std::string& name);
 // (leading, trailing or doubled ones too) kept where they are.
 std::string EncodePath(const std::string& path);
 
+// Only the bytes an XML attribute cannot carry as they are (every control
+// character, tab and line breaks too, which a reader would turn into blanks;
+// U+FFFE and U+FFFF) and the characters in also become %XX; every other byte
+// stays. For URLs written into XML: "a\x01b.jpg" becomes "a%01b.jpg".
+std::string EncodeXmlForbidden(const std::string& text, const char* also = "");
+
 // %XX sequences back into bytes; a "%" not followed by two hex digits stays
 // as it is.
 std::string PercentDecode(const std::string& text);

@@ -11,16 +11,19 @@ bool IsFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// "file:///a/b.jpg" and "file://localhost/a/b.jpg" name /a/b.jpg; names are
-// written unencoded, so the percent form is only a second guess.
+// "file:///a/b.jpg" and "file://localhost/a/b.jpg" name /a/b.jpg. Our
+// scripts percent-encode "%" and control characters in the path, so the
+// decoded path comes first; an older or hand-written script with a bare
+// "%" in a name still finds the file through the path as written.
 QString ResolveFileUrl(const QString& url)
 {
     QString path = url.mid(7);
     if (path.startsWith(QLatin1String("localhost/"), Qt::CaseInsensitive))
         path = path.mid(9);
-    if (!IsFile(path) && path.contains(QLatin1Char('%')))
-        path = QUrl::fromPercentEncoding(path.toUtf8());
-    return path;
+    if (!path.contains(QLatin1Char('%')))
+        return path;
+    const QString decoded = QUrl::fromPercentEncoding(path.toUtf8());
+    return IsFile(decoded) ? decoded : path;
 }
 
 QString ResolveRemoteUrl(const QString& url, const QDir& folder)

@@ -1,5 +1,7 @@
 #include "script/PathText.h"
 
+#include "base/PercentEncoding.h"
+
 bool IsPathSeparator(char c)
 {
 #ifdef _WIN32
@@ -52,6 +54,6 @@ std::string RemoveExtension(const std::string& name)
 std::string GetLocalFileUrl(const std::string& path)
 {
     if (!path.empty() && path.front() == '/')
-        return "file://" + path;
-    return "file:///" + path;
+        return "file://" + EncodeXmlForbidden(path, "%");
+    return "file:///" + EncodeXmlForbidden(path, "%");
 }

@@ -18,5 +18,7 @@ std::string GetPathFolder(const std::string& path);
 std::string RemoveExtension(const std::string& name);
 
 // The file URL of a local path: "file://" + an absolute path that starts with
-// '/', "file:///" + any other path (a drive path like C:\pics\a.jpg).
+// '/', "file:///" + any other path (a drive path like C:\pics\a.jpg). The
+// path is readable as it is, but "%" and the characters XML forbids are
+// percent-encoded: "/p/a\x01b.jpg" gives "file:///p/a%01b.jpg".
 std::string GetLocalFileUrl(const std::string& path);

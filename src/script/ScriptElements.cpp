@@ -27,7 +27,7 @@ std::string ScriptElements::FadeIn(int start, int duration, int target, const st
         return Line(Format("<fadein start=\"%s\" duration=\"%s\" target=\"%d\"/>", Time(start).c_str(),
                            Time(duration).c_str(), target));
     return Line(Format("<fadein start=\"%s\" duration=\"%s\" target=\"%d\" url=\"%s\"/>", Time(start).c_str(),
-                       Time(duration).c_str(), target, EscapeAttribute(link).c_str()));
+                       Time(duration).c_str(), target, EscapeUrlAttribute(link).c_str()));
 }
 
 std::string ScriptElements::FadeOut(int start, int duration, const std::string& color, const std::string& link) const
@@ -37,7 +37,7 @@ std::string ScriptElements::FadeOut(int start, int duration, const std::string& 
         return Line(Format("<fadeout start=\"%s\" duration=\"%s\" color=\"%s\"/>", Time(start).c_str(),
                            Time(duration).c_str(), colorText.c_str()));
     return Line(Format("<fadeout start=\"%s\" duration=\"%s\" color=\"%s\" url=\"%s\"/>", Time(start).c_str(),
-                       Time(duration).c_str(), colorText.c_str(), EscapeAttribute(link).c_str()));
+                       Time(duration).c_str(), colorText.c_str(), EscapeUrlAttribute(link).c_str()));
 }
 
 std::string ScriptElements::CrossFade(int start, int duration, int target, const std::string& link) const
@@ -46,7 +46,7 @@ std::string ScriptElements::CrossFade(int start, int duration, int target, const
         return Line(Format("<crossfade start=\"%s\" duration=\"%s\" target=\"%d\"/>", Time(start).c_str(),
                            Time(duration).c_str(), target));
     return Line(Format("<crossfade start=\"%s\" duration=\"%s\" target=\"%d\" url=\"%s\"/>", Time(start).c_str(),
-                       Time(duration).c_str(), target, EscapeAttribute(link).c_str()));
+                       Time(duration).c_str(), target, EscapeUrlAttribute(link).c_str()));
 }
 
 std::string ScriptElements::Wipe(int kind, int start, int duration, int target, const std::string& link) const
@@ -60,7 +60,7 @@ std::string ScriptElements::Wipe(int kind, int start, int duration, int target, 
                            direction, Time(start).c_str(), Time(duration).c_str(), target));
     return Line(Format("<wipe type=\"%s\" direction=\"%s\" start=\"%s\" duration=\"%s\" target=\"%d\" url=\"%s\"/>",
                        type, direction, Time(start).c_str(), Time(duration).c_str(), target,
-                       EscapeAttribute(link).c_str()));
+                       EscapeUrlAttribute(link).c_str()));
 }
 
 std::string ScriptElements::Animate(int start, int duration, int target) const

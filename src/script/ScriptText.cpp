@@ -1,5 +1,7 @@
 #include "script/ScriptText.h"
 
+#include "base/PercentEncoding.h"
+
 #include <algorithm>
 #include <ostream>
 
@@ -56,6 +58,11 @@ std::string EscapeAttribute(const std::string& value)
         }
     }
     return escaped;
+}
+
+std::string EscapeUrlAttribute(const std::string& url)
+{
+    return EscapeAttribute(EncodeXmlForbidden(url));
 }
 
 std::string BreakCommentDashes(std::string text)

@@ -18,6 +18,10 @@ std::string DropXmlForbidden(const std::string& text);
 // the mark-up.
 std::string EscapeAttribute(const std::string& value);
 
+// A URL as an attribute value: the characters XML forbids percent-encoded
+// (a link keeps naming the same address), then escaped as above.
+std::string EscapeUrlAttribute(const std::string& url);
+
 // "--" ends a comment early, so every one becomes "- -" until none is left.
 std::string BreakCommentDashes(std::string text);
 

@@ -155,7 +155,7 @@ std::string ScriptWriter::FormatHead(int totalDuration)
     }
     const PlayerSettings& player = m_document.player;
     if (!player.url.empty())
-        text += m_ind2 + Format("url=\"%s\"\n", EscapeAttribute(player.url).c_str());
+        text += m_ind2 + Format("url=\"%s\"\n", EscapeUrlAttribute(player.url).c_str());
 
     int width = kDefaultWidth;
     int height = kDefaultHeight;

@@ -33,4 +33,27 @@ TEST(PercentEncoding, SegmentsPathsAndBack)
     EXPECT_EQ(PercentDecode("%41%62"), "Ab");
 }
 
+// Only what an XML attribute cannot carry is encoded, and it decodes back.
+TEST(PercentEncoding, XmlForbiddenBytes)
+{
+    struct Case {
+        std::string text;
+        const char* also;
+        std::string encoded;
+    };
+    const Case cases[] = {
+        {"/p/my pic\xC3\xA9.jpg", "", "/p/my pic\xC3\xA9.jpg"},
+        {std::string("a\x01" "b\tc\nd\re\0f", 11), "", "a%01b%09c%0Ad%0De%00f"},
+        {"x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD", "", "x%EF%BF%BEy%EF%BF%BFz\xEF\xBF\xBD"},
+        {"100%01.jpg", "", "100%01.jpg"},
+        {"100%01.jpg", "%", "100%2501.jpg"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeXmlForbidden(c.text, c.also), c.encoded) << c.text;
+        if (*c.also != '\0') {
+            EXPECT_EQ(PercentDecode(c.encoded), c.text) << c.text;
+        }
+    }
+}
+
 } // namespace

@@ -65,8 +65,9 @@ for folder in ram-folder backup-folder itself backup-is-doc full-disk $'line\nfe
 done
 
 # Control characters in a title, a link and a picture name: the script is
-# still well-formed XML, without them.
-mkdir xml && printf 'jpeg' > $'xml/a\x01b.jpg'
+# still well-formed XML, the texts without them, the picture's URL and the
+# link with them percent-encoded; the player still finds the picture.
+mkdir xml && cp "$SW_SOURCE_DIR/examples/pictures/sunrise.jpg" $'xml/a\x01b.jpg'
 cat > xml/show.json <<JSON
 {"player": {"width": 320, "height": 240, "background": 0, "bitrate": 20000, "url": "http://x/\u0002"},
  "summary": {"title": "T\u0001tle", "author": "A\u001fB", "comments": "one\u0007two"},
@@ -79,6 +80,11 @@ sw_case xml-controls   0 "published $work/xml/show.rp"               "$SW_CLI" p
 import sys, xml.dom.minidom
 doc = xml.dom.minidom.parse(sys.argv[1])
 image = doc.getElementsByTagName("image")[0].getAttribute("name")
-assert image.endswith("/xml/ab.jpg"), image
+assert image.endswith("/xml/a%01b.jpg"), image
+assert doc.getElementsByTagName("head")[0].getAttribute("title") == "Ttle"
 PY
+"$SW_CLI" render xml/show.rp --at 500 -o xml/found.png || sw_fail "xml-render: exit $?"
+mv $'xml/a\x01b.jpg' xml/elsewhere.jpg # now a placeholder stands in for it
+"$SW_CLI" render xml/show.rp --at 500 -o xml/missing.png || sw_fail "xml-render: exit $?"
+! cmp -s xml/found.png xml/missing.png || sw_fail "xml-render: the picture named with %01 was not found"
 echo "hostile publishing: $sw_cases_passed cases passed"

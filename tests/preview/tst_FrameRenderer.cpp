@@ -130,6 +130,13 @@ void RendererBehaviour::resolvesEveryFormOfName_data()
                                            << "pictures/a.jpg";
     QTest::addRow("file URL percent-encoded") << "file://FOLDER/pictures/with%20blank.jpg"
                                               << "pictures/with blank.jpg";
+    QTest::addRow("file URL, control character encoded") << "file://FOLDER/pictures/a%01b.jpg"
+                                                         << "pictures/a\x01"
+                                                            "b.jpg";
+    QTest::addRow("file URL, percent sign encoded") << "file://FOLDER/pictures/100%25.jpg"
+                                                    << "pictures/100%.jpg";
+    QTest::addRow("file URL, percent sign as it is") << "file://FOLDER/pictures/raw%41.jpg"
+                                                     << "pictures/raw%41.jpg";
     QTest::addRow("http, a copy in image/") << "http://example.org/show/b.jpg"
                                             << "image/b.jpg";
     QTest::addRow("backslashes") << "pictures\\a.jpg"
@@ -147,7 +154,11 @@ void RendererBehaviour::resolvesEveryFormOfName()
     QTemporaryDir folder;
     QDir(folder.path()).mkpath("pictures");
     QDir(folder.path()).mkpath("image");
-    for (const char* file : {"pictures/a.jpg", "image/b.jpg", "pictures/with blank.jpg"})
+    // 100%25.jpg is there too: the encoded name still means 100%.jpg.
+    for (const char* file : {"pictures/a.jpg", "image/b.jpg", "pictures/with blank.jpg",
+                             "pictures/a\x01"
+                             "b.jpg",
+                             "pictures/100%.jpg", "pictures/100%25.jpg", "pictures/raw%41.jpg"})
         QVERIFY(QFile::copy(GetPreviewDataFolder() + "/sunrise.jpg", folder.filePath(file)));
     name.replace("FOLDER", folder.path());
     QString problem;

@@ -139,6 +139,24 @@ TEST(ScriptWriter, RemoteImagesUseTheFileNameInTheImageFolder)
     EXPECT_NE(script.find("start=\"36000\" duration=\"3000\" target=\"3\"/>"), std::string::npos);
 }
 
+// A control character in a picture's file name or a link is percent-encoded,
+// so the script stays well-formed and still names that very file or address.
+TEST(ScriptWriter, UrlsEncodeTheCharactersXmlForbids)
+{
+    const RecordRows rows = MakeRows({{JpegPicture, 10000,
+                                       "/srv/pics/a\x01"
+                                       "b 100%.jpg"},
+                                      {CrossFade, 3000, "http://link/\x03?a=%41"},
+                                      {JpegPicture, 10000, "/srv/pics/b.jpg"}});
+    for (const PublishMode mode : {PublishMode::Local, PublishMode::Remote}) {
+        const std::string script = RunScript(rows, MakeDocument(), QuietSettings(), mode);
+        const std::string name =
+            mode == PublishMode::Local ? "file:///srv/pics/a%01b 100%25.jpg" : "image/a%01b%20100%25.jpg";
+        EXPECT_NE(script.find("<image handle=\"1\" name=\"" + name + "\"/>"), std::string::npos) << script;
+        EXPECT_NE(script.find("url=\"http://link/%03?a=%41\"/>"), std::string::npos) << script;
+    }
+}
+
 TEST(ScriptWriter, CommentsCannotBeEndedEarly)
 {
     EXPECT_EQ(BreakCommentDashes("a--b"), "a- -b");
