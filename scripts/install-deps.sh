@@ -10,7 +10,7 @@ PKGS=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   python3-olefile python3-pil libgsf-bin libjpeg-turbo-progs poppler-utils
-  lighttpd lighttpd-mod-webdav python3-pyftpdlib curl imagemagick xdotool ffmpeg
+  lighttpd lighttpd-mod-webdav python3-pyftpdlib curl imagemagick xdotool ffmpeg time
 )
 
 missing=()

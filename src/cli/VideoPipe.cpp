@@ -36,7 +36,9 @@ std::vector<std::string> FormatArguments(const std::string& format)
         return {"-vf", even, "-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "mp4"};
     if (format == "webm")
         return {"-vf", even, "-c:v", "libvpx", "-b:v", "2M", "-pix_fmt", "yuv420p", "-f", "webm"};
-    return {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse", "-f", "gif"};
+    // A palette of its own for each frame: ffmpeg holds one frame, not the whole
+    // video, and each frame gets the colours it shows.
+    return {"-vf", "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1", "-f", "gif"};
 }
 
 } // namespace
