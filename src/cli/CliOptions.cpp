@@ -1,43 +1,42 @@
 #include "cli/CliOptions.h"
 
 #include <charconv>
+#include <utility>
 
 bool CliOptions::Parse(const std::vector<std::string>& args, const std::vector<CliOptionSpec>& specs,
                        std::string& error)
 {
-    if (AsksForHelp(args)) {
-        m_help = true;
-        return true;
-    }
+    // After a wrong argument the rest is still read, but only for a help
+    // request; AddOption has taken each value, so none is read as one.
+    std::string firstError;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (!optionsEnded && IsHelpRequest(arg)) {
+            m_help = true;
+            return true;
+        }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (optionsEnded || (!IsSpecName(arg, specs) && (arg.size() < 3 || arg.compare(0, 2, "--") != 0))) {
             m_positional.push_back(arg); // "-" (standard input) and "-1" too, but a listed "-o" is an option
-        } else if (!AddOption(args, i, specs, error)) {
-            return false;
+        } else if (std::string problem; !AddOption(args, i, specs, problem) && firstError.empty()) {
+            firstError = problem;
         }
     }
-    return true;
+    error = firstError;
+    return firstError.empty();
+}
+
+bool CliOptions::IsHelpRequest(const std::string& arg)
+{
+    return arg == "--help" || arg == "-h";
 }
 
 bool CliOptions::IsSpecName(const std::string& arg, const std::vector<CliOptionSpec>& specs)
 {
     for (const CliOptionSpec& spec : specs) {
         if (arg == spec.name)
-            return true;
-    }
-    return false;
-}
-
-bool CliOptions::AsksForHelp(const std::vector<std::string>& args)
-{
-    for (const std::string& arg : args) {
-        if (arg == "--")
-            return false;
-        if (arg == "--help" || arg == "-h")
             return true;
     }
     return false;
@@ -56,15 +55,16 @@ bool CliOptions::AddOption(const std::vector<std::string>& args, std::size_t& i,
         error = "unknown option '" + arg + "'";
         return false;
     }
-    if (Has(arg)) {
-        error = "option '" + arg + "' given twice";
-        return false;
-    }
     if (option->takesValue && i + 1 >= args.size()) {
         error = "option '" + arg + "' needs a value";
         return false;
     }
-    m_values[arg] = option->takesValue ? args[++i] : std::string();
+    std::string value = option->takesValue ? args[++i] : std::string(); // taken even when it is refused
+    if (Has(arg)) {
+        error = "option '" + arg + "' given twice";
+        return false;
+    }
+    m_values[arg] = std::move(value);
     return true;
 }
 

@@ -13,13 +13,14 @@ struct CliOptionSpec {
 
 // A command's arguments split into positional ones and options. Each command
 // lists its options in the command table, so adding one is one more entry.
-// "--help" or "-h" before a "--" asks for the command's usage; after "--"
-// every argument is positional, so a file may be named "--help".
+// "--help" or "-h" before a "--" asks for the command's usage, unless it is
+// the value of an option that takes one ("--user -h" names the user "-h");
+// after "--" every argument is positional, so a file may be named "--help".
 class CliOptions {
 public:
     // False, with error set, for an unknown option, a missing value or an
-    // option given twice. A help request is no error, wherever it stands: the
-    // rest is then not looked at.
+    // option given twice. A help request is no error, wherever it stands (even
+    // after a wrong argument): the rest is then not looked at.
     bool Parse(const std::vector<std::string>& args, const std::vector<CliOptionSpec>& specs, std::string& error);
 
     bool WantsHelp() const { return m_help; }
@@ -36,7 +37,7 @@ public:
 
 private:
     static bool IsSpecName(const std::string& arg, const std::vector<CliOptionSpec>& specs);
-    static bool AsksForHelp(const std::vector<std::string>& args);
+    static bool IsHelpRequest(const std::string& arg);
     bool AddOption(const std::vector<std::string>& args, std::size_t& i, const std::vector<CliOptionSpec>& specs,
                    std::string& error);
 
