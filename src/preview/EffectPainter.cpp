@@ -152,6 +152,8 @@ void EffectPainter::ViewChange(const RealPixEffect& effect, double progress, Dis
         to.source = ResolveRect(effect.src, QSizeF(picture->originalSize));
     if (effect.dst.set)
         to.destination = ResolveRect(effect.dst, m_display);
+    if (effect.aspect >= 0)
+        to.aspect = effect.aspect == 1;
     Placement now = to;
     now.source = InterpolateRect(from.source, to.source, progress);
     now.destination = InterpolateRect(from.destination, to.destination, progress);
@@ -160,6 +162,7 @@ void EffectPainter::ViewChange(const RealPixEffect& effect, double progress, Dis
     Draw(painter, *picture, picture->IsMissing() ? QImage() : picture->frames.front(), now);
     state.viewSource = now.source;
     state.viewDestination = now.destination;
+    state.viewAspect = now.aspect;
 }
 
 void EffectPainter::Animate(const RealPixEffect& effect, int elapsed, DisplayState& state)

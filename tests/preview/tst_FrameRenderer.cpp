@@ -46,6 +46,7 @@ private slots:
     void documentPlaysAsItsPublishedScript();
     void animationKeepsTheFramesItsBudgetHolds();
     void linkFollowsTheEffectBegunLast();
+    void everyEffectTakesAspect();
 };
 
 // Forty effects, so the kept copies (every sixteen completed effects) come
@@ -262,6 +263,29 @@ void RendererBehaviour::linkFollowsTheEffectBegunLast()
     QCOMPARE(FindDisplayLink(timeline, 1500), std::string("http://example.org/red"));
     QCOMPARE(FindDisplayLink(timeline, 2500), std::string("http://example.org/")); // blue has none
     QCOMPARE(FindDisplayLink(timeline, 9000), std::string("http://example.org/")); // lime never runs
+}
+
+// aspect is read on every effect; a view change that no longer keeps the
+// aspect ratio stretches the picture over its new destination.
+void RendererBehaviour::everyEffectTakesAspect()
+{
+    QByteArray script = Head(80, 60, 3000) + Line("<image handle=\"1\" name=\"sunrise.jpg\"/>") +
+                        Line("<fill start=\"0\" color=\"blue\" aspect=\"false\"/>") +
+                        Line("<fadein start=\"0\" duration=\"0\" target=\"1\"/>");
+    const QByteArray fadeout = Line("<fadeout start=\"2000\" duration=\"100\" color=\"black\" aspect=\"true\"/>");
+    for (const char* aspect : {"true", "false"}) {
+        PreviewClip clip;
+        const QByteArray view = Line(QStringLiteral("<viewchange start=\"1000\" duration=\"0\" dsty=\"20\" dsth=\"20\" "
+                                                    "aspect=\"%1\"/>")
+                                         .arg(aspect));
+        QVERIFY(clip.OpenText(script + view + fadeout + "</imfl>\n", GetPreviewDataFolder(), nullptr));
+        QVERIFY2(clip.GetWarnings().empty(),
+                 clip.GetWarnings().empty() ? "" : clip.GetWarnings().front().message.c_str());
+        FrameRenderer renderer(clip);
+        // Kept, the picture is 27 pixels wide in the middle and the left shows the background.
+        const QColor left = renderer.Render(1500).pixelColor(5, 30);
+        QCOMPARE(left == QColor(Qt::black), QByteArray(aspect) == "true");
+    }
 }
 
 QTEST_MAIN(RendererBehaviour)

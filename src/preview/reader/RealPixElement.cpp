@@ -29,7 +29,7 @@ struct EffectSyntax {
 
 const std::vector<EffectSyntax>& GetEffectSyntax()
 {
-    // Every effect also takes start, url and maxfps.
+    // Every effect also takes start, url, maxfps and aspect.
     static const std::vector<EffectSyntax> syntax = {
         {"fill", RealPixEffectKind::Fill, false, false, true, {"color", "dstx", "dsty", "dstw", "dsth"}},
         {"fadein",
@@ -37,13 +37,13 @@ const std::vector<EffectSyntax>& GetEffectSyntax()
          true,
          true,
          false,
-         {"duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth", "aspect"}},
+         {"duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth"}},
         {"crossfade",
          RealPixEffectKind::CrossFade,
          true,
          true,
          false,
-         {"duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth", "aspect"}},
+         {"duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth"}},
         {"fadeout",
          RealPixEffectKind::FadeOut,
          false,
@@ -55,8 +55,7 @@ const std::vector<EffectSyntax>& GetEffectSyntax()
          true,
          true,
          false,
-         {"type", "direction", "duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth",
-          "aspect"}},
+         {"type", "direction", "duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth"}},
         {"viewchange",
          RealPixEffectKind::ViewChange,
          false,
@@ -68,7 +67,7 @@ const std::vector<EffectSyntax>& GetEffectSyntax()
          true,
          true,
          false,
-         {"duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth", "aspect"}},
+         {"duration", "target", "srcx", "srcy", "srcw", "srch", "dstx", "dsty", "dstw", "dsth"}},
     };
     return syntax;
 }
@@ -84,7 +83,7 @@ const EffectSyntax* FindEffectSyntax(const xmlNode* node)
 
 std::vector<const char*> WithCommonAttributes(std::vector<const char*> names)
 {
-    names.insert(names.end(), {"start", "url", "maxfps"});
+    names.insert(names.end(), {"start", "url", "maxfps", "aspect"});
     return names;
 }
 
