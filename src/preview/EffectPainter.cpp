@@ -87,9 +87,13 @@ void EffectPainter::Remember(const RealPixEffect& effect, const Placement& place
 
 void EffectPainter::Fill(const RealPixEffect& effect, double opacity, DisplayState& state) const
 {
+    const QRectF area = ResolveRect(effect.dst, m_display);
     QPainter painter(&state.image);
     painter.setOpacity(opacity);
-    painter.fillRect(ResolveRect(effect.dst, m_display), ToColor(effect.color));
+    painter.fillRect(area, ToColor(effect.color));
+    // A picture painted over whole is gone: a later view change has nothing to move.
+    if (opacity >= 1.0 && area.contains(FitRect(state.viewSource, state.viewDestination, state.viewAspect)))
+        state.viewHandle = 0;
 }
 
 void EffectPainter::FadeIn(const RealPixEffect& effect, double progress, DisplayState& state)

@@ -47,6 +47,7 @@ private slots:
     void animationKeepsTheFramesItsBudgetHolds();
     void linkFollowsTheEffectBegunLast();
     void everyEffectTakesAspect();
+    void viewChangeLeavesACoveredPictureCovered();
 };
 
 // Forty effects, so the kept copies (every sixteen completed effects) come
@@ -285,6 +286,30 @@ void RendererBehaviour::everyEffectTakesAspect()
         // Kept, the picture is 27 pixels wide in the middle and the left shows the background.
         const QColor left = renderer.Render(1500).pixelColor(5, 30);
         QCOMPARE(left == QColor(Qt::black), QByteArray(aspect) == "true");
+    }
+}
+
+// Once a fill or a finished fadeout covers the picture last brought in, a
+// view change has nothing to pan; one that covers only part leaves it.
+void RendererBehaviour::viewChangeLeavesACoveredPictureCovered()
+{
+    const QByteArray start = Head(80, 60, 3000) + Line("<image handle=\"1\" name=\"sunrise.jpg\"/>") +
+                             Line("<fadein start=\"0\" duration=\"0\" target=\"1\"/>");
+    const QByteArray view = Line("<viewchange start=\"2000\" duration=\"0\" srcw=\"160\" srch=\"120\"/>");
+    const struct {
+        const char* cover;
+        bool covered;
+    } cases[] = {
+        {"<fill start=\"1000\" color=\"red\"/>", true},
+        {"<fadeout start=\"1000\" duration=\"100\" color=\"red\"/>", true},
+        {"<fill start=\"1000\" color=\"red\" dstw=\"40\"/>", false},
+    };
+    for (const auto& c : cases) {
+        PreviewClip clip;
+        QVERIFY(clip.OpenText(start + Line(c.cover) + view + "</imfl>\n", GetPreviewDataFolder(), nullptr));
+        FrameRenderer renderer(clip);
+        const QColor right = renderer.Render(2500).pixelColor(60, 30);
+        QVERIFY2((right == QColor(Qt::red)) == c.covered, qPrintable(QString(c.cover) + " " + right.name()));
     }
 }
 
