@@ -1,5 +1,6 @@
 #include "publish/DAV.h"
 
+#include "support/AddressSpaceLimit.h"
 #include "support/CannedHttpServer.h"
 #include "support/DavTestServer.h"
 #include "support/SilentServer.h"
@@ -310,14 +311,6 @@ TEST(DavSilentServer, GivesUpInsteadOfHanging)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SW_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SW_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 TEST(DavUpload, AFileLargerThanMemoryAllowsIsNotSent)
 {
 #ifdef SW_ADDRESS_SANITIZER
@@ -328,11 +321,7 @@ TEST(DavUpload, AFileLargerThanMemoryAllowsIsNotSent)
     std::filesystem::resize_file(big, 1u << 30); // sparse: takes no disk
     // In a child whose address space leaves no room for a copy of the file.
     const auto putInLittleMemory = [&big] {
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
-        const rlimit space{limit, limit};
-        setrlimit(RLIMIT_AS, &space);
+        LimitAddressSpace(256u << 20);
         CDAV dav;
         std::exit(dav.PutBinary("http://127.0.0.1:9/", big.string(), "", "", "") ? 1 : 0);
     };

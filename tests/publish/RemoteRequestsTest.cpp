@@ -6,6 +6,7 @@
 #include "base/MemoryProfile.h"
 #include "base/PercentEncoding.h"
 #include "publish/RemotePublisher.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
 #include "support/TempDir.h"
@@ -167,6 +168,27 @@ TEST_F(RemoteRequestsTest, ParallelUploadsEndAsOneConnectionDoes)
     ASSERT_FALSE(feedback.transfers.empty());
     EXPECT_EQ(feedback.transfers.back().picturesDone, kPictures);
     EXPECT_EQ(feedback.transfers.back().bytesSent, feedback.transfers.back().bytesToSend);
+}
+
+// Where the system makes no more threads, the connections made send every
+// picture (a thread that cannot be made used to end the process).
+TEST_F(RemoteRequestsTest, ConnectionsThatCannotBeMadeLeaveThePicturesToTheOthers)
+{
+#ifdef SW_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+#else
+    DavTestServer server;
+    SetConnections(kPictures);
+    const auto publishInLittleMemory = [&] {
+        // Room for the run, not for the stack of another thread.
+        LimitAddressSpace(6u << 20);
+        const bool ok = Publish({"DAV", server.Host(), "", "", ""});
+        const auto stamps = document.Stamps();
+        std::exit(ok && std::count(stamps.begin(), stamps.end(), 0u) == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(publishInLittleMemory(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(server.CountRequests("PUT"), kPictures + 1);
+#endif
 }
 
 // A cancel after the second picture: the run ends without a message, the

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <thread>
 
 CDavTransfer::CDavTransfer(RemoteRun& run) : m_run(run), m_feedback(run.feedback)
@@ -87,36 +89,83 @@ bool CDavTransfer::SendScript(const std::string& projectUrl)
     return false;
 }
 
+namespace {
+
+// Joins every thread started, at Join() or however the scope is left.
+class JoinAll {
+public:
+    explicit JoinAll(std::vector<std::thread>& threads) : m_threads(threads) {}
+    ~JoinAll() { Join(); }
+    JoinAll(const JoinAll&) = delete;
+    JoinAll& operator=(const JoinAll&) = delete;
+
+    void Join()
+    {
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+
+private:
+    std::vector<std::thread>& m_threads;
+};
+
+} // namespace
+
+bool CDavTransfer::SendPicture(CDAV& dav, TransferReporter& reporter, const std::string& imageUrl,
+                               const PictureTransfer::Picture& picture, std::size_t i)
+{
+    const auto& f = m_run.fields;
+    bool arrived = false;
+    try {
+        reporter.Starting(i);
+        dav.SetUploadObserver([&reporter, i](std::uint64_t sent) { reporter.Uploaded(i, sent); });
+        arrived = dav.PutBinary(imageUrl, picture.path, f.user, f.password, "");
+    } catch (const std::exception&) {
+        // Out of memory on the way, say: this picture did not arrive, and
+        // the connection goes on with the next.
+        arrived = false;
+    }
+    dav.SetUploadObserver(nullptr);
+    try {
+        reporter.Finished(i);
+    } catch (const std::exception&) {
+        // Only the progress shown misses this picture.
+    }
+    return arrived;
+}
+
 std::vector<bool> CDavTransfer::SendPictures(const std::string& imageUrl,
                                              const std::vector<PictureTransfer::Picture>& pictures)
 {
-    const auto& f = m_run.fields;
     TransferReporter reporter(m_feedback, pictures);
     std::vector<char> arrived(pictures.size(), 0);
     std::atomic<std::size_t> next{0};
     const auto work = [&](CDAV& dav) {
-        for (std::size_t i = next++; i < pictures.size() && !m_run.Cancelled(); i = next++) {
-            reporter.Starting(i);
-            dav.SetUploadObserver([&reporter, i](std::uint64_t sent) { reporter.Uploaded(i, sent); });
-            arrived[i] = dav.PutBinary(imageUrl, pictures[i].path, f.user, f.password, "") ? 1 : 0;
-            dav.SetUploadObserver(nullptr);
-            reporter.Finished(i);
-        }
+        for (std::size_t i = next++; i < pictures.size() && !m_run.Cancelled(); i = next++)
+            arrived[i] = SendPicture(dav, reporter, imageUrl, pictures[i], i) ? 1 : 0;
     };
     // The first connection is the run's own, already past the challenge;
-    // the others start with the scheme it learnt.
+    // the others start with the scheme it learnt. Where the system makes no
+    // more threads (or connections), those made share the pictures.
     const std::size_t count = std::min<std::size_t>(std::max(m_run.connections, 1), pictures.size());
     std::vector<std::unique_ptr<CDAV>> others;
     std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < count; ++k) {
-        others.push_back(std::make_unique<CDAV>());
-        Prepare(*others.back());
-        others.back()->SetAuthScheme(m_dav.GetAuthScheme());
-        threads.emplace_back(work, std::ref(*others.back()));
+    JoinAll joinAll(threads);
+    try {
+        for (std::size_t k = 1; k < count; ++k) {
+            others.push_back(std::make_unique<CDAV>());
+            CDAV& dav = *others.back();
+            Prepare(dav);
+            dav.SetAuthScheme(m_dav.GetAuthScheme());
+            threads.emplace_back(work, std::ref(dav));
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
     work(m_dav);
-    for (std::thread& thread : threads)
-        thread.join();
+    joinAll.Join(); // before the answers are read
     return {arrived.begin(), arrived.end()};
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TransferReporter;
+
 // The WebDAV run of Publish Remotely: base/project/project.rp and
 // base/project/image/ with the pictures. True when the dialog may close with OK.
 class CDavTransfer {
@@ -32,6 +34,9 @@ private:
     bool EnsureCollection(const std::string& parent, const std::string& name);
     bool EnsureImageCollection(const std::string& projectUrl, ImageListing& listing);
     bool SendScript(const std::string& projectUrl);
+    // Puts one picture; false when it did not arrive, whatever went wrong.
+    bool SendPicture(CDAV& dav, TransferReporter& reporter, const std::string& imageUrl,
+                     const PictureTransfer::Picture& picture, std::size_t i);
     // Sends the pictures over up to run.connections connections; true per
     // picture that arrived.
     std::vector<bool> SendPictures(const std::string& imageUrl, const std::vector<PictureTransfer::Picture>& pictures);
