@@ -134,8 +134,8 @@ bool WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int wi
     }
     // Through a link to the file it names; a device or a pipe is written in place.
     SaveFile file(target, SaveFile::Links::WriteThrough);
-    if (!file.Open()) {
-        prompt.ShowError(Format("Can't open %s\n", target.c_str()));
+    if (Result opened = file.Open(); !opened) {
+        prompt.ShowError(Format("Can't open %s\n%s", target.c_str(), opened.GetMessage().c_str()));
         return false;
     }
     auto destination = std::make_unique<SaveFileDestination>();

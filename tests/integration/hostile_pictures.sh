@@ -30,6 +30,14 @@ SW_CASE_INPUT=many-rows.bmp \
 sw_case pipe-rows    1 "Read Error"                       "$SW_CLI" convert /dev/stdin rows.jpg
 sw_case file-rows    1 "Read Error"                       "$SW_CLI" convert many-rows.bmp rows.jpg
 sw_case to-folder    1 "Can't open $work/folder.jpg"      "$SW_CLI" convert small.bmp "$work/folder.jpg"
+sw_case to-nowhere   1 "Can't open $work/none/x.jpg"      "$SW_CLI" convert small.bmp "$work/none/x.jpg"
+# The cause stands on the line after "Can't open".
+line_after() { grep -A1 -F -- "$1" "$2" | tail -n 1; }
+[ "$(line_after "Can't open $work/folder.jpg" to-folder.err)" = "cannot write $work/folder.jpg: it is a folder" ] \
+  || sw_fail "to-folder: no cause in: $(cat to-folder.err)"
+[ "$(line_after "Can't open $work/none/x.jpg" to-nowhere.err)" = \
+  "cannot create a temporary file beside $work/none/x.jpg: No such file or directory" ] \
+  || sw_fail "to-nowhere: no cause in: $(cat to-nowhere.err)"
 SW_CASE_FILE_LIMIT=200 \
 sw_case full-disk    1 "cannot write earlier.jpg: File too large" "$SW_CLI" convert small.bmp earlier.jpg
 SW_CASE_INPUT=small.bmp \

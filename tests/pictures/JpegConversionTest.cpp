@@ -8,6 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,11 +164,103 @@ TEST(JpegWriter, FailuresAreShownAndKeepTheTarget)
     ASSERT_EQ(prompt.errors.size(), 1u);
     EXPECT_EQ(prompt.errors[0], "JPEG Fatal Error: Maximum supported image dimension is 65500 pixels");
     EXPECT_EQ(ReadFileText(target), "previous picture");
+}
 
-    const std::string missing = dir.File("no/such/folder/x.jpg").string();
-    EXPECT_FALSE(WriteJpegFile(missing, rgb.data(), 2, 2, false, 58, prompt));
-    ASSERT_EQ(prompt.errors.size(), 2u);
-    EXPECT_EQ(prompt.errors[1], "Can't open " + missing + "\n");
+namespace {
+
+// Sets or clears a file's immutable flag; false where the file system or
+// the user's rights do not allow it.
+bool SetImmutable(const std::filesystem::path& path, bool on)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+}
+
+// A folder or file nobody may change, not even root: read-only, and
+// immutable where that can be set; the flag goes again at the end.
+class Unchangeable {
+public:
+    explicit Unchangeable(std::filesystem::path path) : m_path(std::move(path))
+    {
+        chmod(m_path.c_str(), std::filesystem::is_directory(m_path) ? 0555 : 0444);
+        m_immutable = SetImmutable(m_path, true);
+    }
+    ~Unchangeable()
+    {
+        if (m_immutable)
+            SetImmutable(m_path, false);
+        chmod(m_path.c_str(), 0755);
+    }
+    Unchangeable(const Unchangeable&) = delete;
+    Unchangeable& operator=(const Unchangeable&) = delete;
+    // Whether even this process is kept from changing what it holds.
+    bool Holds() const { return m_immutable || geteuid() != 0; }
+    // Whether it cannot even be replaced as a whole.
+    bool IsImmutable() const { return m_immutable; }
+
+private:
+    std::filesystem::path m_path;
+    bool m_immutable = false;
+};
+
+} // namespace
+
+// A target that cannot be opened says why on the line after "Can't open".
+TEST(JpegWriter, OpenFailuresGiveTheirCause)
+{
+    TempDir dir;
+    const Bytes rgb(3 * 4, 100); // 2 x 2, made grey on the way
+    std::filesystem::create_directories(dir.File("folder.jpg"));
+    std::filesystem::create_directories(dir.File("locked"));
+    const Unchangeable locked(dir.File("locked"));
+    struct Case {
+        std::string target;
+        std::string cause;
+    };
+    std::vector<Case> cases = {
+        {dir.File("folder.jpg").string(), "cannot write " + dir.File("folder.jpg").string() + ": it is a folder"},
+        {dir.File("no/such/x.jpg").string(),
+         "cannot create a temporary file beside " + dir.File("no/such/x.jpg").string() + ": No such file or directory"},
+    };
+    if (locked.Holds()) {
+        cases.push_back({dir.File("locked/x.jpg").string(),
+                         "cannot create a temporary file beside " + dir.File("locked/x.jpg").string() + ": "});
+    }
+    for (const Case& c : cases) {
+        RecordingPrompt prompt;
+        EXPECT_FALSE(WriteJpegFile(c.target, rgb.data(), 2, 2, false, 58, prompt));
+        ASSERT_EQ(prompt.errors.size(), 1u) << c.target;
+        EXPECT_EQ(prompt.errors[0].rfind("Can't open " + c.target + "\n" + c.cause, 0), 0u) << prompt.errors[0];
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder.jpg")));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("locked")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2); // nothing left beside them
+}
+
+// A target that cannot be replaced at the end: the cause, the earlier file
+// kept and no temporary file left.
+TEST(JpegWriter, AReplaceThatFailsKeepsTheTarget)
+{
+    TempDir dir;
+    const Bytes rgb(3 * 4, 100); // 2 x 2, made grey on the way
+    const auto target = dir.WriteText("kept.jpg", "previous picture");
+    const Unchangeable kept(target);
+    if (!kept.IsImmutable())
+        GTEST_SKIP() << "this file system cannot keep the target from being replaced";
+    RecordingPrompt prompt;
+    EXPECT_FALSE(WriteJpegFile(target.string(), rgb.data(), 2, 2, false, 58, prompt));
+    ASSERT_EQ(prompt.errors.size(), 1u);
+    EXPECT_EQ(
+        prompt.errors[0].rfind("Can't write " + target.string() + "\ncannot replace " + target.string() + ": ", 0), 0u)
+        << prompt.errors[0];
+    EXPECT_EQ(ReadFileText(target), "previous picture");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
