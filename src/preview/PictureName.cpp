@@ -11,19 +11,44 @@ bool IsFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// "file:///a/b.jpg" and "file://localhost/a/b.jpg" name /a/b.jpg. Our
-// scripts percent-encode "%" and control characters in the path, so the
-// decoded path comes first; an older or hand-written script with a bare
-// "%" in a name still finds the file through the path as written.
-QString ResolveFileUrl(const QString& url)
+bool IsFileUrl(const QString& text)
 {
-    QString path = url.mid(7);
-    if (path.startsWith(QLatin1String("localhost/"), Qt::CaseInsensitive))
-        path = path.mid(9);
-    if (!path.contains(QLatin1Char('%')))
-        return path;
-    const QString decoded = QUrl::fromPercentEncoding(path.toUtf8());
-    return IsFile(decoded) ? decoded : path;
+    return text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+}
+
+// A relative path is read in the script's folder, never the working one.
+QString InFolder(const QString& path, const QDir& folder)
+{
+    return path.isEmpty() || QDir::isAbsolutePath(path) ? path : folder.filePath(path);
+}
+
+// The path of a file URL as written, without decoding: "file:///a/b.jpg",
+// "file:/a/b.jpg" and "file://localhost/a/b.jpg" give /a/b.jpg, another
+// host the network form //host/a/b.jpg, "file:b.jpg" b.jpg.
+QString GetWrittenPath(const QString& url)
+{
+    QString path = url.mid(5);
+    if (path.startsWith(QLatin1String("//localhost/"), Qt::CaseInsensitive))
+        path = path.mid(11);
+    else if (path.startsWith(QLatin1String("///")))
+        path = path.mid(2);
+    return path;
+}
+
+// Our scripts percent-encode "%" and control characters in the path, so the
+// decoded path comes first; an older or hand-written script with a bare "%",
+// "#" or "?" in a name still finds the file through the path as written.
+QString ResolveFileUrl(const QString& text, const QDir& folder)
+{
+    const QUrl url(text);
+    QString decoded = url.toLocalFile(); // //host/a/b.jpg for a host
+    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        decoded = url.path(QUrl::FullyDecoded);
+    decoded = InFolder(decoded, folder);
+    if (IsFile(decoded))
+        return decoded;
+    const QString written = InFolder(GetWrittenPath(text), folder);
+    return IsFile(written) || decoded.isEmpty() ? written : decoded;
 }
 
 QString ResolveRemoteUrl(const QString& url, const QDir& folder)
@@ -44,8 +69,8 @@ QString ResolvePictureName(const std::string& name, const QString& scriptFolder,
     const QDir folder(scriptFolder);
     QString path;
     bool remote = false;
-    if (text.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) {
-        path = ResolveFileUrl(text);
+    if (IsFileUrl(text)) {
+        path = ResolveFileUrl(text, folder);
     } else if (text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
                text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
         remote = true;

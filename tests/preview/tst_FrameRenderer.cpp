@@ -139,6 +139,14 @@ void RendererBehaviour::resolvesEveryFormOfName_data()
                                                     << "pictures/100%.jpg";
     QTest::addRow("file URL, percent sign as it is") << "file://FOLDER/pictures/raw%41.jpg"
                                                      << "pictures/raw%41.jpg";
+    QTest::addRow("file URL, one slash") << "file:FOLDER/pictures/a.jpg"
+                                         << "pictures/a.jpg";
+    QTest::addRow("file URL, relative") << "file:pictures/a.jpg"
+                                        << "pictures/a.jpg";
+    QTest::addRow("file URL, # in the name") << "file://FOLDER/pictures/b#1.jpg"
+                                             << "pictures/b#1.jpg";
+    QTest::addRow("file URL on another host") << "file://pictures/a.jpg"
+                                              << "";
     QTest::addRow("http, a copy in image/") << "http://example.org/show/b.jpg"
                                             << "image/b.jpg";
     QTest::addRow("backslashes") << "pictures\\a.jpg"
@@ -160,11 +168,15 @@ void RendererBehaviour::resolvesEveryFormOfName()
     for (const char* file : {"pictures/a.jpg", "image/b.jpg", "pictures/with blank.jpg",
                              "pictures/a\x01"
                              "b.jpg",
-                             "pictures/100%.jpg", "pictures/100%25.jpg", "pictures/raw%41.jpg"})
+                             "pictures/100%.jpg", "pictures/100%25.jpg", "pictures/raw%41.jpg", "pictures/b#1.jpg"})
         QVERIFY(QFile::copy(GetPreviewDataFolder() + "/sunrise.jpg", folder.filePath(file)));
     name.replace("FOLDER", folder.path());
+    // A name read in the working folder would find pictures/a.jpg there too.
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(folder.path());
     QString problem;
     const QString path = ResolvePictureName(name.toStdString(), folder.path(), &problem);
+    QDir::setCurrent(working);
     QCOMPARE(path, expected.isEmpty() ? QString() : folder.filePath(expected));
     QCOMPARE(problem.isEmpty(), !expected.isEmpty());
 }
