@@ -5,9 +5,12 @@
 # crash, leak and out-of-memory inputs stay in BUILD/crashes/ and their paths
 # are printed, so a failure found here can be run again.
 #
-# The memory limits are the program's own caps: no input may take more than
-# 512 MB in all or ask for more than 64 MB at once (the largest single buffer
-# a parser may fill is a 16 MB document; a PNG chunk may claim 8 MB).
+# The memory limits are a margin above the program's own caps (see "Limits
+# on outside data" in docs/architecture.md): one allocation may take 64 MB,
+# four times the largest buffer a parser may fill (a 16 MB document; a PNG
+# chunk may claim 8 MB), and the process 512 MB, twice the 256 MB the tool
+# runs under in the integration scripts, as the sanitizer's quarantine and the
+# fuzzer's own tables add to what the tool holds.
 set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-5}
