@@ -43,7 +43,7 @@ TEST(PercentEncoding, XmlForbiddenBytes)
     };
     const Case cases[] = {
         {"/p/my pic\xC3\xA9.jpg", "", "/p/my pic\xC3\xA9.jpg"},
-        {std::string("a\x01" "b\tc\nd\re\0f", 11), "", "a%01b%09c%0Ad%0De%00f"},
+        {std::string("a\001b\tc\nd\re\0f", 11), "", "a%01b%09c%0Ad%0De%00f"},
         {"x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD", "", "x%EF%BF%BEy%EF%BF%BFz\xEF\xBF\xBD"},
         {"100%01.jpg", "", "100%01.jpg"},
         {"100%01.jpg", "%", "100%2501.jpg"},
