@@ -15,6 +15,9 @@
 
 namespace {
 
+// Over a day at 10 frames a second; more is a mistake in the script or --fps.
+constexpr qint64 kMaxVideoFrames = 1'000'000;
+
 // Whole milliseconds ("2500"), or the clock form ("2.5", "1:30").
 bool ParseTimeOption(const std::string& text, int& ms)
 {
@@ -47,15 +50,18 @@ bool ShowsProgress(const CliContext& context)
 
 int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, CliContext& context)
 {
+    const qint64 frames = qint64(renderer.GetDuration()) * fps / 1000 + 1;
+    if (frames > kMaxVideoFrames)
+        return CliFail(context, "the video would have " + std::to_string(frames) + " frames, more than the " +
+                                    std::to_string(kMaxVideoFrames) + " allowed; give a lower --fps");
     std::string error;
     const InterruptFlag interrupted;
     VideoPipe video;
     const QSize size = renderer.GetSize();
     if (!video.Start(output, size.width(), size.height(), fps, error))
         return CliFail(context, error);
-    const int frames = int(qint64(renderer.GetDuration()) * fps / 1000) + 1;
     const bool progress = ShowsProgress(context);
-    for (int i = 0; i < frames && !interrupted.IsRaised(); ++i) {
+    for (qint64 i = 0; i < frames && !interrupted.IsRaised(); ++i) {
         if (!video.Write(renderer.Render(int(qint64(i) * 1000 / fps)), error))
             break;
         if (progress)

@@ -114,6 +114,21 @@ TEST(RenderCommand, VideoThroughFfmpegWithoutProgressOffATerminal)
     EXPECT_EQ(gif.size(), QSize(80, 60));
 }
 
+TEST(RenderCommand, RefusesAVideoOfMoreThanAMillionFrames)
+{
+    TempDir dir;
+    // A day at 12 frames a second.
+    const std::string script = dir.WriteText("day.rp", "<imfl>\n<head width=\"8\" height=\"6\" duration=\"1:00:00:00\" "
+                                                       "bitrate=\"1\"/>\n</imfl>\n")
+                                   .string();
+    const std::string video = dir.File("day.mp4").string();
+    const CliRun run = RunTool({"render", script, "--video", video, "--fps", "12"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("1036801 frames"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1000000"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(video));
+}
+
 TEST(RenderCommand, SaysWhenFfmpegIsMissing)
 {
     TempDir dir;
