@@ -255,6 +255,21 @@ bool CFtpConnection::FindFile(const std::string& name)
     return List("", names) && names.count(name) != 0;
 }
 
+// "type=file;size=20;..." (fact names and values in any case): true unless
+// the type is a folder's (dir, cdir, pdir).
+bool CFtpConnection::IsFileType(const std::string& facts)
+{
+    std::stringstream list(facts);
+    std::string fact;
+    while (std::getline(list, fact, ';')) {
+        std::transform(fact.begin(), fact.end(), fact.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (fact == "type=dir" || fact == "type=cdir" || fact == "type=pdir")
+            return false;
+    }
+    return true;
+}
+
 std::string CFtpConnection::GetListedName(const std::string& line, bool machineListing)
 {
     std::string name;
@@ -263,20 +278,24 @@ std::string CFtpConnection::GetListedName(const std::string& line, bool machineL
         const auto blank = line.find(' ');
         if (blank == std::string::npos)
             return "";
-        const std::string facts = line.substr(0, blank);
-        if (facts.find("type=cdir") != std::string::npos || facts.find("type=pdir") != std::string::npos)
+        if (!IsFileType(line.substr(0, blank)))
             return "";
         name = line.substr(blank + 1);
     } else {
         // "-rw-r--r-- 1 owner group 20 Jan 01 10:00 name" (Unix form) or
         // "01-01-20 10:00AM 20 name" (DOS form): the name is the rest of the
         // line after the ninth or the fourth field.
+        // Folders ("d..." or "<DIR>") are no pictures, whatever their names.
         const bool unix = !line.empty() && std::strchr("-dlbcps", line[0]) != nullptr;
+        if (unix && line[0] == 'd')
+            return "";
         std::size_t at = 0;
         for (int field = 0; field < (unix ? 8 : 3); ++field) {
-            at = line.find_first_not_of(' ', at);
-            at = at == std::string::npos ? at : line.find(' ', at);
+            const std::size_t start = line.find_first_not_of(' ', at);
+            at = start == std::string::npos ? start : line.find(' ', start);
             if (at == std::string::npos)
+                return "";
+            if (!unix && field == 2 && line.compare(start, at - start, "<DIR>") == 0)
                 return "";
         }
         at = line.find_first_not_of(' ', at);

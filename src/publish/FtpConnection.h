@@ -66,8 +66,10 @@ public:
     // a line break would end the command early, and the client refuses the rest.
     static bool IsSafeName(const std::string& name);
     // One line of a LIST or MLSD answer reduced to the entry's name; "" for
-    // lines that name none (totals, the folder itself, its parent).
+    // lines that name no file (totals, folders, the folder itself, its parent).
     static std::string GetListedName(const std::string& line, bool machineListing);
+    // MLSD facts ("type=file;size=20;") of anything but a folder.
+    static bool IsFileType(const std::string& facts);
 
 private:
     struct Handle;

@@ -129,6 +129,10 @@ TEST(FtpListing, NamesFromListAndMlsdLines)
         {"type=file;size=2000;modify=20240101100000; a b.jpg", true, "a b.jpg"},
         {"type=cdir;modify=20240101100000; .", true, ""},
         {"type=pdir;modify=20240101100000; ..", true, ""},
+        {"type=dir;modify=20240101100000; folder.jpg", true, ""},
+        {"Type=Dir;Modify=20240101100000; folder.jpg", true, ""},
+        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 folder.jpg", false, ""},
+        {"01-01-24  10:00AM       <DIR>          folder.jpg", false, ""},
         {"nofacts", true, ""},
     };
     for (const Case& c : cases)

@@ -143,6 +143,27 @@ TEST_F(RemoteRequestsTest, FtpListsTheImageFolderOnceWithWhatTheServerAllows)
     }
 }
 
+// A folder named like a sent picture is not the picture: the picture goes
+// again (and is refused here, as the name is taken), never counted as there.
+TEST_F(RemoteRequestsTest, FtpListingsSkipFolders)
+{
+    for (const Lines& refused : {Lines{"NLST"}, Lines{"NLST", "MLSD"}}) {
+        FtpTestServer::Options serverOptions;
+        serverOptions.refuse = refused;
+        FtpTestServer server(serverOptions);
+        const RemoteFields fields{"FTP", server.Host(), "", "alice", "secret"};
+        ASSERT_TRUE(Publish(fields));
+        const fs::path picture = server.Root() / "show" / "image" / "p0.jpg";
+        fs::remove(picture);
+        fs::create_directory(picture);
+        const std::size_t uploads = server.Uploads().size();
+        EXPECT_FALSE(Publish(fields)) << refused.size();
+        ASSERT_FALSE(prompt.errors.empty());
+        EXPECT_NE(prompt.errors.back().find("Sorry, failed to transfer image(s)"), std::string::npos);
+        EXPECT_EQ(server.Uploads().size(), uploads + 1) << refused.size(); // the script only
+    }
+}
+
 TEST_F(RemoteRequestsTest, ParallelUploadsEndAsOneConnectionDoes)
 {
     DavTestServer one;
