@@ -1,6 +1,7 @@
 #include "publish/XMLHTTPRequest.h"
 
 #include "base/CancelFlag.h"
+#include "base/PercentEncoding.h"
 
 #include <curl/curl.h>
 
@@ -286,17 +287,7 @@ bool CXMLHTTPRequest::GetResponseXML(CXmlDocument& document) const
 
 std::string CXMLHTTPRequest::EscapeUrl(const std::string& url)
 {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F || std::strchr("\"<>\\^`{|}", c) != nullptr) {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 15];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
+    // Printable ASCII stays but for the quote and <>\^`{|}, which may not
+    // stand in a URL; "%" stays too, so an encoded URL is left as it is.
+    return PercentEncode(url, "!#$%&'()*+,-./:;=?@[]_~");
 }

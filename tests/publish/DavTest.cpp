@@ -11,8 +11,10 @@
 #include <set>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -327,6 +329,27 @@ TEST(DavUpload, AFileLargerThanMemoryAllowsIsNotSent)
     };
     EXPECT_EXIT(putInLittleMemory(), ::testing::ExitedWithCode(0), "");
 #endif
+}
+
+TEST(DavRequest, UrlsKeepWhatMayStandInThem)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://h/a b.jpg", "http://h/a%20b.jpg"},
+        {"http://h/a%20b.jpg?q=1&r=2#top", "http://h/a%20b.jpg?q=1&r=2#top"},
+        {"http://[::1]:80/~u/it's(1)*+,;=!$@[x]_-.jpg", "http://[::1]:80/~u/it's(1)*+,;=!$@[x]_-.jpg"},
+        {"http://h/\"<>\\^`{|}", "http://h/%22%3C%3E%5C%5E%60%7B%7C%7D"},
+        {"http://h/\xC3\xA9\t\x7F" + std::string(1, '\0'), "http://h/%C3%A9%09%7F%00"},
+    };
+    for (const auto& [url, escaped] : cases)
+        EXPECT_EQ(CXMLHTTPRequest::EscapeUrl(url), escaped) << url;
+    // Every byte on its own: printable ASCII stays but for the quote and <>\^`{|}.
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool stays = byte > 0x20 && byte < 0x7F && std::string("\"<>\\^`{|}").find(c) == std::string::npos;
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", byte);
+        EXPECT_EQ(CXMLHTTPRequest::EscapeUrl(std::string(1, c)), stays ? std::string(1, c) : std::string(hex)) << byte;
+    }
 }
 
 TEST(DavRequest, NothingWorksBeforeCreate)
