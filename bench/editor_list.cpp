@@ -1,7 +1,9 @@
 // The record list over a long presentation: opening a 10,000-record document
 // until its rows are on the screen, and inserting one record into a list of
 // 10 or of 10,000 (the two should cost the same: the model passes inserts on
-// and never resets for them).
+// and never resets for them), also through the main window, whose actions,
+// panes and title follow once per turn of the event loop.
+#include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/SilentPrompt.h"
 #include "editor/SlidewrightView.h"
@@ -126,6 +128,31 @@ void BM_InsertRecord(benchmark::State& state)
     ShowNow(window.view);
 }
 BENCHMARK(BM_InsertRecord)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One insert through the main window, as the Insert command does, with the
+// window's queued update of its actions, panes and title, but no painting.
+void BM_InsertThroughWindow(benchmark::State& state)
+{
+    MemoryProfile profile;
+    CMainFrame frame(profile);
+    frame.resize(900, 300);
+    frame.show();
+    CSlidewrightDoc& doc = frame.Document();
+    RecordRows& rows = doc.GetRows();
+    doc.SetRecords(MakeRecords(static_cast<int>(state.range(0))));
+    rows.SetCurrentRow(rows.GetRowCount() - 1);
+    ShowNow(frame.View());
+    for (auto _ : state) {
+        const int row = rows.InsertRecordRow(RecordKind::FadeIn, 5000, "", kNoColor, "", DefaultStamp(), -1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        state.PauseTiming();
+        rows.SetCurrentRow(row);
+        rows.DeleteRecord();
+        ShowNow(frame.View());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InsertThroughWindow)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

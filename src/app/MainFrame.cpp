@@ -102,7 +102,10 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
     setAcceptDrops(true);
     BuildMenus(*menuBar(), *m_commands);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            RunScheduledUpdate();
+            UpdateActions();
+        });
     CreateBars();
 
     m_view = new CSlidewrightView(m_document.GetRows(), profile, this);
@@ -119,10 +122,12 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
     RestoreLayout();
     m_view->setFocus();
     OnStateChanged();
+    qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame()
 {
+    qApp->removeEventFilter(this);
     m_document.GetRows().RemoveObserver(this);
     // The children would go only after the members: the list (whose model
     // observes the rows) and the preview go now, while the document lives.
@@ -227,40 +232,74 @@ void CMainFrame::UpdateActions()
 
 void CMainFrame::OnStateChanged()
 {
+    m_updateScheduled = false;
     UpdateRecentFiles();
     UpdateActions();
     UpdatePanes();
     UpdateTitle();
 }
 
+void CMainFrame::ScheduleStateUpdate()
+{
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    QMetaObject::invokeMethod(this, &CMainFrame::RunScheduledUpdate, Qt::QueuedConnection);
+}
+
+void CMainFrame::RunScheduledUpdate()
+{
+    if (!m_updateScheduled)
+        return;
+    m_updateScheduled = false;
+    OnStateChanged();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // Whatever may run a command finds the actions up to date.
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        RunScheduledUpdate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void CMainFrame::RowsInserted(int, int)
 {
-    OnStateChanged();
+    ScheduleStateUpdate();
 }
 
 void CMainFrame::RowsRemoved(int, int)
 {
-    OnStateChanged();
+    ScheduleStateUpdate();
 }
 
 void CMainFrame::RowChanged(int)
 {
-    OnStateChanged();
+    ScheduleStateUpdate();
 }
 
 void CMainFrame::RowsReset()
 {
-    OnStateChanged();
+    ScheduleStateUpdate();
 }
 
 void CMainFrame::CurrentRowChanged(int)
 {
-    OnStateChanged();
+    ScheduleStateUpdate();
 }
 
 void CMainFrame::DocumentModified()
 {
-    OnStateChanged();
+    ScheduleStateUpdate();
 }
 
 void CMainFrame::UpdatePanes()

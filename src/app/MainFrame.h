@@ -64,6 +64,11 @@ private:
     void CurrentRowChanged(int row) override;
     void DocumentModified() override;
     void OnStateChanged();
+    // One OnStateChanged for every change of an event-loop turn: posted once,
+    // and run early when a key, a click or a menu may act on the actions.
+    void ScheduleStateUpdate();
+    void RunScheduledUpdate();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void CreateBars();
     void ConnectFileCommands();
@@ -107,6 +112,7 @@ private:
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     QPointer<CPreviewWindow> m_preview;
+    bool m_updateScheduled = false;
 };
 
 // Connects the list's own commands (Delete, Delete All, View Picture, and

@@ -40,6 +40,12 @@ int ClampToInt(long long value)
         std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+void SetDurationText(RecordRow& row, int ms)
+{
+    row.duration = FormatDurationText(ms);
+    row.durationMs = ParseDurationText(row.duration);
+}
+
 const RecordRow& EmptyRow()
 {
     static const RecordRow empty;
@@ -97,7 +103,7 @@ int RecordRows::GetRowKind(int row) const
 
 int RecordRows::GetRowDuration(int row) const
 {
-    return IsRow(row) ? ParseDurationText(GetRow(row).duration) : 0;
+    return IsRow(row) ? GetRow(row).durationMs : 0;
 }
 
 std::string RecordRows::GetRowReference(int row) const
@@ -168,7 +174,7 @@ void RecordRows::SetRowDuration(int row, int ms)
 {
     if (!IsRow(row))
         return;
-    m_rows[static_cast<std::size_t>(row)].duration = FormatDurationText(ms);
+    SetDurationText(m_rows[static_cast<std::size_t>(row)], ms);
     Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
 }
 
@@ -183,7 +189,7 @@ int RecordRows::GetStartTime(int row) const
     long long sum = 0;
     const int end = std::min(row, GetRowCount());
     for (int i = 0; i < end; ++i)
-        sum += GetRowDuration(i);
+        sum += m_rows[static_cast<std::size_t>(i)].durationMs;
     return ClampToInt(sum);
 }
 
@@ -212,7 +218,7 @@ int RecordRows::InsertRow(int kind, int duration, const std::string& reference, 
             row.data |= static_cast<std::uint32_t>(value) & kValueMask; // an unknown kind keeps its value
         row.reference = reference;
     }
-    row.duration = FormatDurationText(duration);
+    SetDurationText(row, duration);
     row.link = link;
     m_rows.insert(m_rows.begin() + position, std::move(row));
     return position;

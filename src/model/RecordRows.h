@@ -18,6 +18,8 @@ struct RecordRow {
     std::string duration;
     std::string reference;
     std::string link;
+    // The Duration text's value in ms, kept with it so sums never parse.
+    int durationMs = 0;
     int image = 0;
     std::uint32_t data = 0;
 };

@@ -51,6 +51,7 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+        QCoreApplication::processEvents(); // the title follows in the next turn of the event loop
         QCOMPARE(frame.windowTitle(), QString("Untitled[*] - Slidewright"));
         QVERIFY(frame.isWindowModified());
 

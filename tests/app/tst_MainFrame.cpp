@@ -70,14 +70,19 @@ private slots:
             QVERIFY(TriggerAction(ActionOf(frame, id)));
         rows.SetRowDuration(0, 10000);
         rows.SetRowDuration(1, 5000);
+        // The panes follow the rows in the next turn of the event loop.
+        QCoreApplication::processEvents();
         QCOMPARE(panes.StartTimeText(), QString::fromStdString(FormatDurationText(rows.GetTotalDuration())));
         rows.SetCurrentRow(2);
+        QCoreApplication::processEvents();
         QCOMPARE(panes.RecordText(), QString("Rec 3"));
         QCOMPARE(panes.StartTimeText(), QString("15.0"));
         // With no current row the panes keep what they show.
         rows.SetCurrentRow(-1);
+        QCoreApplication::processEvents();
         QCOMPARE(panes.RecordText(), QString("Rec 3"));
         rows.SetCurrentRow(0);
+        QCoreApplication::processEvents();
         QCOMPARE(panes.RecordText(), QString("Rec 1"));
         QCOMPARE(panes.StartTimeText(), QString("0.0"));
     }
@@ -113,23 +118,27 @@ private slots:
 
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeOut)));
-        QVERIFY(!remove->isEnabled()); // the end mark is current
+        QCoreApplication::processEvents(); // the enabling follows in the next turn
+        QVERIFY(!remove->isEnabled());     // the end mark is current
         QVERIFY(removeAll->isEnabled());
         frame.Document().GetRows().SetCurrentRow(1);
+        QCoreApplication::processEvents();
         QVERIFY(remove->isEnabled());
         QTest::keyClick(&frame.View(), Qt::Key_Delete);
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, K::EndMark}));
         // The end mark moved into the deleted row's place: Delete is off, and
-        // neither the key nor the action runs it.
-        QVERIFY(!remove->isEnabled());
+        // neither the key (at once, before the event loop ran) nor the action
+        // runs it.
         QSignalSpy ran(remove, &QAction::triggered);
         QTest::keyClick(&frame.View(), Qt::Key_Delete);
+        QVERIFY(!remove->isEnabled());
         remove->trigger();
         QCOMPARE(ran.count(), 0);
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, K::EndMark}));
 
         QVERIFY(TriggerAction(removeAll));
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::EndMark}));
+        QCoreApplication::processEvents();
         QVERIFY(!removeAll->isEnabled());
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QString>
 #include <QTest>
 
@@ -12,6 +13,9 @@
         QTest::qFail("no such action", __FILE__, __LINE__);
         return false;
     }
+    // A user acts only once the event loop ran: the window's queued update
+    // of the enabling comes first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     if (!action->isEnabled()) {
         QTest::qFail(qPrintable(QStringLiteral("action is disabled: ") + action->text()), __FILE__, __LINE__);
         return false;
