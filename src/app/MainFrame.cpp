@@ -111,7 +111,7 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
     m_view = new CSlidewrightView(m_document.GetRows(), profile, this);
     setCentralWidget(m_view);
     ConnectViewCommands(*m_commands, *m_view);
-    connect(m_view, &CSlidewrightView::documentDropped, this, [this](const QString& path) { OpenDocument(path); });
+    connect(m_view, &CSlidewrightView::documentDropped, this, &CMainFrame::OpenDroppedDocument);
     m_insert = std::make_unique<CInsertCommands>(m_document.GetRows(), profile, this);
     ConnectInsertCommands(*m_commands, *m_insert);
     ConnectFileCommands();
@@ -581,9 +581,16 @@ void CMainFrame::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     if (paths.size() == 1 && IsDocumentName(paths.first()))
-        OpenDocument(paths.first());
+        OpenDroppedDocument(paths.first());
     else
         DropOnList(paths, event->position().toPoint());
+}
+
+void CMainFrame::OpenDroppedDocument(const QString& path)
+{
+    // Once the drop is over: the save question must not hold the drag source
+    // (under X11 it waits for the drop to finish).
+    QTimer::singleShot(0, this, [this, path] { OpenDocument(path); });
 }
 
 void CMainFrame::DropOnList(QStringList paths, const QPoint& position)

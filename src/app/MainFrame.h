@@ -97,6 +97,8 @@ private:
     void ShowError(const QString& text);
 
     void ToggleToolbar(QToolBar& toolbar);
+    // A dropped document opens in the next turn of the event loop.
+    void OpenDroppedDocument(const QString& path);
     void DropOnList(QStringList paths, const QPoint& position);
     void UpdatePanes();
     void UpdateTitle();

@@ -235,23 +235,27 @@ private slots:
         QVERIFY(!frame.isWindowModified());
     }
 
-    // Dropped on the frame: one document in any letter case opens; anything
-    // else goes to the list.
+    // Dropped on the frame or on the list: one document in any letter case
+    // opens, once the drop is over (the save question must not hold the drag
+    // source); anything else goes to the list.
     void drops_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("opens");
-        QTest::addRow("show.rps") << QStringList{"show.rps"} << true;
-        QTest::addRow("SHOW.RPS") << QStringList{"SHOW.RPS"} << true;
-        QTest::addRow("Show.Rps") << QStringList{"Show.Rps"} << true;
-        QTest::addRow("two with a document") << QStringList{"show.rps", "b.jpg"} << false;
-        QTest::addRow("a picture") << QStringList{"b.jpg"} << false;
+        QTest::addColumn<bool>("onList");
+        QTest::addRow("show.rps") << QStringList{"show.rps"} << true << false;
+        QTest::addRow("SHOW.RPS") << QStringList{"SHOW.RPS"} << true << false;
+        QTest::addRow("Show.Rps") << QStringList{"Show.Rps"} << true << false;
+        QTest::addRow("show.rps on the list") << QStringList{"show.rps"} << true << true;
+        QTest::addRow("two with a document") << QStringList{"show.rps", "b.jpg"} << false << false;
+        QTest::addRow("a picture") << QStringList{"b.jpg"} << false << false;
     }
 
     void drops()
     {
         QFETCH(QStringList, names);
         QFETCH(bool, opens);
+        QFETCH(bool, onList);
         TempDir dir;
         QList<QUrl> urls;
         for (const QString& name : names) {
@@ -265,17 +269,26 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         frame.show();
+        if (opens) {
+            QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
+            UiHooks::QueueMessageAnswer(QMessageBox::No);
+        }
         QMimeData data;
         data.setUrls(urls);
         // Onto the status bar: no row under it, so the list takes the files at its end.
-        const QPoint point = frame.StatusPanes().geometry().center();
+        QWidget* target = onList ? frame.View().viewport() : static_cast<QWidget*>(&frame);
+        const QPoint point = onList ? QPoint(5, 5) : frame.StatusPanes().geometry().center();
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&frame, &enter);
+        QCoreApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&frame, &drop);
+        QCoreApplication::sendEvent(target, &drop);
 
         if (opens) {
+            QVERIFY2(UiHooks::HasQueuedAnswers(), "the save question came inside the drop");
+            QVERIFY(frame.Document().GetPathName().empty());
+            QCoreApplication::processEvents();
+            QVERIFY(!UiHooks::HasQueuedAnswers());
             QCOMPARE(QString::fromStdString(frame.Document().GetPathName()), urls.first().toLocalFile());
             QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::EndMark}));
         } else {
