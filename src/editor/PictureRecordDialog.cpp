@@ -58,14 +58,19 @@ PictureRecordDialog::Preview LoadPreview(const QString& source, bool decode, QSi
     preview.info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (!decode)
         return preview;
-    const QImage image = LoadPreviewPicture(source);
-    const QRect drawn = ScalePreview(image.size(), QRect(QPoint(0, 0), area));
-    if (image.isNull() || drawn.isEmpty())
+    const auto fit = [area](const QSize& size) { return ScalePreview(size, QRect(QPoint(0, 0), area)).size(); };
+    QSize natural;
+    const QImage image = LoadPreviewPicture(source, fit, &natural);
+    if (image.isNull())
         return preview;
-    preview.natural = image.size();
-    preview.drawn = drawn.size() == image.size()
-                        ? image
-                        : image.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!natural.isValid())
+        natural = image.size();
+    const QSize drawn = fit(natural);
+    if (drawn.isEmpty())
+        return preview;
+    preview.natural = natural;
+    preview.drawn =
+        drawn == image.size() ? image : image.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return preview;
 }
 

@@ -4,6 +4,7 @@
 #include "pictures/ui/PicturePreview.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +110,26 @@ private slots:
         if (size.isValid())
             QCOMPARE(image.size(), size);
         QVERIFY(LoadPreviewPicture(QString()).isNull());
+    }
+
+    // A picture far larger than the reader may hold at full size still
+    // previews: it is decoded at the size it is drawn.
+    void largePictureDecodesScaled()
+    {
+        const QString path = m_temp.filePath("large.jpg");
+        QImage large(2400, 1800, QImage::Format_RGB32);
+        large.fill(Qt::darkCyan);
+        QVERIFY(large.save(path, "JPEG"));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(4); // MB: the whole picture needs about 17
+        const bool refusedWhole = LoadPreviewPicture(path).isNull();
+        QSize natural;
+        const QImage image = LoadPreviewPicture(
+            path, [](const QSize& size) { return size / 12; }, &natural);
+        QImageReader::setAllocationLimit(limit);
+        QVERIFY(refusedWhole);
+        QCOMPARE(natural, QSize(2400, 1800));
+        QCOMPARE(image.size(), QSize(200, 150));
     }
 
     // A cut-off PNG does not bring the program down: a partial or null image.
