@@ -51,12 +51,16 @@ QPixmap MakePlaceholder()
     return pixmap;
 }
 
-PictureRecordDialog::Preview LoadPreview(const QString& source, bool decode, QSize area)
+// On the worker: the type tests (a GIF is read whole to tell an animation),
+// the properties and, for a picture file, the picture.
+PictureRecordDialog::Preview LoadPreview(const QString& source, QSize area)
 {
     PictureRecordDialog::Preview preview;
+    preview.isFile = QFileInfo(source).isFile();
+    preview.kind = preview.isFile ? PictureKindOf(LocalPath(source)) : 0;
     preview.info = QString::fromLocal8Bit(GetPictureInfo(LocalPath(source)).c_str());
     preview.info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!decode)
+    if (preview.kind == 0)
         return preview;
     const auto fit = [area](const QSize& size) { return ScalePreview(size, QRect(QPoint(0, 0), area)).size(); };
     QSize natural;
@@ -195,13 +199,10 @@ void PictureRecordDialog::OnSourceChanged()
 {
     m_preview = Preview();
     const QString source = m_sourceBox->text();
-    const bool isFile = QFileInfo(source).isFile();
-    m_sourceKind = isFile ? PictureKindOf(LocalPath(source)) : 0;
-    // A name that is no file leaves the type shown as it was.
-    if (isFile)
-        ShowKind(m_sourceKind != 0 ? m_sourceKind : -1);
-    m_placeholder->setVisible(m_sourceKind == 0);
-    OkButton()->setEnabled(m_sourceKind != 0);
+    // OK waits for the worker's answer on the new source.
+    m_sourceKind = 0;
+    OkButton()->setEnabled(false);
+    m_placeholder->setVisible(true);
     m_previewArea->update();
 
     auto promise = std::make_shared<QPromise<Preview>>();
@@ -209,10 +210,9 @@ void PictureRecordDialog::OnSourceChanged()
     promise->start();
     m_loadingPreview = true;
     m_previewArea->setCursor(Qt::BusyCursor);
-    const bool decode = m_sourceKind != 0;
     const QSize area(kPreviewWidth, kPreviewHeight);
-    QThreadPool::globalInstance()->start([promise, source, decode, area] {
-        promise->addResult(LoadPreview(source, decode, area));
+    QThreadPool::globalInstance()->start([promise, source, area] {
+        promise->addResult(LoadPreview(source, area));
         promise->finish();
     });
 }
@@ -225,6 +225,12 @@ void PictureRecordDialog::OnPreviewLoaded()
         return;
     m_preview = m_loading.result();
     m_loadingPreview = false;
+    m_sourceKind = m_preview.kind;
+    // A name that is no file leaves the type shown as it was.
+    if (m_preview.isFile)
+        ShowKind(m_sourceKind != 0 ? m_sourceKind : -1);
+    m_placeholder->setVisible(m_sourceKind == 0);
+    OkButton()->setEnabled(m_sourceKind != 0);
     m_properties->setPlainText(m_preview.info);
     m_previewArea->unsetCursor();
     m_previewArea->update();

@@ -29,8 +29,9 @@ QRect ScalePreview(const QSize& picture, const QRect& area);
 
 // Edit Picture Record: the picture file and the duration, with a preview of
 // the picture, its type and its properties. OK is enabled only while the
-// source names a JPEG, GIF or PNG file. Pictures are read on a worker
-// thread, so a large file never holds up the dialog.
+// source names a JPEG, GIF or PNG file. The type tests and the picture are
+// read on a worker thread, so a large file never holds up the dialog; OK
+// waits for the worker's answer on each new source.
 class PictureRecordDialog : public RecordDialog {
     Q_OBJECT
 
@@ -43,7 +44,8 @@ public:
     ~PictureRecordDialog() override;
 
     QString Source() const { return m_source; }
-    // The kind the source's type tests give; 0 for no picture file.
+    // The kind the source's type tests give; 0 for no picture file (and
+    // while the worker is still testing it).
     int SourceKind() const { return m_sourceKind; }
     // True while the picture or its properties are being read.
     bool IsLoading() const;
@@ -58,6 +60,8 @@ public:
         QSize natural;
         QImage drawn; // already scaled to the size it is drawn at
         QString info;
+        bool isFile = false; // the source names a file
+        int kind = 0;        // PictureKindOf the file; 0 for no picture file
     };
 
 protected:

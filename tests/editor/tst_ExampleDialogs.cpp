@@ -92,6 +92,9 @@ private slots:
         QueueFill<RecordDialog>(
             [&](RecordDialog& dialog) {
                 QCOMPARE(dialog.windowTitle(), caption);
+                // A picture's type comes from the dialog's worker.
+                if (auto* picture = qobject_cast<PictureRecordDialog*>(&dialog))
+                    QTRY_VERIFY(!picture->IsLoading());
                 QCOMPARE(dialog.ShownKind(), kind);
                 if (auto* picture = qobject_cast<PictureRecordDialog*>(&dialog)) {
                     QCOMPARE(picture->findChild<QLineEdit*>("source")->text(),

@@ -345,17 +345,21 @@ private slots:
             QVERIFY(!d.IsPlaceholderShown());
             QCOMPARE(d.DrawnRect().size(), QSize(266, 200));
 
+            // The type is tested on the worker: OK waits for its answer.
             source->setText(files.animation);
-            QCOMPARE(d.ShownKind(), RecordKind::GifAnimation);
+            QVERIFY(!d.OkButton()->isEnabled());
             QTRY_VERIFY(!d.IsLoading());
+            QCOMPARE(d.ShownKind(), RecordKind::GifAnimation);
+            QVERIFY(d.OkButton()->isEnabled());
             QVERIFY(properties->toPlainText().contains("Frame Count: 2 frames"));
             QCOMPARE(d.DrawnRect().size(), QSize(120, 90));
             source->setText(files.gif);
+            QTRY_VERIFY(!d.IsLoading());
             QCOMPARE(d.ShownKind(), RecordKind::GifPicture);
             source->setText(files.png);
+            QTRY_VERIFY(!d.IsLoading());
             QCOMPARE(d.ShownKind(), RecordKind::PngPicture);
             QVERIFY(d.OkButton()->isEnabled());
-            QTRY_VERIFY(!d.IsLoading());
             QCOMPARE(d.DrawnRect(), QRect(60, 40, 160, 120));
 
             // A JPEG no decoder reads: no preview, but OK follows the type test.
@@ -367,19 +371,21 @@ private slots:
             QVERIFY(d.DrawnRect().isEmpty());
 
             source->setText(files.folder.filePath("missing.png")); // no file: the type stays
+            QTRY_VERIFY(!d.IsLoading());
             QCOMPARE(d.ShownKind(), RecordKind::JpegPicture);
             QVERIFY(!d.OkButton()->isEnabled());
             source->setText(files.text);
+            QTRY_VERIFY(!d.IsLoading());
             QCOMPARE(d.ShownKind(), -1);
             QVERIFY(!d.OkButton()->isEnabled());
             QVERIFY(d.IsPlaceholderShown());
-            QTRY_VERIFY(!d.IsLoading());
             QVERIFY(d.DrawnRect().isEmpty());
             QVERIFY(properties->toPlainText().startsWith("Dimensions: 0 x 0\n"));
             ClickOk(d);
             QVERIFY(d.isVisible()); // OK is disabled
 
             source->setText(files.png);
+            QTRY_VERIFY(!d.IsLoading());
             QVERIFY(!d.IsPlaceholderShown());
             TypeDuration(d, "2500");
         });
@@ -400,8 +406,8 @@ private slots:
             UiHooks::QueueFileAnswer(files.animation);
             d.findChild<QPushButton*>("browse")->click();
             QCOMPARE(d.findChild<QLineEdit*>("source")->text(), files.animation);
-            QCOMPARE(d.ShownKind(), RecordKind::GifAnimation);
             QTRY_VERIFY(!d.IsLoading());
+            QCOMPARE(d.ShownKind(), RecordKind::GifAnimation);
         });
         Edit();
         QCOMPARE(m_rows->GetRowKind(0), RecordKind::GifAnimation);
@@ -519,6 +525,9 @@ private slots:
         Record(kind, 3000, files.jpeg.toLocal8Bit().toStdString(), 0);
         QueueFill<RecordDialog>(
             [&](RecordDialog& d) {
+                // OK is in the tab order once the picture's type is known.
+                if (auto* picture = qobject_cast<PictureRecordDialog*>(&d))
+                    QTRY_VERIFY(!picture->IsLoading());
                 QStringList visited;
                 QWidget* focus = d.focusWidget();
                 for (int i = 0; i < fields.size() + 3; ++i) {
