@@ -5,6 +5,7 @@
 #include "editor/FadeDialog.h"
 #include "editor/SlidewrightView.h"
 #include "gui/ActionTrigger.h"
+#include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "publish/DocumentPublishing.h"
@@ -88,11 +89,7 @@ class TestEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        QVERIFY2(!UiHooks::HasQueuedAnswers(), "an answer was left unused");
-        UiHooks::ClearQueuedAnswers();
-    }
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
 
     void buildSaveReopenAndScript()
     {

@@ -5,6 +5,7 @@
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "gui/ActionTrigger.h"
+#include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "support/TempDir.h"
 
@@ -38,12 +39,7 @@ class TestFileCommands : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        QVERIFY2(!UiHooks::HasQueuedAnswers(), "an answer was left unused");
-        UiHooks::ClearQueuedAnswers();
-        UiHooks::TakeShownMessages();
-    }
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
 
     void saveAsThenSaveThenOpen()
     {

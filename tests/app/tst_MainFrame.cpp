@@ -6,6 +6,7 @@
 #include "editor/CommandTable.h"
 #include "editor/SlidewrightView.h"
 #include "gui/ActionTrigger.h"
+#include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "model/TimeValues.h"
 #include "preview/ui/PreviewWindow.h"
@@ -29,12 +30,7 @@ class TestMainFrame : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        QVERIFY2(!UiHooks::HasQueuedAnswers(), "an answer was left unused");
-        UiHooks::ClearQueuedAnswers();
-        UiHooks::TakeShownMessages();
-    }
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
 
     // Records go in above the current row; the end mark stays current, so
     // the inserts keep their order.

@@ -5,6 +5,7 @@
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "gui/ActionTrigger.h"
+#include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "support/TempDir.h"
 
@@ -39,12 +40,7 @@ class TestSingleInstance : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        QVERIFY2(!UiHooks::HasQueuedAnswers(), "an answer was left unused");
-        UiHooks::ClearQueuedAnswers();
-        UiHooks::TakeShownMessages();
-    }
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
 
     // The second process ends at once; the first asks about its modified
     // document and opens the one handed over (named relative to the

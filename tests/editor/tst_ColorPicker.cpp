@@ -1,6 +1,7 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
 #include "editor/ColorPicker.h"
+#include "gui/HookCleanup.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -50,11 +51,7 @@ class TestColorPicker : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        QVERIFY(!UiHooks::HasQueuedAnswers());
-        UiHooks::ClearQueuedAnswers();
-    }
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
 
     // How each caller uses the picker. "define" callers (Insert Custom Color,
     // Define) set a colour, load before and save after OK; the player's

@@ -5,6 +5,7 @@
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/InsertCommands.h"
+#include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
@@ -99,9 +100,7 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY(!UiHooks::HasQueuedAnswers());
-        UiHooks::ClearQueuedAnswers();
-        UiHooks::TakeShownMessages();
+        QVERIFY2(AllAnswersUsed(), "an answer was left unused");
         m_commands.reset();
         m_rows.reset();
     }

@@ -1,5 +1,6 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
+#include "gui/HookCleanup.h"
 #include "pictures/ui/PictureFileDialog.h"
 #include "pictures/ui/PicturePreview.h"
 
@@ -38,11 +39,7 @@ private slots:
         text.write("not a picture\n");
     }
 
-    void cleanup()
-    {
-        QVERIFY(!UiHooks::HasQueuedAnswers());
-        UiHooks::ClearQueuedAnswers();
-    }
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
 
     // A text file, and JPEG bytes under a GIF name, are refused with the
     // message; the dialog comes back and the next choice is taken. Nothing

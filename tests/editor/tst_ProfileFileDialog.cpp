@@ -1,5 +1,6 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
+#include "gui/HookCleanup.h"
 #include "pictures/ui/ProfileFileDialog.h"
 
 #include <QDir>
@@ -65,11 +66,7 @@ private slots:
         }
     }
 
-    void cleanup()
-    {
-        QVERIFY(!UiHooks::HasQueuedAnswers());
-        UiHooks::ClearQueuedAnswers();
-    }
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
 
     // One use for the purpose "SrcImg": the stored memory before, what the
     // dialog opens with, the user's choice (empty: Cancel) with the file

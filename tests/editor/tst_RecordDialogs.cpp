@@ -10,6 +10,7 @@
 #include "editor/RecordDialog.h"
 #include "editor/SpinEdit.h"
 #include "editor/WipeDialog.h"
+#include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
@@ -93,9 +94,7 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY(!UiHooks::HasQueuedAnswers());
-        UiHooks::ClearQueuedAnswers();
-        UiHooks::TakeShownMessages();
+        QVERIFY2(AllAnswersUsed(), "an answer was left unused");
         m_commands.reset();
         m_rows.reset();
     }
