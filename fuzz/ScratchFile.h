@@ -8,17 +8,20 @@
 #include <unistd.h>
 
 // One file per fuzzing process that each input is written to, for the
-// readers that take a path; removed when the process ends.
+// readers that take a path; removed when the process ends normally. It lies
+// in TMPDIR, which scripts/run-fuzzers.sh points at a folder it removes, as
+// libFuzzer may end a run without running the exit handlers.
 inline const std::string& ScratchFile()
 {
     static const std::string path = [] {
-        char pattern[] = "/tmp/slidewright-fuzz-XXXXXX";
-        const int fd = mkstemp(pattern);
+        const char* folder = std::getenv("TMPDIR");
+        std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/slidewright-fuzz-XXXXXX";
+        const int fd = mkstemp(pattern.data());
         if (fd < 0)
             std::abort();
         close(fd);
         std::atexit([] { std::remove(ScratchFile().c_str()); });
-        return std::string(pattern);
+        return pattern;
     }();
     return path;
 }

@@ -19,6 +19,9 @@ rss_limit_mb=512
 malloc_limit_mb=64
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
+# The targets' scratch files go in here too, whichever way a target ends.
+mkdir -p "$scratch/tmp"
+export TMPDIR="$scratch/tmp"
 trap 'rm -rf "$scratch"' EXIT
 crashes=$(cd "$build" && pwd)/crashes
 mkdir -p "$crashes"
