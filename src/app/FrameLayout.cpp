@@ -22,13 +22,13 @@ struct MenuEntry {
     const char* title = nullptr; // of a submenu
 };
 
-struct MenuSpec {
+struct MenuLayout {
     const char* title;
     std::vector<MenuEntry> entries;
 };
 
 // clang-format off
-const MenuSpec kMenus[] = {
+const MenuLayout kMenus[] = {
     {"&File", {{FileNew}, {FileOpen}, {FileSave}, {FileSaveAs}, {kSeparator}, {FileProperties}, {kSeparator},
                {FilePrint}, {FilePrintPreview}, {FilePrintSetup}, {kSeparator},
                {FileRecent1}, {FileRecent2}, {FileRecent3}, {FileRecent4}, {kSeparator}, {AppExit}}},
@@ -67,10 +67,10 @@ const std::initializer_list<int> kEffectButtons = {
     InsertAnimate};
 // clang-format on
 
-void FillMenu(QMenu& top, const MenuSpec& spec, const CCommandTable& commands)
+void FillMenu(QMenu& top, const MenuLayout& item, const CCommandTable& commands)
 {
     QMenu* menu = &top;
-    for (const MenuEntry& entry : spec.entries) {
+    for (const MenuEntry& entry : item.entries) {
         if (entry.id == kSeparator)
             menu->addSeparator();
         else if (entry.id == kSubmenu)
@@ -86,8 +86,8 @@ void FillMenu(QMenu& top, const MenuSpec& spec, const CCommandTable& commands)
 
 void BuildMenus(QMenuBar& menuBar, const CCommandTable& commands)
 {
-    for (const MenuSpec& spec : kMenus)
-        FillMenu(*menuBar.addMenu(QString::fromLatin1(spec.title)), spec, commands);
+    for (const MenuLayout& item : kMenus)
+        FillMenu(*menuBar.addMenu(QString::fromLatin1(item.title)), item, commands);
 }
 
 void FillToolbar(QToolBar& toolbar, FrameToolbar which, const CCommandTable& commands)

@@ -18,7 +18,7 @@ struct CliCommand {
     const char* summary;
     // What "slidewright-cli NAME --help" adds to the synopsis and summary.
     const char* help;
-    std::vector<CliOptionSpec> options;
+    std::vector<CliOptionDef> options;
     CliCommandFunction run;
 };
 

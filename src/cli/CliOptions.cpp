@@ -3,8 +3,7 @@
 #include <charconv>
 #include <utility>
 
-bool CliOptions::Parse(const std::vector<std::string>& args, const std::vector<CliOptionSpec>& specs,
-                       std::string& error)
+bool CliOptions::Parse(const std::vector<std::string>& args, const std::vector<CliOptionDef>& known, std::string& error)
 {
     // After a wrong argument the rest is still read, but only for a help
     // request; AddOption has taken each value, so none is read as one.
@@ -18,9 +17,9 @@ bool CliOptions::Parse(const std::vector<std::string>& args, const std::vector<C
         }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
-        } else if (optionsEnded || (!IsSpecName(arg, specs) && (arg.size() < 3 || arg.compare(0, 2, "--") != 0))) {
+        } else if (optionsEnded || (!IsListedName(arg, known) && (arg.size() < 3 || arg.compare(0, 2, "--") != 0))) {
             m_positional.push_back(arg); // "-" (standard input) and "-1" too, but a listed "-o" is an option
-        } else if (std::string problem; !AddOption(args, i, specs, problem) && firstError.empty()) {
+        } else if (std::string problem; !AddOption(args, i, known, problem) && firstError.empty()) {
             firstError = problem;
         }
     }
@@ -33,21 +32,21 @@ bool CliOptions::IsHelpRequest(const std::string& arg)
     return arg == "--help" || arg == "-h";
 }
 
-bool CliOptions::IsSpecName(const std::string& arg, const std::vector<CliOptionSpec>& specs)
+bool CliOptions::IsListedName(const std::string& arg, const std::vector<CliOptionDef>& known)
 {
-    for (const CliOptionSpec& spec : specs) {
-        if (arg == spec.name)
+    for (const CliOptionDef& item : known) {
+        if (arg == item.name)
             return true;
     }
     return false;
 }
 
-bool CliOptions::AddOption(const std::vector<std::string>& args, std::size_t& i,
-                           const std::vector<CliOptionSpec>& specs, std::string& error)
+bool CliOptions::AddOption(const std::vector<std::string>& args, std::size_t& i, const std::vector<CliOptionDef>& known,
+                           std::string& error)
 {
     const std::string& arg = args[i];
-    const CliOptionSpec* option = nullptr;
-    for (const CliOptionSpec& candidate : specs) {
+    const CliOptionDef* option = nullptr;
+    for (const CliOptionDef& candidate : known) {
         if (arg == candidate.name)
             option = &candidate;
     }
@@ -90,12 +89,12 @@ bool CliOptions::GetInt(const std::string& name, int min, int max, int& value, s
     return true;
 }
 
-std::string CliOptions::FindOptionOutside(const std::vector<CliOptionSpec>& specs) const
+std::string CliOptions::FindOptionOutside(const std::vector<CliOptionDef>& known) const
 {
     for (const auto& [name, value] : m_values) {
         bool listed = false;
-        for (const CliOptionSpec& spec : specs)
-            listed = listed || name == spec.name;
+        for (const CliOptionDef& item : known)
+            listed = listed || name == item.name;
         if (!listed)
             return name;
     }

@@ -6,7 +6,7 @@
 
 // The options a command accepts: "--name" alone (a flag) or followed by a
 // value. A short name ("-o") is an option only where a command lists it.
-struct CliOptionSpec {
+struct CliOptionDef {
     const char* name;
     bool takesValue;
 };
@@ -21,7 +21,7 @@ public:
     // False, with error set, for an unknown option, a missing value or an
     // option given twice. A help request is no error, wherever it stands (even
     // after a wrong argument): the rest is then not looked at.
-    bool Parse(const std::vector<std::string>& args, const std::vector<CliOptionSpec>& specs, std::string& error);
+    bool Parse(const std::vector<std::string>& args, const std::vector<CliOptionDef>& known, std::string& error);
 
     bool WantsHelp() const { return m_help; }
     const std::vector<std::string>& GetPositional() const { return m_positional; }
@@ -31,14 +31,14 @@ public:
     // An integer option from min to max; keeps value when the option is not
     // given. False, with error set, for anything else.
     bool GetInt(const std::string& name, int min, int max, int& value, std::string& error) const;
-    // The first option given that is not in specs, for a command with two
+    // The first option given that is not in known, for a command with two
     // forms that share one table; "" when there is none.
-    std::string FindOptionOutside(const std::vector<CliOptionSpec>& specs) const;
+    std::string FindOptionOutside(const std::vector<CliOptionDef>& known) const;
 
 private:
-    static bool IsSpecName(const std::string& arg, const std::vector<CliOptionSpec>& specs);
+    static bool IsListedName(const std::string& arg, const std::vector<CliOptionDef>& known);
     static bool IsHelpRequest(const std::string& arg);
-    bool AddOption(const std::vector<std::string>& args, std::size_t& i, const std::vector<CliOptionSpec>& specs,
+    bool AddOption(const std::vector<std::string>& args, std::size_t& i, const std::vector<CliOptionDef>& known,
                    std::string& error);
 
     bool m_help = false;

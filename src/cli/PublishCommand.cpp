@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The local form's options; the command's table entry lists those of both forms.
-const std::vector<CliOptionSpec> kLocalOptions = {
+const std::vector<CliOptionDef> kLocalOptions = {
     {"--to", true},
     {"--yes", false},
 };

@@ -97,7 +97,7 @@ struct RemoteOptions {
 };
 
 // The remote form's options; the command's table entry lists those of both forms.
-const std::vector<CliOptionSpec> kRemoteOptions = {
+const std::vector<CliOptionDef> kRemoteOptions = {
     {"--remote", true}, {"--server", true}, {"--dir", true}, {"--user", true}, {"--yes", false},
 };
 

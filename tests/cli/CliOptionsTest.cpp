@@ -9,7 +9,7 @@
 // takes one is never read as one, so a user may be named "-h".
 TEST(CliOptions, HelpIsDecidedOutsideOptionValues)
 {
-    const std::vector<CliOptionSpec> specs = {{"--name", true}, {"--user", true}, {"-o", true}, {"--yes", false}};
+    const std::vector<CliOptionDef> known = {{"--name", true}, {"--user", true}, {"-o", true}, {"--yes", false}};
     struct Case {
         std::vector<std::string> args;
         bool help;
@@ -34,7 +34,7 @@ TEST(CliOptions, HelpIsDecidedOutsideOptionValues)
     for (const Case& c : cases) {
         CliOptions options;
         std::string error;
-        const bool parsed = options.Parse(c.args, specs, error);
+        const bool parsed = options.Parse(c.args, known, error);
         const std::string args = ::testing::PrintToString(c.args);
         EXPECT_EQ(options.WantsHelp(), c.help) << args;
         if (c.option == "error") {

@@ -49,9 +49,9 @@ ReadResult ReadFromPipe(const Bytes& file)
 using Reader = ReadResult (*)(const Bytes&);
 const std::pair<const char*, Reader> kReaders[] = {{"file", Read}, {"pipe", ReadFromPipe}};
 
-BmpSpec Indexed(int bits, int width, std::vector<std::uint32_t> palette, Bytes rows)
+BmpLayout Indexed(int bits, int width, std::vector<std::uint32_t> palette, Bytes rows)
 {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.bitsPerPixel = bits;
     layout.width = width;
     layout.height = int(rows.size() / 4);
@@ -71,7 +71,7 @@ Bytes Truncated(Bytes bytes, size_t size)
 
 TEST(BitmapReader, TwentyFourBitRowsComeTopDownInRgbOrder)
 {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = 3;
     layout.height = 2;
     // The file's first row is the bottom one; 9 pixel bytes and 3 padding each.
@@ -92,7 +92,7 @@ TEST(BitmapReader, PalettedRowsAtEachDepth)
     const std::uint32_t black = 0x000000, white = 0xFFFFFF, red = 0xFF0000, teal = 0x008080;
     struct {
         const char* name;
-        BmpSpec layout;
+        BmpLayout layout;
         Bytes expected;
     } const cases[] = {
         // 1 bit, row byte A0: white, black, white.
@@ -117,7 +117,7 @@ TEST(BitmapReader, ColoursUsedZeroMeansAFullPalette)
     std::vector<std::uint32_t> palette(256);
     for (std::uint32_t i = 0; i < 256; ++i)
         palette[i] = i << 16 | (255 - i);
-    BmpSpec layout = Indexed(8, 1, palette, {255, 0, 0, 0});
+    BmpLayout layout = Indexed(8, 1, palette, {255, 0, 0, 0});
     layout.coloursUsed = 0;
     const ReadResult result = Read(BuildBmp(layout));
     ASSERT_TRUE(result.pixels) << result.status;
@@ -127,7 +127,7 @@ TEST(BitmapReader, ColoursUsedZeroMeansAFullPalette)
 
 TEST(BitmapReader, BytesBeforeThePixelsAreSkipped)
 {
-    BmpSpec layout = Indexed(8, 1, {0x102030}, {0, 0, 0, 0});
+    BmpLayout layout = Indexed(8, 1, {0x102030}, {0, 0, 0, 0});
     layout.gap = Bytes(7, 0xEE);
     const ReadResult result = Read(BuildBmp(layout));
     ASSERT_TRUE(result.pixels) << result.status;
@@ -137,7 +137,7 @@ TEST(BitmapReader, BytesBeforeThePixelsAreSkipped)
 
 TEST(BitmapReader, EmptyBitmapReadsOk)
 {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = 0;
     layout.height = 5;
     const ReadResult result = Read(BuildBmp(layout));
@@ -155,34 +155,34 @@ TEST(BitmapReader, EmptyBitmapReadsOk)
 
 TEST(BitmapReader, FaultsGiveTheirStatus)
 {
-    BmpSpec rle = Indexed(8, 1, {0}, {0, 0, 0, 0});
+    BmpLayout rle = Indexed(8, 1, {0}, {0, 0, 0, 0});
     rle.compression = 1;
-    BmpSpec lowOffset;
+    BmpLayout lowOffset;
     lowOffset.rows = {0, 0, 0, 0};
     lowOffset.pixelOffset = 50;
-    BmpSpec paletteOverPixels = Indexed(8, 1, {0, 0, 0}, {0, 0, 0, 0});
+    BmpLayout paletteOverPixels = Indexed(8, 1, {0, 0, 0}, {0, 0, 0, 0});
     paletteOverPixels.pixelOffset = 54 + 8;
-    BmpSpec sixteenBits;
+    BmpLayout sixteenBits;
     sixteenBits.bitsPerPixel = 16;
     sixteenBits.rows = {0, 0, 0, 0};
-    BmpSpec topDown;
+    BmpLayout topDown;
     topDown.height = -2;
     topDown.rows = Bytes(8, 0);
-    BmpSpec huge;
+    BmpLayout huge;
     huge.width = 20000;
     huge.height = 20000;
-    BmpSpec overflow;
+    BmpLayout overflow;
     overflow.width = 0x7FFFFFFF;
     overflow.height = 0x7FFFFFFF;
-    BmpSpec paddedRows;
+    BmpLayout paddedRows;
     paddedRows.width = 3;
     paddedRows.height = 2;
     paddedRows.rows = Bytes(24, 1);
-    BmpSpec unpaddedRows;
+    BmpLayout unpaddedRows;
     unpaddedRows.width = 4;
     unpaddedRows.height = 2;
     unpaddedRows.rows = Bytes(24, 1);
-    BmpSpec farOffset;
+    BmpLayout farOffset;
     farOffset.pixelOffset = 1 << 30;
     farOffset.rows = {0, 0, 0, 0};
     const Bytes indexed = BuildBmp(Indexed(8, 5, {0, 0}, Bytes(16, 0)));
@@ -195,7 +195,7 @@ TEST(BitmapReader, FaultsGiveTheirStatus)
         {"starts with BA", {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Not a valid BMP File"},
         {"one byte", {'B'}, "Not a valid BMP File"},
         {"empty", {}, "Not a valid BMP File"},
-        {"only the file header", Truncated(BuildBmp(BmpSpec{}), 14), "Read Error!"},
+        {"only the file header", Truncated(BuildBmp(BmpLayout{}), 14), "Read Error!"},
         {"cut in the palette", Truncated(indexed, 54 + 6), "Read Error!"},
         {"run-length compressed", BuildBmp(rle), "This is a compressed file."},
         {"offset below 54", BuildBmp(lowOffset), "Corrupt palette"},
@@ -221,7 +221,7 @@ TEST(BitmapReader, FaultsGiveTheirStatus)
 
 TEST(BitmapReader, SizesAreReportedOnlyOnceThePixelsAreReached)
 {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = 3;
     layout.height = 2;
     layout.compression = 2;

@@ -52,8 +52,8 @@ void GoldenFrames::matchesGolden_data()
         {"push-down",     "<wipe type=\"push\" direction=\"down\" start=\"1000\" duration=\"1000\" target=\"2\"/>"},
         {"viewchange",    "<viewchange start=\"1000\" duration=\"1000\" srcx=\"80\" srcy=\"60\" srcw=\"160\" srch=\"120\"/>"},
         {"animate",       "<animate start=\"1000\" duration=\"1000\" target=\"3\" dstx=\"20\" dsty=\"15\" dstw=\"40\" dsth=\"30\"/>"},
-        {"aspect-kept",   "<fadein start=\"1000\" duration=\"1000\" target=\"2\" dsty=\"15\" dsth=\"30\" aspect=\"true\"/>"},
-        {"aspect-not-kept", "<fadein start=\"1000\" duration=\"1000\" target=\"2\" dsty=\"15\" dsth=\"30\" aspect=\"false\"/>"},
+        {"ratio-kept",    "<fadein start=\"1000\" duration=\"1000\" target=\"2\" dsty=\"15\" dsth=\"30\" aspect=\"true\"/>"},
+        {"ratio-not-kept",  "<fadein start=\"1000\" duration=\"1000\" target=\"2\" dsty=\"15\" dsth=\"30\" aspect=\"false\"/>"},
     };
     // clang-format on
     for (const auto& e : effects) {

@@ -31,7 +31,7 @@ std::FILE* OpenForWriting(const std::filesystem::path& path)
 
 } // namespace
 
-Bytes BuildBmp(const BmpSpec& layout)
+Bytes BuildBmp(const BmpLayout& layout)
 {
     const std::uint32_t paletteEnd = 54 + 4 * std::uint32_t(layout.palette.size());
     const std::uint32_t offset = layout.pixelOffset.value_or(paletteEnd + std::uint32_t(layout.gap.size()));
@@ -64,7 +64,7 @@ Bytes BuildBmp(const BmpSpec& layout)
 
 Bytes BuildBmp24(int width, int height, const Bytes& rgb)
 {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = width;
     layout.height = height;
     for (int y = height - 1; y >= 0; --y) {

@@ -12,7 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A Windows bitmap written field by field. The pixel rows are given as they
 // stand in the file (bottom row first, padding included).
-struct BmpSpec {
+struct BmpLayout {
     int width = 1;
     int height = 1;
     int bitsPerPixel = 24;
@@ -23,7 +23,7 @@ struct BmpSpec {
     Bytes gap;                                // bytes between the palette and the pixels
     Bytes rows;
 };
-Bytes BuildBmp(const BmpSpec& layout);
+Bytes BuildBmp(const BmpLayout& layout);
 
 // A 24-bit bitmap of the given RGB pixels (rows top to bottom).
 Bytes BuildBmp24(int width, int height, const Bytes& rgb);
