@@ -1,5 +1,6 @@
 // Saving and opening documents of 1,000 to 100,000 records: the cost should
 // grow in step with the number of records.
+#include "BenchRecords.h"
 #include "base/SilentPrompt.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
@@ -20,27 +21,7 @@ std::string BenchFile(const char* name)
 void FillDocument(CSlidewrightDoc& doc, int count)
 {
     doc.OnNewDocument();
-    std::vector<CRealPixRecord> records;
-    for (int i = 0; i < count; ++i) {
-        CRealPixRecord record;
-        switch (i % 3) {
-        case 0:
-            record.kind = RecordKind::JpegPicture;
-            // Every picture its own file: the picture count sees as many paths as records.
-            record.text = "/home/user/pictures/holiday/picture" + std::to_string(i) + ".jpg";
-            break;
-        case 1:
-            record.kind = RecordKind::CrossFade;
-            break;
-        default:
-            record.kind = RecordKind::FirstPaletteColor + 5;
-            record.value = 255;
-            break;
-        }
-        record.duration = 1000 + i % 9000;
-        records.push_back(std::move(record));
-    }
-    doc.SetRecords(std::move(records));
+    doc.SetRecords(MakeBenchRecords(count, false));
     doc.SetModifiedFlag(false);
 }
 

@@ -3,6 +3,7 @@
 // 10 or of 10,000 (the two should cost the same: the model passes inserts on
 // and never resets for them), also through the main window, whose actions,
 // panes and title follow once per turn of the event loop.
+#include "BenchRecords.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/SilentPrompt.h"
@@ -19,30 +20,6 @@
 #include <string>
 
 namespace {
-
-std::vector<CRealPixRecord> MakeRecords(int count)
-{
-    std::vector<CRealPixRecord> records(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        CRealPixRecord& record = records[static_cast<std::size_t>(i)];
-        switch (i % 3) {
-        case 0:
-            record.kind = RecordKind::JpegPicture;
-            record.text = "/home/user/pictures/holiday/picture" + std::to_string(i) + ".jpg";
-            break;
-        case 1:
-            record.kind = RecordKind::CrossFade;
-            record.text = "http://example.org/" + std::to_string(i);
-            break;
-        default:
-            record.kind = RecordKind::FirstPaletteColor + 5;
-            record.value = 255;
-            break;
-        }
-        record.duration = 1000 + i % 9000;
-    }
-    return records;
-}
 
 // Lets the view lay out and paint what is now visible.
 void ShowNow(CSlidewrightView& view)
@@ -73,7 +50,7 @@ void BM_OpenDocumentShown(benchmark::State& state)
     {
         SilentPrompt prompt(true);
         CSlidewrightDoc source(prompt);
-        source.SetRecords(MakeRecords(static_cast<int>(state.range(0))));
+        source.SetRecords(MakeBenchRecords(static_cast<int>(state.range(0)), true));
         if (!source.OnSaveDocument(path))
             state.SkipWithError("could not save the document");
     }
@@ -88,15 +65,23 @@ void BM_OpenDocumentShown(benchmark::State& state)
 }
 BENCHMARK(BM_OpenDocumentShown)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The window shows count records with the end mark current, where Insert
+// puts a new record.
+RecordRows& ShowListEndingCurrent(Window& window, int count)
+{
+    RecordRows& rows = window.doc.GetRows();
+    window.doc.SetRecords(MakeBenchRecords(count, true));
+    rows.SetCurrentRow(rows.GetRowCount() - 1);
+    ShowNow(window.view);
+    return rows;
+}
+
 // One insert with the end mark current, as Insert does, until the view has
 // laid the list out and painted it again; the record goes again, untimed.
 void BM_InsertRecordShown(benchmark::State& state)
 {
     Window window(150);
-    RecordRows& rows = window.doc.GetRows();
-    window.doc.SetRecords(MakeRecords(static_cast<int>(state.range(0))));
-    rows.SetCurrentRow(rows.GetRowCount() - 1);
-    ShowNow(window.view);
+    RecordRows& rows = ShowListEndingCurrent(window, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const int row = rows.InsertRecordRow(RecordKind::FadeIn, 5000, "", kNoColor, "", DefaultStamp(), -1);
         ShowNow(window.view);
@@ -114,10 +99,7 @@ BENCHMARK(BM_InsertRecordShown)->Arg(10)->Arg(10000)->Unit(benchmark::kMicroseco
 void BM_InsertRecord(benchmark::State& state)
 {
     Window window(150);
-    RecordRows& rows = window.doc.GetRows();
-    window.doc.SetRecords(MakeRecords(static_cast<int>(state.range(0))));
-    rows.SetCurrentRow(rows.GetRowCount() - 1);
-    ShowNow(window.view);
+    RecordRows& rows = ShowListEndingCurrent(window, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const int row = rows.InsertRecordRow(RecordKind::FadeIn, 5000, "", kNoColor, "", DefaultStamp(), -1);
         state.PauseTiming();
@@ -139,7 +121,7 @@ void BM_InsertThroughWindow(benchmark::State& state)
     frame.show();
     CSlidewrightDoc& doc = frame.Document();
     RecordRows& rows = doc.GetRows();
-    doc.SetRecords(MakeRecords(static_cast<int>(state.range(0))));
+    doc.SetRecords(MakeBenchRecords(static_cast<int>(state.range(0)), true));
     rows.SetCurrentRow(rows.GetRowCount() - 1);
     ShowNow(frame.View());
     for (auto _ : state) {
