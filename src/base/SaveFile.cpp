@@ -1,12 +1,12 @@
 #include "base/SaveFile.h"
 
 #include "base/Format.h"
+#include "base/TempFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,31 +21,6 @@ std::string TemporaryPrefix(const std::string& path)
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     return (folder / ("." + target.filename().string() + ".")).string();
-}
-
-std::string RandomSuffix()
-{
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof(letters) - 2);
-    std::string suffix(6, 'x');
-    for (char& letter : suffix)
-        letter = letters[pick(generator)];
-    return suffix;
-}
-
-// Creates a new file of a free name beginning with prefix. Mode 0666 lets the
-// kernel apply the umask; the umask itself is never read, as changing it for
-// a moment would affect every thread.
-int CreateTemporary(const std::string& prefix, std::string& name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix + RandomSuffix();
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 // The file a write-through save replaces: the end of a chain of links.
@@ -132,7 +107,7 @@ Result SaveFile::Open()
         return m_fd < 0 ? Fail("open", m_target, errno) : m_state;
     }
     std::string name;
-    m_fd = CreateTemporary(TemporaryPrefix(m_resolved), name);
+    m_fd = CreateUniqueFile(TemporaryPrefix(m_resolved), "", name);
     if (m_fd < 0)
         return Fail("create a temporary file beside", m_target, errno);
     m_temporary = name;

@@ -1,30 +1,47 @@
 #include "base/TempFile.h"
 
-#include "base/Format.h"
-
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
 #include <random>
-#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string RandomPart()
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(letters) - 2);
+    std::string part(6, 'x');
+    for (char& letter : part)
+        letter = letters[pick(generator)];
+    return part;
+}
+
+} // namespace
+
+int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = prefix + RandomPart() + suffix;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 std::string CreateUniqueTempFile(const std::string& folder, const std::string& prefix)
 {
-    std::random_device seed;
-    std::mt19937 random(seed());
     const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string name = prefix + Format("%04X", static_cast<unsigned>(random() & 0xFFFF)) + ".tmp";
-        const std::string path = (base / name).string();
-        // "x": fail when the file exists, so an earlier file is never taken over.
-        if (std::FILE* file = std::fopen(path.c_str(), "wbx")) {
-            std::fclose(file);
-            return path;
-        }
-        std::error_code error;
-        if (!fs::exists(path, error) && !error)
-            return {}; // not a name clash: the folder cannot take files
-    }
-    return {};
+    std::string path;
+    const int fd = CreateUniqueFile((base / prefix).string(), ".tmp", path);
+    if (fd < 0)
+        return {};
+    close(fd);
+    return path;
 }
