@@ -21,6 +21,12 @@ constexpr qsizetype kMaxHandOver = 64 * 1024;
 constexpr char kTerminator = '\0';
 constexpr int kConnectMs = 1000;
 constexpr int kWriteMs = 5000;
+// A caller sends its text at once: one that is silent this long is dropped,
+// and no more than this many wait at the same time.
+constexpr int kReadMs = 3000;
+constexpr qsizetype kMaxWaiting = 16;
+// How often a stopped listener tries again.
+constexpr int kListenCheckMs = 1000;
 
 // The user's name as a file name may hold it.
 QString UserPart()
@@ -58,7 +64,11 @@ bool IsOwnUser(const QLocalSocket& socket)
 
 } // namespace
 
-CInstanceChecker::CInstanceChecker(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
+CInstanceChecker::CInstanceChecker(const QString& name, QObject* parent) : QObject(parent), m_name(name)
+{
+    m_listening.setInterval(kListenCheckMs);
+    connect(&m_listening, &QTimer::timeout, this, &CInstanceChecker::KeepListening);
+}
 
 CInstanceChecker::~CInstanceChecker() = default;
 
@@ -103,18 +113,34 @@ bool CInstanceChecker::TrackFirstInstanceRunning()
         return false; // no private folder: this start runs on its own
     if (PreviousInstanceRunning())
         return false;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &CInstanceChecker::OnNewConnection);
+    if (!Listen()) {
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    m_listening.start();
+    return true;
+}
+
+bool CInstanceChecker::Listen()
+{
     // Nobody answers: a socket left by an instance that ended without
     // cleaning up is removed.
     QLocalServer::removeServer(ServerName());
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(ServerName())) {
-        delete server;
-        return false;
-    }
-    m_server = server;
-    connect(m_server, &QLocalServer::newConnection, this, &CInstanceChecker::OnNewConnection);
-    return true;
+    return m_server->listen(ServerName());
+}
+
+// The server closes its socket for good when it cannot accept a caller (no
+// descriptor left); this one listens again, unless another instance has
+// become the first meanwhile.
+void CInstanceChecker::KeepListening()
+{
+    if (m_server->isListening() || PreviousInstanceRunning())
+        return;
+    Listen();
 }
 
 bool CInstanceChecker::ActivatePreviousInstance(const QString& text) const
@@ -141,11 +167,28 @@ void CInstanceChecker::OnNewConnection()
             socket->abort();
             continue;
         }
-        socket->setReadBufferSize(kMaxHandOver + 1);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadHandOver(socket); });
-        if (socket->bytesAvailable() > 0)
-            ReadHandOver(socket);
+        Wait(socket);
     }
+}
+
+void CInstanceChecker::Wait(QLocalSocket* socket)
+{
+    if (m_waiting.size() >= kMaxWaiting)
+        Drop(m_waiting.first());
+    m_waiting.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_waiting.removeOne(socket); });
+    QTimer::singleShot(kReadMs, socket, [this, socket] { Drop(socket); });
+    socket->setReadBufferSize(kMaxHandOver + 1);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadHandOver(socket); });
+    if (socket->bytesAvailable() > 0)
+        ReadHandOver(socket);
+}
+
+void CInstanceChecker::Drop(QLocalSocket* socket)
+{
+    m_waiting.removeOne(socket);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void CInstanceChecker::ReadHandOver(QLocalSocket* socket)
@@ -155,9 +198,10 @@ void CInstanceChecker::ReadHandOver(QLocalSocket* socket)
     if (end < 0) {
         // Without its zero byte within the most a hand-over holds, the caller is dropped.
         if (pending.size() > kMaxHandOver)
-            socket->abort();
+            Drop(socket);
         return;
     }
+    m_waiting.removeOne(socket);
     socket->read(end + 1);
     socket->disconnectFromServer();
     emit textReceived(QString::fromUtf8(pending.left(end)));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -13,6 +15,9 @@ class QLockFile;
 // user's private runtime folder; a later start hands its document name (or
 // an empty text) over to it and ends. Only processes of the same user can
 // reach the socket, and the first instance checks each caller's user too.
+// A caller has a few seconds to send its text, at most a few callers wait
+// at once (the oldest is dropped for a new one), and a listener that had to
+// stop (no descriptor left for a caller) listens again once it can.
 class CInstanceChecker : public QObject {
     Q_OBJECT
 public:
@@ -43,9 +48,15 @@ private:
     // Connects to the first instance, only when it runs as our own user.
     bool ConnectToFirst(QLocalSocket& socket) const;
     void OnNewConnection();
+    void Wait(QLocalSocket* socket);
+    void Drop(QLocalSocket* socket);
     void ReadHandOver(QLocalSocket* socket);
+    bool Listen();
+    void KeepListening();
 
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    QList<QLocalSocket*> m_waiting; // callers whose text has not arrived yet, oldest first
+    QTimer m_listening;
 };

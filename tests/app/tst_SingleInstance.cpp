@@ -17,6 +17,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace K = RecordKind;
 
 namespace {
@@ -31,6 +38,22 @@ int RunSecondStart(const QString& folder, const QStringList& arguments)
     if (!QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000))
         return -1;
     return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2;
+}
+
+// The callers among sockets still connected.
+int CountConnected(const std::vector<std::unique_ptr<QLocalSocket>>& sockets)
+{
+    return int(std::count_if(sockets.begin(), sockets.end(),
+                             [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; }));
+}
+
+// The lowest descriptor number not in use: with the limit just above it,
+// exactly one more descriptor can be opened.
+int LowestFreeDescriptor()
+{
+    const int probe = dup(0);
+    close(probe);
+    return probe;
 }
 
 } // namespace
@@ -134,6 +157,52 @@ private slots:
         QVERIFY(CInstanceChecker().ActivatePreviousInstance("/tmp/next.rps"));
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.first().first().toString(), QString("/tmp/next.rps"));
+    }
+
+    // Callers that connect and stay silent: no more than 16 are kept, the
+    // oldest give way, and after a few seconds none is left; a real hand-over
+    // gets through all the while.
+    void silentCallersAreDropped()
+    {
+        CInstanceChecker checker;
+        QVERIFY(checker.TrackFirstInstanceRunning());
+        QSignalSpy received(&checker, &CInstanceChecker::textReceived);
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i < 40; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(checker.ServerName());
+            QVERIFY(silent.back()->waitForConnected(2000));
+        }
+        QTRY_VERIFY(CountConnected(silent) <= 16);
+        QVERIFY(silent.back()->state() == QLocalSocket::ConnectedState);
+        QVERIFY(CInstanceChecker().ActivatePreviousInstance("/tmp/through.rps"));
+        QTRY_COMPARE(received.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(CountConnected(silent), 0, 10000);
+    }
+
+    // When no descriptor is left for a caller, the server stops; it listens
+    // again once descriptors are free, and the next start is handed over.
+    void listensAgainAfterAcceptFails()
+    {
+        CInstanceChecker checker;
+        QVERIFY(checker.TrackFirstInstanceRunning());
+        QSignalSpy received(&checker, &CInstanceChecker::textReceived);
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit tight = saved;
+        tight.rlim_cur = rlim_t(LowestFreeDescriptor() + 1); // the caller's socket, none for the accept
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        QLocalSocket caller;
+        caller.connectToServer(checker.ServerName());
+        QVERIFY(caller.waitForConnected(2000));
+        QTest::qWait(300);
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
+        caller.abort();
+
+        QTRY_VERIFY_WITH_TIMEOUT(CInstanceChecker().PreviousInstanceRunning(), 5000);
+        QVERIFY(CInstanceChecker().ActivatePreviousInstance("/tmp/after.rps"));
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.first().first().toString(), QString("/tmp/after.rps"));
     }
 };
 
