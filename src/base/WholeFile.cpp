@@ -7,13 +7,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 Result Refuse(const std::string& path, const FileExpectation& expected, const std::string& reason,
               std::vector<std::uint8_t>& bytes)
@@ -30,7 +34,81 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, std::span<const std::uin
     return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
 }
 
+Result RefuseKind(const std::string& path, bool folder)
+{
+    if (folder)
+        return Result::Failure(Format("cannot open %s: it is a folder", path.c_str()));
+    return Result::Failure(Format("%s is not a regular file", path.c_str()));
+}
+
 } // namespace
+
+#ifdef _WIN32
+
+// No FIFO blocks an open here; the kind is checked by name.
+Result OpenRegularFileDescriptor(const std::string& path, int& fd)
+{
+    fd = -1;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return RefuseKind(path, std::filesystem::is_directory(status));
+    fd = _open(path.c_str(), _O_RDONLY | _O_BINARY);
+    if (fd < 0)
+        return Result::Failure(Format("cannot open %s: %s", path.c_str(), std::strerror(errno)));
+    return Result::Ok();
+}
+
+#else
+
+// Opened without waiting (a FIFO's open would wait for a writer), the kind is
+// taken from the open file itself, then reads wait as usual again.
+Result OpenRegularFileDescriptor(const std::string& path, int& fd)
+{
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Result::Failure(Format("cannot open %s: %s", path.c_str(), std::strerror(errno)));
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool folder = S_ISDIR(status.st_mode);
+        close(fd);
+        fd = -1;
+        return RefuseKind(path, folder);
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int failure = errno;
+        close(fd);
+        fd = -1;
+        return Result::Failure(Format("cannot open %s: %s", path.c_str(), std::strerror(failure)));
+    }
+    return Result::Ok();
+}
+
+#endif
+
+Result OpenRegularFile(const std::string& path, FileHandle& file)
+{
+    file.reset();
+    int fd = -1;
+    if (Result opened = OpenRegularFileDescriptor(path, fd); !opened)
+        return opened;
+#ifdef _WIN32
+    file.reset(_fdopen(fd, "rb"));
+#else
+    file.reset(fdopen(fd, "rb"));
+#endif
+    if (!file) {
+        const int failure = errno;
+#ifdef _WIN32
+        _close(fd);
+#else
+        close(fd);
+#endif
+        return Result::Failure(Format("cannot open %s: %s", path.c_str(), std::strerror(failure)));
+    }
+    return Result::Ok();
+}
 
 std::string FormatByteLimit(std::size_t limit)
 {
@@ -44,12 +122,9 @@ std::string FormatByteLimit(std::size_t limit)
 Result ReadWholeFile(const std::string& path, const FileExpectation& expected, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
-        return Result::Failure(Format("cannot open %s: it is a folder", path.c_str()));
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return Result::Failure(Format("cannot open %s: %s", path.c_str(), std::strerror(errno)));
+    FileHandle file;
+    if (Result opened = OpenRegularFile(path, file); !opened)
+        return opened;
     char chunk[65536];
     bool checked = expected.signature.empty();
     for (;;) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,11 +17,25 @@ struct FileExpectation {
     std::string kind;                        // "document": the content failures read "not a valid document: ..."
 };
 
-// Reads the file at path into bytes, reading to its end rather than trusting
-// the size the file system reports (a pipe or a device reports none). It
-// stops with a failure as soon as the first bytes differ from the signature
-// or more than the limit arrived, so an endless input (/dev/zero) or a huge
-// one never fills the memory. A folder fails too. On failure bytes is empty.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens the named file for reading, refusing anything that is not a regular
+// file before a byte is read: a folder ("cannot open X: it is a folder"), a
+// FIFO, a device or a socket ("X is not a regular file"). Opening a FIFO
+// would otherwise wait until something writes to it, and a device may never
+// end. The descriptor form hands the caller a descriptor it must close.
+Result OpenRegularFile(const std::string& path, FileHandle& file);
+Result OpenRegularFileDescriptor(const std::string& path, int& fd);
+
+// Reads the regular file at path into bytes, reading to its end rather than
+// trusting the size it had when opened (it may still grow). It stops with a
+// failure as soon as the first bytes differ from the signature or more than
+// the limit arrived, so a huge or growing file never fills the memory.
+// Anything but a regular file fails as OpenRegularFile says. On failure
+// bytes is empty.
 Result ReadWholeFile(const std::string& path, const FileExpectation& expected, std::vector<std::uint8_t>& bytes);
 Result ReadWholeFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes);
 

@@ -1,6 +1,7 @@
 #include "pictures/BitmapReader.h"
 
 #include "base/Format.h"
+#include "base/WholeFile.h"
 #include "internal/BufferedInput.h"
 
 #include <algorithm>
@@ -301,18 +302,15 @@ std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(const std::st
     height = 0;
     m_status = "OK";
     m_consumed = 0;
-    // Some systems open a folder for reading; it is still no file to read.
-    std::error_code error;
-    std::FILE* file = std::filesystem::is_directory(path, error) ? nullptr : std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    // A folder, a FIFO or a device is no file to read.
+    FileHandle file;
+    if (!OpenRegularFile(path, file)) {
         m_status = "Can't open file for reading :\n" + path;
         return std::nullopt;
     }
     // The decoder buffers on its own; a second buffer in the C library would only copy.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    auto pixels = ReadBitmap(file, width, height);
-    std::fclose(file);
-    return pixels;
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    return ReadBitmap(file.get(), width, height);
 }
 
 std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(std::FILE* file, int& width, int& height)

@@ -1,5 +1,6 @@
 #include "pictures/GifFrames.h"
 
+#include "internal/GifOpening.h"
 #include "pictures/PictureType.h"
 
 #include <gif_lib.h>
@@ -66,10 +67,10 @@ int CountFrames(GifFileType* gif)
 
 int CountGifFrames(const std::string& path)
 {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    GifFileType* gif = OpenGifFile(path);
     if (gif == nullptr)
         return 0;
+    int error = 0;
     const int frames = CountFrames(gif);
     DGifCloseFile(gif, &error);
     return frames;

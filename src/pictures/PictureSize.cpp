@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/WholeFile.h"
+#include "internal/GifOpening.h"
+
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -102,10 +105,10 @@ bool ReadPngSize(std::FILE* file, int& width, int& height)
 
 bool ReadGifSize(const std::string& path, int& width, int& height)
 {
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    GifFileType* gif = OpenGifFile(path);
     if (gif == nullptr)
         return false;
+    int error = 0;
     width = gif->SWidth;
     height = gif->SHeight;
     DGifCloseFile(gif, &error);
@@ -159,12 +162,12 @@ bool GetPictureSize(const std::string& path, int& width, int& height)
     height = 0;
     if (path.empty())
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    FileHandle file;
+    if (!OpenRegularFile(path, file))
         return false;
     int w = 0, h = 0;
-    const bool ok = ReadSize(path, file, w, h);
-    std::fclose(file);
+    const bool ok = ReadSize(path, file.get(), w, h);
+    file.reset();
     if (ok) {
         width = w;
         height = h;

@@ -1,5 +1,7 @@
 #include "pictures/PictureType.h"
 
+#include "base/WholeFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -30,11 +32,10 @@ bool IsReadableEntry(const std::string& path)
 bool StartsWith(const std::string& path, const unsigned char* signature, size_t compared, size_t count)
 {
     unsigned char head[8] = {};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    FileHandle file;
+    if (!OpenRegularFile(path, file))
         return false;
-    const size_t got = std::fread(head, 1, count, file);
-    std::fclose(file);
+    const size_t got = std::fread(head, 1, count, file.get());
     return got >= compared && std::memcmp(head, signature, compared) == 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/CancelFlag.h"
 #include "base/PercentEncoding.h"
+#include "base/WholeFile.h"
 
 #include <curl/curl.h>
 
@@ -351,28 +352,18 @@ bool CFtpConnection::PutFile(const std::string& localPath, const std::string& re
 {
     if (!m_handle || remoteName.empty() || !IsSafeName(remoteName) || remoteName.find('/') != std::string::npos)
         return false;
+    FileHandle file;
+    if (!OpenRegularFile(localPath, file))
+        return false;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(localPath, error))
-        return false;
-    std::FILE* file = std::fopen(localPath.c_str(), "rb");
-    if (file == nullptr)
-        return false;
     const auto size = std::filesystem::file_size(localPath, error);
     Prepare(FolderUrl(m_folder) + EscapeSegment(remoteName));
     curl_easy_setopt(m_handle->curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_handle->curl, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(m_handle->curl, CURLOPT_READDATA, file);
+    curl_easy_setopt(m_handle->curl, CURLOPT_READDATA, file.get());
     if (!error)
         curl_easy_setopt(m_handle->curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-    bool stored = false;
-    try {
-        stored = Perform();
-    } catch (...) {
-        std::fclose(file);
-        throw;
-    }
-    std::fclose(file);
-    return stored;
+    return Perform();
 }
 
 void CFtpConnection::Close()

@@ -1,8 +1,19 @@
 #include "app/CommandLine.h"
+#include "app/MainFrame.h"
+#include "app/SlidewrightApp.h"
+#include "base/ui/UiHooks.h"
+#include "gui/HookCleanup.h"
+#include "model/SlidewrightDoc.h"
+#include "support/TempDir.h"
+#include "support/WatchedFifo.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(CCommandLineInfo::Action)
 
@@ -11,6 +22,8 @@ class TestCommandLine : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
+
     void lines_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -66,6 +79,33 @@ private slots:
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 2);
         QVERIFY(program.readAllStandardError().contains("unknown option --bogus"));
+    }
+
+    // The editor started on a FIFO reports it at once instead of waiting for
+    // a writer. No answer is queued in the started editor, so it ends at its
+    // message with that text; one that waited would be stopped here.
+    void fifoOnTheCommandLineIsRefused()
+    {
+        TempDir dir;
+        const WatchedFifo fifo(dir.File("show.rps"), std::chrono::seconds(20));
+        const auto runtime = dir.File("runtime");
+        std::filesystem::create_directory(runtime);
+        chmod(runtime.c_str(), 0700);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.File("config").string()));
+        environment.insert("SW_UNANSWERED_DIALOGS", "fail");
+        program.setProcessEnvironment(environment);
+        program.start(SW_BINARY_DIR "/src/slidewright", {QString::fromStdString(fifo.Path().string())});
+        const bool ended = program.waitForFinished(15000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        QVERIFY2(ended, "the editor waited on the FIFO");
+        const QByteArray said = program.readAllStandardError();
+        QVERIFY2(said.contains(fifo.Path().string().c_str() + QByteArray(" is not a regular file")), said.constData());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "support/TempDir.h"
+#include "support/WatchedFifo.h"
 
 #include <QTest>
 
@@ -196,6 +197,30 @@ private slots:
         QVERIFY(shown[1].size() > 40);
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, K::EndMark}));
         QVERIFY(frame.RecentFiles().Count() == 0);
+    }
+
+    // A FIFO named as a document, from File > Open or handed over by a later
+    // start, is refused at once with the reason; nothing waits for a writer.
+    void fifoIsRefusedWithoutWaiting()
+    {
+        TempDir dir;
+        const WatchedFifo fifo(dir.File("show.rps"));
+        const QString path = Q(fifo.Path());
+        const QString expected = "Failed to open document \"" + path + "\".\n\n" + path + " is not a regular file";
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+
+        UiHooks::QueueFileAnswer(path);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, FileOpen)));
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList{expected});
+
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        frame.OnHandedOver(path);
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList{expected});
+        QVERIFY(!fifo.WasWaitedOn());
+        QVERIFY(frame.Document().GetPathName().empty());
+        QCOMPARE(frame.RecentFiles().Count(), 0);
     }
 
     void saveFailureIsShown()

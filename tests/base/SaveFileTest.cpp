@@ -2,6 +2,7 @@
 #include "base/WholeFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
+#include "support/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -194,11 +196,10 @@ TEST(WholeFile, ReadsToTheEndWithinItsLimitAndSignature)
     EXPECT_EQ(large.GetMessage(), path.string() + ": larger than 99999 bytes");
     EXPECT_TRUE(bytes.empty());
 
-    // An endless input stops at the signature, or at the limit without one.
+    // A wrong first byte stops the reading.
     const std::uint8_t signature[] = {0xD0, 0xCF};
-    EXPECT_EQ(ReadWholeFile("/dev/zero", FileExpectation{1 << 20, signature, "document"}, bytes).GetMessage(),
+    EXPECT_EQ(ReadWholeFile(path.string(), FileExpectation{1 << 20, signature, "document"}, bytes).GetMessage(),
               "not a valid document: wrong file signature");
-    EXPECT_EQ(ReadWholeFile("/dev/zero", 1 << 20, bytes).GetMessage(), "/dev/zero: larger than 1 MB");
     const std::uint8_t seven[] = {7, 7};
     EXPECT_TRUE(ReadWholeFile(path.string(), FileExpectation{1 << 20, seven, "document"}, bytes));
 
@@ -208,4 +209,41 @@ TEST(WholeFile, ReadsToTheEndWithinItsLimitAndSignature)
               "cannot open " + dir.File("none").string() + ": No such file or directory");
     EXPECT_EQ(FormatByteLimit(16 << 20), "16 MB");
     EXPECT_EQ(FormatByteLimit(512 << 10), "512 KB");
+}
+
+// Only a regular file is read: a FIFO nobody writes to would hold the reader
+// in its open, and a device may never end. Neither is waited on.
+TEST(WholeFile, ReadsNothingButRegularFiles)
+{
+    TempDir dir;
+    const WatchedFifo fifo(dir.File("show.rps"));
+    const std::uint8_t signature[] = {0xD0, 0xCF};
+    const std::string fifoPath = fifo.Path().string();
+    struct Case {
+        std::string path;
+        FileExpectation expected;
+        std::string message;
+    };
+    const Case cases[] = {
+        {fifoPath, {1 << 20, {}, {}}, fifoPath + " is not a regular file"},
+        {fifoPath, {1 << 20, signature, "document"}, fifoPath + " is not a regular file"},
+        {"/dev/zero", {1 << 20, {}, {}}, "/dev/zero is not a regular file"},
+        {"/dev/null", {1 << 20, signature, "document"}, "/dev/null is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes{1};
+        EXPECT_EQ(ReadWholeFile(c.path, c.expected, bytes).GetMessage(), c.message);
+        EXPECT_TRUE(bytes.empty());
+    }
+    FileHandle file;
+    EXPECT_EQ(OpenRegularFile(fifoPath, file).GetMessage(), fifoPath + " is not a regular file");
+    EXPECT_FALSE(file);
+    EXPECT_FALSE(fifo.WasWaitedOn());
+
+    // A regular file's stream reads as usual (not without waiting).
+    const fs::path plain = dir.WriteText("plain.txt", "text");
+    ASSERT_TRUE(OpenRegularFile(plain.string(), file));
+    char head[4] = {};
+    EXPECT_EQ(std::fread(head, 1, 4, file.get()), 4u);
+    EXPECT_EQ(fcntl(fileno(file.get()), F_GETFL) & O_NONBLOCK, 0);
 }

@@ -33,19 +33,19 @@ sw_case overlapping      1 "not a valid document: the property set's values over
 sw_case sections         1 "not a valid document: the property set's sections overlap" "$SW_CLI" dump sections.rps
 sw_case references       1 "not a valid document: The archive refers back to earlier records more than 4096 times." \
                                                                                         "$SW_CLI" dump references.rps
-sw_case zero-device      1 "not a valid document: wrong file signature"                "$SW_CLI" dump /dev/zero
+sw_case zero-device      1 "/dev/zero is not a regular file"                           "$SW_CLI" dump /dev/zero
 sw_case huge-file        1 "not a valid document: larger than 16 MB"                   "$SW_CLI" dump huge.rps
 SW_CASE_INPUT=/dev/zero \
-sw_case endless-pipe     1 "not a valid document: wrong file signature"                "$SW_CLI" dump /dev/stdin
+sw_case endless-device   1 "/dev/stdin is not a regular file"                          "$SW_CLI" dump /dev/stdin
 SW_CASE_INPUT=/dev/zero \
 sw_case endless-create   1 "the description is wrong: standard input: larger than 16 MB" \
                                                                                         "$SW_CLI" create endless.rps -
 
-# An endless input that starts like a document stops at the size limit.
+# An endless pipe that starts like a document is no regular file: refused before a byte is read.
 rc=0
 { printf '\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1'; cat /dev/zero; } 2>/dev/null \
   | prlimit --as=$((SW_MEMORY_CAP_MB << 20)) -- "$SW_CLI" dump /dev/stdin > /dev/null 2> endless.err || rc=$?
-[ "$rc" = 1 ] && grep -qF "not a valid document: larger than 16 MB" endless.err \
+[ "$rc" = 1 ] && grep -qF "/dev/stdin is not a regular file" endless.err \
   || sw_fail "endless document: exit $rc: $(cat endless.err)"
 
 # Files left behind: every document as it was, no script, no metafile.

@@ -1,7 +1,11 @@
 #include "pictures/PictureType.h"
+#include "pictures/BitmapReader.h"
 #include "pictures/GifFrames.h"
+#include "pictures/PictureInfo.h"
+#include "pictures/PictureSize.h"
 #include "support/PictureFixtures.h"
 #include "support/TempDir.h"
+#include "support/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,25 @@ TEST(PictureType, FoldersAndMissingFilesAreNoPictures)
     EXPECT_FALSE(IsPngFile(dir.File("missing.png").string()));
     EXPECT_FALSE(IsJpegFile(""));
     EXPECT_EQ(GetGifFrameCount(dir.File("pics.gif").string()), 0);
+}
+
+// A FIFO named as a picture is no picture, and no test waits on it for a writer.
+TEST(PictureType, FifosAreNoPicturesAndAreNotWaitedOn)
+{
+    TempDir dir;
+    for (const char* name : {"wait.jpg", "wait.gif", "wait.png", "wait.bmp"}) {
+        const WatchedFifo fifo(dir.File(name));
+        const std::string path = fifo.Path().string();
+        int width = 9, height = 9;
+        EXPECT_FALSE(IsJpegFile(path) || IsGifFile(path) || IsPngFile(path)) << name;
+        EXPECT_FALSE(GetPictureSize(path, width, height)) << name;
+        EXPECT_EQ(CountGifFrames(path), 0) << name;
+        EXPECT_EQ(GetPictureInfo(path), "") << name;
+        CBitmapReader reader;
+        EXPECT_FALSE(reader.ReadBitmap(path, width, height)) << name;
+        EXPECT_EQ(reader.GetStatus(), "Can't open file for reading :\n" + path);
+        EXPECT_FALSE(fifo.WasWaitedOn()) << name;
+    }
 }
 
 TEST(PictureType, FileExtensionIsTheTextAfterTheLastDot)
