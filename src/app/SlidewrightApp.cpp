@@ -63,8 +63,10 @@ int CSlidewrightApp::Run(const CCommandLineInfo& info)
     SettingsProfile profile;
     CMainFrame frame(profile);
     QObject::connect(&checker, &CInstanceChecker::textReceived, &frame, &CMainFrame::OnHandedOver);
-    if (!info.fileName.isEmpty() && !frame.OpenDocument(info.fileName))
-        return 1;
+    // A document that cannot be opened has been reported by then; the editor
+    // comes up with a new document all the same.
+    if (!info.fileName.isEmpty())
+        frame.OpenDocument(info.fileName);
     frame.show();
     return QApplication::exec();
 }

@@ -14,7 +14,7 @@ public:
     static std::optional<int> AnswerWithoutWindow(const CCommandLineInfo& info);
 
     // With a QApplication made. The exit code: 0 also for a start that
-    // handed its document to the running editor, 1 when the named document
-    // could not be opened.
+    // handed its document to the running editor. A named document that
+    // cannot be opened is reported, and the window opens with a new one.
     int Run(const CCommandLineInfo& info);
 };

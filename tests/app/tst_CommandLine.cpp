@@ -81,6 +81,34 @@ private slots:
         QVERIFY(program.readAllStandardError().contains("unknown option --bogus"));
     }
 
+    // A document that cannot be opened is reported, and the editor comes up
+    // with a new document all the same.
+    void badDocumentStartsWithANewOne()
+    {
+        TempDir dir;
+        const auto bad = dir.WriteText("bad.rps", "not a compound file");
+        const CCommandLineInfo info = ParseCommandLine({"slidewright", QString::fromStdString(bad.string())});
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        bool shown = false;
+        std::string pathName = "none";
+        QObject watch;
+        QTimer::singleShot(0, &watch, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* frame = qobject_cast<CMainFrame*>(widget)) {
+                    shown = frame->isVisible();
+                    pathName = frame->Document().GetPathName();
+                }
+            }
+            QApplication::quit();
+        });
+        QCOMPARE(CSlidewrightApp().Run(info), 0);
+        const QStringList messages = UiHooks::TakeShownMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith("Failed to open document"), qPrintable(messages[0]));
+        QVERIFY(shown);
+        QCOMPARE(pathName, std::string());
+    }
+
     // The editor started on a FIFO reports it at once instead of waiting for
     // a writer. No answer is queued in the started editor, so it ends at its
     // message with that text; one that waited would be stopped here.
