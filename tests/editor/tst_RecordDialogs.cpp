@@ -190,6 +190,81 @@ private slots:
         QCOMPARE(m_rows->GetRowDuration(0), 3000);
     }
 
+    // A duration emptied with the keyboard is refused however the dialog is
+    // confirmed: the box does not quietly bring the old value back when it
+    // loses the focus or takes Enter.
+    void emptiedDurationIsRefused_data()
+    {
+        QTest::addColumn<QString>("confirm");
+        QTest::newRow("Enter in the box") << "enter";
+        QTest::newRow("OK clicked with the mouse") << "mouse";
+        QTest::newRow("Tab to OK, then Space") << "tab";
+    }
+
+    void emptiedDurationIsRefused()
+    {
+        QFETCH(QString, confirm);
+        Record(RecordKind::Animate, 3000);
+        QueueFill<AnimateDialog>(
+            [confirm](AnimateDialog& d) {
+                d.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&d));
+                SpinEdit* box = DurationBox(d);
+                box->setFocus();
+                box->findChild<QLineEdit*>()->selectAll();
+                QTest::keyClick(box, Qt::Key_Backspace);
+                UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+                if (confirm == "enter") {
+                    QTest::keyClick(box, Qt::Key_Return);
+                } else if (confirm == "mouse") {
+                    QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+                } else {
+                    d.OkButton()->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(d.OkButton(), Qt::Key_Space);
+                }
+                QCOMPARE(UiHooks::TakeShownMessages(), QStringList({"Please enter an integer."}));
+                QVERIFY(d.isVisible());
+                QCOMPARE(box->text(), QString());
+                ClickCancel(d);
+            },
+            Close::ByFiller);
+        Edit();
+        QCOMPARE(m_rows->GetRowDuration(0), 3000);
+    }
+
+    // A duration outside the arrows' range, as a damaged document may hold,
+    // shows as it is in every record dialog and is written back unchanged by
+    // an OK without edits.
+    void storedDurationOutsideTheRangeIsKept_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("duration");
+        QTest::newRow("animate, negative") << int(RecordKind::Animate) << -500;
+        QTest::newRow("fade, negative") << int(RecordKind::FadeIn) << -1200;
+        QTest::newRow("wipe, negative") << int(RecordKind::WipeLeft) << -100;
+        QTest::newRow("colour, negative") << int(RecordKind::FirstPaletteColor) << -3000;
+        QTest::newRow("picture, negative") << int(RecordKind::JpegPicture) << -2500;
+        QTest::newRow("animate, below the arrows") << int(RecordKind::Animate) << 0;
+        QTest::newRow("picture, above the arrows") << int(RecordKind::JpegPicture) << 300000;
+    }
+
+    void storedDurationOutsideTheRangeIsKept()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, duration);
+        const PictureFiles pictures;
+        Record(kind, duration, IsPictureKind(kind) ? pictures.jpeg.toStdString() : "");
+        const int stored = m_rows->GetRowDuration(0);
+        QCOMPARE(stored, duration);
+        QueueFill<RecordDialog>([stored](RecordDialog& d) {
+            QCOMPARE(DurationBox(d)->text(), QString::number(stored));
+            QTRY_VERIFY(d.OkButton()->isEnabled()); // the picture dialog's once its picture is read
+        });
+        Edit();
+        QCOMPARE(m_rows->GetRowDuration(0), stored);
+        QCOMPARE(m_modified.count, 1);
+    }
+
     void fadeInBecomesCrossFade()
     {
         Record(RecordKind::FadeIn, 5000, "", kNoColor, "http://example.org/");
