@@ -93,8 +93,7 @@ int PictureKindOf(const std::string& path)
 
 QString PictureFileFilter()
 {
-    return QStringLiteral("GIF Images (*.gif);;JPEG Images (*.jpg *.jpe *.jpeg);;GIF Images (*.gif);;"
-                          "All Picture Files (*.gif *.jpg *.jpe *.jpeg *.png)");
+    return CPictureFileDialog::Filter();
 }
 
 QRect ScalePreview(const QSize& picture, const QRect& area)

@@ -11,6 +11,8 @@
 #include "model/TimeStamp.h"
 #include "pictures/ui/PictureFileDialog.h"
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QTest>
 
 #include <functional>
@@ -254,6 +256,37 @@ private slots:
         QVERIFY(TriggerAction(m_table->Action(Command::EditRecord)));
         QVERIFY(!UiHooks::HasQueuedAnswers());
         QCOMPARE(m_modified.count, 1);
+    }
+
+    // Insert Picture offers each picture type once and opens on all of them
+    // while nothing is stored; the type chosen is remembered by its place in
+    // the list and selected again next time.
+    void insertPictureFileTypes()
+    {
+        const QStringList types = {"GIF Images (*.gif)", "JPEG Images (*.jpg *.jpe *.jpeg)", "PNG Images (*.png)",
+                                   "All Picture Files (*.gif *.jpg *.jpe *.jpeg *.png)"};
+        struct Use {
+            QString opensOn;
+            int choose;
+        };
+        for (const Use& use : {Use{types[3], 3}, Use{types[2], 4}, Use{types[3], 4}}) {
+            QString opened;
+            QStringList offered;
+            UiHooks::QueueDialogFiller([&](QDialog& d) {
+                auto& files = static_cast<QFileDialog&>(d);
+                offered = files.nameFilters();
+                opened = files.selectedNameFilter();
+                files.selectNameFilter(types.value(use.choose - 1));
+                files.selectFile(m_files->png);
+                d.accept();
+            });
+            QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
+            QCOMPARE(offered, types);
+            QCOMPARE(opened, use.opensOn);
+            const std::string stored = m_profile->GetProfileString("Settings", "InsertPict", "");
+            QCOMPARE(QString::fromStdString(stored).section(',', 0, 0), QString::number(use.choose));
+        }
+        QCOMPARE(m_rows->GetRowKind(0), int(RecordKind::PngPicture));
     }
 };
 

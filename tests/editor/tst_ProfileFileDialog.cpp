@@ -3,6 +3,7 @@
 #include "gui/HookCleanup.h"
 #include "pictures/ui/ProfileFileDialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -183,6 +184,33 @@ private slots:
         QCOMPARE(Stored(profile, "SrcImg"), Place(purposeAfter));
         QCOMPARE(Stored(profile, "SrcImgRef"), Place(purposeRefAfter));
         QCOMPARE(Stored(profile, "File"), Place(fileAfter));
+    }
+
+    // The file type is remembered by its place in the list, even where two
+    // types read the same: the third opens on the third, and choosing the
+    // first of two alike stores the first.
+    void fileTypeByPlace()
+    {
+        const QString twice = "Bitmaps (*.bmp);;All files (*);;Bitmaps (*.bmp)";
+        MemoryProfile profile;
+        Store(profile, "SrcImg", Place("3,{A}"));
+        for (const int chosen : {3, 1}) {
+            CProfileFileDialog dialog(profile, true, "bmp", "", twice);
+            dialog.LoadFolderSettings("SrcImg");
+            int opened = 0;
+            UiHooks::QueueDialogFiller([&](QDialog& d) {
+                auto* types = d.findChild<QComboBox*>("fileTypeCombo");
+                opened = types->currentIndex() + 1;
+                types->setCurrentIndex(chosen - 1);
+                emit types->activated(chosen - 1); // as a click on the entry
+                static_cast<QFileDialog&>(d).selectFile(Place("{A}/x.bmp"));
+                d.accept();
+            });
+            QCOMPARE(dialog.DoModal(), int(QDialog::Accepted));
+            dialog.SaveFolderSettings("SrcImg");
+            QCOMPARE(opened, 3); // stored by the first round too
+            QCOMPARE(Stored(profile, "SrcImg"), Place(QString("%1,{A}").arg(chosen)));
+        }
     }
 
     // Reading the memory alone: the leading number, the text after the first

@@ -3,6 +3,19 @@
 #include "base/ui/UiHooks.h"
 #include "pictures/PictureType.h"
 
+CPictureFileDialog::CPictureFileDialog(Profile& profile, bool open, const QString& defaultExtension,
+                                       const QString& fileName, const QString& filter, QWidget* parent)
+    : CProfileFileDialog(profile, open, defaultExtension, fileName, filter, parent)
+{
+    initialFilterIndex = int(filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts).size());
+}
+
+QString CPictureFileDialog::Filter()
+{
+    return QStringLiteral("GIF Images (*.gif);;JPEG Images (*.jpg *.jpe *.jpeg);;PNG Images (*.png);;"
+                          "All Picture Files (*.gif *.jpg *.jpe *.jpeg *.png)");
+}
+
 bool CPictureFileDialog::AcceptFile(const QString& path)
 {
     const std::string name = path.toLocal8Bit().toStdString();

@@ -5,8 +5,10 @@
 #include "base/ui/UiHooks.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -43,6 +45,32 @@ std::string ToProfile(const QString& text)
 QString FileNameOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The file type is told by its place in the list, not by its text (two
+// types may read the same). Qt's own dialog shows the list in this combo
+// box; a platform's dialog is reached through the text alone.
+QComboBox* FileTypeList(const QFileDialog& dialog)
+{
+    return dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+void SelectFilterAt(QFileDialog& dialog, int index)
+{
+    QComboBox* list = FileTypeList(dialog);
+    if (list == nullptr || index < 1 || index > list->count()) {
+        dialog.selectNameFilter(dialog.nameFilters().value(index - 1));
+        return;
+    }
+    list->setCurrentIndex(index - 1);
+    emit list->activated(index - 1); // the dialog applies the type as on a click
+}
+
+int SelectedFilterIndex(const QFileDialog& dialog)
+{
+    if (const QComboBox* list = FileTypeList(dialog))
+        return list->currentIndex() + 1;
+    return int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
 }
 
 QString FolderOf(const QString& path)
@@ -82,7 +110,7 @@ int CProfileFileDialog::DoModal()
     if (!folderGiven)
         LoadFolderSettings(kGenericPurpose);
     if (filterIndex < 1 || filterIndex > FilterCount())
-        filterIndex = FilterCount() > 0 ? 1 : 0; // the dialog shows its first type
+        filterIndex = std::clamp(initialFilterIndex, 0, FilterCount());
     // Made on the first showing and kept, so after a refused choice the
     // dialog comes back where the user was.
     std::unique_ptr<QFileDialog> dialog;
@@ -118,7 +146,7 @@ QString CProfileFileDialog::Choose(std::unique_ptr<QFileDialog>& dialog)
         dialog = MakeDialog();
     if (UiHooks::ExecDialog(*dialog) != QDialog::Accepted)
         return QString();
-    filterIndex = int(dialog->nameFilters().indexOf(dialog->selectedNameFilter())) + 1;
+    filterIndex = SelectedFilterIndex(*dialog);
     return dialog->selectedFiles().value(0);
 }
 
@@ -138,7 +166,7 @@ std::unique_ptr<QFileDialog> CProfileFileDialog::MakeDialog() const
     const QStringList filters = Filters();
     if (!filters.isEmpty()) {
         dialog->setNameFilters(filters);
-        dialog->selectNameFilter(filters.value(filterIndex - 1));
+        SelectFilterAt(*dialog, filterIndex);
     }
     const QString name = m_fileName.isEmpty() ? InitialName() : m_fileName;
     if (!name.isEmpty())

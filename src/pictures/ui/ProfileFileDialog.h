@@ -32,10 +32,11 @@ public:
                        const QString& filter, QWidget* parent = nullptr);
     virtual ~CProfileFileDialog() = default;
 
-    QString title;       // empty keeps the dialog's own caption
-    QString folder;      // where the dialog opens; after OK the chosen file's folder
-    QString lastName;    // name of the file chosen last time for the purpose
-    int filterIndex = 0; // 1-based file type; 0 shows the first
+    QString title;              // empty keeps the dialog's own caption
+    QString folder;             // where the dialog opens; after OK the chosen file's folder
+    QString lastName;           // name of the file chosen last time for the purpose
+    int filterIndex = 0;        // 1-based file type, its place in the filter list; 0 shows the initial one
+    int initialFilterIndex = 1; // the type shown while none (or one out of range) is stored
 
     // True when a folder was stored for the purpose.
     bool LoadFolderSettings(const std::string& purpose);
