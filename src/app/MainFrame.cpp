@@ -510,7 +510,7 @@ CPreviewWindow* CMainFrame::Preview() const
 CPreviewWindow& CMainFrame::ShowPreviewWindow()
 {
     if (!m_preview) {
-        m_preview = new CPreviewWindow(this);
+        m_preview = new CPreviewWindow(m_profile, this);
         m_preview->setWindowFlag(Qt::Window);
         m_preview->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -384,6 +384,8 @@ private slots:
         UiHooks::QueueMessageAnswer(QMessageBox::No);
         QVERIFY(frame->close());
         delete frame;
+        // The preview, open to the end, kept its place for the next time.
+        QVERIFY(!profile.GetProfileString("Editor", "PreviewGeometry", "").empty());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "GoldenSupport.h"
 #include "gui/ActionTrigger.h"
 
+#include "base/MemoryProfile.h"
 #include "preview/ui/PreviewDisplay.h"
 #include "preview/ui/PreviewWindow.h"
 
@@ -48,6 +49,10 @@ private slots:
     void loopsBackToTheStart();
     void fullScreenAndBack();
     void refusesWhatIsNoScript();
+    void scrubBarHasRoomAtTheOpeningSize();
+    void escapeAndCtrlWClose_data();
+    void escapeAndCtrlWClose();
+    void opensCentredThenWhereItWasLeft();
 
 private:
     QTemporaryDir m_folder;
@@ -159,6 +164,65 @@ void PreviewWindow::refusesWhatIsNoScript()
     QVERIFY(error.contains("imfl"));
     QVERIFY(!m_window->OpenScript(m_folder.filePath("none.rp"), &error));
     QVERIFY(!Action(*m_window, "previewPlay")->isEnabled());
+}
+
+// At the size the window opens with, the scrub bar is the widest control.
+void PreviewWindow::scrubBarHasRoomAtTheOpeningSize()
+{
+    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    m_window->adjustSize();
+    QCoreApplication::processEvents();
+    const auto* scrub = m_window->findChild<QSlider*>("previewScrub");
+    for (const QWidget* control : {static_cast<QWidget*>(m_window->findChild<QLabel*>("previewTime"))})
+        QVERIFY2(scrub->width() > control->width(), qPrintable(QString::number(scrub->width())));
+    QVERIFY2(scrub->width() >= m_window->width() / 3, qPrintable(QString::number(scrub->width())));
+}
+
+void PreviewWindow::escapeAndCtrlWClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+}
+
+void PreviewWindow::escapeAndCtrlWClose()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!m_window->isVisible());
+}
+
+// The first time over the middle of the window it belongs to; later where
+// and as large as the user left it, from "Editor"/"PreviewGeometry".
+void PreviewWindow::opensCentredThenWhereItWasLeft()
+{
+    MemoryProfile profile;
+    QWidget main;
+    main.setGeometry(100, 80, 700, 500);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* first = new CPreviewWindow(profile, &main);
+    first->setWindowFlag(Qt::Window);
+    first->show();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    const QPoint offCentre = first->frameGeometry().center() - main.frameGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    first->setGeometry(40, 50, 520, 380);
+    first->close();
+    delete first;
+    QCOMPARE(profile.GetProfileString("Editor", "PreviewGeometry", ""), std::string("40,50,520,380"));
+
+    CPreviewWindow again(profile, &main);
+    again.setWindowFlag(Qt::Window);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.geometry(), QRect(40, 50, 520, 380));
 }
 
 QTEST_MAIN(PreviewWindow)

@@ -1,5 +1,6 @@
 #include "preview/ui/PreviewWindow.h"
 
+#include "base/Profile.h"
 #include "preview/PreviewClip.h"
 #include "preview/reader/RealPixTime.h"
 #include "preview/ui/FrameWorker.h"
@@ -7,9 +8,12 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
+#include <QStringList>
 #include <QThread>
 #include <QToolButton>
 
@@ -17,6 +21,37 @@ namespace {
 
 // About fifty frames a second while playing.
 constexpr int kTickMs = 20;
+// The scrub bar stays wide enough to aim with, however small the clip.
+constexpr int kScrubMinimumWidth = 240;
+constexpr const char* kSection = "Editor";
+constexpr const char* kGeometryKey = "PreviewGeometry";
+
+// "left,top,width,height"; an invalid rectangle when the text is no such thing.
+QRect ParseGeometry(const std::string& text)
+{
+    const QStringList parts = QString::fromStdString(text).split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return QRect();
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok)
+            return QRect();
+    }
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+std::string FormatGeometry(const QRect& rect)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+// A stored place is taken only while some screen still shows its middle.
+bool IsOnAScreen(const QRect& rect)
+{
+    return rect.isValid() && QGuiApplication::screenAt(rect.center()) != nullptr;
+}
 
 QString TimeText(int ms)
 {
@@ -51,8 +86,59 @@ CPreviewWindow::CPreviewWindow(QWidget* parent) : QWidget(parent)
     UpdateActions();
 }
 
+CPreviewWindow::CPreviewWindow(Profile& profile, QWidget* parent) : CPreviewWindow(parent)
+{
+    m_profile = &profile;
+}
+
+void CPreviewWindow::showEvent(QShowEvent* event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        PlaceOnFirstShow();
+    }
+    QWidget::showEvent(event);
+}
+
+// Where the user left it when that is known and still on a screen;
+// otherwise over the middle of the window it belongs to, kept on its screen.
+void CPreviewWindow::PlaceOnFirstShow()
+{
+    const QRect stored = m_profile ? ParseGeometry(m_profile->GetProfileString(kSection, kGeometryKey, "")) : QRect();
+    if (IsOnAScreen(stored)) {
+        setGeometry(stored);
+        return;
+    }
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner == nullptr)
+        return;
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(owner->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() - placed.width() + 1)));
+        placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() - placed.height() + 1)));
+    }
+    move(placed.topLeft());
+}
+
+void CPreviewWindow::closeEvent(QCloseEvent* event)
+{
+    SaveGeometry();
+    QWidget::closeEvent(event);
+}
+
+void CPreviewWindow::SaveGeometry()
+{
+    if (m_profile && m_placed)
+        m_profile->WriteProfileString(kSection, kGeometryKey, FormatGeometry(normalGeometry()));
+}
+
 CPreviewWindow::~CPreviewWindow()
 {
+    // Closed with the main window, the preview gets no close event of its own.
+    if (isVisible())
+        SaveGeometry();
     m_thread->quit();
     m_thread->wait();
 }
@@ -77,7 +163,12 @@ void CPreviewWindow::CreateActions()
     m_fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
     m_fullScreen->setStatusTip(tr("Fills the screen with the slideshow (Esc leaves)"));
     connect(m_fullScreen, &QAction::triggered, this, &CPreviewWindow::ToggleFullScreen);
-    addActions({m_play, m_pause, m_loop, m_fullScreen});
+    m_close = new QAction(tr("Close"), this);
+    m_close->setObjectName(QStringLiteral("previewClose"));
+    m_close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    m_close->setStatusTip(tr("Closes the preview (Esc too)"));
+    connect(m_close, &QAction::triggered, this, &QWidget::close);
+    addActions({m_play, m_pause, m_loop, m_fullScreen, m_close});
 }
 
 void CPreviewWindow::CreateLayout()
@@ -86,6 +177,7 @@ void CPreviewWindow::CreateLayout()
     connect(m_display, &PreviewDisplay::DoubleClicked, m_fullScreen, &QAction::trigger);
     m_scrub = new QSlider(Qt::Horizontal, this);
     m_scrub->setObjectName(QStringLiteral("previewScrub"));
+    m_scrub->setMinimumWidth(kScrubMinimumWidth);
     connect(m_scrub, &QSlider::sliderMoved, this, &CPreviewWindow::Seek);
     connect(m_scrub, &QSlider::actionTriggered, this, [this] { Seek(m_scrub->sliderPosition()); });
     m_time = new QLabel(this);
@@ -249,8 +341,12 @@ void CPreviewWindow::ToggleFullScreen()
 
 void CPreviewWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && isFullScreen()) {
-        ToggleFullScreen();
+    if (event->key() == Qt::Key_Escape) {
+        // Esc leaves the full screen first, and closes the window from there.
+        if (isFullScreen())
+            ToggleFullScreen();
+        else
+            close();
         return;
     }
     if (event->key() == Qt::Key_Space) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class FrameWorker;
+class Profile;
 class PreviewClip;
 class PreviewDisplay;
 class QAction;
@@ -21,6 +22,8 @@ class CPreviewWindow : public QWidget {
     Q_OBJECT
 public:
     explicit CPreviewWindow(QWidget* parent = nullptr);
+    // Remembers its place and size in the profile ("Editor"/"PreviewGeometry").
+    explicit CPreviewWindow(Profile& profile, QWidget* parent = nullptr);
     ~CPreviewWindow() override;
 
     // Opens a script (.rp) or a document (.rps, played as the script it
@@ -34,6 +37,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateActions();
@@ -48,6 +53,8 @@ private:
     void OnRendered(const QImage& frame, int ms, const QString& link, int generation);
     void ToggleFullScreen();
     void ShowTime(int ms);
+    void PlaceOnFirstShow();
+    void SaveGeometry();
 
     PreviewDisplay* m_display = nullptr;
     QSlider* m_scrub = nullptr;
@@ -56,6 +63,9 @@ private:
     QAction* m_pause = nullptr;
     QAction* m_loop = nullptr;
     QAction* m_fullScreen = nullptr;
+    QAction* m_close = nullptr;
+    Profile* m_profile = nullptr;
+    bool m_placed = false; // placed once, on the first show
 
     QThread* m_thread = nullptr;
     FrameWorker* m_worker = nullptr;
