@@ -97,7 +97,7 @@ CSlidewrightView::~CSlidewrightView()
 
 void CSlidewrightView::SetUpColumns()
 {
-    header()->setStretchLastSection(false);
+    header()->setStretchLastSection(true); // the link column fills what the window has to spare
     header()->setSectionsMovable(false);
     for (int i = 0; i < CRecordListModel::ColumnCount; ++i) {
         const int width = m_profile.GetProfileInt(kSection, kWidths[i].key, kWidths[i].initial);

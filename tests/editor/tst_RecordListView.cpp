@@ -360,6 +360,23 @@ private slots:
         QCOMPARE(profile.GetProfileInt("Editor", "WidthRef", 0), 300);
     }
 
+    // The last column reaches the right edge of the list, however wide the
+    // window, and follows it when it grows.
+    void lastColumnFillsTheWidth()
+    {
+        MemoryProfile profile;
+        RecordRows rows;
+        CSlidewrightView view(rows, profile);
+        for (const int width : {1000, 1400}) {
+            view.resize(width, 300);
+            view.show();
+            QCoreApplication::processEvents();
+            const int last = CRecordListModel::ColumnCount - 1;
+            QCOMPARE(view.header()->sectionViewportPosition(last) + view.header()->sectionSize(last),
+                     view.viewport()->width());
+        }
+    }
+
     // The document's hints: show fills the list with row 0 current, clear
     // leaves the end mark; what the list shows is what is saved and read back.
     void documentHints()
