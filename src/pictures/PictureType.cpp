@@ -19,7 +19,8 @@ std::string LowerExtension(const std::string& path)
     return extension;
 }
 
-// A regular file (or anything else that is not a folder) whose status can be read.
+// An entry that is not a folder and whose status can be read; StartsWith
+// then refuses anything that is no regular file.
 bool IsReadableEntry(const std::string& path)
 {
     std::error_code error;

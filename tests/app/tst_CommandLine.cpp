@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(CCommandLineInfo::Action)
@@ -125,6 +126,10 @@ private slots:
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.File("config").string()));
         environment.insert("SW_UNANSWERED_DIALOGS", "fail");
         program.setProcessEnvironment(environment);
+        program.setChildProcessModifier([] {
+            const rlimit noCore{0, 0}; // its end at the unanswered message leaves no core file
+            setrlimit(RLIMIT_CORE, &noCore);
+        });
         program.start(SW_BINARY_DIR "/src/slidewright", {QString::fromStdString(fifo.Path().string())});
         const bool ended = program.waitForFinished(15000);
         if (!ended) {
