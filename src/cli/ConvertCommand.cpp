@@ -13,7 +13,9 @@ int RunConvertCommand(const CliOptions& options, CliContext& context)
     const std::vector<std::string>& paths = options.GetPositional();
     if (paths.size() != 2)
         return CliUsage(context, "convert", "convert needs a source bitmap and a target JPEG file");
-    int level = LoadConvertSettings(context.profile).qualityLevel;
+    // The profile is read only when no level is given: opening it costs more
+    // than a small conversion.
+    int level = options.Has("--quality") ? 0 : LoadConvertSettings(context.profile).qualityLevel;
     std::string error;
     if (!options.GetInt("--quality", 0, 12, level, error))
         return CliUsage(context, "convert", error);
