@@ -24,7 +24,8 @@ int RunConvertCommand(const CliOptions& options, CliContext& context)
 
     CBitmapReader reader;
     int width = 0, height = 0;
-    const auto pixels = reader.ReadBitmap(source, width, height);
+    // The bitmap's own byte order goes to the JPEG library as it stands.
+    const auto pixels = reader.ReadBitmap(source, width, height, PixelOrder::Bgr);
     if (!pixels)
         return CliFail(context, reader.GetStatus());
     if (width == 0 || height == 0)
@@ -32,7 +33,7 @@ int RunConvertCommand(const CliOptions& options, CliContext& context)
 
     CliPrompt prompt(context.err, false);
     if (!WriteJpegFile(target, pixels->data(), width, height, !options.Has("--grey"), JpegQualityForLevel(level),
-                       prompt))
+                       prompt, PixelOrder::Bgr))
         return kExitFailure;
     context.out << "Converted " << source << " (" << width << " x " << height << ") into " << target << '\n';
     return kExitSuccess;
