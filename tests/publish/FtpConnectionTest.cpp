@@ -152,3 +152,20 @@ TEST(FtpConnectionFailures, NoServerOrASilentOneThrows)
 }
 
 } // namespace
+
+// The test server's log holds a store before the client hears that it
+// arrived, however late the log line comes.
+TEST(FtpTestServerLog, AStoreIsLoggedBeforeItsAnswer)
+{
+    FtpTestServer::Options serverOptions;
+    serverOptions.logLagMs = 200;
+    FtpTestServer server(serverOptions);
+    TempDir local;
+    const auto photo = local.WriteText("a.jpg", "x");
+    CFtpConnection ftp({server.Host(), "alice", "secret", false, {}});
+    ftp.Connect();
+    ASSERT_TRUE(ftp.PutFile(photo.string(), "a.jpg"));
+    EXPECT_EQ(server.Uploads(), std::vector<std::string>{"a.jpg"});
+    ASSERT_TRUE(ftp.FindFile("a.jpg"));
+    EXPECT_EQ(server.Listings(), std::vector<std::string>{"NLST ."});
+}

@@ -19,6 +19,7 @@ public:
         std::vector<std::string> noWrite; // folders where storing and creating is refused
         std::vector<std::string> refuse;  // commands answered 502 ("NLST", "MLSD", ...)
         std::string dieOn;                // the server ends when the upload of this name starts
+        int logLagMs = 0;                 // each log line written this late
     };
 
     FtpTestServer() : FtpTestServer(Options{}) {}
