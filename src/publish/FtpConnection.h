@@ -65,9 +65,13 @@ public:
     // A name with a control character (CR, LF, TAB, NUL...) cannot be sent:
     // a line break would end the command early, and the client refuses the rest.
     static bool IsSafeName(const std::string& name);
-    // One line of a LIST or MLSD answer reduced to the entry's name; "" for
-    // lines that name no file (totals, folders, the folder itself, its parent).
-    static std::string GetListedName(const std::string& line, bool machineListing);
+    // How a listing gives its entries: bare names (NLST), "ls -l" or DOS
+    // lines (LIST), or facts and a name (MLSD).
+    enum class ListingForm { Names, Lines, Facts };
+    // One line of a listing reduced to the name of a file in the listed
+    // folder; "" for lines that name none: totals, folders, the folder itself
+    // and its parent, and names with a "/", which lie in some other folder.
+    static std::string GetListedName(const std::string& line, ListingForm form);
     // MLSD facts ("type=file;size=20;") of anything but a folder.
     static bool IsFileType(const std::string& facts);
 
@@ -81,6 +85,8 @@ private:
     std::string DescribeFailure(int code) const;
     // One listing of the current folder: "" for NLST, else the command.
     bool List(const std::string& command, std::set<std::string>& names);
+    // The name of a LIST line; "" for lines that name no file.
+    static std::string GetLongListName(const std::string& line);
 
     Settings m_settings;
     std::unique_ptr<Handle> m_handle;

@@ -112,31 +112,47 @@ TEST_P(FtpConnectionTest, WrongPasswordThrowsTheErrorText)
 INSTANTIATE_TEST_SUITE_P(Modes, FtpConnectionTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Passive" : "Active"; });
 
-TEST(FtpListing, NamesFromListAndMlsdLines)
+// Every form a server lists a folder in; only the entries of the folder
+// itself count, never a folder, the folder, its parent or a name elsewhere.
+TEST(FtpListing, NamesOfTheListedFolderOnly)
 {
+    using Form = CFtpConnection::ListingForm;
     struct Case {
         const char* line;
-        bool machine;
+        Form form;
         const char* name;
     };
     const Case cases[] = {
-        {"-rw-r--r--   1 owner    group        2000 Jan 01 10:00 a.jpg", false, "a.jpg"},
-        {"-rw-r--r--   1 owner    group        2000 Jan 01  2024 two words.jpg", false, "two words.jpg"},
-        {"lrwxrwxrwx   1 owner    group           5 Jan 01 10:00 link.jpg -> a.jpg", false, "link.jpg"},
-        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 .", false, ""},
-        {"01-01-24  10:00AM                 2000 dos name.jpg", false, "dos name.jpg"},
-        {"total 8", false, ""},
-        {"type=file;size=2000;modify=20240101100000; a b.jpg", true, "a b.jpg"},
-        {"type=cdir;modify=20240101100000; .", true, ""},
-        {"type=pdir;modify=20240101100000; ..", true, ""},
-        {"type=dir;modify=20240101100000; folder.jpg", true, ""},
-        {"Type=Dir;Modify=20240101100000; folder.jpg", true, ""},
-        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 folder.jpg", false, ""},
-        {"01-01-24  10:00AM       <DIR>          folder.jpg", false, ""},
-        {"nofacts", true, ""},
+        {"-rw-r--r--   1 owner    group        2000 Jan 01 10:00 a.jpg", Form::Lines, "a.jpg"},
+        {"-rw-r--r--   1 owner    group        2000 Jan 01  2024 two words.jpg", Form::Lines, "two words.jpg"},
+        {"lrwxrwxrwx   1 owner    group           5 Jan 01 10:00 link.jpg -> a.jpg", Form::Lines, "link.jpg"},
+        {"lrwxrwxrwx   1 owner    group           5 Jan 01 10:00 up.jpg -> ../a.jpg", Form::Lines, "up.jpg"},
+        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 .", Form::Lines, ""},
+        {"01-01-24  10:00AM                 2000 dos name.jpg", Form::Lines, "dos name.jpg"},
+        {"total 8", Form::Lines, ""},
+        {"type=file;size=2000;modify=20240101100000; a b.jpg", Form::Facts, "a b.jpg"},
+        {"type=cdir;modify=20240101100000; .", Form::Facts, ""},
+        {"type=pdir;modify=20240101100000; ..", Form::Facts, ""},
+        {"type=dir;modify=20240101100000; folder.jpg", Form::Facts, ""},
+        {"Type=Dir;Modify=20240101100000; folder.jpg", Form::Facts, ""},
+        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 folder.jpg", Form::Lines, ""},
+        {"01-01-24  10:00AM       <DIR>          folder.jpg", Form::Lines, ""},
+        {"nofacts", Form::Facts, ""},
+        {"a.jpg", Form::Names, "a.jpg"},
+        {"two words.jpg", Form::Names, "two words.jpg"},
+        {".", Form::Names, ""},
+        {"..", Form::Names, ""},
+        // Names of files in other folders.
+        {"../a.jpg", Form::Names, ""},
+        {"/etc/b.jpg", Form::Names, ""},
+        {"x/y/a.jpg", Form::Names, ""},
+        {"image/", Form::Names, ""},
+        {"-rw-r--r--   1 owner    group        2000 Jan 01 10:00 ../a.jpg", Form::Lines, ""},
+        {"01-01-24  10:00AM                 2000 x/y/a.jpg", Form::Lines, ""},
+        {"type=file;size=2000; /etc/b.jpg", Form::Facts, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CFtpConnection::GetListedName(c.line, c.machine), c.name) << c.line;
+        EXPECT_EQ(CFtpConnection::GetListedName(c.line, c.form), c.name) << c.line;
 }
 
 TEST(FtpConnectionFailures, NoServerOrASilentOneThrows)

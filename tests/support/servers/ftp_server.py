@@ -5,13 +5,15 @@ folders that may be locked against entering or writing.
 
 usage: ftp_server.py PORT ROOT USER PASSWORD LOG [--no-enter DIR]... [--no-write DIR]...
                      [--cut-short NAME]... [--refuse COMMAND]... [--die-on NAME] [--log-lag MS]
+                     [--list-also NAME]...
 DIR is relative to ROOT. A stored file called NAME keeps only its first bytes
 and its upload ends with 451, as when the server's disk is full. A refused
 COMMAND (NLST, MLSD, LIST...) is answered 502. --die-on ends the server at
 once when the upload of NAME starts, as a server that is killed. The log
 also gets one line per listing: "NLST <folder>", "MLSD <folder>" or
 "LIST <folder>". --log-lag makes each log line come MS milliseconds late, as
-on a loaded machine."""
+on a loaded machine. Every NLST answer also names each --list-also NAME, as a
+server that lists files of other folders ("../a.jpg", "x/a.jpg")."""
 import os
 import sys
 import time
@@ -31,11 +33,15 @@ def main():
     cut_short = set()
     refused = set()
     die_on = set()
+    list_also = []
     lag = 0.0
     while rest:
         flag, folder = rest[0], os.path.join(root, rest[1])
-        if flag == "--log-lag":
-            lag = float(rest[1]) / 1000
+        if flag in ("--log-lag", "--list-also"):
+            if flag == "--log-lag":
+                lag = float(rest[1]) / 1000
+            else:
+                list_also.append(rest[1])
             rest = rest[2:]
             continue
         if flag in ("--cut-short", "--refuse", "--die-on"):
@@ -62,6 +68,11 @@ def main():
             if cmd == "STOR" and os.path.basename(arg) in die_on:
                 os._exit(1)
             FTPHandler.pre_process_command(self, line, cmd, arg)
+
+        def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+            if cmd == "NLST" and list_also:
+                data += "".join(name + "\r\n" for name in list_also).encode("utf8")
+            FTPHandler.push_dtp_data(self, data, isproducer, file, cmd)
 
     class TestDTP(DTPHandler):
         def handle_read(self):
