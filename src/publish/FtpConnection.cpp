@@ -2,6 +2,7 @@
 
 #include "base/CancelFlag.h"
 #include "base/PercentEncoding.h"
+#include "base/WholeFile.h"
 
 #include <curl/curl.h>
 
@@ -39,13 +40,22 @@ bool IsValidServer(const std::string& server)
     return true;
 }
 
+// A folder's listing, read up to its cap.
+struct Listing {
+    std::string text;
+    std::size_t cap = 0;
+    bool overflowed = false;
+};
+
 size_t CollectText(char* data, size_t size, size_t count, void* user)
 {
-    auto* text = static_cast<std::string*>(user);
+    auto* listing = static_cast<Listing*>(user);
     const size_t bytes = size * count;
-    if (text->size() + bytes > (16u << 20))
-        return 0;
-    text->append(data, bytes);
+    if (bytes > listing->cap - listing->text.size()) {
+        listing->overflowed = true;
+        return 0; // libcurl ends the transfer
+    }
+    listing->text.append(data, bytes);
     return bytes;
 }
 
@@ -99,7 +109,7 @@ bool IsStaleNote(const std::string& text)
 struct CFtpConnection::Handle {
     CURL* curl = nullptr;
     char error[CURL_ERROR_SIZE] = {};
-    std::string listing;
+    Listing listing;
     std::string reply; // the last refusing reply of the server
     curl_slist* commands = nullptr;
     ~Handle()
@@ -139,7 +149,7 @@ void CFtpConnection::Prepare(const std::string& url)
     curl_slist_free_all(m_handle->commands);
     m_handle->commands = nullptr;
     m_handle->error[0] = '\0';
-    m_handle->listing.clear();
+    m_handle->listing = Listing{"", m_settings.maxListingBytes, false};
     m_handle->reply.clear();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -194,6 +204,10 @@ bool CFtpConnection::Perform()
         return true;
     if (IsRefusal(code))
         return false;
+    if (code == CURLE_WRITE_ERROR && m_handle->listing.overflowed)
+        throw CFtpException(DescribeFailure(code), "The server's listing of the folder is larger than " +
+                                                       FormatByteLimit(m_settings.maxListingBytes) +
+                                                       ", the most this program reads.");
     throw CFtpException(DescribeFailure(code));
 }
 
@@ -333,7 +347,7 @@ bool CFtpConnection::List(const std::string& command, std::set<std::string>& nam
                              : command == "MLSD" ? ListingForm::Facts
                                                  : ListingForm::Lines;
     names.clear();
-    std::stringstream lines(m_handle->listing);
+    std::stringstream lines(m_handle->listing.text);
     std::string line;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r')

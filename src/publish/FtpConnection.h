@@ -2,20 +2,30 @@
 
 #include "publish/TransferLimits.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class CancelFlag;
 
 // A failed FTP connection (no answer, login refused, connection lost); the
-// message is the error text shown to the user.
+// message is the error text shown to the user, the cause (when known) a line
+// that says what lies behind it.
 class CFtpException : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CFtpException(const std::string& text, std::string cause = "")
+        : std::runtime_error(text), m_cause(std::move(cause))
+    {
+    }
+    const std::string& Cause() const { return m_cause; }
+
+private:
+    std::string m_cause;
 };
 
 // One FTP connection over libcurl with just what publishing needs. The
@@ -25,13 +35,17 @@ public:
 // connection failures throw CFtpException.
 class CFtpConnection {
 public:
+    // The most of a folder's listing that is read.
+    static constexpr std::size_t kMaxListingBytes = std::size_t{16} << 20;
+
     struct Settings {
         std::string server; // host or host:port
         std::string user;   // empty: anonymous
         std::string password;
         bool passive = false; // active mode (PORT/EPRT) unless set
         TransferLimits limits;
-        const CancelFlag* cancel = nullptr; // set: no further command, a store in flight aborted
+        const CancelFlag* cancel = nullptr;             // set: no further command, a store in flight aborted
+        std::size_t maxListingBytes = kMaxListingBytes; // a larger listing fails the run
     };
 
     explicit CFtpConnection(const Settings& settings);

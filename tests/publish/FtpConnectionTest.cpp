@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 FtpTestServer::Options LockedFolders()
@@ -106,6 +108,37 @@ TEST_P(FtpConnectionTest, WrongPasswordThrowsTheErrorText)
         FAIL() << "logged in with a wrong password";
     } catch (const CFtpException& e) {
         EXPECT_NE(std::string(e.what()).find("530"), std::string::npos) << e.what();
+    }
+}
+
+// A listing over the cap fails with libcurl's text for it and, beside it,
+// the cause; one exactly at the cap is read whole.
+TEST_P(FtpConnectionTest, AListingOverItsCapNamesTheCause)
+{
+    // Four names of 14 characters: "name\r\n" is 16 bytes each.
+    const auto folder = server.Root() / "image";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"picture-01.jpg", "picture-02.jpg", "picture-03.jpg", "picture-04.jpg"})
+        std::ofstream(folder / name) << "x";
+    CFtpConnection::Settings settings = Settings();
+    settings.maxListingBytes = 64;
+    CFtpConnection ftp(settings);
+    ftp.Connect();
+    ASSERT_TRUE(ftp.SetCurrentDirectory("image"));
+    std::set<std::string> names;
+    ASSERT_TRUE(ftp.ListNames(names));
+    EXPECT_EQ(names.count("picture-04.jpg"), 1u);
+
+    std::ofstream(folder / "picture-05.jpg") << "x";
+    try {
+        ftp.ListNames(names);
+        FAIL() << "a listing over the cap was read";
+    } catch (const CFtpException& e) {
+        // libcurl's text differs between the modes ("Failure writing output
+        // to destination", "Failed writing received data ..."); neither names the cap.
+        EXPECT_NE(std::string(e.what()).find("writ"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Cause(),
+                  "The server's listing of the folder is larger than 64 bytes, the most this program reads.");
     }
 }
 
