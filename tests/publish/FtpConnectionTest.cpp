@@ -218,3 +218,16 @@ TEST(FtpTestServerLog, AStoreIsLoggedBeforeItsAnswer)
     ASSERT_TRUE(ftp.FindFile("a.jpg"));
     EXPECT_EQ(server.Listings(), std::vector<std::string>{"NLST ."});
 }
+
+// A server whose port another program took in the meantime ends at once;
+// the other program's answers on the port must not pass for its own.
+TEST(TestServerStart, APortHeldByAnotherProgramIsNotTheServers)
+{
+    SilentServer other;
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "root");
+    ChildProcess server({"/usr/bin/python3", ServerScript("ftp_server.py"), std::to_string(other.Port()),
+                         (dir.Path() / "root").string(), "alice", "secret", dir.File("uploads.log").string()},
+                        dir.File("output.log").string());
+    EXPECT_THROW(server.WaitForPort(other.Port()), std::runtime_error);
+}
