@@ -108,9 +108,13 @@ static bool ListensOn(pid_t pid, int port)
     const std::set<std::string> inodes = ListeningSockets(port);
     if (inodes.empty())
         return false;
+    // The program may end while its files are read: every step takes the
+    // error code, none throws.
     std::error_code error;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+    std::filesystem::directory_iterator fd("/proc/" + std::to_string(pid) + "/fd", error);
+    for (; !error && fd != std::filesystem::directory_iterator(); fd.increment(error)) {
+        std::error_code unreadable;
+        const std::string target = std::filesystem::read_symlink(fd->path(), unreadable).string();
         if (target.rfind("socket:[", 0) == 0 && inodes.count(target.substr(8, target.size() - 9)) != 0)
             return true;
     }
