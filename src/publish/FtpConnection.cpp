@@ -40,13 +40,22 @@ bool IsValidServer(const std::string& server)
     return true;
 }
 
+// A folder's listing, read up to its cap.
+struct Listing {
+    std::string text;
+    std::size_t cap = 0;
+    bool overflowed = false;
+};
+
 size_t CollectText(char* data, size_t size, size_t count, void* user)
 {
-    auto* text = static_cast<std::string*>(user);
+    auto* listing = static_cast<Listing*>(user);
     const size_t bytes = size * count;
-    if (text->size() + bytes > (16u << 20))
-        return 0;
-    text->append(data, bytes);
+    if (bytes > listing->cap - listing->text.size()) {
+        listing->overflowed = true;
+        return 0; // libcurl ends the transfer
+    }
+    listing->text.append(data, bytes);
     return bytes;
 }
 
@@ -100,7 +109,7 @@ bool IsStaleNote(const std::string& text)
 struct CFtpConnection::Handle {
     CURL* curl = nullptr;
     char error[CURL_ERROR_SIZE] = {};
-    std::string listing;
+    Listing listing;
     std::string reply; // the last refusing reply of the server
     curl_slist* commands = nullptr;
     ~Handle()
@@ -140,7 +149,7 @@ void CFtpConnection::Prepare(const std::string& url)
     curl_slist_free_all(m_handle->commands);
     m_handle->commands = nullptr;
     m_handle->error[0] = '\0';
-    m_handle->listing.clear();
+    m_handle->listing = Listing{"", m_settings.maxListingBytes, false};
     m_handle->reply.clear();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -195,6 +204,10 @@ bool CFtpConnection::Perform()
         return true;
     if (IsRefusal(code))
         return false;
+    if (code == CURLE_WRITE_ERROR && m_handle->listing.overflowed)
+        throw CFtpException(DescribeFailure(code), "The server's listing of the folder is larger than " +
+                                                       FormatByteLimit(m_settings.maxListingBytes) +
+                                                       ", the most this program reads.");
     throw CFtpException(DescribeFailure(code));
 }
 
@@ -271,42 +284,54 @@ bool CFtpConnection::IsFileType(const std::string& facts)
     return true;
 }
 
-std::string CFtpConnection::GetListedName(const std::string& line, bool machineListing)
+std::string CFtpConnection::GetLongListName(const std::string& line)
 {
-    std::string name;
-    if (machineListing) {
-        // "type=file;size=20;modify=...; name": the facts end at the first blank.
-        const auto blank = line.find(' ');
-        if (blank == std::string::npos)
-            return "";
-        if (!IsFileType(line.substr(0, blank)))
-            return "";
-        name = line.substr(blank + 1);
-    } else {
-        // "-rw-r--r-- 1 owner group 20 Jan 01 10:00 name" (Unix form) or
-        // "01-01-20 10:00AM 20 name" (DOS form): the name is the rest of the
-        // line after the ninth or the fourth field.
-        // Folders ("d..." or "<DIR>") are no pictures, whatever their names.
-        const bool unix = !line.empty() && std::strchr("-dlbcps", line[0]) != nullptr;
-        if (unix && line[0] == 'd')
-            return "";
-        std::size_t at = 0;
-        for (int field = 0; field < (unix ? 8 : 3); ++field) {
-            const std::size_t start = line.find_first_not_of(' ', at);
-            at = start == std::string::npos ? start : line.find(' ', start);
-            if (at == std::string::npos)
-                return "";
-            if (!unix && field == 2 && line.compare(start, at - start, "<DIR>") == 0)
-                return "";
-        }
-        at = line.find_first_not_of(' ', at);
+    // "-rw-r--r-- 1 owner group 20 Jan 01 10:00 name" (Unix form) or
+    // "01-01-20 10:00AM 20 name" (DOS form): the name is the rest of the
+    // line after the eighth or the third field.
+    // Folders ("d..." or "<DIR>") are no pictures, whatever their names.
+    const bool unix = !line.empty() && std::strchr("-dlbcps", line[0]) != nullptr;
+    if (unix && line[0] == 'd')
+        return "";
+    std::size_t at = 0;
+    for (int field = 0; field < (unix ? 8 : 3); ++field) {
+        const std::size_t start = line.find_first_not_of(' ', at);
+        at = start == std::string::npos ? start : line.find(' ', start);
         if (at == std::string::npos)
             return "";
-        name = line.substr(at);
-        if (unix && line[0] == 'l')
-            name = name.substr(0, name.find(" -> "));
+        if (!unix && field == 2 && line.compare(start, at - start, "<DIR>") == 0)
+            return "";
     }
-    return name == "." || name == ".." ? "" : name;
+    at = line.find_first_not_of(' ', at);
+    if (at == std::string::npos)
+        return "";
+    const std::string name = line.substr(at);
+    return unix && line[0] == 'l' ? name.substr(0, name.find(" -> ")) : name;
+}
+
+std::string CFtpConnection::GetListedName(const std::string& line, ListingForm form)
+{
+    std::string name;
+    switch (form) {
+    case ListingForm::Names:
+        name = line;
+        break;
+    case ListingForm::Lines:
+        name = GetLongListName(line);
+        break;
+    case ListingForm::Facts: {
+        // "type=file;size=20;modify=...; name": the facts end at the first blank.
+        const auto blank = line.find(' ');
+        if (blank != std::string::npos && IsFileType(line.substr(0, blank)))
+            name = line.substr(blank + 1);
+        break;
+    }
+    }
+    // "../a.jpg", "/etc/a.jpg" or "x/a.jpg" name a file elsewhere, never one
+    // of the listed folder, so it must not count as a picture already there.
+    if (name == "." || name == ".." || name.find('/') != std::string::npos)
+        return "";
+    return name;
 }
 
 bool CFtpConnection::List(const std::string& command, std::set<std::string>& names)
@@ -318,20 +343,18 @@ bool CFtpConnection::List(const std::string& command, std::set<std::string>& nam
         curl_easy_setopt(m_handle->curl, CURLOPT_CUSTOMREQUEST, command.c_str());
     if (!Perform())
         return false;
+    const ListingForm form = command.empty()     ? ListingForm::Names
+                             : command == "MLSD" ? ListingForm::Facts
+                                                 : ListingForm::Lines;
     names.clear();
-    std::stringstream lines(m_handle->listing);
+    std::stringstream lines(m_handle->listing.text);
     std::string line;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!command.empty())
-            line = GetListedName(line, command == "MLSD");
-        // Some servers list names with the folder in front.
-        const auto slash = line.rfind('/');
-        if (slash != std::string::npos && slash + 1 < line.size())
-            line.erase(0, slash + 1);
-        if (!line.empty())
-            names.insert(line);
+        const std::string name = GetListedName(line, form);
+        if (!name.empty())
+            names.insert(name);
     }
     return true;
 }

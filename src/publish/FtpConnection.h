@@ -2,20 +2,30 @@
 
 #include "publish/TransferLimits.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class CancelFlag;
 
 // A failed FTP connection (no answer, login refused, connection lost); the
-// message is the error text shown to the user.
+// message is the error text shown to the user, the cause (when known) a line
+// that says what lies behind it.
 class CFtpException : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CFtpException(const std::string& text, std::string cause = "")
+        : std::runtime_error(text), m_cause(std::move(cause))
+    {
+    }
+    const std::string& Cause() const { return m_cause; }
+
+private:
+    std::string m_cause;
 };
 
 // One FTP connection over libcurl with just what publishing needs. The
@@ -25,13 +35,17 @@ public:
 // connection failures throw CFtpException.
 class CFtpConnection {
 public:
+    // The most of a folder's listing that is read.
+    static constexpr std::size_t kMaxListingBytes = std::size_t{16} << 20;
+
     struct Settings {
         std::string server; // host or host:port
         std::string user;   // empty: anonymous
         std::string password;
         bool passive = false; // active mode (PORT/EPRT) unless set
         TransferLimits limits;
-        const CancelFlag* cancel = nullptr; // set: no further command, a store in flight aborted
+        const CancelFlag* cancel = nullptr;             // set: no further command, a store in flight aborted
+        std::size_t maxListingBytes = kMaxListingBytes; // a larger listing fails the run
     };
 
     explicit CFtpConnection(const Settings& settings);
@@ -65,9 +79,13 @@ public:
     // A name with a control character (CR, LF, TAB, NUL...) cannot be sent:
     // a line break would end the command early, and the client refuses the rest.
     static bool IsSafeName(const std::string& name);
-    // One line of a LIST or MLSD answer reduced to the entry's name; "" for
-    // lines that name no file (totals, folders, the folder itself, its parent).
-    static std::string GetListedName(const std::string& line, bool machineListing);
+    // How a listing gives its entries: bare names (NLST), "ls -l" or DOS
+    // lines (LIST), or facts and a name (MLSD).
+    enum class ListingForm { Names, Lines, Facts };
+    // One line of a listing reduced to the name of a file in the listed
+    // folder; "" for lines that name none: totals, folders, the folder itself
+    // and its parent, and names with a "/", which lie in some other folder.
+    static std::string GetListedName(const std::string& line, ListingForm form);
     // MLSD facts ("type=file;size=20;") of anything but a folder.
     static bool IsFileType(const std::string& facts);
 
@@ -81,6 +99,8 @@ private:
     std::string DescribeFailure(int code) const;
     // One listing of the current folder: "" for NLST, else the command.
     bool List(const std::string& command, std::set<std::string>& names);
+    // The name of a LIST line; "" for lines that name no file.
+    static std::string GetLongListName(const std::string& line);
 
     Settings m_settings;
     std::unique_ptr<Handle> m_handle;

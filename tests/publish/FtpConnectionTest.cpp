@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 FtpTestServer::Options LockedFolders()
@@ -109,34 +111,81 @@ TEST_P(FtpConnectionTest, WrongPasswordThrowsTheErrorText)
     }
 }
 
+// A listing over the cap fails with libcurl's text for it and, beside it,
+// the cause; one exactly at the cap is read whole.
+TEST_P(FtpConnectionTest, AListingOverItsCapNamesTheCause)
+{
+    // Four names of 14 characters: "name\r\n" is 16 bytes each.
+    const auto folder = server.Root() / "image";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"picture-01.jpg", "picture-02.jpg", "picture-03.jpg", "picture-04.jpg"})
+        std::ofstream(folder / name) << "x";
+    CFtpConnection::Settings settings = Settings();
+    settings.maxListingBytes = 64;
+    CFtpConnection ftp(settings);
+    ftp.Connect();
+    ASSERT_TRUE(ftp.SetCurrentDirectory("image"));
+    std::set<std::string> names;
+    ASSERT_TRUE(ftp.ListNames(names));
+    EXPECT_EQ(names.count("picture-04.jpg"), 1u);
+
+    std::ofstream(folder / "picture-05.jpg") << "x";
+    try {
+        ftp.ListNames(names);
+        FAIL() << "a listing over the cap was read";
+    } catch (const CFtpException& e) {
+        // libcurl's text differs between the modes ("Failure writing output
+        // to destination", "Failed writing received data ..."); neither names the cap.
+        EXPECT_NE(std::string(e.what()).find("writ"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Cause(),
+                  "The server's listing of the folder is larger than 64 bytes, the most this program reads.");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FtpConnectionTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Passive" : "Active"; });
 
-TEST(FtpListing, NamesFromListAndMlsdLines)
+// Every form a server lists a folder in; only the entries of the folder
+// itself count, never a folder, the folder, its parent or a name elsewhere.
+TEST(FtpListing, NamesOfTheListedFolderOnly)
 {
+    using Form = CFtpConnection::ListingForm;
     struct Case {
         const char* line;
-        bool machine;
+        Form form;
         const char* name;
     };
     const Case cases[] = {
-        {"-rw-r--r--   1 owner    group        2000 Jan 01 10:00 a.jpg", false, "a.jpg"},
-        {"-rw-r--r--   1 owner    group        2000 Jan 01  2024 two words.jpg", false, "two words.jpg"},
-        {"lrwxrwxrwx   1 owner    group           5 Jan 01 10:00 link.jpg -> a.jpg", false, "link.jpg"},
-        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 .", false, ""},
-        {"01-01-24  10:00AM                 2000 dos name.jpg", false, "dos name.jpg"},
-        {"total 8", false, ""},
-        {"type=file;size=2000;modify=20240101100000; a b.jpg", true, "a b.jpg"},
-        {"type=cdir;modify=20240101100000; .", true, ""},
-        {"type=pdir;modify=20240101100000; ..", true, ""},
-        {"type=dir;modify=20240101100000; folder.jpg", true, ""},
-        {"Type=Dir;Modify=20240101100000; folder.jpg", true, ""},
-        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 folder.jpg", false, ""},
-        {"01-01-24  10:00AM       <DIR>          folder.jpg", false, ""},
-        {"nofacts", true, ""},
+        {"-rw-r--r--   1 owner    group        2000 Jan 01 10:00 a.jpg", Form::Lines, "a.jpg"},
+        {"-rw-r--r--   1 owner    group        2000 Jan 01  2024 two words.jpg", Form::Lines, "two words.jpg"},
+        {"lrwxrwxrwx   1 owner    group           5 Jan 01 10:00 link.jpg -> a.jpg", Form::Lines, "link.jpg"},
+        {"lrwxrwxrwx   1 owner    group           5 Jan 01 10:00 up.jpg -> ../a.jpg", Form::Lines, "up.jpg"},
+        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 .", Form::Lines, ""},
+        {"01-01-24  10:00AM                 2000 dos name.jpg", Form::Lines, "dos name.jpg"},
+        {"total 8", Form::Lines, ""},
+        {"type=file;size=2000;modify=20240101100000; a b.jpg", Form::Facts, "a b.jpg"},
+        {"type=cdir;modify=20240101100000; .", Form::Facts, ""},
+        {"type=pdir;modify=20240101100000; ..", Form::Facts, ""},
+        {"type=dir;modify=20240101100000; folder.jpg", Form::Facts, ""},
+        {"Type=Dir;Modify=20240101100000; folder.jpg", Form::Facts, ""},
+        {"drwxr-xr-x   2 owner    group        4096 Jan 01 10:00 folder.jpg", Form::Lines, ""},
+        {"01-01-24  10:00AM       <DIR>          folder.jpg", Form::Lines, ""},
+        {"nofacts", Form::Facts, ""},
+        {"a.jpg", Form::Names, "a.jpg"},
+        {"two words.jpg", Form::Names, "two words.jpg"},
+        {".", Form::Names, ""},
+        {"..", Form::Names, ""},
+        // Names of files in other folders.
+        {"../a.jpg", Form::Names, ""},
+        {"/etc/b.jpg", Form::Names, ""},
+        {"x/y/a.jpg", Form::Names, ""},
+        {"image/", Form::Names, ""},
+        {"-rw-r--r--   1 owner    group        2000 Jan 01 10:00 ../a.jpg", Form::Lines, ""},
+        {"01-01-24  10:00AM                 2000 x/y/a.jpg", Form::Lines, ""},
+        {"type=file;size=2000; /etc/b.jpg", Form::Facts, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CFtpConnection::GetListedName(c.line, c.machine), c.name) << c.line;
+        EXPECT_EQ(CFtpConnection::GetListedName(c.line, c.form), c.name) << c.line;
 }
 
 TEST(FtpConnectionFailures, NoServerOrASilentOneThrows)
@@ -152,3 +201,33 @@ TEST(FtpConnectionFailures, NoServerOrASilentOneThrows)
 }
 
 } // namespace
+
+// The test server's log holds a store before the client hears that it
+// arrived, however late the log line comes.
+TEST(FtpTestServerLog, AStoreIsLoggedBeforeItsAnswer)
+{
+    FtpTestServer::Options serverOptions;
+    serverOptions.logLagMs = 200;
+    FtpTestServer server(serverOptions);
+    TempDir local;
+    const auto photo = local.WriteText("a.jpg", "x");
+    CFtpConnection ftp({server.Host(), "alice", "secret", false, {}});
+    ftp.Connect();
+    ASSERT_TRUE(ftp.PutFile(photo.string(), "a.jpg"));
+    EXPECT_EQ(server.Uploads(), std::vector<std::string>{"a.jpg"});
+    ASSERT_TRUE(ftp.FindFile("a.jpg"));
+    EXPECT_EQ(server.Listings(), std::vector<std::string>{"NLST ."});
+}
+
+// A server whose port another program took in the meantime ends at once;
+// the other program's answers on the port must not pass for its own.
+TEST(TestServerStart, APortHeldByAnotherProgramIsNotTheServers)
+{
+    SilentServer other;
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "root");
+    ChildProcess server({"/usr/bin/python3", ServerScript("ftp_server.py"), std::to_string(other.Port()),
+                         (dir.Path() / "root").string(), "alice", "secret", dir.File("uploads.log").string()},
+                        dir.File("output.log").string());
+    EXPECT_THROW(server.WaitForPort(other.Port()), std::runtime_error);
+}

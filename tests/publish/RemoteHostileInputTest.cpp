@@ -106,6 +106,27 @@ TEST_F(RemoteHostileInputTest, AnFtpNameWithATabIsSkippedAndTheRestSent)
     EXPECT_EQ(document.Stamps()[1], 0u);
 }
 
+// A listing that names files of other folders: none of them is in image/,
+// so a picture gone from there goes again.
+TEST_F(RemoteHostileInputTest, FtpListedNamesOfOtherFoldersAreNotPicturesThere)
+{
+    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const std::string& name : names)
+        AddPicture(name);
+    FtpTestServer::Options serverOptions;
+    serverOptions.listAlso = {"../a.jpg", "/etc/b.jpg", "x/y/c.jpg"};
+    FtpTestServer server(serverOptions);
+    const RemoteFields fields{"FTP", server.Host(), "", "alice", "secret"};
+    ASSERT_TRUE(Publish(fields));
+    for (const std::string& name : names)
+        fs::remove(server.Root() / "show" / "image" / name);
+    const std::size_t before = server.Uploads().size();
+    ASSERT_TRUE(Publish(fields));
+    const std::vector<std::string> uploads = server.Uploads();
+    EXPECT_EQ(std::vector<std::string>(uploads.begin() + static_cast<std::ptrdiff_t>(before), uploads.end()),
+              (std::vector<std::string>{"show/show.rp", "show/image/a.jpg", "show/image/b.jpg", "show/image/c.jpg"}));
+}
+
 // A server that dies during an upload: active mode used to show a note of
 // libcurl's ("sa_addr inet_ntop() failed with errno 97") instead of the cause.
 TEST_F(RemoteHostileInputTest, AnFtpFailureShowsItsCauseInEitherMode)

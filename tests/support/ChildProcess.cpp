@@ -3,9 +3,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -15,6 +19,19 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// In the child before exec: the test's own sockets and files (a server it
+// runs itself, a client's connection) must not stay open in the program, or
+// a connection the test closes stays open and a port it holds looks held by
+// the program.
+static void CloseInheritedFiles()
+{
+    if (close_range(3, ~0U, 0) == 0)
+        return;
+    const long limit = sysconf(_SC_OPEN_MAX);
+    for (long fd = 3; fd < (limit > 0 && limit < 65536 ? limit : 65536); ++fd)
+        close(static_cast<int>(fd));
+}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& logFile) : m_logFile(logFile)
 {
@@ -32,6 +49,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
             dup2(fd, 2);
             close(fd);
         }
+        CloseInheritedFiles();
         execv(args[0], args.data());
         _exit(127);
     }
@@ -62,23 +80,52 @@ void ChildProcess::Stop()
     m_pid = -1;
 }
 
-static bool CanConnect(int port)
+// The inodes of the IPv4 sockets that listen on the port, from /proc/net/tcp
+// ("sl local_address rem_address st ... inode", addresses as hex "IP:PORT",
+// state 0A listening).
+static std::set<std::string> ListeningSockets(int port)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return connected;
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, ":%04X", port);
+    std::set<std::string> inodes;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (state == "0A" && local.size() > 5 && local.compare(local.size() - 5, 5, suffix) == 0)
+            inodes.insert(inode);
+    }
+    return inodes;
+}
+
+// Whether the process itself listens on the port: another program that took
+// the port answers there too, and its answers are not the server's.
+static bool ListensOn(pid_t pid, int port)
+{
+    const std::set<std::string> inodes = ListeningSockets(port);
+    if (inodes.empty())
+        return false;
+    // The program may end while its files are read: every step takes the
+    // error code, none throws.
+    std::error_code error;
+    std::filesystem::directory_iterator fd("/proc/" + std::to_string(pid) + "/fd", error);
+    for (; !error && fd != std::filesystem::directory_iterator(); fd.increment(error)) {
+        std::error_code unreadable;
+        const std::string target = std::filesystem::read_symlink(fd->path(), unreadable).string();
+        if (target.rfind("socket:[", 0) == 0 && inodes.count(target.substr(8, target.size() - 9)) != 0)
+            return true;
+    }
+    return false;
 }
 
 void ChildProcess::WaitForPort(int port)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (CanConnect(port))
+        if (ListensOn(m_pid, port))
             return;
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {

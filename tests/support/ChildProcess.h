@@ -15,8 +15,9 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Waits until something accepts TCP connections on 127.0.0.1:port; throws
-    // when the program ended or nothing listened within a few seconds.
+    // Waits until the program itself listens on TCP port of 127.0.0.1 (not
+    // merely something answering there); throws when the program ended or
+    // did not listen within a few seconds.
     void WaitForPort(int port);
     void Stop();
 

@@ -24,6 +24,14 @@ FtpTestServer::FtpTestServer(const Options& options, const std::vector<std::stri
         argv.push_back("--die-on");
         argv.push_back(options.dieOn);
     }
+    if (options.logLagMs > 0) {
+        argv.push_back("--log-lag");
+        argv.push_back(std::to_string(options.logLagMs));
+    }
+    for (const std::string& name : options.listAlso) {
+        argv.push_back("--list-also");
+        argv.push_back(name);
+    }
     for (const std::string& name : cutShort) {
         argv.push_back("--cut-short");
         argv.push_back(name);

@@ -15,10 +15,12 @@ public:
     struct Options {
         std::string user = "alice";
         std::string password = "secret";
-        std::vector<std::string> noEnter; // folders (relative to the root) that cannot be entered
-        std::vector<std::string> noWrite; // folders where storing and creating is refused
-        std::vector<std::string> refuse;  // commands answered 502 ("NLST", "MLSD", ...)
-        std::string dieOn;                // the server ends when the upload of this name starts
+        std::vector<std::string> noEnter;  // folders (relative to the root) that cannot be entered
+        std::vector<std::string> noWrite;  // folders where storing and creating is refused
+        std::vector<std::string> refuse;   // commands answered 502 ("NLST", "MLSD", ...)
+        std::string dieOn;                 // the server ends when the upload of this name starts
+        int logLagMs = 0;                  // each log line written this late
+        std::vector<std::string> listAlso; // names every NLST answer gives besides the folder's own
     };
 
     FtpTestServer() : FtpTestServer(Options{}) {}

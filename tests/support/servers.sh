@@ -2,7 +2,8 @@
 # the test needs, and every server is stopped (SIGTERM) when the shell exits.
 #   sw_start_dav NAME [USER PASSWORD [READONLY_PREFIX]]  -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG
 #   sw_start_ftp NAME [ARGS...]  (ftp_server.py flags: --no-enter DIR, --no-write DIR)
-#                                -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG (one "STOR path" line per upload)
+#                                -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG (one "STOR path" line per upload,
+#                                in the log before the upload is answered)
 #   sw_start_silent NAME         -> ${NAME}_PORT: takes connections, never answers
 #   sw_start_delay NAME TARGET_PORT MS -> ${NAME}_PORT: a proxy to TARGET_PORT that holds
 #                                every chunk MS milliseconds in each direction (a far link)

@@ -28,24 +28,27 @@ bool CFtpTransfer::Run()
     } catch (const CFtpException& error) {
         m_feedback.End();
         ftp.Close();
-        return ShowFtpError(error.what());
+        return ShowFtpError(error);
     }
     m_feedback.End();
     ftp.Close();
     return Finish();
 }
 
-bool CFtpTransfer::ShowFtpError(const std::string& message)
+bool CFtpTransfer::ShowFtpError(const CFtpException& error)
 {
     if (m_run.Cancelled())
         return false;
-    std::string text = message;
+    std::string text = error.what();
     text.erase(text.find_last_not_of(" \t\r\n") + 1);
     if (text.empty())
         text = "Unknown File Transfer Protocol error";
     if (text.size() > 1023)
         text.resize(1023);
-    m_run.prompt.ShowError("FTP Error Message:\n" + Quoted(text));
+    // The client's text may hide what went wrong (a listing over its cap
+    // reads "Failure writing output to destination"): the cause follows it.
+    const std::string& cause = error.Cause();
+    m_run.prompt.ShowError("FTP Error Message:\n" + Quoted(text) + (cause.empty() ? "" : "\n" + cause));
     return false;
 }
 

@@ -24,7 +24,7 @@ private:
     bool EnterProject(CFtpConnection& ftp);
     bool EnterImage(CFtpConnection& ftp);
     void SendPictures(CFtpConnection& ftp);
-    bool ShowFtpError(const std::string& text);
+    bool ShowFtpError(const CFtpException& error);
     bool Finish();
 
     RemoteRun& m_run;
