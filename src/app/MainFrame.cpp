@@ -282,6 +282,11 @@ void CMainFrame::RowsRemoved(int, int)
     ScheduleStateUpdate();
 }
 
+void CMainFrame::RowsMoved(int, int, int)
+{
+    ScheduleStateUpdate();
+}
+
 void CMainFrame::RowChanged(int)
 {
     ScheduleStateUpdate();

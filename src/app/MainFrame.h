@@ -59,6 +59,7 @@ private:
     // The rows changed: the actions, the panes and the title follow.
     void RowsInserted(int first, int last) override;
     void RowsRemoved(int first, int last) override;
+    void RowsMoved(int first, int last, int to) override;
     void RowChanged(int row) override;
     void RowsReset() override;
     void CurrentRowChanged(int row) override;

@@ -126,6 +126,18 @@ void CRecordListModel::RowsRemoved(int, int)
     emit rowsChangeDone();
 }
 
+void CRecordListModel::RowsAboutToBeMoved(int first, int last, int to)
+{
+    emit rowsChanging();
+    beginMoveRows(QModelIndex(), first, last, QModelIndex(), to);
+}
+
+void CRecordListModel::RowsMoved(int, int, int)
+{
+    endMoveRows();
+    emit rowsChangeDone();
+}
+
 void CRecordListModel::RowChanged(int row)
 {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));

@@ -88,6 +88,11 @@ void CSlidewrightDoc::RowsRemoved(int, int)
     OnRowsChanged();
 }
 
+void CSlidewrightDoc::RowsMoved(int, int, int)
+{
+    OnRowsChanged();
+}
+
 void CSlidewrightDoc::RowChanged(int)
 {
     OnRowsChanged();

@@ -109,6 +109,7 @@ private:
     struct Loaded;
     void RowsInserted(int first, int last) override;
     void RowsRemoved(int first, int last) override;
+    void RowsMoved(int first, int last, int to) override;
     void RowChanged(int row) override;
     void RowsReset() override;
     void DocumentModified() override;
