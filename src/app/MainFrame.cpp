@@ -6,7 +6,10 @@
 #include "base/Profile.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
+#include "editor/EditCommands.h"
+#include "editor/EditHistory.h"
 #include "editor/EnablingRules.h"
+#include "editor/FileDrops.h"
 #include "editor/InsertCommands.h"
 #include "editor/SlidewrightView.h"
 #include "pictures/ui/ProfileFileDialog.h"
@@ -50,12 +53,6 @@ QString FromCore(const std::string& text)
     return QString::fromLocal8Bit(text.c_str());
 }
 
-// A document is a dropped file whose name ends in ".rps", in any case.
-bool IsDocumentName(const QString& path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("rps"), Qt::CaseInsensitive) == 0;
-}
-
 QStringList LocalFiles(const QMimeData* data)
 {
     QStringList paths;
@@ -86,9 +83,6 @@ void TriggerIfEnabled(QAction* action)
 
 void ConnectViewCommands(const CCommandTable& table, CSlidewrightView& view)
 {
-    QObject::connect(table.Action(Command::EditDelete), &QAction::triggered, &view, &CSlidewrightView::OnEditDelete);
-    QObject::connect(table.Action(Command::EditDeleteAll), &QAction::triggered, &view,
-                     &CSlidewrightView::OnEditDeleteAll);
     QObject::connect(table.Action(Command::ViewPicture), &QAction::triggered, &view, &CSlidewrightView::OnViewPicture);
     QAction* edit = table.Action(Command::EditRecord);
     QObject::connect(&view, &CSlidewrightView::editRequested, edit, [edit] { TriggerIfEnabled(edit); });
@@ -111,8 +105,15 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
     m_view = new CSlidewrightView(m_document.GetRows(), profile, this);
     setCentralWidget(m_view);
     ConnectViewCommands(*m_commands, *m_view);
-    connect(m_view, &CSlidewrightView::documentDropped, this, &CMainFrame::OpenDroppedDocument);
-    m_insert = std::make_unique<CInsertCommands>(m_document.GetRows(), profile, this);
+    RecordRows& rows = m_document.GetRows();
+    m_history = std::make_unique<EditHistory>(profile, &m_document);
+    connect(m_history.get(), &EditHistory::changed, this, &CMainFrame::ScheduleStateUpdate);
+    m_edit = std::make_unique<EditCommands>(rows, *m_history, *m_commands);
+    ConnectEditCommands(*m_commands, *m_edit);
+    m_drops = std::make_unique<FileDrops>(rows, *m_history, profile);
+    connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
+    connect(m_drops.get(), &FileDrops::documentDropped, this, &CMainFrame::OpenDroppedDocument);
+    m_insert = std::make_unique<CInsertCommands>(rows, *m_history, profile, this);
     ConnectInsertCommands(*m_commands, *m_insert);
     ConnectFileCommands();
     ConnectViewToggles();
@@ -222,6 +223,8 @@ void CMainFrame::UpdateActions()
 {
     EditorState state = ReadEditorState(m_document);
     state.recentFileCount = m_recent.Count();
+    state.canUndo = m_history->CanUndo();
+    state.canRedo = m_history->CanRedo();
     for (const CommandInfo* info = CommandTableBegin(); info != CommandTableEnd(); ++info)
         m_commands->Action(info->id)->setEnabled(IsCommandEnabled(info->id, state));
     m_commands->Action(Command::ViewMainToolbar)->setChecked(Toolbar(FrameToolbar::Main).isVisibleTo(this));
@@ -380,6 +383,7 @@ void CMainFrame::OnFileNew()
     if (!SaveModified())
         return;
     m_document.OnNewDocument();
+    m_history->Clear();
     OnStateChanged();
 }
 
@@ -395,9 +399,10 @@ bool CMainFrame::OpenDocument(const QString& path)
     if (!SaveModified())
         return false;
     const bool opened = m_document.OnOpenDocument(ToCore(path));
-    if (opened)
+    if (opened) {
+        m_history->Clear();
         m_recent.Add(path);
-    else if (!m_document.WasLoadCancelled())
+    } else if (!m_document.WasLoadCancelled())
         ShowError(
             QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
     OnStateChanged();
@@ -448,9 +453,10 @@ bool CMainFrame::DoSave(QString path)
             return false;
     }
     const bool saved = m_document.OnSaveDocument(ToCore(path));
-    if (saved)
+    if (saved) {
+        m_history->MarkSaved();
         m_recent.Add(path);
-    else
+    } else
         ShowError(
             QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
     OnStateChanged();
@@ -585,10 +591,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    if (paths.size() == 1 && IsDocumentName(paths.first()))
-        OpenDroppedDocument(paths.first());
-    else
-        DropOnList(paths, event->position().toPoint());
+    m_drops->Drop(paths, m_view->DropRow(m_view->viewport()->mapFrom(this, event->position().toPoint())));
 }
 
 void CMainFrame::OpenDroppedDocument(const QString& path)
@@ -596,10 +599,4 @@ void CMainFrame::OpenDroppedDocument(const QString& path)
     // Once the drop is over: the save question must not hold the drag source
     // (under X11 it waits for the drop to finish).
     QTimer::singleShot(0, this, [this, path] { OpenDocument(path); });
-}
-
-void CMainFrame::DropOnList(QStringList paths, const QPoint& position)
-{
-    CSlidewrightView::SortFileNames(paths);
-    m_view->InsertPictureFiles(paths, m_view->DropRow(m_view->viewport()->mapFrom(this, position)));
 }

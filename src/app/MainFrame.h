@@ -14,6 +14,9 @@
 class CCommandTable;
 class CFrameStatusBar;
 class CInsertCommands;
+class EditCommands;
+class EditHistory;
+class FileDrops;
 class CPreviewWindow;
 class CSlidewrightView;
 class Profile;
@@ -32,6 +35,7 @@ public:
     CCommandTable& Commands() { return *m_commands; }
     CSlidewrightDoc& Document() { return m_document; }
     CSlidewrightView& View() { return *m_view; }
+    EditHistory& History() { return *m_history; }
     CFrameStatusBar& StatusPanes() { return *m_statusBar; }
     CRecentFileList& RecentFiles() { return m_recent; }
     QToolBar& Toolbar(FrameToolbar which) { return *m_toolbars[int(which)]; }
@@ -100,7 +104,6 @@ private:
     void ToggleToolbar(QToolBar& toolbar);
     // A dropped document opens in the next turn of the event loop.
     void OpenDroppedDocument(const QString& path);
-    void DropOnList(QStringList paths, const QPoint& position);
     void UpdatePanes();
     void UpdateTitle();
     void UpdateRecentFiles();
@@ -111,6 +114,10 @@ private:
     CCommandTable* m_commands;
     CRecentFileList m_recent;
     CSlidewrightView* m_view;
+    // Declared after the document, so they go before it.
+    std::unique_ptr<EditHistory> m_history;
+    std::unique_ptr<EditCommands> m_edit;
+    std::unique_ptr<FileDrops> m_drops;
     std::unique_ptr<CInsertCommands> m_insert;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
@@ -118,6 +125,6 @@ private:
     bool m_updateScheduled = false;
 };
 
-// Connects the list's own commands (Delete, Delete All, View Picture, and
-// Enter or a double click for Edit Record) to the table's actions.
+// Connects the list's own commands (View Picture, and Enter or a double
+// click for Edit Record) to the table's actions.
 void ConnectViewCommands(const CCommandTable& table, CSlidewrightView& view);
