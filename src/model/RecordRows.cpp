@@ -204,7 +204,10 @@ void RecordRows::SetRowDuration(int row, int ms)
 {
     if (!IsRow(row))
         return;
-    SetDurationText(m_rows[static_cast<std::size_t>(row)], ms);
+    RecordRow& target = m_rows[static_cast<std::size_t>(row)];
+    m_durationSum -= target.durationMs;
+    SetDurationText(target, ms);
+    m_durationSum += target.durationMs;
     Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
 }
 
@@ -215,12 +218,21 @@ int RecordRows::GetTotalDuration() const
 
 int RecordRows::GetStartTime(int row) const
 {
+    // From whichever end is nearer: the panes ask for the start of the
+    // current row after every change, and the end mark is often current.
+    const int end = std::clamp(row, 0, GetRowCount());
+    if (end <= GetRowCount() / 2)
+        return ClampToInt(SumDurations(0, end));
+    return ClampToInt(m_durationSum - SumDurations(end, GetRowCount()));
+}
+
+long long RecordRows::SumDurations(int first, int end) const
+{
     // Summed wide: a damaged file's durations must not overflow the sum.
     long long sum = 0;
-    const int end = std::min(row, GetRowCount());
-    for (int i = 0; i < end; ++i)
+    for (int i = first; i < end; ++i)
         sum += m_rows[static_cast<std::size_t>(i)].durationMs;
-    return ClampToInt(sum);
+    return sum;
 }
 
 int RecordRows::InsertPosition(int position) const
@@ -272,6 +284,7 @@ void RecordRows::InsertMadeRows(int at, std::vector<RecordRow> made)
     const int last = at + count - 1;
     Notify([at, last](RecordRowsObserver& o) { o.RowsAboutToBeInserted(at, last); });
     m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    m_durationSum += SumDurations(at, at + count);
     Notify([at, last](RecordRowsObserver& o) { o.RowsInserted(at, last); });
     // The row that was at the insert position moved down and is current.
     ChangeCurrent(at + count);
@@ -316,7 +329,10 @@ void RecordRows::ReplaceRecord(int row, const CRealPixRecord& record)
 {
     if (!IsRecordRow(row))
         return;
-    m_rows[static_cast<std::size_t>(row)] = MakeRow(record);
+    RecordRow& target = m_rows[static_cast<std::size_t>(row)];
+    m_durationSum -= target.durationMs;
+    target = MakeRow(record);
+    m_durationSum += target.durationMs;
     Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
 }
 
@@ -335,6 +351,7 @@ void RecordRows::RemoveRows(int first, int count)
         return;
     const int last = first + count - 1;
     Notify([first, last](RecordRowsObserver& o) { o.RowsAboutToBeRemoved(first, last); });
+    m_durationSum -= SumDurations(first, first + count);
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + count);
     Notify([first, last](RecordRowsObserver& o) { o.RowsRemoved(first, last); });
     // The row that moved into first is current, even when the index stayed.
@@ -422,6 +439,7 @@ void RecordRows::ShowRecords(const std::vector<CRealPixRecord>& records)
             m_rows.insert(m_rows.end() - 1, MakeRow(record));
         }
     }
+    m_durationSum = SumDurations(0, GetRowCount());
     m_current = -1; // every row is new, so row 0 is reported as current whatever it was
     Notify([](RecordRowsObserver& o) { o.RowsReset(); });
     ChangeCurrent(0);
@@ -439,6 +457,7 @@ void RecordRows::ResetToEndMark()
     m_rows.clear();
     m_current = -1;
     m_rows.push_back(EndMarkRow());
+    m_durationSum = 0;
     Notify([](RecordRowsObserver& o) { o.RowsReset(); });
     ChangeCurrent(0);
 }

@@ -135,6 +135,8 @@ private:
     void ReadRecord(int row, TimeValue never, CRealPixRecord& record) const;
     // Clips first and count to the record rows; false when none is left.
     bool ClipToRecords(int& first, int& count) const;
+    // Durations of the rows first..end-1, summed wide.
+    long long SumDurations(int first, int end) const;
     // Inserts rows made from records at a valid position, announced once.
     void InsertMadeRows(int at, std::vector<RecordRow> made);
     void ResetToEndMark();
@@ -142,6 +144,9 @@ private:
     template <typename Call> void Notify(Call call);
 
     std::vector<RecordRow> m_rows;
+    // Of every row, kept with each change so a start time sums only the
+    // rows on the nearer side.
+    long long m_durationSum = 0;
     int m_current = -1;
     std::vector<RecordRowsObserver*> m_observers;
 };

@@ -141,8 +141,8 @@ class TestUndo : public QObject {
         picture.stamp = kAugust;
         CRealPixRecord black = MakeRecord(K::FirstPaletteColor, 2000);
         black.value = 0;
-        WriteDocument(m_path, {picture, black, MakeRecord(K::FadeIn, 3000, "http://a/"),
-                               MakeRecord(K::WipeLeft, 4000), MakeRecord(K::Animate, 5000)});
+        WriteDocument(m_path, {picture, black, MakeRecord(K::FadeIn, 3000, "http://a/"), MakeRecord(K::WipeLeft, 4000),
+                               MakeRecord(K::Animate, 5000)});
         QVERIFY(frame.OpenDocument(QString::fromStdString(m_path)));
         QVERIFY(!frame.Document().IsModified());
     }

@@ -527,6 +527,12 @@ TEST(RecordRows, RecordOperationsAnnounceOneChangeAndKeepTheEndMarkLast)
         EXPECT_EQ(seconds, c.durations) << c.what;
         EXPECT_EQ(log.events, c.events) << c.what;
         EXPECT_EQ(rows.GetRowKind(rows.GetRowCount() - 1), RecordKind::EndMark) << c.what;
+        // Start times are kept from both ends: each must be the sum above its row.
+        int start = 0;
+        for (int i = 0; i < rows.GetRowCount(); ++i) {
+            EXPECT_EQ(rows.GetStartTime(i), start) << c.what << " row " << i;
+            start += rows.GetRowDuration(i);
+        }
         rows.RemoveObserver(&log);
     }
 }
