@@ -7,7 +7,6 @@
 #include "model/SlidewrightDoc.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <memory>
 
@@ -16,16 +15,21 @@ class CFrameStatusBar;
 class CInsertCommands;
 class EditCommands;
 class EditHistory;
+class FileCommands;
 class FileDrops;
 class CPreviewWindow;
+class PlaybackCommands;
+class WindowLayout;
 class CSlidewrightView;
 class Profile;
 class QToolBar;
 
 // The editor's one window: the menus, the three toolbars and the status bar
-// around the record list. It owns the document and runs the File commands;
-// every command is an action of its command table, enabled only by
-// UpdateActions.
+// around the record list. It owns the document and its edit history, makes
+// the command classes (file, edit, insert, playback, drops) and connects
+// them to the actions of its command table, and shows the state: every
+// action is enabled only by UpdateActions, the panes and the title follow
+// the rows.
 class CMainFrame : public QMainWindow, private RecordRowsObserver {
     Q_OBJECT
 public:
@@ -76,30 +80,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void CreateBars();
-    void ConnectFileCommands();
-    void ConnectViewToggles();
-    void RestoreLayout();
-    void SaveLayout();
-
-    void OnFileNew();
-    void OnFileOpen();
-    bool OnFileSave();
-    bool OnFileSaveAs();
-    void OnRecentFile(int index);
-    void OnAbout();
-    void OnViewScript();
-    void OnViewPreview();
-    void OnPlay();
-    // The one preview window, made on first use and shown in front.
-    CPreviewWindow& ShowPreviewWindow();
-    // The save question for a modified document; false for Cancel (or a
-    // failed save).
-    bool SaveModified();
-    // Saves under path, or under a name the user chooses when it is empty.
-    bool DoSave(QString path);
-    QString AskDocumentName(bool open);
-    bool ConfirmReplace(const QString& path, const QString& current);
-    void ShowError(const QString& text);
+    void CreateCommands();
+    void ConnectWindowCommands();
 
     void ToggleToolbar(QToolBar& toolbar);
     // A dropped document opens in the next turn of the event loop.
@@ -119,9 +101,11 @@ private:
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<FileDrops> m_drops;
     std::unique_ptr<CInsertCommands> m_insert;
+    std::unique_ptr<FileCommands> m_file;
+    std::unique_ptr<PlaybackCommands> m_playback;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
-    QPointer<CPreviewWindow> m_preview;
+    std::unique_ptr<WindowLayout> m_layout;
     bool m_updateScheduled = false;
 };
 
