@@ -29,8 +29,8 @@ QString FromCore(const std::string& text)
 
 } // namespace
 
-FileCommands::FileCommands(CSlidewrightDoc& document, EditHistory& history, CRecentFileList& recent,
-                           Profile& profile, QWidget* dialogParent)
+FileCommands::FileCommands(CSlidewrightDoc& document, EditHistory& history, CRecentFileList& recent, Profile& profile,
+                           QWidget* dialogParent)
     : m_document(document), m_history(history), m_recent(recent), m_profile(profile), m_dialogParent(dialogParent)
 {
 }
@@ -162,7 +162,9 @@ void FileCommands::ShowError(const QString& text)
 
 void ConnectFileCommands(const CCommandTable& table, FileCommands& commands)
 {
-    auto on = [&](int id, auto handler) { QObject::connect(table.Action(id), &QAction::triggered, &commands, handler); };
+    auto on = [&](int id, auto handler) {
+        QObject::connect(table.Action(id), &QAction::triggered, &commands, handler);
+    };
     on(Command::FileNew, [&commands] { commands.New(); });
     on(Command::FileOpen, [&commands] { commands.Open(); });
     on(Command::FileSave, [&commands] { commands.Save(); });

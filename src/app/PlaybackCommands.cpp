@@ -95,9 +95,6 @@ void PlaybackCommands::Preview()
     preview.PlayFrom(rows.GetStartTime(std::max(rows.GetCurrentRow(), 0)));
 }
 
-// Where the desktop has no player for .ram files, our own player shows the
-// local script the metafile names, or the rows as they are when it names a
-// server's script.
 void PlaybackCommands::Play()
 {
     const std::string metafile = GetMetafilePath(m_document.GetPublishedScript(), m_document.GetPathName());
@@ -106,8 +103,8 @@ void PlaybackCommands::Play()
     CDesktopLauncher launcher;
     if (launcher.HasAssociatedProgram(metafile) && ::Play(metafile, launcher))
         return;
-    const QString script = FromCore(ReadMetafileLocalScript(metafile));
-    if (script.isEmpty() || !QFileInfo(script).isFile())
+    const QString script = FromCore(GetOwnPlayerScript(metafile));
+    if (script.isEmpty())
         return Preview();
     QString error;
     CPreviewWindow& preview = ShowPreviewWindow();

@@ -218,13 +218,12 @@ void CInsertCommands::EditFade(int row)
 void CInsertCommands::EditWipe(int row)
 {
     const int kind = m_rows.GetRowKind(row);
-    const bool push = kind >= RecordKind::PushRight;
-    const int direction = kind - (push ? RecordKind::PushRight : RecordKind::WipeRight);
-    WipeDialog dialog(direction, push, m_rows.GetRowDuration(row), FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
+    WipeDialog dialog(GetWipeDirection(kind), IsPushKind(kind), m_rows.GetRowDuration(row),
+                      FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
     CRealPixRecord record = m_rows.GetRecord(row);
-    record.kind = WipeDialog::WipeKind(dialog.Direction(), dialog.Push());
+    record.kind = MakeWipeKind(dialog.Direction(), dialog.Push());
     record.duration = dialog.Duration();
     record.text = ToLocal(dialog.Link());
     Replace(row, record);

@@ -109,6 +109,14 @@ void CSlidewrightDoc::DocumentModified()
         m_modified = true;
 }
 
+void CSlidewrightDoc::SetPlayer(const PlayerSettings& player)
+{
+    if (player == m_player)
+        return;
+    m_player = player;
+    m_modified = true;
+}
+
 void CSlidewrightDoc::SetReserved(const std::string& first, const std::string& second)
 {
     m_reserved1 = first;

@@ -70,8 +70,9 @@ public:
     // document is modified.
     void SetRecords(std::vector<CRealPixRecord> records);
 
-    PlayerSettings& GetPlayer() { return m_player; }
     const PlayerSettings& GetPlayer() const { return m_player; }
+    // Marks the document modified when the settings differ from its own.
+    void SetPlayer(const PlayerSettings& player);
 
     const std::string& GetPublishedScript() const { return m_publishedScript; }
     void SetPublishedScript(const std::string& path) { m_publishedScript = path; }

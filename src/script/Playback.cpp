@@ -3,6 +3,7 @@
 #include "base/SaveFile.h"
 #include "base/WholeFile.h"
 #include "script/FileLauncher.h"
+#include "script/Metafile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,15 @@ bool CanPlay(const std::string& metafilePath)
 bool Play(const std::string& metafilePath, FileLauncher& launcher)
 {
     return CanPlay(metafilePath) && launcher.OpenWithAssociatedProgram(metafilePath);
+}
+
+std::string GetOwnPlayerScript(const std::string& metafilePath)
+{
+    std::string script = ReadMetafileLocalScript(metafilePath);
+    std::error_code error;
+    if (script.empty() || !std::filesystem::is_regular_file(script, error))
+        return {};
+    return script;
 }
 
 bool CanViewScript(const std::string& publishedScript)

@@ -9,6 +9,11 @@ class FileLauncher;
 bool CanPlay(const std::string& metafilePath);
 // Opens the metafile with its player when it exists; false when nothing was opened.
 bool Play(const std::string& metafilePath, FileLauncher& launcher);
+// What our own player shows for Play where the desktop's player for .ram
+// files is missing or does not start: the local script the metafile names
+// when that file is there; empty when it names none (a server's script) or
+// the file is gone, and then the rows are shown as they are.
+std::string GetOwnPlayerScript(const std::string& metafilePath);
 
 // View Script: enabled when the published script exists.
 bool CanViewScript(const std::string& publishedScript);

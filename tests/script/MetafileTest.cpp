@@ -143,3 +143,30 @@ TEST(Metafile, ReadsTheLocalScriptOfASavedMetafile)
     dir.WriteText("big.ram", std::string(100 * 1024, '#'));
     EXPECT_EQ(ReadMetafileLocalScript(dir.File("big.ram").string()), "");
 }
+
+// Without the desktop's player, Play shows the local script the metafile
+// names only while that file is there; otherwise the rows.
+TEST(Playback, OwnPlayerShowsTheNamedLocalScriptWhenItIsThere)
+{
+    TempDir dir;
+    const std::string script = dir.WriteText("demo.rp", "<imfl/>").string();
+    std::filesystem::create_directories(dir.File("folder.rp"));
+    struct Case {
+        const char* what;
+        std::string named; // the script the metafile names
+        PublishMode mode;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"local script", script, PublishMode::Local, script},
+        {"missing script", dir.File("gone.rp").string(), PublishMode::Local, ""},
+        {"a folder", dir.File("folder.rp").string(), PublishMode::Local, ""},
+        {"server script", "http://server/show/demo.rp", PublishMode::Remote, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string metafile = dir.File("show.ram").string();
+        ASSERT_TRUE(SaveMetafile(metafile, "/w/show.rps", c.named, c.mode)) << c.what;
+        EXPECT_EQ(GetOwnPlayerScript(metafile), c.shown) << c.what;
+    }
+    EXPECT_EQ(GetOwnPlayerScript(dir.File("none.ram").string()), "");
+}
