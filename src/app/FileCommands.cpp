@@ -1,6 +1,7 @@
 #include "app/FileCommands.h"
 
 #include "app/RecentFileList.h"
+#include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
@@ -16,16 +17,6 @@
 namespace {
 
 const QString kDocumentFilter = QStringLiteral("RealPix Source Documents (*.rps);;All files (*)");
-
-std::string ToCore(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-QString FromCore(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
 
 } // namespace
 
@@ -55,13 +46,13 @@ bool FileCommands::OpenDocument(const QString& path)
 {
     if (!SaveModified())
         return false;
-    const bool opened = m_document.OnOpenDocument(ToCore(path));
+    const bool opened = m_document.OnOpenDocument(ToCoreText(path));
     if (opened) {
         m_history.Clear();
         m_recent.Add(path);
     } else if (!m_document.WasLoadCancelled()) {
         ShowError(
-            QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
+            QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
     }
     emit documentChanged();
     return opened;
@@ -79,7 +70,7 @@ void FileCommands::OpenRecent(int index)
 
 bool FileCommands::Save()
 {
-    return DoSave(FromCore(m_document.GetPathName()));
+    return DoSave(FromCoreText(m_document.GetPathName()));
 }
 
 bool FileCommands::SaveAs()
@@ -91,7 +82,7 @@ bool FileCommands::SaveModified()
 {
     if (!m_document.IsModified())
         return true;
-    const QString text = QStringLiteral("Save changes to %1?").arg(FromCore(m_document.GetTitle()));
+    const QString text = QStringLiteral("Save changes to %1?").arg(FromCoreText(m_document.GetTitle()));
     switch (UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text,
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
     case QMessageBox::Yes:
@@ -110,13 +101,13 @@ bool FileCommands::DoSave(QString path)
         if (path.isEmpty())
             return false;
     }
-    const bool saved = m_document.OnSaveDocument(ToCore(path));
+    const bool saved = m_document.OnSaveDocument(ToCoreText(path));
     if (saved) {
         m_history.MarkSaved();
         m_recent.Add(path);
     } else {
         ShowError(
-            QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCore(m_document.GetLastError())));
+            QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
     }
     emit documentChanged();
     return saved;
@@ -124,7 +115,7 @@ bool FileCommands::DoSave(QString path)
 
 QString FileCommands::AskDocumentName(bool open)
 {
-    const QString current = FromCore(m_document.GetPathName());
+    const QString current = FromCoreText(m_document.GetPathName());
     for (;;) {
         CProfileFileDialog dialog(m_profile, open, QStringLiteral("rps"), open ? QString() : current, kDocumentFilter,
                                   m_dialogParent);

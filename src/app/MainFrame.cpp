@@ -5,6 +5,7 @@
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
 #include "app/WindowLayout.h"
+#include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditCommands.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr int kHandOverRetryMs = 250;
 
-QString FromCore(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
-
 QStringList LocalFiles(const QMimeData* data)
 {
     QStringList paths;
@@ -51,7 +47,6 @@ void TriggerIfEnabled(QAction* action)
 
 void ConnectViewCommands(const CCommandTable& table, CSlidewrightView& view)
 {
-    QObject::connect(table.Action(Command::ViewPicture), &QAction::triggered, &view, &CSlidewrightView::OnViewPicture);
     QAction* edit = table.Action(Command::EditRecord);
     QObject::connect(&view, &CSlidewrightView::editRequested, edit, [edit] { TriggerIfEnabled(edit); });
 }
@@ -264,7 +259,7 @@ void CMainFrame::UpdatePanes()
 
 void CMainFrame::UpdateTitle()
 {
-    setWindowTitle(FromCore(m_document.GetTitle()) + QStringLiteral("[*] - Slidewright"));
+    setWindowTitle(FromCoreText(m_document.GetTitle()) + QStringLiteral("[*] - Slidewright"));
     setWindowModified(m_document.IsModified());
 }
 

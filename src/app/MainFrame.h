@@ -109,6 +109,5 @@ private:
     bool m_updateScheduled = false;
 };
 
-// Connects the list's own commands (View Picture, and Enter or a double
-// click for Edit Record) to the table's actions.
+// Connects Enter or a double click on the list to Edit Record.
 void ConnectViewCommands(const CCommandTable& table, CSlidewrightView& view);

@@ -1,6 +1,7 @@
 #include "app/PlaybackCommands.h"
 
 #include "app/DesktopLauncher.h"
+#include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "model/SlidewrightDoc.h"
@@ -20,11 +21,6 @@
 #include <sstream>
 
 namespace {
-
-QString FromCore(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
 
 // The script publishing locally would write now, from the rows as they are.
 QByteArray CurrentScript(const CSlidewrightDoc& document, const Profile& profile)
@@ -54,6 +50,12 @@ CPreviewWindow* PlaybackCommands::PreviewWindow() const
     return m_preview;
 }
 
+void PlaybackCommands::ViewPicture()
+{
+    CDesktopLauncher launcher;
+    ::ViewPicture(m_document.GetRows(), launcher);
+}
+
 void PlaybackCommands::ViewScript()
 {
     CDesktopLauncher launcher;
@@ -67,7 +69,7 @@ CPreviewWindow& PlaybackCommands::ShowPreviewWindow()
         m_preview->setWindowFlag(Qt::Window);
         m_preview->setAttribute(Qt::WA_DeleteOnClose);
     }
-    m_preview->setWindowTitle(QStringLiteral("Preview - ") + FromCore(m_document.GetTitle()));
+    m_preview->setWindowTitle(QStringLiteral("Preview - ") + FromCoreText(m_document.GetTitle()));
     m_preview->show();
     m_preview->raise();
     return *m_preview;
@@ -81,7 +83,7 @@ void PlaybackCommands::ShowError(const QString& error)
 
 void PlaybackCommands::Preview()
 {
-    const QString path = FromCore(m_document.GetPathName());
+    const QString path = FromCoreText(m_document.GetPathName());
     const QString folder = path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
     QString error;
     const QByteArray script = CurrentScript(m_document, m_profile);
@@ -103,7 +105,7 @@ void PlaybackCommands::Play()
     CDesktopLauncher launcher;
     if (launcher.HasAssociatedProgram(metafile) && ::Play(metafile, launcher))
         return;
-    const QString script = FromCore(GetOwnPlayerScript(metafile));
+    const QString script = FromCoreText(GetOwnPlayerScript(metafile));
     if (script.isEmpty())
         return Preview();
     QString error;
@@ -119,6 +121,7 @@ void PlaybackCommands::Play()
 void ConnectPlaybackCommands(const CCommandTable& table, PlaybackCommands& commands)
 {
     const std::pair<int, void (PlaybackCommands::*)()> handlers[] = {
+        {Command::ViewPicture, &PlaybackCommands::ViewPicture},
         {Command::ViewScript, &PlaybackCommands::ViewScript},
         {Command::ViewPreview, &PlaybackCommands::Preview},
         {Command::Play, &PlaybackCommands::Play},

@@ -9,7 +9,8 @@ class CSlidewrightDoc;
 class Profile;
 class QWidget;
 
-// View Script, Preview and Play. Preview plays the rows as they are in our
+// View Picture, View Script, Preview and Play: each opens a file with the
+// desktop's program for it (through FileLauncher) or shows it in our player. Preview plays the rows as they are in our
 // own player, from the current record's start; Play opens the last
 // publication's metafile with the desktop's player for .ram files, or,
 // where there is none, shows it in our own.
@@ -20,6 +21,7 @@ public:
     PlaybackCommands(const CSlidewrightDoc& document, const Profile& profile, QWidget* window);
     ~PlaybackCommands() override;
 
+    void ViewPicture();
     void ViewScript();
     void Preview();
     void Play();

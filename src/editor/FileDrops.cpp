@@ -1,5 +1,6 @@
 #include "editor/FileDrops.h"
 
+#include "base/ui/CoreText.h"
 #include "editor/EditHistory.h"
 #include "editor/InsertRecordsCommand.h"
 #include "model/RecordKind.h"
@@ -44,7 +45,7 @@ void FileDrops::Drop(QStringList paths, int row)
     SortFileNames(paths);
     std::vector<std::string> names;
     for (const QString& path : paths)
-        names.push_back(path.toLocal8Bit().toStdString());
+        names.push_back(ToCoreText(path));
     // Read on each drop, so a change in the Durations dialog applies to the next one.
     const int duration = GetDefaultDuration(LoadDurationSettings(m_profile), RecordKind::JpegPicture);
     std::vector<CRealPixRecord> records = MakePictureRecords(names, duration);

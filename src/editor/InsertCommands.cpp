@@ -1,6 +1,7 @@
 #include "editor/InsertCommands.h"
 
 #include "base/Profile.h"
+#include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/AnimateDialog.h"
 #include "editor/ColorPicker.h"
@@ -30,16 +31,6 @@ constexpr const char* kLastColorKey = "Color";
 constexpr const char* kPickerKey = "Color";
 constexpr const char* kPicturePurpose = "InsertPict";
 constexpr const char* kUnknownTypeMessage = "Sorry, Slidewright cannot\nhandle the current file type.";
-
-QString FromLocal(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
-
-std::string ToLocal(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
 
 // The palette colour commands and the kind each inserts.
 constexpr std::pair<int, int> kColorCommands[] = {
@@ -102,7 +93,7 @@ void CInsertCommands::InsertPicture()
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     dialog.SaveFolderSettings(kPicturePurpose);
-    const std::string path = ToLocal(dialog.GetPathName());
+    const std::string path = ToCoreText(dialog.GetPathName());
     const int kind = PictureKindOf(path);
     if (kind == 0) {
         UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical, kUnknownTypeMessage, QMessageBox::Ok);
@@ -187,11 +178,11 @@ void CInsertCommands::EditColor(int row)
 
 void CInsertCommands::EditPicture(int row)
 {
-    PictureRecordDialog dialog(FromLocal(m_rows.GetRowReference(row)), m_rows.GetRowDuration(row), m_profile,
+    PictureRecordDialog dialog(FromCoreText(m_rows.GetRowReference(row)), m_rows.GetRowDuration(row), m_profile,
                                m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
-    const std::string source = ToLocal(dialog.Source());
+    const std::string source = ToCoreText(dialog.Source());
     // The file is tested again: it may have changed while the dialog was open.
     // The stamp stays: it is the record's, not the file's.
     CRealPixRecord record = m_rows.GetRecord(row);
@@ -205,13 +196,13 @@ void CInsertCommands::EditPicture(int row)
 void CInsertCommands::EditFade(int row)
 {
     FadeDialog dialog(m_rows.GetRowKind(row) - RecordKind::FadeIn, m_rows.GetRowDuration(row),
-                      FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
+                      FromCoreText(m_rows.GetRowLink(row)), m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
     CRealPixRecord record = m_rows.GetRecord(row);
     record.kind = RecordKind::FadeIn + dialog.Variant();
     record.duration = dialog.Duration();
-    record.text = ToLocal(dialog.Link());
+    record.text = ToCoreText(dialog.Link());
     Replace(row, record);
 }
 
@@ -219,13 +210,13 @@ void CInsertCommands::EditWipe(int row)
 {
     const int kind = m_rows.GetRowKind(row);
     WipeDialog dialog(GetWipeDirection(kind), IsPushKind(kind), m_rows.GetRowDuration(row),
-                      FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
+                      FromCoreText(m_rows.GetRowLink(row)), m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
     CRealPixRecord record = m_rows.GetRecord(row);
     record.kind = MakeWipeKind(dialog.Direction(), dialog.Push());
     record.duration = dialog.Duration();
-    record.text = ToLocal(dialog.Link());
+    record.text = ToCoreText(dialog.Link());
     Replace(row, record);
 }
 

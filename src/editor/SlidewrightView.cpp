@@ -5,7 +5,6 @@
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -200,14 +199,4 @@ int CSlidewrightView::DropRow(const QPoint& pos) const
 {
     const QModelIndex index = indexAt(pos);
     return index.isValid() ? index.row() : m_rows.GetRowCount() - 1;
-}
-
-void CSlidewrightView::OnViewPicture()
-{
-    const int row = m_rows.GetCurrentRow();
-    if (!IsPictureKind(m_rows.GetRowKind(row)))
-        return;
-    const QString path = QString::fromLocal8Bit(m_rows.GetRowReference(row).c_str());
-    if (QFileInfo(path).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -11,8 +11,7 @@ class RecordRows;
 // The record list: one row per record and the end mark, in four columns
 // whose widths are kept in the profile ("Editor"). Its selection is the
 // rows' current row, both ways. Files dropped on it are handed on with the
-// row under the drop point; it enables nothing itself (the main window's
-// rules do). A table view, not a tree:
+// row under the drop point; it runs and enables no command itself. A table view, not a tree:
 // it lays out an inserted row without walking every other row.
 class CSlidewrightView : public QTableView {
     Q_OBJECT
@@ -34,10 +33,6 @@ signals:
     void editRequested();
     // Local files were dropped on row (see DropRow).
     void filesDropped(QStringList paths, int row);
-
-public slots:
-    // View Picture: opens the current picture row's file with its program.
-    void OnViewPicture();
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

@@ -2,6 +2,8 @@
 
 #include "base/SaveFile.h"
 #include "base/WholeFile.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
 #include "script/FileLauncher.h"
 #include "script/Metafile.h"
 
@@ -32,6 +34,16 @@ bool CanPlay(const std::string& metafilePath)
 bool Play(const std::string& metafilePath, FileLauncher& launcher)
 {
     return CanPlay(metafilePath) && launcher.OpenWithAssociatedProgram(metafilePath);
+}
+
+bool ViewPicture(const RecordRows& rows, FileLauncher& launcher)
+{
+    const int row = rows.GetCurrentRow();
+    if (!IsPictureKind(rows.GetRowKind(row)))
+        return false;
+    const std::string path = rows.GetRowReference(row);
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && launcher.OpenWithAssociatedProgram(path);
 }
 
 std::string GetOwnPlayerScript(const std::string& metafilePath)

@@ -11,7 +11,6 @@
 #include "support/RecordingPrompt.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QHeaderView>
 #include <QMimeData>
@@ -91,7 +90,6 @@ class TestRecordListView : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_temp;
-    QList<QUrl> m_opened;
 
     QString Copy(const QString& from, const QString& name)
     {
@@ -99,9 +97,6 @@ class TestRecordListView : public QObject {
         QFile::remove(to);
         return QFile::copy(from, to) ? to : QString();
     }
-
-public slots:
-    void Open(const QUrl& url) { m_opened << url; }
 
 private slots:
     void initTestCase()
@@ -317,27 +312,6 @@ private slots:
         QCOMPARE(References(rows), QStringList({"0", "b.jpg", "d.png", "1", ""}));
         QCOMPARE(rows.GetRowDuration(1), 2500);
         QCOMPARE(rows.GetCurrentRow(), 3);
-    }
-
-    // View Picture opens an existing picture file; a missing one, or a row
-    // that is no picture, opens nothing.
-    void viewPicture()
-    {
-        QDesktopServices::setUrlHandler("file", this, "Open");
-        RecordRows rows;
-        MemoryProfile profile;
-        CSlidewrightView view(rows, profile);
-        const QString picture = m_temp.filePath("b.jpg");
-        rows.InsertRecordRow(RecordKind::JpegPicture, 10000, picture.toStdString(), kNoColor, "", DefaultStamp(), -1);
-        rows.InsertRecordRow(RecordKind::JpegPicture, 10000, m_temp.filePath("gone.jpg").toStdString(), kNoColor, "",
-                             DefaultStamp(), -1);
-        rows.InsertRecordRow(RecordKind::FirstPaletteColor, 10000, "", 0, "", DefaultStamp(), -1);
-        for (int row : {0, 1, 2, 3}) {
-            rows.SetCurrentRow(row);
-            view.OnViewPicture();
-        }
-        QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(m_opened, QList<QUrl>({QUrl::fromLocalFile(picture)}));
     }
 
     // Enter and a double click on a row ask for the record's dialog; a

@@ -1,4 +1,6 @@
 #include "script/Metafile.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
 #include "model/TimeValues.h"
 #include "script/FileLauncher.h"
 #include "script/Playback.h"
@@ -169,4 +171,23 @@ TEST(Playback, OwnPlayerShowsTheNamedLocalScriptWhenItIsThere)
         EXPECT_EQ(GetOwnPlayerScript(metafile), c.shown) << c.what;
     }
     EXPECT_EQ(GetOwnPlayerScript(dir.File("none.ram").string()), "");
+}
+
+// View Picture opens the current row's picture file when it is there; a
+// missing file, another kind of row or no row opens nothing.
+TEST(Playback, ViewPictureOpensOnlyAnExistingPictureFile)
+{
+    TempDir dir;
+    const std::string picture = dir.WriteText("b.jpg", "any bytes").string();
+    RecordRows rows;
+    rows.InsertRecordRow(RecordKind::JpegPicture, 10000, picture, kNoColor, "", DefaultStamp(), -1);
+    rows.InsertRecordRow(RecordKind::JpegPicture, 10000, dir.File("gone.jpg").string(), kNoColor, "", DefaultStamp(),
+                         -1);
+    rows.InsertRecordRow(RecordKind::FirstPaletteColor, 10000, "", 0, "", DefaultStamp(), -1);
+    RecordingLauncher launcher;
+    for (int row : {-1, 0, 1, 2, 3}) {
+        rows.SetCurrentRow(row);
+        EXPECT_EQ(ViewPicture(rows, launcher), row == 0) << "row " << row;
+    }
+    EXPECT_EQ(launcher.opened, std::vector<std::string>{picture});
 }
