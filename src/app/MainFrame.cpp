@@ -13,6 +13,7 @@
 #include "editor/EnablingRules.h"
 #include "editor/FileDrops.h"
 #include "editor/InsertCommands.h"
+#include "editor/RowChangeWatcher.h"
 #include "editor/SlidewrightView.h"
 
 #include <QAction>
@@ -71,7 +72,7 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
     ConnectWindowCommands();
 
     m_document.OnNewDocument();
-    m_document.GetRows().AddObserver(this);
+    m_rowsWatcher = std::make_unique<RowChangeWatcher>(m_document.GetRows(), [this] { ScheduleStateUpdate(); });
     m_layout = std::make_unique<WindowLayout>(*this, *m_statusBar, profile);
     m_layout->Restore();
     m_view->setFocus();
@@ -82,7 +83,7 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
 CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
-    m_document.GetRows().RemoveObserver(this);
+    m_rowsWatcher.reset();
     // The children would go only after the members: the preview and the list
     // (whose model observes the rows) go now, while the document lives.
     m_playback.reset();
@@ -213,41 +214,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void CMainFrame::RowsInserted(int, int)
-{
-    ScheduleStateUpdate();
-}
-
-void CMainFrame::RowsRemoved(int, int)
-{
-    ScheduleStateUpdate();
-}
-
-void CMainFrame::RowsMoved(int, int, int)
-{
-    ScheduleStateUpdate();
-}
-
-void CMainFrame::RowChanged(int)
-{
-    ScheduleStateUpdate();
-}
-
-void CMainFrame::RowsReset()
-{
-    ScheduleStateUpdate();
-}
-
-void CMainFrame::CurrentRowChanged(int)
-{
-    ScheduleStateUpdate();
-}
-
-void CMainFrame::DocumentModified()
-{
-    ScheduleStateUpdate();
 }
 
 void CMainFrame::UpdatePanes()

@@ -3,7 +3,6 @@
 #include "app/FrameLayout.h"
 #include "app/RecentFileList.h"
 #include "base/ui/MessageBoxPrompt.h"
-#include "model/RecordRowsObserver.h"
 #include "model/SlidewrightDoc.h"
 
 #include <QMainWindow>
@@ -19,6 +18,7 @@ class FileCommands;
 class FileDrops;
 class CPreviewWindow;
 class PlaybackCommands;
+class RowChangeWatcher;
 class WindowLayout;
 class CSlidewrightView;
 class Profile;
@@ -30,7 +30,7 @@ class QToolBar;
 // them to the actions of its command table, and shows the state: every
 // action is enabled only by UpdateActions, the panes and the title follow
 // the rows.
-class CMainFrame : public QMainWindow, private RecordRowsObserver {
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(Profile& profile, QWidget* parent = nullptr);
@@ -64,14 +64,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The rows changed: the actions, the panes and the title follow.
-    void RowsInserted(int first, int last) override;
-    void RowsRemoved(int first, int last) override;
-    void RowsMoved(int first, int last, int to) override;
-    void RowChanged(int row) override;
-    void RowsReset() override;
-    void CurrentRowChanged(int row) override;
-    void DocumentModified() override;
+    // The actions, the panes and the title follow the document.
     void OnStateChanged();
     // One OnStateChanged for every change of an event-loop turn: posted once,
     // and run early when a key, a click or a menu may act on the actions.
@@ -101,6 +94,8 @@ private:
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<FileDrops> m_drops;
     std::unique_ptr<CInsertCommands> m_insert;
+    // Any change of the rows schedules the update of the window's state.
+    std::unique_ptr<RowChangeWatcher> m_rowsWatcher;
     std::unique_ptr<FileCommands> m_file;
     std::unique_ptr<PlaybackCommands> m_playback;
     QToolBar* m_toolbars[3] = {};
