@@ -231,6 +231,27 @@ private slots:
         QVERIFY(!ActionOf(frame, EditRedo)->isEnabled());
     }
 
+    // The keys of Undo and Redo reach their actions from the list.
+    void keys()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+        const RecordRows& rows = frame.Document().GetRows();
+        const std::pair<QKeySequence, int> presses[] = {
+            {QKeySequence(Qt::CTRL | Qt::Key_Z), 0},
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), 1},
+            {QKeySequence(Qt::ALT | Qt::Key_Backspace), 0},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), 1},
+        };
+        for (const auto& [keys, records] : presses) {
+            QTest::keySequence(frame.View().viewport(), keys);
+            QCOMPARE(rows.GetRecordCount(), records);
+        }
+    }
+
     // Undo back to the step that was saved clears the modified flag and the
     // title's mark; a step on either side of it sets them.
     void savedStepIsUnmodified()
