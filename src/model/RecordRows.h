@@ -65,9 +65,10 @@ public:
     // Sum of the durations of the rows above row (the start time of row).
     int GetStartTime(int row) const;
 
-    // The one way a record enters the list. position -1 means the current
-    // row (0 when there is none); a position below the end mark means just
-    // above it. Returns the index of the new row; the row that was at the
+    // One record from its fields, as InsertRecords would put it (and marked
+    // modified); both texts are kept for any kind but a colour. position -1
+    // means the current row (0 when there is none); a position below the end
+    // mark means just above it. Returns the index of the new row; the row that was at the
     // position (now one further down) is current. A kind outside 1..33 (a
     // damaged file) is shown as "  Unknown  " without an icon and keeps its
     // value's low 24 bits; its text belongs in link.
@@ -115,8 +116,9 @@ public:
     void DeleteRecord();
     // Leaves only the end mark (when there is more than it).
     void DeleteAll();
-    // Announces DocumentModified, for an editing command made of several Set
-    // operations. (The document marks itself modified on any row change.)
+    // Announces DocumentModified, once per editing step (each undo command's
+    // redo and undo). The document marks itself modified on any row change;
+    // in the editor its undo history then decides.
     void MarkModified();
 
     // The document's update hints: collect (rows to records), show (records
