@@ -1,17 +1,21 @@
 // The record list over a long presentation: opening a 10,000-record document
 // until its rows are on the screen, and inserting one record into a list of
 // 10 or of 10,000 (the two should cost the same: the model passes inserts on
-// and never resets for them), also through the main window, whose actions,
-// panes and title follow once per turn of the event loop.
+// and never resets for them), also through the main window's Insert command
+// and its undo stack, whose actions, panes and title follow once per turn of
+// the event loop; and Delete All of 10,000 rows and its Undo through the
+// window (each should stay under 50 ms).
 #include "BenchRecords.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/SilentPrompt.h"
+#include "editor/CommandTable.h"
 #include "editor/SlidewrightView.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "model/TimeStamp.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -111,30 +115,74 @@ void BM_InsertRecord(benchmark::State& state)
 }
 BENCHMARK(BM_InsertRecord)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// One insert through the main window, as the Insert command does, with the
-// window's queued update of its actions, panes and title, but no painting.
+// A main window showing count records, the end mark current.
+struct Frame {
+    MemoryProfile profile;
+    CMainFrame frame{profile};
+
+    explicit Frame(int count)
+    {
+        frame.resize(900, 300);
+        frame.show();
+        CSlidewrightDoc& doc = frame.Document();
+        doc.SetRecords(MakeBenchRecords(count, true));
+        doc.GetRows().SetCurrentRow(doc.GetRows().GetRowCount() - 1);
+        ShowNow(frame.View());
+    }
+
+    // The command runs as from its menu, and the window's queued update of
+    // its actions, panes and title follows.
+    void Run(int command)
+    {
+        frame.Commands().Action(command)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+};
+
+// One Insert Fade In through the window: the command, its step on the undo
+// stack and the window's update, but no painting; the step is undone, untimed.
 void BM_InsertThroughWindow(benchmark::State& state)
 {
-    MemoryProfile profile;
-    CMainFrame frame(profile);
-    frame.resize(900, 300);
-    frame.show();
-    CSlidewrightDoc& doc = frame.Document();
-    RecordRows& rows = doc.GetRows();
-    doc.SetRecords(MakeBenchRecords(static_cast<int>(state.range(0)), true));
-    rows.SetCurrentRow(rows.GetRowCount() - 1);
-    ShowNow(frame.View());
+    Frame window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const int row = rows.InsertRecordRow(RecordKind::FadeIn, 5000, "", kNoColor, "", DefaultStamp(), -1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        window.Run(Command::InsertFadeIn);
         state.PauseTiming();
-        rows.SetCurrentRow(row);
-        rows.DeleteRecord();
-        ShowNow(frame.View());
+        window.Run(Command::EditUndo);
+        ShowNow(window.frame.View());
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_InsertThroughWindow)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Delete All of every row until the list is painted again; undone, untimed.
+void BM_DeleteAllThroughWindow(benchmark::State& state)
+{
+    Frame window(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        window.Run(Command::EditDeleteAll);
+        ShowNow(window.frame.View());
+        state.PauseTiming();
+        window.Run(Command::EditUndo);
+        ShowNow(window.frame.View());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteAllThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Undo of Delete All: every row back until the list is painted again.
+void BM_UndoDeleteAllThroughWindow(benchmark::State& state)
+{
+    Frame window(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Run(Command::EditDeleteAll);
+        ShowNow(window.frame.View());
+        state.ResumeTiming();
+        window.Run(Command::EditUndo);
+        ShowNow(window.frame.View());
+    }
+}
+BENCHMARK(BM_UndoDeleteAllThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "app/DesktopLauncher.h"
 
+#include "base/ui/CoreText.h"
+
 #include <QDesktopServices>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -8,7 +10,7 @@
 
 bool CDesktopLauncher::OpenWithAssociatedProgram(const std::string& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str())));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromCoreText(path)));
 }
 
 bool CDesktopLauncher::HasAssociatedProgram(const std::string& path) const
@@ -16,7 +18,7 @@ bool CDesktopLauncher::HasAssociatedProgram(const std::string& path) const
     const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (query.isEmpty())
         return true;
-    const QString file = QString::fromLocal8Bit(path.c_str());
+    const QString file = FromCoreText(path);
     const QString type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
     QProcess process;
     process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});

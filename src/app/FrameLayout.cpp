@@ -32,7 +32,7 @@ const MenuLayout kMenus[] = {
     {"&File", {{FileNew}, {FileOpen}, {FileSave}, {FileSaveAs}, {kSeparator}, {FileProperties}, {kSeparator},
                {FilePrint}, {FilePrintPreview}, {FilePrintSetup}, {kSeparator},
                {FileRecent1}, {FileRecent2}, {FileRecent3}, {FileRecent4}, {kSeparator}, {AppExit}}},
-    {"&Edit", {{EditUndo}, {kSeparator}, {EditCut}, {EditCopy}, {EditPaste}, {kSeparator},
+    {"&Edit", {{EditUndo}, {EditRedo}, {kSeparator}, {EditCut}, {EditCopy}, {EditPaste}, {kSeparator},
                {EditDelete}, {EditDeleteAll}}},
     {"&View", {{ViewMainToolbar}, {ViewEffectToolbar}, {ViewColorToolbar}, {ViewStatusBar}, {kSeparator},
                {ViewPicture}, {ViewScript}, {ViewPreview}}},

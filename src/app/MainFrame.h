@@ -3,27 +3,34 @@
 #include "app/FrameLayout.h"
 #include "app/RecentFileList.h"
 #include "base/ui/MessageBoxPrompt.h"
-#include "model/RecordRowsObserver.h"
 #include "model/SlidewrightDoc.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <memory>
 
 class CCommandTable;
 class CFrameStatusBar;
 class CInsertCommands;
+class EditCommands;
+class EditHistory;
+class FileCommands;
+class FileDrops;
 class CPreviewWindow;
+class PlaybackCommands;
+class RowChangeWatcher;
+class WindowLayout;
 class CSlidewrightView;
 class Profile;
 class QToolBar;
 
 // The editor's one window: the menus, the three toolbars and the status bar
-// around the record list. It owns the document and runs the File commands;
-// every command is an action of its command table, enabled only by
-// UpdateActions.
-class CMainFrame : public QMainWindow, private RecordRowsObserver {
+// around the record list. It owns the document and its edit history, makes
+// the command classes (file, edit, insert, playback, drops) and connects
+// them to the actions of its command table, and shows the state: every
+// action is enabled only by UpdateActions, the panes and the title follow
+// the rows.
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(Profile& profile, QWidget* parent = nullptr);
@@ -32,6 +39,7 @@ public:
     CCommandTable& Commands() { return *m_commands; }
     CSlidewrightDoc& Document() { return m_document; }
     CSlidewrightView& View() { return *m_view; }
+    EditHistory& History() { return *m_history; }
     CFrameStatusBar& StatusPanes() { return *m_statusBar; }
     CRecentFileList& RecentFiles() { return m_recent; }
     QToolBar& Toolbar(FrameToolbar which) { return *m_toolbars[int(which)]; }
@@ -56,13 +64,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The rows changed: the actions, the panes and the title follow.
-    void RowsInserted(int first, int last) override;
-    void RowsRemoved(int first, int last) override;
-    void RowChanged(int row) override;
-    void RowsReset() override;
-    void CurrentRowChanged(int row) override;
-    void DocumentModified() override;
+    // The actions, the panes and the title follow the document.
     void OnStateChanged();
     // One OnStateChanged for every change of an event-loop turn: posted once,
     // and run early when a key, a click or a menu may act on the actions.
@@ -71,35 +73,12 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void CreateBars();
-    void ConnectFileCommands();
-    void ConnectViewToggles();
-    void RestoreLayout();
-    void SaveLayout();
-
-    void OnFileNew();
-    void OnFileOpen();
-    bool OnFileSave();
-    bool OnFileSaveAs();
-    void OnRecentFile(int index);
-    void OnAbout();
-    void OnViewScript();
-    void OnViewPreview();
-    void OnPlay();
-    // The one preview window, made on first use and shown in front.
-    CPreviewWindow& ShowPreviewWindow();
-    // The save question for a modified document; false for Cancel (or a
-    // failed save).
-    bool SaveModified();
-    // Saves under path, or under a name the user chooses when it is empty.
-    bool DoSave(QString path);
-    QString AskDocumentName(bool open);
-    bool ConfirmReplace(const QString& path, const QString& current);
-    void ShowError(const QString& text);
+    void CreateCommands();
+    void ConnectWindowCommands();
 
     void ToggleToolbar(QToolBar& toolbar);
     // A dropped document opens in the next turn of the event loop.
     void OpenDroppedDocument(const QString& path);
-    void DropOnList(QStringList paths, const QPoint& position);
     void UpdatePanes();
     void UpdateTitle();
     void UpdateRecentFiles();
@@ -110,13 +89,20 @@ private:
     CCommandTable* m_commands;
     CRecentFileList m_recent;
     CSlidewrightView* m_view;
+    // Declared after the document, so they go before it.
+    std::unique_ptr<EditHistory> m_history;
+    std::unique_ptr<EditCommands> m_edit;
+    std::unique_ptr<FileDrops> m_drops;
     std::unique_ptr<CInsertCommands> m_insert;
+    // Any change of the rows schedules the update of the window's state.
+    std::unique_ptr<RowChangeWatcher> m_rowsWatcher;
+    std::unique_ptr<FileCommands> m_file;
+    std::unique_ptr<PlaybackCommands> m_playback;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
-    QPointer<CPreviewWindow> m_preview;
+    std::unique_ptr<WindowLayout> m_layout;
     bool m_updateScheduled = false;
 };
 
-// Connects the list's own commands (Delete, Delete All, View Picture, and
-// Enter or a double click for Edit Record) to the table's actions.
+// Connects Enter or a double click on the list to Edit Record.
 void ConnectViewCommands(const CCommandTable& table, CSlidewrightView& view);

@@ -1,6 +1,7 @@
 #include "app/RecentFileList.h"
 
 #include "base/Profile.h"
+#include "base/ui/CoreText.h"
 
 #include <QDir>
 
@@ -19,7 +20,7 @@ std::string Key(int index)
 CRecentFileList::CRecentFileList(Profile& profile) : m_profile(profile)
 {
     for (int i = 0; i < kSize; ++i) {
-        const QString path = QString::fromLocal8Bit(m_profile.GetProfileString(kSection, Key(i), "").c_str());
+        const QString path = FromCoreText(m_profile.GetProfileString(kSection, Key(i), ""));
         if (!path.isEmpty() && !m_paths.contains(path))
             m_paths << path;
     }
@@ -62,5 +63,5 @@ QString CRecentFileList::MenuText(int index) const
 void CRecentFileList::Save()
 {
     for (int i = 0; i < kSize; ++i)
-        m_profile.WriteProfileString(kSection, Key(i), Path(i).toLocal8Bit().toStdString());
+        m_profile.WriteProfileString(kSection, Key(i), ToCoreText(Path(i)));
 }

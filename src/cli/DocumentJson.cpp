@@ -186,8 +186,11 @@ void ApplyJson(const json& description, CSlidewrightDoc& doc)
 {
     CheckKeys(description, "the description",
               {"writerVersion", "application", "player", "publishedScript", "reserved", "summary", "records"});
-    if (description.contains("player"))
-        ApplyPlayer(description.at("player"), doc.GetPlayer());
+    if (description.contains("player")) {
+        PlayerSettings player = doc.GetPlayer();
+        ApplyPlayer(description.at("player"), player);
+        doc.SetPlayer(player);
+    }
     if (description.contains("publishedScript"))
         doc.SetPublishedScript(GetString(description, "publishedScript", "the description"));
     if (description.contains("reserved")) {

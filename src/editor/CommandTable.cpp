@@ -32,6 +32,7 @@ const CommandInfo kCommands[] = {
     {AppExit,             "E&xit",                          "",                        "Quit the application; prompts to save documents\nExit",                            nullptr,          -1,                     false},
 
     {EditUndo,            "&Undo\tCtrl+Z",                  "Ctrl+Z; Alt+Backspace",   "Undo the last action\nUndo",                                                       nullptr,          -1,                     false},
+    {EditRedo,            "&Redo\tCtrl+Y",                  "Ctrl+Y; Ctrl+Shift+Z",    "Redo the previously undone action\nRedo",                                          nullptr,          -1,                     false},
     {EditCut,             "Cu&t\tCtrl+X",                   "Ctrl+X; Shift+Del",       "Cut the selection and put it on the Clipboard\nCut",                               "cut",            -1,                     false},
     {EditCopy,            "&Copy\tCtrl+C",                  "Ctrl+C; Ctrl+Ins",        "Copy the selection and put it on the Clipboard\nCopy",                             "copy",           -1,                     false},
     {EditPaste,           "&Paste\tCtrl+V",                 "Ctrl+V; Shift+Ins",       "Insert Clipboard contents\nPaste",                                                 "paste",          -1,                     false},

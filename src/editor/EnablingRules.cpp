@@ -13,12 +13,12 @@ namespace {
 
 // Commands that are in the menus but whose handlers are not built yet: they
 // stay disabled until a handler is connected and its number leaves this
-// list. Undo, Encoder and Preferences have no handler by design.
+// list. Encoder and Preferences have no handler by design.
 constexpr int kWithoutHandler[] = {
-    Command::FileProperties, Command::FilePrint,       Command::FilePrintPreview,  Command::FilePrintSetup,
-    Command::EditUndo,       Command::EditCut,         Command::EditCopy,          Command::EditPaste,
-    Command::PublishLocally, Command::PublishRemotely, Command::Convert,           Command::SettingsPlayer,
-    Command::SettingsScript, Command::SettingsEncoder, Command::SettingsDurations, Command::SettingsPreferences,
+    Command::FileProperties,  Command::FilePrint,         Command::FilePrintPreview,    Command::FilePrintSetup,
+    Command::EditCut,         Command::EditCopy,          Command::EditPaste,           Command::PublishLocally,
+    Command::PublishRemotely, Command::Convert,           Command::SettingsPlayer,      Command::SettingsScript,
+    Command::SettingsEncoder, Command::SettingsDurations, Command::SettingsPreferences,
 };
 
 bool HasHandler(int id)
@@ -62,6 +62,9 @@ bool RuleAllows(int id, const EditorState& state)
     case Command::FileRecent4:
         return id - Command::FileRecent1 < state.recentFileCount;
     case Command::EditUndo:
+        return state.canUndo;
+    case Command::EditRedo:
+        return state.canRedo;
     case Command::SettingsEncoder:
     case Command::SettingsPreferences:
         return false;

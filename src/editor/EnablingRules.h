@@ -12,10 +12,13 @@ struct EditorState {
     bool metafileExists = false;        // the .ram file Play opens is there
     bool canPaste = false;              // the clipboard holds something to paste
     int recentFileCount = 0;            // entries of the recent-file list
+    bool canUndo = false;               // the edit history has a step to undo
+    bool canRedo = false;               // ... and one to redo
 };
 
-// The facts of a document and its rows. canPaste (the clipboard) and
-// recentFileCount are the caller's to fill in.
+// The facts of a document and its rows. canPaste (the clipboard),
+// recentFileCount and the edit history's canUndo and canRedo are the
+// caller's to fill in.
 EditorState ReadEditorState(const CSlidewrightDoc& document, bool canPaste = false);
 
 // Whether the command may run now. The one place every rule lives: the main

@@ -1,19 +1,24 @@
 #include "editor/InsertCommands.h"
 
 #include "base/Profile.h"
+#include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/AnimateDialog.h"
 #include "editor/ColorPicker.h"
 #include "editor/ColorRecordDialog.h"
 #include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
 #include "editor/FadeDialog.h"
+#include "editor/InsertRecordsCommand.h"
 #include "editor/PictureRecordDialog.h"
+#include "editor/ReplaceRecordCommand.h"
 #include "editor/WipeDialog.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
 #include "pictures/ui/PictureFileDialog.h"
 #include "script/DurationSettings.h"
+#include "script/PictureRecords.h"
 
 #include <QAction>
 
@@ -26,16 +31,6 @@ constexpr const char* kLastColorKey = "Color";
 constexpr const char* kPickerKey = "Color";
 constexpr const char* kPicturePurpose = "InsertPict";
 constexpr const char* kUnknownTypeMessage = "Sorry, Slidewright cannot\nhandle the current file type.";
-
-QString FromLocal(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.c_str());
-}
-
-std::string ToLocal(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
 
 // The palette colour commands and the kind each inserts.
 constexpr std::pair<int, int> kColorCommands[] = {
@@ -55,6 +50,22 @@ constexpr std::pair<int, int> kEffectCommands[] = {
     {Command::InsertPushDown, RecordKind::PushDown},   {Command::InsertAnimate, RecordKind::Animate},
 };
 
+CRealPixRecord MakeRecord(int kind, int duration, std::string text = {}, ColorValue value = 0)
+{
+    CRealPixRecord record;
+    record.kind = kind;
+    record.duration = duration;
+    record.text = std::move(text);
+    record.value = value;
+    return record;
+}
+
+// "Insert Fade In", "Insert Color 'red'": the step's name in Undo and Redo.
+QString InsertText(int kind)
+{
+    return QStringLiteral("Insert ") + QString::fromLatin1(GetKindLabel(kind)).trimmed();
+}
+
 template <typename Handler> void Connect(const CCommandTable& table, int id, CInsertCommands& commands, Handler handler)
 {
     if (QAction* action = table.Action(id))
@@ -63,8 +74,8 @@ template <typename Handler> void Connect(const CCommandTable& table, int id, CIn
 
 } // namespace
 
-CInsertCommands::CInsertCommands(RecordRows& rows, Profile& profile, QWidget* dialogParent)
-    : m_rows(rows), m_profile(profile), m_dialogParent(dialogParent),
+CInsertCommands::CInsertCommands(RecordRows& rows, EditHistory& history, Profile& profile, QWidget* dialogParent)
+    : m_rows(rows), m_history(history), m_profile(profile), m_dialogParent(dialogParent),
       m_lastCustomColor(profile.GetProfileInt(kEditorSection, kLastColorKey, 0))
 {
 }
@@ -82,13 +93,24 @@ void CInsertCommands::InsertPicture()
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     dialog.SaveFolderSettings(kPicturePurpose);
-    const std::string path = ToLocal(dialog.GetPathName());
+    const std::string path = ToCoreText(dialog.GetPathName());
     const int kind = PictureKindOf(path);
     if (kind == 0) {
         UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical, kUnknownTypeMessage, QMessageBox::Ok);
         return;
     }
-    m_rows.InsertRecordRow(kind, DefaultDuration(kind), path, kNoColor, "", DefaultStamp(), -1);
+    Insert(MakePictureRecord(kind, DefaultDuration(kind), path));
+}
+
+void CInsertCommands::Insert(const CRealPixRecord& record)
+{
+    m_history.Push(new InsertRecordsCommand(m_rows, -1, {record}, InsertText(record.kind)));
+}
+
+void CInsertCommands::Replace(int row, const CRealPixRecord& record)
+{
+    // Pushed even when nothing changed: OK marks the document modified.
+    m_history.Push(new ReplaceRecordCommand(m_rows, row, record, tr("Edit Record")));
 }
 
 void CInsertCommands::InsertColor(int kind)
@@ -96,7 +118,7 @@ void CInsertCommands::InsertColor(int kind)
     if (kind < RecordKind::FirstPaletteColor || kind >= RecordKind::CustomColor)
         return;
     const NamedColor& color = GetNamedColor(kind - RecordKind::FirstPaletteColor);
-    m_rows.InsertRecordRow(kind, DefaultDuration(kind), color.text, color.value, "", DefaultStamp(), -1);
+    Insert(MakeRecord(kind, DefaultDuration(kind), "", color.value));
 }
 
 void CInsertCommands::InsertCustomColor()
@@ -115,15 +137,14 @@ void CInsertCommands::InsertCustomColor()
         InsertColor(RecordKind::FirstPaletteColor + index);
         return;
     }
-    m_rows.InsertRecordRow(RecordKind::CustomColor, DefaultDuration(RecordKind::CustomColor),
-                           FormatColorText(picker.current), picker.current, "", DefaultStamp(), -1);
+    Insert(MakeRecord(RecordKind::CustomColor, DefaultDuration(RecordKind::CustomColor), "", picker.current));
 }
 
 void CInsertCommands::InsertEffect(int kind)
 {
     if (kind < RecordKind::FadeIn || kind > RecordKind::Animate)
         return;
-    m_rows.InsertRecordRow(kind, DefaultDuration(kind), "", kNoColor, "", DefaultStamp(), -1);
+    Insert(MakeRecord(kind, DefaultDuration(kind)));
 }
 
 void CInsertCommands::EditRecord()
@@ -148,52 +169,55 @@ void CInsertCommands::EditColor(int row)
                              m_rows.GetRowValue(row), m_profile, m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
-    m_rows.SetRowKind(row, RecordKind::FirstPaletteColor + dialog.PaletteIndex());
-    m_rows.SetRowDuration(row, dialog.Duration());
-    m_rows.SetRowColor(row, dialog.Color());
-    m_rows.MarkModified();
+    CRealPixRecord record = m_rows.GetRecord(row);
+    record.kind = RecordKind::FirstPaletteColor + dialog.PaletteIndex();
+    record.duration = dialog.Duration();
+    record.value = dialog.Color();
+    Replace(row, record);
 }
 
 void CInsertCommands::EditPicture(int row)
 {
-    PictureRecordDialog dialog(FromLocal(m_rows.GetRowReference(row)), m_rows.GetRowDuration(row), m_profile,
+    PictureRecordDialog dialog(FromCoreText(m_rows.GetRowReference(row)), m_rows.GetRowDuration(row), m_profile,
                                m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
-    const std::string source = ToLocal(dialog.Source());
+    const std::string source = ToCoreText(dialog.Source());
     // The file is tested again: it may have changed while the dialog was open.
-    const int kind = PictureKindOf(source);
-    if (kind != 0)
-        m_rows.SetRowKind(row, kind);
-    m_rows.SetRowDuration(row, dialog.Duration());
-    m_rows.SetRowReference(row, source);
-    m_rows.MarkModified();
+    // The stamp stays: it is the record's, not the file's.
+    CRealPixRecord record = m_rows.GetRecord(row);
+    if (const int kind = PictureKindOf(source); kind != 0)
+        record.kind = kind;
+    record.duration = dialog.Duration();
+    record.text = source;
+    Replace(row, record);
 }
 
 void CInsertCommands::EditFade(int row)
 {
     FadeDialog dialog(m_rows.GetRowKind(row) - RecordKind::FadeIn, m_rows.GetRowDuration(row),
-                      FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
+                      FromCoreText(m_rows.GetRowLink(row)), m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
-    m_rows.SetRowKind(row, RecordKind::FadeIn + dialog.Variant());
-    m_rows.SetRowDuration(row, dialog.Duration());
-    m_rows.SetRowLink(row, ToLocal(dialog.Link()));
-    m_rows.MarkModified();
+    CRealPixRecord record = m_rows.GetRecord(row);
+    record.kind = RecordKind::FadeIn + dialog.Variant();
+    record.duration = dialog.Duration();
+    record.text = ToCoreText(dialog.Link());
+    Replace(row, record);
 }
 
 void CInsertCommands::EditWipe(int row)
 {
     const int kind = m_rows.GetRowKind(row);
-    const bool push = kind >= RecordKind::PushRight;
-    const int direction = kind - (push ? RecordKind::PushRight : RecordKind::WipeRight);
-    WipeDialog dialog(direction, push, m_rows.GetRowDuration(row), FromLocal(m_rows.GetRowLink(row)), m_dialogParent);
+    WipeDialog dialog(GetWipeDirection(kind), IsPushKind(kind), m_rows.GetRowDuration(row),
+                      FromCoreText(m_rows.GetRowLink(row)), m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
-    m_rows.SetRowKind(row, WipeDialog::WipeKind(dialog.Direction(), dialog.Push()));
-    m_rows.SetRowDuration(row, dialog.Duration());
-    m_rows.SetRowLink(row, ToLocal(dialog.Link()));
-    m_rows.MarkModified();
+    CRealPixRecord record = m_rows.GetRecord(row);
+    record.kind = MakeWipeKind(dialog.Direction(), dialog.Push());
+    record.duration = dialog.Duration();
+    record.text = ToCoreText(dialog.Link());
+    Replace(row, record);
 }
 
 void CInsertCommands::EditAnimate(int row)
@@ -201,8 +225,9 @@ void CInsertCommands::EditAnimate(int row)
     AnimateDialog dialog(m_rows.GetRowDuration(row), m_dialogParent);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return;
-    m_rows.SetRowDuration(row, dialog.Duration());
-    m_rows.MarkModified();
+    CRealPixRecord record = m_rows.GetRecord(row);
+    record.duration = dialog.Duration();
+    Replace(row, record);
 }
 
 void ConnectInsertCommands(const CCommandTable& table, CInsertCommands& commands)

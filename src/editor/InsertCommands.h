@@ -5,6 +5,8 @@
 #include <QObject>
 
 class CCommandTable;
+class CRealPixRecord;
+class EditHistory;
 class Profile;
 class QWidget;
 class RecordRows;
@@ -13,11 +15,12 @@ class RecordRows;
 // directly above the current row, with the default duration of its kind
 // (read from the "Duration" settings when it is inserted); Edit Record opens
 // the current row's dialog and writes the dialog's values back into the row.
+// Each is one step of the edit history.
 class CInsertCommands : public QObject {
     Q_OBJECT
 
 public:
-    CInsertCommands(RecordRows& rows, Profile& profile, QWidget* dialogParent);
+    CInsertCommands(RecordRows& rows, EditHistory& history, Profile& profile, QWidget* dialogParent);
 
     // A JPEG, GIF or PNG file chosen in the picture file dialog.
     void InsertPicture();
@@ -36,6 +39,10 @@ public:
 
 private:
     int DefaultDuration(int kind) const;
+    // One record of kind above the current row, as one step.
+    void Insert(const CRealPixRecord& record);
+    // The row's record as the dialog left it, as one step.
+    void Replace(int row, const CRealPixRecord& record);
     void EditColor(int row);
     void EditPicture(int row);
     void EditFade(int row);
@@ -43,6 +50,7 @@ private:
     void EditAnimate(int row);
 
     RecordRows& m_rows;
+    EditHistory& m_history;
     Profile& m_profile;
     QWidget* m_dialogParent;
     ColorValue m_lastCustomColor;

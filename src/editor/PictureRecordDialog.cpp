@@ -80,17 +80,6 @@ PictureRecordDialog::Preview LoadPreview(const QString& source, QSize area)
 
 } // namespace
 
-int PictureKindOf(const std::string& path)
-{
-    if (IsJpegFile(path))
-        return RecordKind::JpegPicture;
-    if (IsGifFile(path))
-        return IsGifAnimation(path) ? RecordKind::GifAnimation : RecordKind::GifPicture;
-    if (IsPngFile(path))
-        return RecordKind::PngPicture;
-    return 0;
-}
-
 QString PictureFileFilter()
 {
     return CPictureFileDialog::Filter();

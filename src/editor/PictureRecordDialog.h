@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/RecordDialog.h"
+#include "script/PictureRecords.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -14,10 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-
-// The picture record kind of a file by its type tests: 1 JPEG, 2 GIF,
-// 3 GIF animation, 4 PNG; 0 when it is none of them.
-int PictureKindOf(const std::string& path);
 
 // The file types offered when choosing a picture.
 QString PictureFileFilter();

@@ -1,18 +1,10 @@
 #include "editor/RecordListModel.h"
 
+#include "base/ui/CoreText.h"
 #include "editor/KindIcons.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "pictures/PictureInfo.h"
-
-namespace {
-
-QString FromRow(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 CRecordListModel::CRecordListModel(RecordRows& rows, QObject* parent) : QAbstractTableModel(parent), m_rows(rows)
 {
@@ -76,13 +68,13 @@ QVariant CRecordListModel::Text(int row, int column) const
     const RecordRow& r = m_rows.GetRow(row);
     switch (column) {
     case TypeColumn:
-        return FromRow(r.type);
+        return FromCoreText(r.type);
     case DurationColumn:
-        return FromRow(r.duration);
+        return FromCoreText(r.duration);
     case ReferenceColumn:
-        return FromRow(r.reference);
+        return FromCoreText(r.reference);
     case LinkColumn:
-        return FromRow(r.link);
+        return FromCoreText(r.link);
     default:
         return QVariant();
     }
@@ -94,7 +86,7 @@ QVariant CRecordListModel::ToolTip(int row) const
     // inspected then and not kept.
     if (!IsPictureKind(m_rows.GetRowKind(row)))
         return QVariant();
-    const QString info = FromRow(GetPictureInfo(m_rows.GetRowReference(row)));
+    const QString info = FromCoreText(GetPictureInfo(m_rows.GetRowReference(row)));
     if (info.isEmpty())
         return QVariant();
     QString tip = info;
@@ -123,6 +115,18 @@ void CRecordListModel::RowsAboutToBeRemoved(int first, int last)
 void CRecordListModel::RowsRemoved(int, int)
 {
     endRemoveRows();
+    emit rowsChangeDone();
+}
+
+void CRecordListModel::RowsAboutToBeMoved(int first, int last, int to)
+{
+    emit rowsChanging();
+    beginMoveRows(QModelIndex(), first, last, QModelIndex(), to);
+}
+
+void CRecordListModel::RowsMoved(int, int, int)
+{
+    endMoveRows();
     emit rowsChangeDone();
 }
 

@@ -43,6 +43,8 @@ private:
     void RowsInserted(int first, int last) override;
     void RowsAboutToBeRemoved(int first, int last) override;
     void RowsRemoved(int first, int last) override;
+    void RowsAboutToBeMoved(int first, int last, int to) override;
+    void RowsMoved(int first, int last, int to) override;
     void RowChanged(int row) override;
     void RowsAboutToBeReset() override;
     void RowsReset() override;

@@ -4,12 +4,7 @@
 #include "editor/RecordListModel.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
-#include "model/TimeStamp.h"
-#include "pictures/GifFrames.h"
-#include "pictures/PictureType.h"
-#include "script/DurationSettings.h"
 
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -42,18 +37,6 @@ QStringList LocalFiles(const QMimeData* data)
             paths.append(url.toLocalFile());
     }
     return paths;
-}
-
-// The picture kind of a file by its name and first bytes; 0 for none.
-int PictureKindOf(const std::string& path)
-{
-    if (IsGifFile(path))
-        return IsGifAnimation(path) ? RecordKind::GifAnimation : RecordKind::GifPicture;
-    if (IsJpegFile(path))
-        return RecordKind::JpegPicture;
-    if (IsPngFile(path))
-        return RecordKind::PngPicture;
-    return 0;
 }
 
 } // namespace
@@ -205,64 +188,15 @@ void CSlidewrightView::dragMoveEvent(QDragMoveEvent* event)
 
 void CSlidewrightView::dropEvent(QDropEvent* event)
 {
-    QStringList paths = LocalFiles(event->mimeData());
+    const QStringList paths = LocalFiles(event->mimeData());
     if (paths.isEmpty())
         return event->ignore();
     event->acceptProposedAction();
-    if (paths.size() == 1 && paths.front().endsWith(QLatin1String(".rps"), Qt::CaseInsensitive)) {
-        emit documentDropped(paths.front());
-        return;
-    }
-    SortFileNames(paths);
-    InsertPictureFiles(paths, DropRow(event->position().toPoint()));
+    emit filesDropped(paths, DropRow(event->position().toPoint()));
 }
 
 int CSlidewrightView::DropRow(const QPoint& pos) const
 {
     const QModelIndex index = indexAt(pos);
     return index.isValid() ? index.row() : m_rows.GetRowCount() - 1;
-}
-
-void CSlidewrightView::SortFileNames(QStringList& names)
-{
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-}
-
-void CSlidewrightView::InsertPictureFiles(const QStringList& paths, int row)
-{
-    // The durations are read on each use, so a change in the Durations
-    // dialog applies to the next drop.
-    const int duration = GetDefaultDuration(LoadDurationSettings(m_profile), RecordKind::JpegPicture);
-    if (row < 0) // the current row, fixed before the first insert moves it
-        row = std::max(m_rows.GetCurrentRow(), 0);
-    for (const QString& path : paths) {
-        const std::string name = path.toLocal8Bit().toStdString();
-        const int kind = PictureKindOf(name);
-        if (kind == 0)
-            continue;
-        m_rows.InsertRecordRow(kind, duration, name, kNoColor, "", DefaultStamp(), row);
-        ++row;
-    }
-}
-
-void CSlidewrightView::OnEditDelete()
-{
-    m_rows.DeleteRecord();
-}
-
-void CSlidewrightView::OnEditDeleteAll()
-{
-    m_rows.DeleteAll();
-}
-
-void CSlidewrightView::OnViewPicture()
-{
-    const int row = m_rows.GetCurrentRow();
-    if (!IsPictureKind(m_rows.GetRowKind(row)))
-        return;
-    const QString path = QString::fromLocal8Bit(m_rows.GetRowReference(row).c_str());
-    if (QFileInfo(path).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

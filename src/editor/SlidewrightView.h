@@ -10,9 +10,8 @@ class RecordRows;
 
 // The record list: one row per record and the end mark, in four columns
 // whose widths are kept in the profile ("Editor"). Its selection is the
-// rows' current row, both ways. It takes dropped picture files at the row
-// under the drop point and owns the commands on the current row; it enables
-// nothing itself (the main window's rules do). A table view, not a tree:
+// rows' current row, both ways. Files dropped on it are handed on with the
+// row under the drop point; it runs and enables no command itself. A table view, not a tree:
 // it lays out an inserted row without walking every other row.
 class CSlidewrightView : public QTableView {
     Q_OBJECT
@@ -25,8 +24,6 @@ public:
     // The column header (a table view's horizontal one).
     QHeaderView* header() const { return horizontalHeader(); }
 
-    // Ascending without regard to case; equal names keep their order.
-    static void SortFileNames(QStringList& names);
     // The row a drop at pos (viewport coordinates) goes to: the row under it,
     // else the end mark.
     int DropRow(const QPoint& pos) const;
@@ -34,19 +31,8 @@ public:
 signals:
     // Enter or a double click on a row: edit the current record.
     void editRequested();
-    // One .rps document was dropped (any letter case).
-    void documentDropped(QString path);
-
-public slots:
-    // Delete: the current record; the row that moves into its place is current.
-    void OnEditDelete();
-    // Delete All: leaves only the end mark.
-    void OnEditDeleteAll();
-    // View Picture: opens the current picture row's file with its program.
-    void OnViewPicture();
-    // Inserts the JPEG, GIF and PNG files among paths as picture records from
-    // row on, in the order given; other files are skipped without a word.
-    void InsertPictureFiles(const QStringList& paths, int row);
+    // Local files were dropped on row (see DropRow).
+    void filesDropped(QStringList paths, int row);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kPushOffset = RecordKind::PushRight - RecordKind::WipeRight;
-
 } // namespace
 
 WipeDialog::WipeDialog(int direction, bool push, int duration, const QString& link, QWidget* parent)
@@ -49,7 +47,7 @@ WipeDialog::WipeDialog(int direction, bool push, int duration, const QString& li
 
 int WipeDialog::WipeKind(int direction, bool push)
 {
-    return RecordKind::WipeRight + direction + (push ? kPushOffset : 0);
+    return MakeWipeKind(direction, push);
 }
 
 void WipeDialog::ShowChosenKind()

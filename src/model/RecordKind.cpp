@@ -49,6 +49,21 @@ bool IsKnownKind(int kind)
     return kind >= RecordKind::EndMark && kind <= RecordKind::Last;
 }
 
+bool IsPushKind(int kind)
+{
+    return kind >= RecordKind::PushRight && kind <= RecordKind::PushDown;
+}
+
+int GetWipeDirection(int kind)
+{
+    return kind - (IsPushKind(kind) ? RecordKind::PushRight : RecordKind::WipeRight);
+}
+
+int MakeWipeKind(int direction, bool push)
+{
+    return (push ? RecordKind::PushRight : RecordKind::WipeRight) + direction;
+}
+
 const char* GetKindLabel(int kind)
 {
     return IsKnownKind(kind) ? kLabels[kind] : kUnknownLabel;

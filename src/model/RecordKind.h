@@ -31,6 +31,12 @@ bool IsFadeKind(int kind);
 bool IsWipeKind(int kind);
 bool IsAnimateKind(int kind);
 
+// The wipe dialog's view of a wipe or push kind: a push (29..32), its
+// direction (0 right, 1 left, 2 up, 3 down), and the kind they give back.
+bool IsPushKind(int kind);
+int GetWipeDirection(int kind);
+int MakeWipeKind(int direction, bool push);
+
 // True for 0..33; anything else comes from a damaged file.
 bool IsKnownKind(int kind);
 

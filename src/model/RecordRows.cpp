@@ -60,6 +60,36 @@ RecordRow EndMarkRow()
     return row;
 }
 
+// The default stamp (never, made once by the caller) packs to 0, which
+// reads back as the default stamp.
+std::uint32_t PackedStampOf(TimeValue stamp, TimeValue never)
+{
+    return stamp == never ? 0 : PackStamp(stamp) & kValueMask;
+}
+
+// The one mapping of a record to its row: a picture shows its path and keeps
+// its packed stamp (the value), a colour shows its colour text, any other
+// kind its text as the link; an unknown kind keeps its value too.
+RecordRow MakeRow(const CRealPixRecord& record)
+{
+    RecordRow row;
+    ApplyKind(row, record.kind);
+    const std::uint32_t value = static_cast<std::uint32_t>(record.value) & kValueMask;
+    if (IsColorKind(record.kind)) {
+        row.data |= value;
+        row.reference = FormatColorText(static_cast<ColorValue>(value));
+    } else if (IsPictureKind(record.kind)) {
+        row.data |= value;
+        row.reference = record.text;
+    } else {
+        if (!IsRecordKind(record.kind))
+            row.data |= value;
+        row.link = record.text;
+    }
+    SetDurationText(row, record.duration);
+    return row;
+}
+
 } // namespace
 
 template <typename Call> void RecordRows::Notify(Call call)
@@ -174,7 +204,10 @@ void RecordRows::SetRowDuration(int row, int ms)
 {
     if (!IsRow(row))
         return;
-    SetDurationText(m_rows[static_cast<std::size_t>(row)], ms);
+    RecordRow& target = m_rows[static_cast<std::size_t>(row)];
+    m_durationSum -= target.durationMs;
+    SetDurationText(target, ms);
+    m_durationSum += target.durationMs;
     Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
 }
 
@@ -185,12 +218,21 @@ int RecordRows::GetTotalDuration() const
 
 int RecordRows::GetStartTime(int row) const
 {
+    // From whichever end is nearer: the panes ask for the start of the
+    // current row after every change, and the end mark is often current.
+    const int end = std::clamp(row, 0, GetRowCount());
+    if (end <= GetRowCount() / 2)
+        return ClampToInt(SumDurations(0, end));
+    return ClampToInt(m_durationSum - SumDurations(end, GetRowCount()));
+}
+
+long long RecordRows::SumDurations(int first, int end) const
+{
     // Summed wide: a damaged file's durations must not overflow the sum.
     long long sum = 0;
-    const int end = std::min(row, GetRowCount());
-    for (int i = 0; i < end; ++i)
+    for (int i = first; i < end; ++i)
         sum += m_rows[static_cast<std::size_t>(i)].durationMs;
-    return ClampToInt(sum);
+    return sum;
 }
 
 int RecordRows::InsertPosition(int position) const
@@ -201,40 +243,147 @@ int RecordRows::InsertPosition(int position) const
     return std::clamp(position, 0, std::max(GetRowCount() - 1, 0));
 }
 
-int RecordRows::InsertRow(int kind, int duration, const std::string& reference, ColorValue value,
-                          const std::string& link, TimeValue stamp, TimeValue never, int position)
-{
-    position = InsertPosition(position);
-    RecordRow row;
-    row.data = 0;
-    ApplyKind(row, kind);
-    if (IsColorKind(kind)) {
-        row.data |= static_cast<std::uint32_t>(value) & kValueMask;
-        row.reference = FormatColorText(value);
-    } else {
-        if (IsPictureKind(kind) && stamp != never)
-            row.data |= PackStamp(stamp) & kValueMask;
-        else if (!IsRecordKind(kind))
-            row.data |= static_cast<std::uint32_t>(value) & kValueMask; // an unknown kind keeps its value
-        row.reference = reference;
-    }
-    SetDurationText(row, duration);
-    row.link = link;
-    m_rows.insert(m_rows.begin() + position, std::move(row));
-    return position;
-}
-
 int RecordRows::InsertRecordRow(int kind, int duration, const std::string& reference, ColorValue value,
                                 const std::string& link, TimeValue stamp, int position)
 {
-    const int row = InsertPosition(position);
-    Notify([row](RecordRowsObserver& o) { o.RowsAboutToBeInserted(row, row); });
-    InsertRow(kind, duration, reference, value, link, stamp, DefaultStamp(), row);
-    Notify([row](RecordRowsObserver& o) { o.RowsInserted(row, row); });
-    // The row that was at the insert position moved down and is current.
-    ChangeCurrent(row + 1);
+    CRealPixRecord record;
+    record.kind = kind;
+    record.duration = duration;
+    record.text = IsColorKind(kind) || IsPictureKind(kind) ? reference : link;
+    if (IsPictureKind(kind))
+        record.value = static_cast<std::int32_t>(PackedStampOf(stamp, DefaultStamp()));
+    else if (IsColorKind(kind) || !IsRecordKind(kind))
+        record.value = value;
+    RecordRow row = MakeRow(record);
+    // Given both texts, any row keeps both (a colour row shows its colour).
+    if (!IsColorKind(kind))
+        row.reference = reference;
+    row.link = link;
+    const int at = InsertPosition(position);
+    InsertMadeRows(at, {std::move(row)});
     MarkModified();
-    return row;
+    return at;
+}
+
+int RecordRows::InsertRecords(int position, const std::vector<CRealPixRecord>& records)
+{
+    const int at = InsertPosition(position);
+    if (records.empty())
+        return at;
+    std::vector<RecordRow> made;
+    made.reserve(records.size());
+    for (const CRealPixRecord& record : records)
+        made.push_back(MakeRow(record));
+    InsertMadeRows(at, std::move(made));
+    return at;
+}
+
+void RecordRows::InsertMadeRows(int at, std::vector<RecordRow> made)
+{
+    const int count = static_cast<int>(made.size());
+    const int last = at + count - 1;
+    Notify([at, last](RecordRowsObserver& o) { o.RowsAboutToBeInserted(at, last); });
+    m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    m_durationSum += SumDurations(at, at + count);
+    Notify([at, last](RecordRowsObserver& o) { o.RowsInserted(at, last); });
+    // The row that was at the insert position moved down and is current.
+    ChangeCurrent(at + count);
+}
+
+CRealPixRecord RecordRows::GetRecord(int row) const
+{
+    CRealPixRecord record;
+    if (IsRecordRow(row))
+        ReadRecord(row, record.stamp, record);
+    return record;
+}
+
+std::vector<CRealPixRecord> RecordRows::GetRecords(int first, int count) const
+{
+    if (!ClipToRecords(first, count))
+        return {};
+    // Copies of one record: each new record would otherwise make the default stamp anew.
+    const CRealPixRecord blank;
+    std::vector<CRealPixRecord> records(static_cast<std::size_t>(count), blank);
+    for (int i = 0; i < count; ++i)
+        ReadRecord(first + i, blank.stamp, records[static_cast<std::size_t>(i)]);
+    return records;
+}
+
+void RecordRows::ReadRecord(int row, TimeValue never, CRealPixRecord& record) const
+{
+    record.duration = GetRowDuration(row);
+    record.kind = GetRowKind(row);
+    record.value = GetRowValue(row);
+    const std::uint32_t packed = GetRowStamp(row);
+    if (IsPictureKind(record.kind)) {
+        record.text = GetRowReference(row);
+        record.stamp = packed != 0 ? UnpackStamp(packed) : never;
+    } else {
+        record.text = GetRowLink(row);
+        record.stamp = never;
+    }
+}
+
+void RecordRows::ReplaceRecord(int row, const CRealPixRecord& record)
+{
+    if (!IsRecordRow(row))
+        return;
+    RecordRow& target = m_rows[static_cast<std::size_t>(row)];
+    m_durationSum -= target.durationMs;
+    target = MakeRow(record);
+    m_durationSum += target.durationMs;
+    Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
+}
+
+bool RecordRows::ClipToRecords(int& first, int& count) const
+{
+    const int records = GetRecordCount();
+    if (first < 0 || first >= records || count <= 0)
+        return false;
+    count = std::min(count, records - first);
+    return true;
+}
+
+void RecordRows::RemoveRows(int first, int count)
+{
+    if (!ClipToRecords(first, count))
+        return;
+    const int last = first + count - 1;
+    Notify([first, last](RecordRowsObserver& o) { o.RowsAboutToBeRemoved(first, last); });
+    m_durationSum -= SumDurations(first, first + count);
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + count);
+    Notify([first, last](RecordRowsObserver& o) { o.RowsRemoved(first, last); });
+    // The row that moved into first is current, even when the index stayed.
+    m_current = -1;
+    ChangeCurrent(first);
+}
+
+int RecordRows::MoveRows(int first, int count, int to)
+{
+    if (!ClipToRecords(first, count))
+        return -1;
+    to = std::clamp(to, 0, GetRowCount() - 1);
+    const int last = first + count - 1;
+    // Rows moved to above themselves or above the row below them stay.
+    const int target = to > last ? to - count : std::min(to, first);
+    if (target != first) {
+        Notify([first, last, to](RecordRowsObserver& o) { o.RowsAboutToBeMoved(first, last, to); });
+        const auto begin = m_rows.begin();
+        if (to < first)
+            std::rotate(begin + to, begin + first, begin + last + 1);
+        else
+            std::rotate(begin + first, begin + last + 1, begin + to);
+        Notify([first, last, to](RecordRowsObserver& o) { o.RowsMoved(first, last, to); });
+    }
+    ChangeCurrent(target);
+    return target;
+}
+
+int RecordRows::CopyRows(int first, int count, int to)
+{
+    const std::vector<CRealPixRecord> copies = GetRecords(first, count);
+    return copies.empty() ? -1 : InsertRecords(to, copies);
 }
 
 void RecordRows::InsertEndMark()
@@ -249,14 +398,9 @@ void RecordRows::InsertEndMark()
 
 void RecordRows::DeleteRecord()
 {
-    const int row = m_current;
-    if (!IsRow(row) || row == GetRowCount() - 1)
+    if (!IsRecordRow(m_current))
         return;
-    Notify([row](RecordRowsObserver& o) { o.RowsAboutToBeRemoved(row, row); });
-    m_rows.erase(m_rows.begin() + row);
-    Notify([row](RecordRowsObserver& o) { o.RowsRemoved(row, row); });
-    // The row that moved into the index is current now; the index is the same.
-    Notify([row](RecordRowsObserver& o) { o.CurrentRowChanged(row); });
+    RemoveRows(m_current, 1);
     MarkModified();
 }
 
@@ -275,23 +419,7 @@ void RecordRows::MarkModified()
 
 std::vector<CRealPixRecord> RecordRows::CollectRecords() const
 {
-    // Copies of one record: each new record would otherwise make the default stamp anew.
-    std::vector<CRealPixRecord> records(static_cast<std::size_t>(std::max(GetRecordCount(), 0)), CRealPixRecord{});
-    for (int i = 0; i < GetRecordCount(); ++i) {
-        CRealPixRecord& record = records[static_cast<std::size_t>(i)];
-        record.duration = GetRowDuration(i);
-        record.kind = GetRowKind(i);
-        if (IsPictureKind(record.kind)) {
-            record.text = GetRowReference(i);
-            const std::uint32_t packed = GetRowStamp(i);
-            if (packed != 0)
-                record.stamp = UnpackStamp(packed);
-        } else {
-            record.text = GetRowLink(i);
-        }
-        record.value = GetRowValue(i);
-    }
-    return records;
+    return GetRecords(0, GetRecordCount());
 }
 
 void RecordRows::ShowRecords(const std::vector<CRealPixRecord>& records)
@@ -301,17 +429,17 @@ void RecordRows::ShowRecords(const std::vector<CRealPixRecord>& records)
     m_rows.reserve(records.size() + 1);
     m_rows.push_back(EndMarkRow());
     const TimeValue never = DefaultStamp();
-    for (const CRealPixRecord& r : records) {
-        const int end = GetRowCount() - 1; // each record goes directly above the end mark
-        if (IsColorKind(r.kind))
-            InsertRow(r.kind, r.duration, r.text, r.value, "", never, never, end);
-        else if (IsPictureKind(r.kind))
-            InsertRow(r.kind, r.duration, r.text, kNoColor, "", r.stamp, never, end);
-        else if (IsRecordKind(r.kind))
-            InsertRow(r.kind, r.duration, "", kNoColor, r.text, never, never, end);
-        else
-            InsertRow(r.kind, r.duration, "", r.value, r.text, never, never, end);
+    for (const CRealPixRecord& record : records) {
+        // A loaded record's stamp is packed here; its stored value is not used.
+        if (IsPictureKind(record.kind)) {
+            CRealPixRecord shown = record;
+            shown.value = static_cast<std::int32_t>(PackedStampOf(record.stamp, never));
+            m_rows.insert(m_rows.end() - 1, MakeRow(shown));
+        } else {
+            m_rows.insert(m_rows.end() - 1, MakeRow(record));
+        }
     }
+    m_durationSum = SumDurations(0, GetRowCount());
     m_current = -1; // every row is new, so row 0 is reported as current whatever it was
     Notify([](RecordRowsObserver& o) { o.RowsReset(); });
     ChangeCurrent(0);
@@ -329,6 +457,7 @@ void RecordRows::ResetToEndMark()
     m_rows.clear();
     m_current = -1;
     m_rows.push_back(EndMarkRow());
+    m_durationSum = 0;
     Notify([](RecordRowsObserver& o) { o.RowsReset(); });
     ChangeCurrent(0);
 }

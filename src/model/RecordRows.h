@@ -65,9 +65,10 @@ public:
     // Sum of the durations of the rows above row (the start time of row).
     int GetStartTime(int row) const;
 
-    // The one way a record enters the list. position -1 means the current
-    // row (0 when there is none); a position below the end mark means just
-    // above it. Returns the index of the new row; the row that was at the
+    // One record from its fields, as InsertRecords would put it (and marked
+    // modified); both texts are kept for any kind but a colour. position -1
+    // means the current row (0 when there is none); a position below the end
+    // mark means just above it. Returns the index of the new row; the row that was at the
     // position (now one further down) is current. A kind outside 1..33 (a
     // damaged file) is shown as "  Unknown  " without an icon and keeps its
     // value's low 24 bits; its text belongs in link.
@@ -75,14 +76,49 @@ public:
                         TimeValue stamp, int position);
     // Inserts the end-mark row at 0 and makes it current; only on an empty list.
     void InsertEndMark();
+    // Where a record asked for at position goes: -1 is the current row (0
+    // when there is none), and nothing goes below the end mark.
+    int InsertPosition(int position) const;
+
+    // Row operations on whole records, each announced once (one before/after
+    // pair, or one RowChanged). The editor's commands are built on them, so a
+    // record read from a row and put back gives the very same row: a picture
+    // record's value is its row's packed stamp, taken as it is (packing the
+    // stamp anew is lossy). A record whose picture stamp is not known yet
+    // carries value 0, the default stamp.
+    //
+    // The row as a record: text is the reference of a picture and the link
+    // of any other kind; value the low 24 bits of the data word (colour or
+    // packed stamp); stamp the unpacked stamp of a picture. No row gives a
+    // record of kind 0.
+    CRealPixRecord GetRecord(int row) const;
+    // count rows from first (clipped to the records) as records.
+    std::vector<CRealPixRecord> GetRecords(int first, int count) const;
+    // Inserts records at InsertPosition(position); returns their first row.
+    // The row that was at that position (now below them) is current.
+    int InsertRecords(int position, const std::vector<CRealPixRecord>& records);
+    // The record row takes the record's kind and fields; the end mark and no
+    // row are left alone.
+    void ReplaceRecord(int row, const CRealPixRecord& record);
+    // Removes count record rows from first (never the end mark); the row
+    // that moves into first is current.
+    void RemoveRows(int first, int count);
+    // Moves count record rows from first to above the row that is at "to"
+    // now (at most the end mark); they stay together, the first of them is
+    // current, and its new index is returned.
+    int MoveRows(int first, int count, int to);
+    // Inserts copies of count record rows from first above the row at "to";
+    // returns the first copy's row, as InsertRecords.
+    int CopyRows(int first, int count, int to);
 
     // Deletes the current row unless it is none or the end mark; the row that
     // moves into its place becomes current.
     void DeleteRecord();
     // Leaves only the end mark (when there is more than it).
     void DeleteAll();
-    // Announces DocumentModified, for an editing command made of several Set
-    // operations. (The document marks itself modified on any row change.)
+    // Announces DocumentModified, once per editing step (each undo command's
+    // redo and undo). The document marks itself modified on any row change;
+    // in the editor its undo history then decides.
     void MarkModified();
 
     // The document's update hints: collect (rows to records), show (records
@@ -96,16 +132,23 @@ public:
 
 private:
     bool IsRow(int row) const { return row >= 0 && row < GetRowCount(); }
-    // Where InsertRecordRow puts a record asked for at position.
-    int InsertPosition(int position) const;
-    // InsertRecordRow without notifying; never is the default stamp made once by the caller.
-    int InsertRow(int kind, int duration, const std::string& reference, ColorValue value, const std::string& link,
-                  TimeValue stamp, TimeValue never, int position);
+    bool IsRecordRow(int row) const { return row >= 0 && row < GetRowCount() - 1; }
+    // Fills record from a record row; never is the default stamp, made once.
+    void ReadRecord(int row, TimeValue never, CRealPixRecord& record) const;
+    // Clips first and count to the record rows; false when none is left.
+    bool ClipToRecords(int& first, int& count) const;
+    // Durations of the rows first..end-1, summed wide.
+    long long SumDurations(int first, int end) const;
+    // Inserts rows made from records at a valid position, announced once.
+    void InsertMadeRows(int at, std::vector<RecordRow> made);
     void ResetToEndMark();
     void ChangeCurrent(int row);
     template <typename Call> void Notify(Call call);
 
     std::vector<RecordRow> m_rows;
+    // Of every row, kept with each change so a start time sums only the
+    // rows on the nearer side.
+    long long m_durationSum = 0;
     int m_current = -1;
     std::vector<RecordRowsObserver*> m_observers;
 };

@@ -15,6 +15,10 @@ public:
     // Rows first..last (inclusive, old indices) are about to go / have gone.
     virtual void RowsAboutToBeRemoved(int /*first*/, int /*last*/) {}
     virtual void RowsRemoved(int /*first*/, int /*last*/) {}
+    // Rows first..last are about to move / have moved to above the row that
+    // was at "to" before the move (what a Qt model's beginMoveRows takes).
+    virtual void RowsAboutToBeMoved(int /*first*/, int /*last*/, int /*to*/) {}
+    virtual void RowsMoved(int /*first*/, int /*last*/, int /*to*/) {}
     // One or more columns of the row changed.
     virtual void RowChanged(int /*row*/) {}
     // Every row is about to be / was replaced (clear, show, delete all).

@@ -88,6 +88,11 @@ void CSlidewrightDoc::RowsRemoved(int, int)
     OnRowsChanged();
 }
 
+void CSlidewrightDoc::RowsMoved(int, int, int)
+{
+    OnRowsChanged();
+}
+
 void CSlidewrightDoc::RowChanged(int)
 {
     OnRowsChanged();
@@ -102,6 +107,14 @@ void CSlidewrightDoc::DocumentModified()
 {
     if (!m_showing)
         m_modified = true;
+}
+
+void CSlidewrightDoc::SetPlayer(const PlayerSettings& player)
+{
+    if (player == m_player)
+        return;
+    m_player = player;
+    m_modified = true;
 }
 
 void CSlidewrightDoc::SetReserved(const std::string& first, const std::string& second)

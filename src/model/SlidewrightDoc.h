@@ -70,8 +70,9 @@ public:
     // document is modified.
     void SetRecords(std::vector<CRealPixRecord> records);
 
-    PlayerSettings& GetPlayer() { return m_player; }
     const PlayerSettings& GetPlayer() const { return m_player; }
+    // Marks the document modified when the settings differ from its own.
+    void SetPlayer(const PlayerSettings& player);
 
     const std::string& GetPublishedScript() const { return m_publishedScript; }
     void SetPublishedScript(const std::string& path) { m_publishedScript = path; }
@@ -109,6 +110,7 @@ private:
     struct Loaded;
     void RowsInserted(int first, int last) override;
     void RowsRemoved(int first, int last) override;
+    void RowsMoved(int first, int last, int to) override;
     void RowChanged(int row) override;
     void RowsReset() override;
     void DocumentModified() override;

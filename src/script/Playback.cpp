@@ -2,7 +2,10 @@
 
 #include "base/SaveFile.h"
 #include "base/WholeFile.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
 #include "script/FileLauncher.h"
+#include "script/Metafile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +34,25 @@ bool CanPlay(const std::string& metafilePath)
 bool Play(const std::string& metafilePath, FileLauncher& launcher)
 {
     return CanPlay(metafilePath) && launcher.OpenWithAssociatedProgram(metafilePath);
+}
+
+bool ViewPicture(const RecordRows& rows, FileLauncher& launcher)
+{
+    const int row = rows.GetCurrentRow();
+    if (!IsPictureKind(rows.GetRowKind(row)))
+        return false;
+    const std::string path = rows.GetRowReference(row);
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && launcher.OpenWithAssociatedProgram(path);
+}
+
+std::string GetOwnPlayerScript(const std::string& metafilePath)
+{
+    std::string script = ReadMetafileLocalScript(metafilePath);
+    std::error_code error;
+    if (script.empty() || !std::filesystem::is_regular_file(script, error))
+        return {};
+    return script;
 }
 
 bool CanViewScript(const std::string& publishedScript)

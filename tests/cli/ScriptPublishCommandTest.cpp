@@ -34,9 +34,11 @@ std::string SaveExample(const TempDir& dir, const std::string& name, const std::
     document.OnNewDocument();
     document.GetSummaryInfo()->SetAuthor("");
     document.SetRecords({Record(JpegPicture, 10000, a), Record(CrossFade, 8000), Record(JpegPicture, 10000, b)});
-    document.GetPlayer().width = 320;
-    document.GetPlayer().height = 240;
-    document.GetPlayer().background = 0;
+    PlayerSettings player;
+    player.width = 320;
+    player.height = 240;
+    player.background = 0;
+    document.SetPlayer(player);
     const std::string path = dir.File(name).string();
     EXPECT_TRUE(document.OnSaveDocument(path)) << document.GetLastError();
     return path;

@@ -58,6 +58,7 @@ private slots:
         QTest::addRow("delete")     << int(EditDelete)      << "&Delete\tDel"           << "Delete the selected record"                         << "Delete"     << "Del";
         QTest::addRow("cut")        << int(EditCut)         << "Cu&t\tCtrl+X"           << "Cut the selection and put it on the Clipboard"      << "Cut"        << "Ctrl+X, Shift+Del";
         QTest::addRow("undo")       << int(EditUndo)        << "&Undo\tCtrl+Z"          << "Undo the last action"                               << "Undo"       << "Ctrl+Z, Alt+Backspace";
+        QTest::addRow("redo")       << int(EditRedo)        << "&Redo\tCtrl+Y"          << "Redo the previously undone action"                  << "Redo"       << "Ctrl+Y, Ctrl+Shift+Z";
         QTest::addRow("black")      << int(InsertBlack)     << "&Black\tCtrl+Shift+B"   << "Insert a solid black color surface"                 << "Black"      << "Ctrl+Shift+B";
         QTest::addRow("push down")  << int(InsertPushDown)  << "Push Down\tCtrl+D"      << "Insert a push down effect"                          << "Push Down"  << "Ctrl+D";
         QTest::addRow("locally")    << int(PublishLocally)  << "&Locally"               << "Publish the current RealPix presentation on the local workstation" << "Local" << "F7";

@@ -86,6 +86,12 @@ private slots:
         QTest::addRow("no script: view script")    << onRecord   << int(ViewScript)      << false;
         QTest::addRow("script: view script")       << With(fresh, &EditorState::publishedScriptExists) << int(ViewScript) << true;
 
+        QTest::addRow("nothing to undo")           << everything << int(EditUndo)        << false;
+        QTest::addRow("nothing to redo")           << everything << int(EditRedo)        << false;
+        QTest::addRow("a step to undo")            << With(fresh, &EditorState::canUndo) << int(EditUndo) << true;
+        QTest::addRow("a step to redo")            << With(fresh, &EditorState::canRedo) << int(EditRedo) << true;
+        QTest::addRow("undo is not redo")          << With(fresh, &EditorState::canUndo) << int(EditRedo) << false;
+
         EditorState twoRecent = fresh;
         twoRecent.recentFileCount = 2;
         QTest::addRow("no recent file")            << fresh      << int(FileRecent1)     << false;
@@ -100,7 +106,7 @@ private slots:
 
         // Commands without a handler yet, and those without one by design,
         // stay disabled even when everything their rule reads is there.
-        for (int id : {FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, EditUndo, EditCut, EditCopy,
+        for (int id : {FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, EditCut, EditCopy,
                        EditPaste, PublishLocally, PublishRemotely, Convert, SettingsPlayer, SettingsScript,
                        SettingsEncoder, SettingsDurations, SettingsPreferences})
             QTest::addRow("disabled %d", id) << everything << id << false;

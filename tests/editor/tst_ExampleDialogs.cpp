@@ -2,6 +2,7 @@
 
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
+#include "editor/EditHistory.h"
 #include "editor/InsertCommands.h"
 #include "editor/PictureRecordDialog.h"
 #include "editor/RecordDialog.h"
@@ -82,7 +83,8 @@ private slots:
         if (row == m_rows.GetRecordCount()) {
             // The example has no animation: add one at the end as the Insert menu does.
             m_rows.SetCurrentRow(m_rows.GetRowCount() - 1);
-            CInsertCommands(m_rows, m_profile, nullptr).InsertEffect(kind);
+            EditHistory history(m_profile);
+            CInsertCommands(m_rows, history, m_profile, nullptr).InsertEffect(kind);
             row = m_rows.GetRecordCount() - 1;
         }
         m_rows.SetCurrentRow(row);
@@ -106,7 +108,8 @@ private slots:
                     QVERIFY(dialog.grab().save(QDir(folder).filePath(image)));
             },
             Close::Cancel);
-        CInsertCommands(m_rows, m_profile, nullptr).EditRecord();
+        EditHistory history(m_profile);
+        CInsertCommands(m_rows, history, m_profile, nullptr).EditRecord();
         QVERIFY(!UiHooks::HasQueuedAnswers());
         QCOMPARE(m_rows.GetRow(row).duration, before.duration);
         QCOMPARE(m_rows.GetRowKind(row), kind);

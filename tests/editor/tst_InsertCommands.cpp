@@ -4,6 +4,7 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
 #include "editor/InsertCommands.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<RecordRows> m_rows;
     std::unique_ptr<MemoryProfile> m_profile;
     std::unique_ptr<CCommandTable> m_table;
+    std::unique_ptr<EditHistory> m_history;
     std::unique_ptr<CInsertCommands> m_commands;
     std::unique_ptr<PictureFiles> m_files;
     ModifiedCounter m_modified;
@@ -94,7 +96,8 @@ private slots:
         m_profile->WriteProfileInt("Duration", "WipeUp", 3400);
         m_profile->WriteProfileInt("Duration", "WipeDown", 3500);
         m_table = std::make_unique<CCommandTable>();
-        m_commands = std::make_unique<CInsertCommands>(*m_rows, *m_profile, nullptr);
+        m_history = std::make_unique<EditHistory>(*m_profile);
+        m_commands = std::make_unique<CInsertCommands>(*m_rows, *m_history, *m_profile, nullptr);
         ConnectInsertCommands(*m_table, *m_commands);
         m_rows->AddObserver(&m_modified);
         m_modified.count = 0;
@@ -104,6 +107,7 @@ private slots:
     {
         QVERIFY2(AllAnswersUsed(), "an answer was left unused");
         m_commands.reset();
+        m_history.reset();
         m_rows.reset();
     }
 
@@ -236,7 +240,7 @@ private slots:
         QCOMPARE(m_profile->GetProfileInt("Editor", "Color", 0), 0x0080FF);
         QCOMPARE(m_profile->GetProfileString("Settings", "Color", ""),
                  std::to_string(0x0080FF) + ",1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
-        CInsertCommands later(*m_rows, *m_profile, nullptr);
+        CInsertCommands later(*m_rows, *m_history, *m_profile, nullptr);
         QCOMPARE(later.LastCustomColor(), 0x0080FF);
     }
 

@@ -4,6 +4,7 @@
 #include "base/ui/UiHooks.h"
 #include "editor/AnimateDialog.h"
 #include "editor/ColorRecordDialog.h"
+#include "editor/EditHistory.h"
 #include "editor/FadeDialog.h"
 #include "editor/InsertCommands.h"
 #include "editor/PictureRecordDialog.h"
@@ -64,6 +65,7 @@ class TestRecordDialogs : public QObject {
 private:
     std::unique_ptr<RecordRows> m_rows;
     std::unique_ptr<MemoryProfile> m_profile;
+    std::unique_ptr<EditHistory> m_history;
     std::unique_ptr<CInsertCommands> m_commands;
     ModifiedCounter m_modified;
 
@@ -87,7 +89,8 @@ private slots:
     {
         m_rows = std::make_unique<RecordRows>();
         m_profile = std::make_unique<MemoryProfile>();
-        m_commands = std::make_unique<CInsertCommands>(*m_rows, *m_profile, nullptr);
+        m_history = std::make_unique<EditHistory>(*m_profile);
+        m_commands = std::make_unique<CInsertCommands>(*m_rows, *m_history, *m_profile, nullptr);
         m_rows->AddObserver(&m_modified);
         m_modified.count = 0;
     }
@@ -96,6 +99,7 @@ private slots:
     {
         QVERIFY2(AllAnswersUsed(), "an answer was left unused");
         m_commands.reset();
+        m_history.reset();
         m_rows.reset();
     }
 

@@ -55,6 +55,16 @@ private slots:
         rows.DeleteRecord();
         QCOMPARE(removed.size(), 1);
         QCOMPARE(model.rowCount(), 4);
+
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        rows.MoveRows(0, 2, 3);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(model.index(2, CRecordListModel::LinkColumn).data().toString(), QString("http://x/1"));
+        rows.InsertRecords(1, rows.GetRecords(0, 3));
+        rows.RemoveRows(1, 3);
+        QCOMPARE(inserted.size(), 5);
+        QCOMPARE(removed.size(), 2);
+        QCOMPARE(model.rowCount(), 4);
         QCOMPARE(resets.size(), 0); // ordinary changes never reset
 
         rows.ShowRecords(rows.CollectRecords());

@@ -1,4 +1,8 @@
 #include "base/MemoryProfile.h"
+#include "editor/CommandTable.h"
+#include "editor/EditCommands.h"
+#include "editor/EditHistory.h"
+#include "editor/FileDrops.h"
 #include "editor/RecordListModel.h"
 #include "editor/SlidewrightView.h"
 #include "model/RecordKind.h"
@@ -7,7 +11,6 @@
 #include "support/RecordingPrompt.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QHeaderView>
 #include <QMimeData>
@@ -60,6 +63,20 @@ void DropFiles(CSlidewrightView& view, const QStringList& paths, const QPoint& a
     QVERIFY(drop.isAccepted());
 }
 
+// The commands the window gives the list: Delete, Delete All and the drops.
+struct ListCommands {
+    EditHistory history;
+    CCommandTable table;
+    EditCommands edit;
+    FileDrops drops;
+
+    ListCommands(RecordRows& rows, const Profile& profile, CSlidewrightView& view, CSlidewrightDoc* doc = nullptr)
+        : history(profile, doc), edit(rows, history, table), drops(rows, history, profile)
+    {
+        QObject::connect(&view, &CSlidewrightView::filesDropped, &drops, &FileDrops::Drop);
+    }
+};
+
 QPoint RowPoint(const CSlidewrightView& view, int row)
 {
     return view.visualRect(view.model()->index(row, 2)).center();
@@ -73,7 +90,6 @@ class TestRecordListView : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_temp;
-    QList<QUrl> m_opened;
 
     QString Copy(const QString& from, const QString& name)
     {
@@ -81,9 +97,6 @@ class TestRecordListView : public QObject {
         QFile::remove(to);
         return QFile::copy(from, to) ? to : QString();
     }
-
-public slots:
-    void Open(const QUrl& url) { m_opened << url; }
 
 private slots:
     void initTestCase()
@@ -171,26 +184,27 @@ private slots:
         MemoryProfile profile;
         CSlidewrightView view(doc.GetRows(), profile);
         RecordRows& rows = doc.GetRows();
+        ListCommands commands(rows, profile, view, &doc);
         AddFades(rows, 3);
         doc.SetModifiedFlag(false);
         rows.SetCurrentRow(1);
-        view.OnEditDelete();
+        commands.edit.Delete();
         QCOMPARE(References(rows), QStringList({"0", "2", ""}));
         QCOMPARE(SelectedRow(view), 1);
         QVERIFY(doc.IsModified());
 
-        view.OnEditDelete();
+        commands.edit.Delete();
         QCOMPARE(rows.GetCurrentRow(), 1);
         QCOMPARE(rows.GetRowKind(1), RecordKind::EndMark);
         QCOMPARE(SelectedRow(view), 1);
-        view.OnEditDelete();
+        commands.edit.Delete();
         QCOMPARE(rows.GetRowCount(), 2);
 
-        view.OnEditDeleteAll();
+        commands.edit.DeleteAll();
         QCOMPARE(rows.GetRowCount(), 1);
         QCOMPARE(SelectedRow(view), 0);
         doc.SetModifiedFlag(false);
-        view.OnEditDeleteAll();
+        commands.edit.DeleteAll();
         QVERIFY(!doc.IsModified());
     }
 
@@ -226,6 +240,7 @@ private slots:
         MemoryProfile profile;
         CSlidewrightView view(doc.GetRows(), profile);
         RecordRows& rows = doc.GetRows();
+        ListCommands commands(rows, profile, view, &doc);
         AddFades(rows, 3);
         rows.SetCurrentRow(dropRow == 2 ? 2 : 1);
         doc.SetModifiedFlag(false);
@@ -262,10 +277,11 @@ private slots:
         RecordRows rows;
         MemoryProfile profile;
         CSlidewrightView view(rows, profile);
+        ListCommands commands(rows, profile, view);
         view.resize(700, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QSignalSpy opened(&view, &CSlidewrightView::documentDropped);
+        QSignalSpy opened(&commands.drops, &FileDrops::documentDropped);
         DropFiles(view, {m_temp.filePath("Show.RPS")}, RowPoint(view, 0));
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).at(0).toString(), m_temp.filePath("Show.RPS"));
@@ -277,44 +293,25 @@ private slots:
     void sortFileNames()
     {
         QStringList names = {"b.jpg", "A.gif", "a.GIF", "C.png", "a.gif"};
-        CSlidewrightView::SortFileNames(names);
+        FileDrops::SortFileNames(names);
         QCOMPARE(names, QStringList({"A.gif", "a.GIF", "a.gif", "b.jpg", "C.png"}));
     }
 
-    // Files inserted at the current row (-1) keep their order.
+    // Files dropped at the current row (-1) go in there, sorted, with the
+    // Picture duration of the moment.
     void insertAtTheCurrentRow()
     {
         RecordRows rows;
         MemoryProfile profile;
         profile.WriteProfileInt("Duration", "Picture", 2500);
         CSlidewrightView view(rows, profile);
+        ListCommands commands(rows, profile, view);
         AddFades(rows, 2);
         rows.SetCurrentRow(1);
-        view.InsertPictureFiles({m_temp.filePath("d.png"), m_temp.filePath("b.jpg")}, -1);
-        QCOMPARE(References(rows), QStringList({"0", "d.png", "b.jpg", "1", ""}));
+        commands.drops.Drop({m_temp.filePath("d.png"), m_temp.filePath("b.jpg")}, -1);
+        QCOMPARE(References(rows), QStringList({"0", "b.jpg", "d.png", "1", ""}));
         QCOMPARE(rows.GetRowDuration(1), 2500);
         QCOMPARE(rows.GetCurrentRow(), 3);
-    }
-
-    // View Picture opens an existing picture file; a missing one, or a row
-    // that is no picture, opens nothing.
-    void viewPicture()
-    {
-        QDesktopServices::setUrlHandler("file", this, "Open");
-        RecordRows rows;
-        MemoryProfile profile;
-        CSlidewrightView view(rows, profile);
-        const QString picture = m_temp.filePath("b.jpg");
-        rows.InsertRecordRow(RecordKind::JpegPicture, 10000, picture.toStdString(), kNoColor, "", DefaultStamp(), -1);
-        rows.InsertRecordRow(RecordKind::JpegPicture, 10000, m_temp.filePath("gone.jpg").toStdString(), kNoColor, "",
-                             DefaultStamp(), -1);
-        rows.InsertRecordRow(RecordKind::FirstPaletteColor, 10000, "", 0, "", DefaultStamp(), -1);
-        for (int row : {0, 1, 2, 3}) {
-            rows.SetCurrentRow(row);
-            view.OnViewPicture();
-        }
-        QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(m_opened, QList<QUrl>({QUrl::fromLocalFile(picture)}));
     }
 
     // Enter and a double click on a row ask for the record's dialog; a

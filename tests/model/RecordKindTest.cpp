@@ -68,3 +68,27 @@ TEST(RecordKind, DurationIndexFollowsTheDefaultsTable)
         EXPECT_EQ(kEntries[i].initial, initial[i]) << keys[i];
     }
 }
+
+// The wipe dialog opens on the direction and push of the row's kind and
+// gives back the kind of what was chosen.
+TEST(RecordKind, WipeAndPushKindsSplitIntoDirectionAndPush)
+{
+    struct Case {
+        int kind;
+        int direction;
+        bool push;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {25, 0, false}, {26, 1, false}, {27, 2, false}, {28, 3, false},
+        {29, 0, true},  {30, 1, true},  {31, 2, true},  {32, 3, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetWipeDirection(c.kind), c.direction) << "kind " << c.kind;
+        EXPECT_EQ(IsPushKind(c.kind), c.push) << "kind " << c.kind;
+        EXPECT_EQ(MakeWipeKind(c.direction, c.push), c.kind) << "kind " << c.kind;
+    }
+    EXPECT_FALSE(IsPushKind(RecordKind::Animate));
+    EXPECT_FALSE(IsPushKind(RecordKind::WipeDown));
+}

@@ -22,6 +22,14 @@ public:
     void RowsInserted(int first, int last) override { events.push_back("inserted " + Range(first, last)); }
     void RowsAboutToBeRemoved(int first, int last) override { events.push_back("removing " + Range(first, last)); }
     void RowsRemoved(int first, int last) override { events.push_back("removed " + Range(first, last)); }
+    void RowsAboutToBeMoved(int first, int last, int to) override
+    {
+        events.push_back("moving " + Range(first, last) + " to " + std::to_string(to));
+    }
+    void RowsMoved(int first, int last, int to) override
+    {
+        events.push_back("moved " + Range(first, last) + " to " + std::to_string(to));
+    }
     void RowChanged(int row) override { events.push_back("changed " + std::to_string(row)); }
     void RowsAboutToBeReset() override { events.push_back("resetting"); }
     void RowsReset() override { events.push_back("reset"); }
@@ -471,4 +479,92 @@ TEST(RecordRows, UnknownKindsKeepTheirFieldsWithoutALabelOrIcon)
         EXPECT_EQ(rows.GetRow(0).type, "  Fade In  ");
         EXPECT_EQ(rows.GetRow(0).image, RecordKind::FadeIn);
     }
+}
+
+// Each row operation on whole records is announced once, keeps the end mark
+// last and leaves the row it names current.
+TEST(RecordRows, RecordOperationsAnnounceOneChangeAndKeepTheEndMarkLast)
+{
+    struct Case {
+        const char* what;
+        void (*run)(RecordRows&);
+        std::vector<int> durations; // of the records afterwards, in seconds
+        Events events;
+    };
+    const auto records = [](std::initializer_list<int> seconds) {
+        std::vector<CRealPixRecord> out;
+        for (int s : seconds)
+            out.push_back(Record(RecordKind::Animate, s * 1000, "", 0));
+        return out;
+    };
+    static const std::vector<CRealPixRecord> twoNew = records({7, 8});
+    static const CRealPixRecord fade = Record(RecordKind::FadeIn, 9000, "http://l/", 0);
+    // clang-format off
+    const Case cases[] = {
+        {"insert at 1",        [](RecordRows& r) { r.InsertRecords(1, twoNew); },  {1, 7, 8, 2, 3}, {"inserting 1..2", "inserted 1..2"}}, // the row from 1, now 3, is current
+        {"insert past the end",[](RecordRows& r) { r.InsertRecords(99, twoNew); }, {1, 2, 3, 7, 8}, {"inserting 3..4", "inserted 3..4", "current 5"}},
+        {"replace 2",          [](RecordRows& r) { r.ReplaceRecord(2, fade); },    {1, 2, 9},       {"changed 2"}},
+        {"replace end mark",   [](RecordRows& r) { r.ReplaceRecord(3, fade); },    {1, 2, 3},       {}},
+        {"remove 0..1",        [](RecordRows& r) { r.RemoveRows(0, 2); },          {3},             {"removing 0..1", "removed 0..1", "current 0"}},
+        {"remove to the end",  [](RecordRows& r) { r.RemoveRows(1, 99); },         {1},             {"removing 1..2", "removed 1..2", "current 1"}},
+        {"remove end mark",    [](RecordRows& r) { r.RemoveRows(3, 1); },          {1, 2, 3},       {}},
+        {"move 0 down",        [](RecordRows& r) { r.MoveRows(0, 1, 2); },         {2, 1, 3},       {"moving 0..0 to 2", "moved 0..0 to 2", "current 1"}},
+        {"move 1..2 up",       [](RecordRows& r) { r.MoveRows(1, 2, 0); },         {2, 3, 1},       {"moving 1..2 to 0", "moved 1..2 to 0", "current 0"}},
+        {"move below the end", [](RecordRows& r) { r.MoveRows(0, 1, 99); },        {2, 3, 1},       {"moving 0..0 to 3", "moved 0..0 to 3", "current 2"}},
+        {"move onto itself",   [](RecordRows& r) { r.MoveRows(1, 1, 2); },         {1, 2, 3},       {"current 1"}},
+        {"copy 0..1 to 3",     [](RecordRows& r) { r.CopyRows(0, 2, 3); },         {1, 2, 3, 1, 2}, {"inserting 3..4", "inserted 3..4", "current 5"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        RecordRows rows = RowsWith({1000, 2000, 3000});
+        rows.SetCurrentRow(3);
+        EventLog log;
+        rows.AddObserver(&log);
+        c.run(rows);
+        std::vector<int> seconds;
+        for (int ms : Durations(rows))
+            seconds.push_back(ms / 1000);
+        EXPECT_EQ(seconds, c.durations) << c.what;
+        EXPECT_EQ(log.events, c.events) << c.what;
+        EXPECT_EQ(rows.GetRowKind(rows.GetRowCount() - 1), RecordKind::EndMark) << c.what;
+        // Start times are kept from both ends: each must be the sum above its row.
+        int start = 0;
+        for (int i = 0; i < rows.GetRowCount(); ++i) {
+            EXPECT_EQ(rows.GetStartTime(i), start) << c.what << " row " << i;
+            start += rows.GetRowDuration(i);
+        }
+        rows.RemoveObserver(&log);
+    }
+}
+
+// A record read from a row and put back gives the very same row, the August
+// stamp whose packed form does not survive packing again included.
+TEST(RecordRows, RecordsReadFromRowsGoBackUnchanged)
+{
+    TimeZoneScope berlin(kBerlinZone);
+    const TimeValue august = 1092564000; // 2004-08-15, month bits 0
+    RecordRows rows;
+    rows.InsertRecordRow(RecordKind::GifAnimation, 2500, "/anim.gif", kNoColor, "", august, -1);
+    rows.InsertRecordRow(RecordKind::JpegPicture, 1000, "/a.jpg", kNoColor, "", DefaultStamp(), -1);
+    rows.InsertRecordRow(RecordKind::CustomColor, 3000, "", 0x0080FF, "", DefaultStamp(), -1);
+    rows.InsertRecordRow(RecordKind::PushRight, 3000, "", kNoColor, "http://push/", DefaultStamp(), -1);
+    rows.ShowRecords(rows.CollectRecords());
+    rows.SetRowValue(0, PackStamp(august));
+    rows.InsertRecords(4, {Record(200, 1500, "damaged", 0x123456)});
+    RecordRows before = rows;
+
+    const std::vector<CRealPixRecord> all = rows.GetRecords(0, rows.GetRecordCount());
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].value, static_cast<std::int32_t>(PackStamp(august)));
+    EXPECT_EQ(all[1].stamp, DefaultStamp());
+    EXPECT_EQ(all[3].text, "http://push/");
+    EXPECT_EQ(rows.GetRecord(rows.GetRowCount() - 1).kind, RecordKind::EndMark); // the end mark is no record
+    rows.RemoveRows(0, rows.GetRecordCount());
+    rows.InsertRecords(0, all);
+    ExpectSameRows(rows, before);
+
+    rows.ReplaceRecord(2, rows.GetRecord(0));
+    rows.ReplaceRecord(2, all[2]);
+    ExpectSameRows(rows, before);
+    EXPECT_EQ(rows.CollectRecords(), all);
 }

@@ -77,7 +77,7 @@ TEST_F(SlidewrightDocTest, NewDocumentStartsFresh)
 {
     CSlidewrightDoc doc(prompt);
     doc.SetRecords({Record(RecordKind::FadeIn, 1, "")});
-    doc.GetPlayer().width = 5;
+    doc.SetPlayer({5, 0, kNoColor, 0, ""});
     doc.SetReserved("kept", "too");
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_TRUE(doc.GetRecords().empty());
@@ -122,7 +122,7 @@ TEST_F(SlidewrightDocTest, SaveAndOpenRoundTrip)
     doc.OnNewDocument();
     doc.SetRecords({Record(RecordKind::JpegPicture, 10000, "/p/a.jpg"), Record(10, 5000, "", 255),
                     Record(RecordKind::WipeLeft, 3000, "http://link")});
-    doc.GetPlayer() = {480, 640, 0x00112233, 20000, "http://show"};
+    doc.SetPlayer({480, 640, 0x00112233, 20000, "http://show"});
     doc.SetPublishedScript("/out/show.rp");
     doc.SetReserved("one", "two");
     doc.GetSummaryInfo()->SetTitle("Show");
@@ -168,7 +168,9 @@ TEST_F(SlidewrightDocTest, OlderWritersLackTheGatedFields)
         SCOPED_TRACE(c.version);
         const auto path = WriteDocument(dir, "old.rps", OldArchive(c.version));
         CSlidewrightDoc doc(prompt);
-        doc.GetPlayer().url = "before";
+        PlayerSettings before;
+        before.url = "before";
+        doc.SetPlayer(before);
         doc.SetPublishedScript("before");
         doc.SetReserved("before", "before");
         ASSERT_TRUE(doc.OnOpenDocument(path.string())) << doc.GetLastError();
@@ -368,4 +370,19 @@ TEST_F(SlidewrightDocTest, FailedSaveLeavesTheEarlierFile)
     EXPECT_FALSE(doc.OnSaveDocument(dir.File("missing/folder.rps").string()));
     EXPECT_TRUE(doc.OnSaveDocument(path.string()));
     EXPECT_NE(ReadFileBytes(path), before);
+}
+
+// The player settings change only through SetPlayer, which marks the
+// document modified when they differ from its own.
+TEST_F(SlidewrightDocTest, NewPlayerSettingsMarkTheDocumentModified)
+{
+    CSlidewrightDoc doc(prompt);
+    doc.OnNewDocument();
+    PlayerSettings player = doc.GetPlayer();
+    doc.SetPlayer(player);
+    EXPECT_FALSE(doc.IsModified());
+    player.bitrate = 20000;
+    doc.SetPlayer(player);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPlayer().bitrate, 20000);
 }

@@ -1,4 +1,6 @@
 #include "script/Metafile.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
 #include "model/TimeValues.h"
 #include "script/FileLauncher.h"
 #include "script/Playback.h"
@@ -142,4 +144,50 @@ TEST(Metafile, ReadsTheLocalScriptOfASavedMetafile)
     EXPECT_EQ(ReadMetafileLocalScript(dir.File("none.ram").string()), "");
     dir.WriteText("big.ram", std::string(100 * 1024, '#'));
     EXPECT_EQ(ReadMetafileLocalScript(dir.File("big.ram").string()), "");
+}
+
+// Without the desktop's player, Play shows the local script the metafile
+// names only while that file is there; otherwise the rows.
+TEST(Playback, OwnPlayerShowsTheNamedLocalScriptWhenItIsThere)
+{
+    TempDir dir;
+    const std::string script = dir.WriteText("demo.rp", "<imfl/>").string();
+    std::filesystem::create_directories(dir.File("folder.rp"));
+    struct Case {
+        const char* what;
+        std::string named; // the script the metafile names
+        PublishMode mode;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"local script", script, PublishMode::Local, script},
+        {"missing script", dir.File("gone.rp").string(), PublishMode::Local, ""},
+        {"a folder", dir.File("folder.rp").string(), PublishMode::Local, ""},
+        {"server script", "http://server/show/demo.rp", PublishMode::Remote, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string metafile = dir.File("show.ram").string();
+        ASSERT_TRUE(SaveMetafile(metafile, "/w/show.rps", c.named, c.mode)) << c.what;
+        EXPECT_EQ(GetOwnPlayerScript(metafile), c.shown) << c.what;
+    }
+    EXPECT_EQ(GetOwnPlayerScript(dir.File("none.ram").string()), "");
+}
+
+// View Picture opens the current row's picture file when it is there; a
+// missing file, another kind of row or no row opens nothing.
+TEST(Playback, ViewPictureOpensOnlyAnExistingPictureFile)
+{
+    TempDir dir;
+    const std::string picture = dir.WriteText("b.jpg", "any bytes").string();
+    RecordRows rows;
+    rows.InsertRecordRow(RecordKind::JpegPicture, 10000, picture, kNoColor, "", DefaultStamp(), -1);
+    rows.InsertRecordRow(RecordKind::JpegPicture, 10000, dir.File("gone.jpg").string(), kNoColor, "", DefaultStamp(),
+                         -1);
+    rows.InsertRecordRow(RecordKind::FirstPaletteColor, 10000, "", 0, "", DefaultStamp(), -1);
+    RecordingLauncher launcher;
+    for (int row : {-1, 0, 1, 2, 3}) {
+        rows.SetCurrentRow(row);
+        EXPECT_EQ(ViewPicture(rows, launcher), row == 0) << "row " << row;
+    }
+    EXPECT_EQ(launcher.opened, std::vector<std::string>{picture});
 }

@@ -1,0 +1,165 @@
+#include "app/FileCommands.h"
+
+#include "app/RecentFileList.h"
+#include "base/ui/CoreText.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
+#include "model/SlidewrightDoc.h"
+#include "pictures/ui/ProfileFileDialog.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+const QString kDocumentFilter = QStringLiteral("RealPix Source Documents (*.rps);;All files (*)");
+
+} // namespace
+
+FileCommands::FileCommands(CSlidewrightDoc& document, EditHistory& history, CRecentFileList& recent, Profile& profile,
+                           QWidget* dialogParent)
+    : m_document(document), m_history(history), m_recent(recent), m_profile(profile), m_dialogParent(dialogParent)
+{
+}
+
+void FileCommands::New()
+{
+    if (!SaveModified())
+        return;
+    m_document.OnNewDocument();
+    m_history.Clear();
+    emit documentChanged();
+}
+
+void FileCommands::Open()
+{
+    const QString path = AskDocumentName(true);
+    if (!path.isEmpty())
+        OpenDocument(path);
+}
+
+bool FileCommands::OpenDocument(const QString& path)
+{
+    if (!SaveModified())
+        return false;
+    const bool opened = m_document.OnOpenDocument(ToCoreText(path));
+    if (opened) {
+        m_history.Clear();
+        m_recent.Add(path);
+    } else if (!m_document.WasLoadCancelled()) {
+        ShowError(
+            QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
+    }
+    emit documentChanged();
+    return opened;
+}
+
+void FileCommands::OpenRecent(int index)
+{
+    const QString path = m_recent.Path(index);
+    if (!path.isEmpty() && !OpenDocument(path) && !QFileInfo::exists(path)) {
+        // A file that is gone leaves the list.
+        m_recent.Remove(path);
+        emit documentChanged();
+    }
+}
+
+bool FileCommands::Save()
+{
+    return DoSave(FromCoreText(m_document.GetPathName()));
+}
+
+bool FileCommands::SaveAs()
+{
+    return DoSave(QString());
+}
+
+bool FileCommands::SaveModified()
+{
+    if (!m_document.IsModified())
+        return true;
+    const QString text = QStringLiteral("Save changes to %1?").arg(FromCoreText(m_document.GetTitle()));
+    switch (UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Save();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FileCommands::DoSave(QString path)
+{
+    if (path.isEmpty()) {
+        path = AskDocumentName(false);
+        if (path.isEmpty())
+            return false;
+    }
+    const bool saved = m_document.OnSaveDocument(ToCoreText(path));
+    if (saved) {
+        m_history.MarkSaved();
+        m_recent.Add(path);
+    } else {
+        ShowError(
+            QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
+    }
+    emit documentChanged();
+    return saved;
+}
+
+QString FileCommands::AskDocumentName(bool open)
+{
+    const QString current = FromCoreText(m_document.GetPathName());
+    for (;;) {
+        CProfileFileDialog dialog(m_profile, open, QStringLiteral("rps"), open ? QString() : current, kDocumentFilter,
+                                  m_dialogParent);
+        if (!current.isEmpty())
+            dialog.folder = QFileInfo(current).absolutePath();
+        if (dialog.DoModal() != QDialog::Accepted)
+            return QString();
+        QString path = dialog.GetPathName();
+        if (open)
+            return path;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".rps");
+        if (ConfirmReplace(path, current))
+            return path;
+    }
+}
+
+// Save As onto another existing file replaces it with no backup: the user
+// says so first, or chooses again.
+bool FileCommands::ConfirmReplace(const QString& path, const QString& current)
+{
+    const QFileInfo target(path);
+    if (!target.exists() || (!current.isEmpty() && target == QFileInfo(current)))
+        return true;
+    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                             .arg(QDir::toNativeSeparators(target.absoluteFilePath()));
+    return UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+void FileCommands::ShowError(const QString& text)
+{
+    UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+void ConnectFileCommands(const CCommandTable& table, FileCommands& commands)
+{
+    auto on = [&](int id, auto handler) {
+        QObject::connect(table.Action(id), &QAction::triggered, &commands, handler);
+    };
+    on(Command::FileNew, [&commands] { commands.New(); });
+    on(Command::FileOpen, [&commands] { commands.Open(); });
+    on(Command::FileSave, [&commands] { commands.Save(); });
+    on(Command::FileSaveAs, [&commands] { commands.SaveAs(); });
+    for (int i = 0; i < CRecentFileList::kSize; ++i)
+        on(Command::FileRecent1 + i, [&commands, i] { commands.OpenRecent(i); });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class CCommandTable;
+class CPreviewWindow;
+class CSlidewrightDoc;
+class Profile;
+class QWidget;
+
+// View Picture, View Script, Preview and Play: each opens a file with the
+// desktop's program for it (through FileLauncher) or shows it in our player. Preview plays the rows as they are in our
+// own player, from the current record's start; Play opens the last
+// publication's metafile with the desktop's player for .ram files, or,
+// where there is none, shows it in our own.
+class PlaybackCommands : public QObject {
+    Q_OBJECT
+
+public:
+    PlaybackCommands(const CSlidewrightDoc& document, Profile& profile, QWidget* window);
+    ~PlaybackCommands() override;
+
+    void ViewPicture();
+    void ViewScript();
+    void Preview();
+    void Play();
+    // The preview window once Preview or Play showed it, else nullptr.
+    CPreviewWindow* PreviewWindow() const;
+
+private:
+    // The one preview window, made on first use and shown in front.
+    CPreviewWindow& ShowPreviewWindow();
+    void ShowError(const QString& error);
+
+    const CSlidewrightDoc& m_document;
+    Profile& m_profile;
+    QWidget* m_window;
+    QPointer<CPreviewWindow> m_preview;
+};
+
+void ConnectPlaybackCommands(const CCommandTable& table, PlaybackCommands& commands);

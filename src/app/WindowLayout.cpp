@@ -1,0 +1,46 @@
+#include "app/WindowLayout.h"
+
+#include "base/Profile.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QScreen>
+
+namespace {
+
+constexpr const char* kSection = "Dock";
+const QSize kFirstSize(840, 600);
+
+QByteArray ReadBytes(const Profile& profile, const char* key)
+{
+    return QByteArray::fromBase64(QByteArray::fromStdString(profile.GetProfileString(kSection, key, "")));
+}
+
+} // namespace
+
+WindowLayout::WindowLayout(QMainWindow& window, QWidget& statusBar, Profile& profile)
+    : m_window(window), m_statusBar(statusBar), m_profile(profile)
+{
+}
+
+void WindowLayout::Restore()
+{
+    const QByteArray geometry = ReadBytes(m_profile, "Geometry");
+    if (geometry.isEmpty() || !m_window.restoreGeometry(geometry)) {
+        QSize size = kFirstSize;
+        if (const QScreen* screen = m_window.screen())
+            size = size.boundedTo(screen->availableSize() * 0.9);
+        m_window.resize(size);
+    }
+    const QByteArray state = ReadBytes(m_profile, "State");
+    if (!state.isEmpty())
+        m_window.restoreState(state);
+    m_statusBar.setVisible(m_profile.GetProfileInt(kSection, "StatusBar", 1) != 0);
+}
+
+void WindowLayout::Save()
+{
+    m_profile.WriteProfileString(kSection, "State", m_window.saveState().toBase64().toStdString());
+    m_profile.WriteProfileString(kSection, "Geometry", m_window.saveGeometry().toBase64().toStdString());
+    m_profile.WriteProfileInt(kSection, "StatusBar", m_statusBar.isVisibleTo(&m_window) ? 1 : 0);
+}

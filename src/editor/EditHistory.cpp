@@ -1,0 +1,66 @@
+#include "editor/EditHistory.h"
+
+#include "base/Profile.h"
+#include "model/SlidewrightDoc.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kSection = "Editor";
+constexpr const char* kLimitKey = "UndoLimit";
+// Far more steps than anyone undoes; the stack stays bounded whatever the profile says.
+constexpr int kLargestLimit = 100000;
+
+} // namespace
+
+EditHistory::EditHistory(const Profile& profile, CSlidewrightDoc* document, QObject* parent)
+    : QObject(parent), m_document(document)
+{
+    const int limit = profile.GetProfileInt(kSection, kLimitKey, kDefaultLimit);
+    m_stack.setUndoLimit(std::clamp(limit, 1, kLargestLimit));
+    connect(&m_stack, &QUndoStack::indexChanged, this, &EditHistory::FollowStack);
+    connect(&m_stack, &QUndoStack::cleanChanged, this, &EditHistory::FollowStack);
+}
+
+EditHistory::~EditHistory()
+{
+    // The stack clears itself as it goes: the document hears nothing of it.
+    disconnect(&m_stack, nullptr, this, nullptr);
+}
+
+void EditHistory::Push(QUndoCommand* command)
+{
+    m_stack.push(command);
+}
+
+void EditHistory::Undo()
+{
+    m_stack.undo();
+}
+
+void EditHistory::Redo()
+{
+    m_stack.redo();
+}
+
+void EditHistory::Clear()
+{
+    m_stack.clear();
+    emit changed();
+}
+
+void EditHistory::MarkSaved()
+{
+    m_stack.setClean();
+    emit changed();
+}
+
+void EditHistory::FollowStack()
+{
+    // A step dropped off a full stack may have been the one saved: then no
+    // step is clean any more, and the document stays modified.
+    if (m_document != nullptr)
+        m_document->SetModifiedFlag(!m_stack.isClean());
+    emit changed();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QUndoStack>
+
+class CSlidewrightDoc;
+class Profile;
+class QUndoCommand;
+
+// The document's undo stack: every user edit is one command on it. The
+// document's modified flag follows the stack: back at the step last saved,
+// the document is unmodified again. It keeps at most "Editor"/"UndoLimit"
+// steps (default 1000); beyond that the oldest goes.
+class EditHistory : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultLimit = 1000;
+
+    // The document whose modified flag follows the stack; none for a list
+    // edited without one.
+    explicit EditHistory(const Profile& profile, CSlidewrightDoc* document = nullptr, QObject* parent = nullptr);
+    ~EditHistory() override;
+
+    // Runs the command (its redo) and keeps it as the newest step.
+    void Push(QUndoCommand* command);
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return m_stack.canUndo(); }
+    bool CanRedo() const { return m_stack.canRedo(); }
+    // The texts of the steps Undo and Redo would take ("Insert Fade In").
+    QString UndoText() const { return m_stack.undoText(); }
+    QString RedoText() const { return m_stack.redoText(); }
+    int Count() const { return m_stack.count(); }
+    int Limit() const { return m_stack.undoLimit(); }
+
+    // A new or opened document starts without steps.
+    void Clear();
+    // The document was saved: this step is the unmodified state.
+    void MarkSaved();
+
+signals:
+    // A step was taken, undone, redone or dropped, or the stack was cleared.
+    void changed();
+
+private:
+    void FollowStack();
+
+    CSlidewrightDoc* m_document;
+    QUndoStack m_stack;
+};

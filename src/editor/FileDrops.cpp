@@ -1,0 +1,54 @@
+#include "editor/FileDrops.h"
+
+#include "base/ui/CoreText.h"
+#include "editor/EditHistory.h"
+#include "editor/InsertRecordsCommand.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
+#include "script/DurationSettings.h"
+#include "script/PictureRecords.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool IsDocument(const QStringList& paths)
+{
+    return paths.size() == 1 &&
+           QFileInfo(paths.front()).suffix().compare(QLatin1String("rps"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+FileDrops::FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent)
+    : QObject(parent), m_rows(rows), m_history(history), m_profile(profile)
+{
+}
+
+void FileDrops::SortFileNames(QStringList& names)
+{
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void FileDrops::Drop(QStringList paths, int row)
+{
+    if (paths.isEmpty())
+        return;
+    if (IsDocument(paths)) {
+        emit documentDropped(paths.front());
+        return;
+    }
+    SortFileNames(paths);
+    std::vector<std::string> names;
+    for (const QString& path : paths)
+        names.push_back(ToCoreText(path));
+    // Read on each drop, so a change in the Durations dialog applies to the next one.
+    const int duration = GetDefaultDuration(LoadDurationSettings(m_profile), RecordKind::JpegPicture);
+    std::vector<CRealPixRecord> records = MakePictureRecords(names, duration);
+    if (!records.empty())
+        m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
+}
