@@ -75,7 +75,7 @@ void AnswerDialog(std::function<void(QDialog&)> fill)
 
 void SetDuration(QDialog& dialog, int ms)
 {
-    dialog.findChild<SpinEdit*>("duration")->setValue(ms);
+    dialog.findChild<SpinEdit*>("duration")->SetValue(ms);
 }
 
 void ClickRadio(QDialog& dialog, const QString& text)
