@@ -235,3 +235,18 @@ TEST(LintCommand, PrintsWarningsWithLineNumbersAndFailsOnAny)
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
 }
+
+TEST(LintCommand, ANewDocumentWithoutPlayerSizeReadsWhole)
+{
+    // A new document has no player size; the script it publishes reports
+    // that, and the head around the report must still be read whole.
+    TempDir dir;
+    const std::string document = dir.File("new.rps").string();
+    const std::string description = R"({"records": [{"kind": 5, "duration": 3000}, {"kind": 22, "duration": 2000},
+        {"kind": 1, "duration": 4000, "text": ")" +
+                                    kData + R"(/sunrise.jpg"}]})";
+    ASSERT_EQ(RunTool({"create", document, dir.WriteText("new.json", description).string()}).code, 0);
+    const CliRun run = RunTool({"lint", document});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.code, 0);
+}
