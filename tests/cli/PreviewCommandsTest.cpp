@@ -228,7 +228,7 @@ TEST(LintCommand, PrintsWarningsWithLineNumbersAndFailsOnAny)
         dir, "<fill start=\"100\" color=\"mauve\"/>\n<crossfade start=\"0\" duration=\"1\" target=\"9\"/>\n");
     const CliRun run = RunTool({"lint", script});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, script + ":7: <fill>: color=\"mauve\" is not a colour; ignored\n" + script +
+    EXPECT_EQ(run.out, script + ":7: <fill>: color=\"mauve\" is not a colour; ignored, black is used\n" + script +
                            ":8: target 9 is never declared; effect skipped\n");
 
     const CliRun missing = RunTool({"lint", dir.File("none.rp").string()});
