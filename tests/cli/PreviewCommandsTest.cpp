@@ -250,3 +250,29 @@ TEST(LintCommand, ANewDocumentWithoutPlayerSizeReadsWhole)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.code, 0);
 }
+
+TEST(RenderCommand, FailsForAScriptWithoutAReadableHead)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string message; // the reader's, printed before the failure
+    } cases[] = {
+        {"values without quotes",
+         "<imfl>\n<head width=320 height=240 duration=5000/>\n<fill start=0 color=red/>\n</imfl>\n",
+         ":2: malformed markup: an attribute value without quotes"},
+        {"no head", "<imfl>\n<fill start=\"0\" color=\"red\"/>\n</imfl>\n", ": no <head>"},
+        {"a head without attributes", "<imfl>\n<head/>\n</imfl>\n", ":2: <head>: no width given"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string script = dir.WriteText("show.rp", c.script).string();
+        const std::string frame = dir.File("f.png").string();
+        const CliRun render = RunTool({"render", script, "--at", "0", "-o", frame});
+        EXPECT_EQ(render.code, 1) << c.name;
+        EXPECT_NE(render.err.find(script + c.message), std::string::npos) << c.name << "\n" << render.err;
+        EXPECT_NE(render.err.find("has no readable <head>; nothing was rendered"), std::string::npos) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(frame)) << c.name;
+        EXPECT_EQ(RunTool({"lint", script}).code, 1) << c.name;
+    }
+}

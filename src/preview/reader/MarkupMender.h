@@ -44,12 +44,12 @@ private:
     std::size_t m_size;
     std::size_t m_at = 0;
     int m_line = 1;
-    bool m_unchanged = false;    // UTF-16 or UTF-32: passed on as it is
-    bool m_windows1252 = false;  // converted to UTF-8 on the way
+    bool m_unchanged = false;   // UTF-16 or UTF-32: passed on as it is
+    bool m_windows1252 = false; // converted to UTF-8 on the way
     State m_state = State::Text;
     char m_quote = '"';
-    std::string m_element;       // the start tag being read, lower case
-    std::string m_attribute;     // the attribute name read last
+    std::string m_element;   // the start tag being read, lower case
+    std::string m_attribute; // the attribute name read last
     bool m_toldComment = false;
     bool m_toldAmpersand = false;
     std::string m_out;

@@ -116,7 +116,7 @@ const char* DescribeParserError(int code)
         return "too little memory to read on";
     case XML_ERR_NAME_TOO_LONG:
     case XML_ERR_INTERNAL_ERROR:
-        return "a name, value or text longer than the reader takes";
+        return "markup nested deeper, or a name or text longer, than the reader takes";
     case XML_NS_ERR_UNDEFINED_NAMESPACE:
     case XML_NS_ERR_QNAME:
     case XML_NS_ERR_XML_NAMESPACE:
