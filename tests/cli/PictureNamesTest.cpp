@@ -60,7 +60,8 @@ TEST(PictureNames, LintSaysWhichReadingFoundThePicture)
     std::string script = "<imfl>\n<head width=\"8\" height=\"8\" duration=\"1\" bitrate=\"1\"/>\n";
     int handle = 0;
     for (const auto& c : table["cases"])
-        script += "<image handle=\"" + std::to_string(++handle) + "\" name=\"" + c["name"].get<std::string>() + "\"/>\n";
+        script +=
+            "<image handle=\"" + std::to_string(++handle) + "\" name=\"" + c["name"].get<std::string>() + "\"/>\n";
     const std::string path = dir.WriteText("show.rp", script + "</imfl>\n").string();
     const CliRun run = RunTool({"lint", path});
     EXPECT_EQ(run.code, 1);
@@ -85,7 +86,8 @@ TEST(PictureNames, LintSaysWhichReadingFoundThePicture)
         else if (reading == "none")
             EXPECT_NE(text.find("picture not found"), std::string::npos) << name;
         else if (name == "image/f%20g.jpg")
-            EXPECT_EQ(text, "picture name \"" + name + "\" names two files, read as a URL and as written; the URL's is used: " +
+            EXPECT_EQ(text, "picture name \"" + name +
+                                "\" names two files, read as a URL and as written; the URL's is used: " +
                                 dir.File("image/f g.jpg").string());
         else
             EXPECT_EQ(text, "") << name;

@@ -204,8 +204,10 @@ void MarkupMender::Warn(const std::string& message)
 void MarkupMender::StepText()
 {
     if (m_data[m_at] != '<') {
-        const void* next = std::memchr(m_data + m_at, '<', m_size - m_at);
-        CopyThrough(next ? static_cast<std::size_t>(static_cast<const char*>(next) - m_data) : m_size);
+        // Long text goes on in pieces, so the mended text held stays small.
+        const std::size_t piece = std::min<std::size_t>(m_size - m_at, 64 * 1024);
+        const void* next = std::memchr(m_data + m_at, '<', piece);
+        CopyThrough(next ? static_cast<std::size_t>(static_cast<const char*>(next) - m_data) : m_at + piece);
         return;
     }
     if (At("<!--")) {

@@ -4,6 +4,7 @@
 #include "preview/reader/TimelineBuilder.h"
 
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
@@ -14,8 +15,16 @@
 
 namespace {
 
+// No tree is built, but libxml2 keeps a document of its own for the entity
+// declarations of an internal subset.
 struct ContextFree {
-    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+    void operator()(xmlParserCtxt* context) const
+    {
+        if (context->myDoc)
+            xmlFreeDoc(context->myDoc);
+        context->myDoc = nullptr;
+        xmlFreeParserCtxt(context);
+    }
 };
 
 // What the parser's callbacks fill in, reached through the context's _private.
