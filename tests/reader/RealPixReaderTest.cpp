@@ -191,6 +191,26 @@ TEST(RealPixReader, MendedTextKeepsItsCharacters)
     }
 }
 
+// The text reaches the parser in pieces of 64 KB: a comment's end, a
+// declaration or a value across the seam is read whole.
+TEST(RealPixReader, LongRunsAcrossPiecesAreReadWhole)
+{
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+        const std::string prefix = "<imfl>\n<!--" + std::string(65530 + shift, 'x') + "-->";
+        const std::string doctype = "<!DOCTYPE imfl [" + std::string(70'000 + shift, ' ') + "<!-- ] > -->]>\n";
+        const std::string title = std::string(65536 + shift, 't') + "&u";
+        const std::string text = doctype + prefix + "\n" + kMsHead + " title=\"" + title + "\"/>\n" +
+                                 "<fill start=\"0\" color=\"red\"/>\n</imfl>\n";
+        const RealPixTimeline timeline = ReadRealPixScript(text.data(), text.size());
+        EXPECT_EQ(timeline.head.width, 64) << shift;
+        EXPECT_EQ(timeline.head.title, title) << shift;
+        ASSERT_EQ(timeline.effects.size(), 1u) << shift;
+        EXPECT_EQ(timeline.effects.front().line, 5) << shift;
+        ASSERT_EQ(timeline.warnings.size(), 1u) << shift << timeline.warnings.front().message;
+        EXPECT_EQ(timeline.warnings.front().message, "<head>: a bare \"&\" in attribute 'title' is read as itself");
+    }
+}
+
 // Every finding is worded by us, one a line, none of the parser's own text.
 TEST(RealPixReader, MalformedMarkupInOurOwnWords)
 {

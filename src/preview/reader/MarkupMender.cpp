@@ -107,6 +107,8 @@ MarkupMender::MarkupMender(const char* data, std::size_t size) : m_data(data), m
 {
     const std::string_view text(data, size);
     m_unchanged = IsWideText(text);
+    const std::size_t last = text.rfind("-->");
+    m_lastCommentEnd = last == std::string_view::npos ? 0 : last + 3;
     if (!m_unchanged && !NamesEncoding(text) && !IsUtf8(data, size)) {
         m_windows1252 = true;
         m_warnings.push_back({0, "the script is not UTF-8 and names no encoding; it is read as Windows-1252"});
@@ -130,7 +132,7 @@ std::size_t MarkupMender::Read(char* buffer, std::size_t size)
 void MarkupMender::Step()
 {
     if (m_unchanged) {
-        CopyThrough(m_size);
+        CopyThrough(PieceEnd());
         return;
     }
     switch (m_state) {
@@ -142,6 +144,12 @@ void MarkupMender::Step()
         return;
     case State::Value:
         StepValue();
+        return;
+    case State::Until:
+        StepUntil();
+        return;
+    case State::Declaration:
+        StepDeclaration();
         return;
     }
 }
@@ -175,12 +183,10 @@ void MarkupMender::CopyThrough(std::size_t end)
     m_at = end;
 }
 
-// Copies up to where the text end begins, and it too; to the end when it is missing.
-void MarkupMender::CopyUntil(const char* end)
+// Long runs go on in pieces, so the mended text held stays small.
+std::size_t MarkupMender::PieceEnd() const
 {
-    const std::string_view rest(m_data + m_at, m_size - m_at);
-    const std::size_t found = rest.find(end, 1);
-    CopyThrough(found == std::string_view::npos ? m_size : m_at + found + std::strlen(end));
+    return m_at + std::min<std::size_t>(m_size - m_at, 64 * 1024);
 }
 
 // Blanks in place of the bytes, line feeds kept.
@@ -204,40 +210,31 @@ void MarkupMender::Warn(const std::string& message)
 void MarkupMender::StepText()
 {
     if (m_data[m_at] != '<') {
-        // Long text goes on in pieces, so the mended text held stays small.
-        const std::size_t piece = std::min<std::size_t>(m_size - m_at, 64 * 1024);
+        const std::size_t piece = PieceEnd() - m_at;
         const void* next = std::memchr(m_data + m_at, '<', piece);
         CopyThrough(next ? static_cast<std::size_t>(static_cast<const char*>(next) - m_data) : m_at + piece);
         return;
     }
-    if (At("<!--")) {
-        CopyUntil("-->");
-    } else if (At("<![CDATA[")) {
-        CopyUntil("]]>");
-    } else if (At("<?")) {
-        CopyUntil("?>");
-    } else if (At("<!")) {
-        // A declaration; an internal subset in brackets may hold ">".
-        std::size_t end = m_at + 2;
-        int depth = 0;
-        char quote = 0;
-        for (; end < m_size; ++end) {
-            const char c = m_data[end];
-            if (quote)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '[')
-                ++depth;
-            else if (c == ']')
-                --depth;
-            else if (c == '>' && depth <= 0)
-                break;
+    struct Opening {
+        const char* start;
+        const char* end;
+    };
+    for (const Opening& opening : {Opening{"<!--", "-->"}, Opening{"<![CDATA[", "]]>"}, Opening{"<?", "?>"}}) {
+        if (At(opening.start)) {
+            CopyThrough(m_at + std::strlen(opening.start));
+            m_end = opening.end;
+            m_state = State::Until;
+            return;
         }
-        CopyThrough(end + 1);
+    }
+    if (At("<!")) {
+        CopyThrough(m_at + 2);
+        m_depth = 0;
+        m_quote = 0;
+        m_state = State::Declaration;
     } else if (m_at + 1 < m_size && IsNameStart(static_cast<unsigned char>(m_data[m_at + 1]))) {
         std::size_t end = m_at + 1;
-        while (end < m_size && IsNameChar(static_cast<unsigned char>(m_data[end])))
+        while (end < m_size && end - m_at < 256 && IsNameChar(static_cast<unsigned char>(m_data[end])))
             ++end;
         m_element = ToLower(std::string(m_data + m_at + 1, end - m_at - 1));
         m_attribute.clear();
@@ -248,6 +245,46 @@ void MarkupMender::StepText()
     }
 }
 
+// Copies a piece at a time up to m_end and it too; an end split between two
+// pieces is found in the second, which starts that far back.
+void MarkupMender::StepUntil()
+{
+    const std::size_t length = std::strlen(m_end);
+    const std::string_view piece(m_data + m_at, PieceEnd() - m_at);
+    const std::size_t found = piece.find(m_end);
+    if (found != std::string_view::npos) {
+        CopyThrough(m_at + found + length);
+        m_state = State::Text;
+    } else if (m_at + piece.size() == m_size || piece.size() < length) {
+        CopyThrough(m_at + piece.size());
+    } else {
+        CopyThrough(m_at + piece.size() - (length - 1));
+    }
+}
+
+void MarkupMender::StepDeclaration()
+{
+    const std::size_t end = PieceEnd();
+    std::size_t at = m_at;
+    for (; at < end; ++at) {
+        const char c = m_data[at];
+        if (m_quote) {
+            m_quote = c == m_quote ? 0 : m_quote;
+        } else if (c == '"' || c == '\'') {
+            m_quote = c;
+        } else if (c == '[') {
+            ++m_depth;
+        } else if (c == ']') {
+            --m_depth;
+        } else if (c == '>' && m_depth <= 0) {
+            CopyThrough(at + 1);
+            m_state = State::Text;
+            return;
+        }
+    }
+    CopyThrough(at);
+}
+
 void MarkupMender::StepTag()
 {
     const char c = m_data[m_at];
@@ -256,17 +293,7 @@ void MarkupMender::StepTag()
         m_state = State::Value;
         CopyThrough(m_at + 1);
     } else if (At("<!--")) {
-        const std::string_view rest(m_data + m_at, m_size - m_at);
-        const std::size_t end = rest.find("-->", 4);
-        if (end == std::string_view::npos) {
-            m_state = State::Text;
-            return;
-        }
-        if (!m_toldComment) {
-            m_toldComment = true;
-            Warn("<" + m_element + ">: a comment inside the start tag; the attributes after it are read");
-        }
-        BlankThrough(m_at + end + 3);
+        StepTagComment();
     } else if (c == '<') {
         // The tag was never closed; what follows is read as new markup.
         m_state = State::Text;
@@ -275,13 +302,29 @@ void MarkupMender::StepTag()
         CopyThrough(m_at + 1);
     } else if (IsNameStart(static_cast<unsigned char>(c))) {
         std::size_t end = m_at;
-        while (end < m_size && IsNameChar(static_cast<unsigned char>(m_data[end])))
+        while (end < m_size && end - m_at < 256 && IsNameChar(static_cast<unsigned char>(m_data[end])))
             ++end;
         m_attribute = ToLower(std::string(m_data + m_at, end - m_at));
         CopyThrough(end);
     } else {
         CopyThrough(m_at + 1);
     }
+}
+
+// A comment inside a start tag becomes blanks when it is closed; one that is
+// never closed is left to the parser as it stands.
+void MarkupMender::StepTagComment()
+{
+    if (m_at + 7 > m_lastCommentEnd) {
+        m_state = State::Text;
+        return;
+    }
+    const std::size_t end = std::string_view(m_data, m_size).find("-->", m_at + 4);
+    if (!m_toldComment) {
+        m_toldComment = true;
+        Warn("<" + m_element + ">: a comment inside the start tag; the attributes after it are read");
+    }
+    BlankThrough(end + 3);
 }
 
 void MarkupMender::StepValue()
@@ -296,8 +339,9 @@ void MarkupMender::StepValue()
         StepEntity();
         return;
     }
+    const std::size_t pieceEnd = PieceEnd();
     std::size_t end = m_at + 1;
-    while (end < m_size && m_data[end] != m_quote && m_data[end] != '&')
+    while (end < pieceEnd && m_data[end] != m_quote && m_data[end] != '&')
         ++end;
     CopyThrough(end);
 }

@@ -26,14 +26,20 @@ public:
     const std::vector<RealPixWarning>& GetWarnings() const { return m_warnings; }
 
 private:
-    enum class State { Text, Tag, Value };
+    // Where the text is: between tags, in a start tag, in a quoted value,
+    // in a comment, CDATA section or processing instruction (until m_end),
+    // in a declaration (<!DOCTYPE ...>, whose internal subset may hold ">").
+    enum class State { Text, Tag, Value, Until, Declaration };
 
     void Step();
     void StepText();
     void StepTag();
     void StepValue();
     void StepEntity();
-    void CopyUntil(const char* end);
+    void StepUntil();
+    void StepDeclaration();
+    void StepTagComment();
+    std::size_t PieceEnd() const;
     void CopyThrough(std::size_t end);
     void BlankThrough(std::size_t end);
     void Append(const char* text, std::size_t count);
@@ -47,9 +53,12 @@ private:
     bool m_unchanged = false;   // UTF-16 or UTF-32: passed on as it is
     bool m_windows1252 = false; // converted to UTF-8 on the way
     State m_state = State::Text;
-    char m_quote = '"';
-    std::string m_element;   // the start tag being read, lower case
-    std::string m_attribute; // the attribute name read last
+    char m_quote = '"';               // of the value, or of a literal in a declaration (0: none)
+    const char* m_end = "";           // what closes the comment, CDATA section or instruction
+    int m_depth = 0;                  // of brackets in a declaration
+    std::size_t m_lastCommentEnd = 0; // past the input's last "-->"; 0 when there is none
+    std::string m_element;            // the start tag being read, lower case
+    std::string m_attribute;          // the attribute name read last
     bool m_toldComment = false;
     bool m_toldAmpersand = false;
     std::string m_out;

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <strings.h>
 
 namespace {
@@ -249,7 +250,7 @@ private:
 
 // At most one effect for each "<" and a letter, and for each 17 bytes
 // (<fill start="0"/>): room for every effect at once, so the list is never
-// copied while it grows.
+// copied while it grows. What is never filled stays untouched address space.
 std::size_t EstimateElements(const char* data, std::size_t size)
 {
     std::size_t count = 0;
@@ -266,7 +267,11 @@ bool Parse(const char* data, std::size_t size, RealPixTimeline& timeline)
     MarkupMender mender(data, size);
     TimelineBuilder builder(timeline);
     ParseState state{mender, builder, timeline.warnings, {}};
-    timeline.effects.reserve(EstimateElements(data, size));
+    try {
+        timeline.effects.reserve(EstimateElements(data, size));
+    } catch (const std::bad_alloc&) {
+        // Only address space is taken, but it may be capped: the list grows as it goes.
+    }
 
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
