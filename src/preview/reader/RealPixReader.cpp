@@ -28,8 +28,11 @@ struct ContextFree {
     }
 };
 
-// What the parser's callbacks fill in, reached through the context's _private.
+// What the parser's callbacks fill in; they get it as their user data. Being
+// other than the context itself, it keeps libxml2 from looking entities up
+// in its own store: no entity reference is ever expanded.
 struct ParseState {
+    xmlParserCtxtPtr context = nullptr;
     MarkupMender& mender;
     TimelineBuilder& builder;
     std::vector<RealPixWarning>& warnings;
@@ -40,9 +43,9 @@ struct ParseState {
     int lastParserLine = -1;
 };
 
-ParseState& GetState(void* context)
+ParseState& GetState(void* userData)
 {
-    return *static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    return *static_cast<ParseState*>(userData);
 }
 
 int ReadMended(void* context, char* buffer, int size)
@@ -195,7 +198,7 @@ void StartElement(void* context, const xmlChar* localName, const xmlChar*, const
         state.rootSeen = true;
         if (strcasecmp(name, "imfl") != 0) {
             state.notScript = true;
-            xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+            xmlStopParser(state.context);
             return;
         }
         state.open.emplace_back(name);
@@ -203,7 +206,7 @@ void StartElement(void* context, const xmlChar* localName, const xmlChar*, const
     }
     RealPixTag tag;
     tag.name = name;
-    tag.line = GetTagLine(static_cast<xmlParserCtxtPtr>(context));
+    tag.line = GetTagLine(state.context);
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar** attribute = attributes + 5 * i;
         tag.attributes.emplace_back(reinterpret_cast<const char*>(attribute[0]), GetValue(attribute[3], attribute[4]));
@@ -266,7 +269,7 @@ bool Parse(const char* data, std::size_t size, RealPixTimeline& timeline)
 {
     MarkupMender mender(data, size);
     TimelineBuilder builder(timeline);
-    ParseState state{mender, builder, timeline.warnings, {}};
+    ParseState state{nullptr, mender, builder, timeline.warnings, {}};
     try {
         timeline.effects.reserve(EstimateElements(data, size));
     } catch (const std::bad_alloc&) {
@@ -282,10 +285,10 @@ bool Parse(const char* data, std::size_t size, RealPixTimeline& timeline)
 
     const SilentErrors silent;
     std::unique_ptr<xmlParserCtxt, ContextFree> context(
-        xmlCreateIOParserCtxt(&sax, nullptr, ReadMended, nullptr, &mender, XML_CHAR_ENCODING_NONE));
+        xmlCreateIOParserCtxt(&sax, &state, ReadMended, nullptr, &mender, XML_CHAR_ENCODING_NONE));
     if (!context)
         return false;
-    context->_private = &state;
+    state.context = context.get();
     // RECOVER keeps what a hand-written script gets wrong; no NOENT and no
     // DTDLOAD, so entities stay references and no external subset is read;
     // NONET forbids any fetch. BIG_LINES keeps line numbers past 65535.
