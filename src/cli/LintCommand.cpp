@@ -1,8 +1,35 @@
 #include "cli/CliCommands.h"
 #include "cli/ClipWarnings.h"
+#include "preview/PictureName.h"
 #include "preview/PreviewClip.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <ostream>
+
+namespace {
+
+// Where a picture name could be read two ways, which one found the file.
+std::vector<RealPixWarning> GetPictureNameNotes(const PreviewClip& clip, const QString& scriptFolder)
+{
+    std::vector<RealPixWarning> notes;
+    for (const RealPixImage& image : clip.GetTimeline().images) {
+        const PictureLookup lookup = FindPictureFile(image.name, scriptFolder);
+        const std::string quoted = "picture name \"" + image.name + "\"";
+        if (lookup.asWritten)
+            notes.push_back({image.line, quoted + " read as a URL is " + lookup.asUrl.toStdString() +
+                                             ", which does not exist; the file named as written is used: " +
+                                             lookup.path.toStdString()});
+        else if (lookup.bothExist)
+            notes.push_back({image.line, quoted +
+                                             " names two files, read as a URL and as written; the URL's is used: " +
+                                             lookup.path.toStdString()});
+    }
+    return notes;
+}
+
+} // namespace
 
 // Prints what a player skips or assumes in a script (or in the script a
 // document would publish), one warning a line with its line number.
@@ -16,8 +43,11 @@ int RunLintCommand(const CliOptions& options, CliContext& context)
     if (!clip.Open(QString::fromStdString(path), &problem))
         return CliFail(context, problem.toStdString());
     std::vector<RealPixWarning> warnings = clip.GetWarnings();
-    for (RealPixWarning& warning : clip.CheckPictureFiles())
-        warnings.push_back(std::move(warning));
+    for (std::vector<RealPixWarning> more :
+         {clip.CheckPictureFiles(), GetPictureNameNotes(clip, QFileInfo(QString::fromStdString(path)).absolutePath())})
+        warnings.insert(warnings.end(), more.begin(), more.end());
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const RealPixWarning& a, const RealPixWarning& b) { return a.line < b.line; });
     PrintClipWarnings(context.out, path, warnings);
     return warnings.empty() ? kExitSuccess : kExitFailure;
 }

@@ -118,6 +118,9 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
         return CliFail(context, problem.toStdString());
     const std::string& path = options.GetPositional().front();
     PrintClipWarnings(context.err, path, clip.GetWarnings());
+    // Without a head there is nothing of the script to show, only a black display.
+    if (!clip.GetTimeline().headRead)
+        return CliFail(context, "'" + path + "' has no readable <head>; nothing was rendered");
     RenderOptions renderOptions;
     renderOptions.wipeFromNamedSide = options.Has("--wipe-from-named-side");
     FrameRenderer renderer(clip, renderOptions);

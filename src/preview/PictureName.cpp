@@ -22,6 +22,42 @@ QString InFolder(const QString& path, const QDir& folder)
     return path.isEmpty() || QDir::isAbsolutePath(path) ? path : folder.filePath(path);
 }
 
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a URL reference as a browser takes it: before any "?" or "#",
+// each "%" and two hex digits one byte (UTF-8), any other "%" itself.
+QString DecodeUrlPath(const QString& reference)
+{
+    const qsizetype query = reference.indexOf(QLatin1Char('?'));
+    const qsizetype fragment = reference.indexOf(QLatin1Char('#'));
+    qsizetype end = reference.size();
+    for (const qsizetype at : {query, fragment}) {
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    const QByteArray bytes = reference.left(end).toUtf8();
+    QByteArray decoded;
+    decoded.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '%' && i + 2 < bytes.size() && HexValue(bytes[i + 1]) >= 0 && HexValue(bytes[i + 2]) >= 0) {
+            decoded += static_cast<char>(HexValue(bytes[i + 1]) * 16 + HexValue(bytes[i + 2]));
+            i += 2;
+        } else {
+            decoded += bytes[i];
+        }
+    }
+    return QString::fromUtf8(decoded);
+}
+
 // The path of a file URL as written, without decoding: "file:///a/b.jpg",
 // "file:/a/b.jpg" and "file://localhost/a/b.jpg" give /a/b.jpg, another
 // host the network form //host/a/b.jpg, "file:b.jpg" b.jpg.
@@ -35,54 +71,80 @@ QString GetWrittenPath(const QString& url)
     return path;
 }
 
-// Our scripts percent-encode "%" and control characters in the path, so the
-// decoded path comes first; an older or hand-written script with a bare "%",
-// "#" or "?" in a name still finds the file through the path as written.
-QString ResolveFileUrl(const QString& text, const QDir& folder)
+// The decoded reading first, then the name as written.
+PictureLookup LookUp(const QString& asUrl, const QString& written)
 {
-    const QUrl url(text);
-    QString decoded = url.toLocalFile(); // //host/a/b.jpg for a host
-    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        decoded = url.path(QUrl::FullyDecoded);
-    decoded = InFolder(decoded, folder);
-    if (IsFile(decoded))
-        return decoded;
-    const QString written = InFolder(GetWrittenPath(text), folder);
-    return IsFile(written) || decoded.isEmpty() ? written : decoded;
+    PictureLookup lookup;
+    lookup.asUrl = QDir::cleanPath(asUrl);
+    const bool urlFound = IsFile(asUrl);
+    const bool writtenFound = IsFile(written) && QDir::cleanPath(written) != lookup.asUrl;
+    if (urlFound) {
+        lookup.path = lookup.asUrl;
+        lookup.bothExist = writtenFound;
+    } else if (writtenFound) {
+        lookup.path = QDir::cleanPath(written);
+        lookup.asWritten = true;
+    }
+    return lookup;
 }
 
-QString ResolveRemoteUrl(const QString& url, const QDir& folder)
+PictureLookup FindFileUrl(const QString& text, const QDir& folder)
 {
+    QString decoded = QUrl(text).toLocalFile(); // //host/a/b.jpg for a host
+    if (QUrl(text).host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        decoded = QUrl(text).path(QUrl::FullyDecoded);
+    return LookUp(InFolder(decoded, folder), InFolder(GetWrittenPath(text), folder));
+}
+
+PictureLookup FindRemoteCopy(const QString& url, const QDir& folder)
+{
+    PictureLookup lookup;
     const QString fileName = QUrl(url).fileName();
     if (fileName.isEmpty())
-        return {};
+        return lookup;
     const QString inImage = folder.filePath(QStringLiteral("image/") + fileName);
-    return IsFile(inImage) ? inImage : folder.filePath(fileName);
+    lookup.asUrl = IsFile(inImage) ? inImage : folder.filePath(fileName);
+    if (IsFile(lookup.asUrl))
+        lookup.path = QDir::cleanPath(lookup.asUrl);
+    return lookup;
+}
+
+bool IsWebUrl(const QString& text)
+{
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+QString Normalize(const std::string& name)
+{
+    QString text = QString::fromStdString(name).trimmed();
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return text;
 }
 
 } // namespace
 
+PictureLookup FindPictureFile(const std::string& name, const QString& scriptFolder)
+{
+    const QString text = Normalize(name);
+    const QDir folder(scriptFolder);
+    if (IsFileUrl(text))
+        return FindFileUrl(text, folder);
+    if (IsWebUrl(text))
+        return FindRemoteCopy(text, folder);
+    return LookUp(InFolder(DecodeUrlPath(text), folder), InFolder(text, folder));
+}
+
 QString ResolvePictureName(const std::string& name, const QString& scriptFolder, QString* problem)
 {
-    QString text = QString::fromStdString(name).trimmed();
-    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QDir folder(scriptFolder);
-    QString path;
-    bool remote = false;
-    if (IsFileUrl(text)) {
-        path = ResolveFileUrl(text, folder);
-    } else if (text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-               text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        remote = true;
-        path = ResolveRemoteUrl(text, folder);
-    } else {
-        path = folder.filePath(text);
-    }
-    if (IsFile(path))
-        return QDir::cleanPath(path);
+    const PictureLookup lookup = FindPictureFile(name, scriptFolder);
+    if (!lookup.path.isEmpty())
+        return lookup.path;
     if (problem) {
-        *problem = remote ? QStringLiteral("picture %1 is on the network and no copy is next to the script").arg(text)
-                          : QStringLiteral("picture not found: %1").arg(QDir::cleanPath(path));
+        const QString text = Normalize(name);
+        *problem = IsWebUrl(text)
+                       ? QStringLiteral("picture %1 is on the network and no copy is next to the script").arg(text)
+                       : QStringLiteral("picture not found: %1").arg(lookup.asUrl);
     }
     return {};
 }

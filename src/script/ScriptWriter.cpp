@@ -159,7 +159,9 @@ std::string ScriptWriter::FormatHead(int totalDuration)
 
     int width = kDefaultWidth;
     int height = kDefaultHeight;
-    text += DecidePlayerSize(width, height);
+    // The size report is a comment, which may not stand between attributes:
+    // it follows the head's closing line.
+    const std::string sizeReport = DecidePlayerSize(width, height);
 
     const char* ind2 = m_ind2.c_str();
     text += Format("%sbitrate=\"%d\"\n%stimeformat=\"%s\"\n%swidth=\"%d\"\n%sheight=\"%d\"\n"
@@ -168,7 +170,7 @@ std::string ScriptWriter::FormatHead(int totalDuration)
                    m_settings.timeFormat == 1 ? "milliseconds" : "dd:hh:mm:ss.xyz", ind2, width, ind2, height, ind2,
                    FormatColorText(player.background).c_str(), ind2,
                    FormatScriptTime(totalDuration, m_settings.timeFormat).c_str());
-    return text;
+    return text + sizeReport;
 }
 
 std::string ScriptWriter::DecidePlayerSize(int& width, int& height)

@@ -228,10 +228,51 @@ TEST(LintCommand, PrintsWarningsWithLineNumbersAndFailsOnAny)
         dir, "<fill start=\"100\" color=\"mauve\"/>\n<crossfade start=\"0\" duration=\"1\" target=\"9\"/>\n");
     const CliRun run = RunTool({"lint", script});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, script + ":7: <fill>: color=\"mauve\" is not a colour; ignored\n" + script +
+    EXPECT_EQ(run.out, script + ":7: <fill>: color=\"mauve\" is not a colour; ignored, black is used\n" + script +
                            ":8: target 9 is never declared; effect skipped\n");
 
     const CliRun missing = RunTool({"lint", dir.File("none.rp").string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
+}
+
+TEST(LintCommand, ANewDocumentWithoutPlayerSizeReadsWhole)
+{
+    // A new document has no player size; the script it publishes reports
+    // that, and the head around the report must still be read whole.
+    TempDir dir;
+    const std::string document = dir.File("new.rps").string();
+    const std::string description = R"({"records": [{"kind": 5, "duration": 3000}, {"kind": 22, "duration": 2000},
+        {"kind": 1, "duration": 4000, "text": ")" +
+                                    kData + R"(/sunrise.jpg"}]})";
+    ASSERT_EQ(RunTool({"create", document, dir.WriteText("new.json", description).string()}).code, 0);
+    const CliRun run = RunTool({"lint", document});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.code, 0);
+}
+
+TEST(RenderCommand, FailsForAScriptWithoutAReadableHead)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string message; // the reader's, printed before the failure
+    } cases[] = {
+        {"values without quotes",
+         "<imfl>\n<head width=320 height=240 duration=5000/>\n<fill start=0 color=red/>\n</imfl>\n",
+         ":2: malformed markup: an attribute value without quotes"},
+        {"no head", "<imfl>\n<fill start=\"0\" color=\"red\"/>\n</imfl>\n", ": no <head>"},
+        {"a head without attributes", "<imfl>\n<head/>\n</imfl>\n", ":2: <head>: no width given"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string script = dir.WriteText("show.rp", c.script).string();
+        const std::string frame = dir.File("f.png").string();
+        const CliRun render = RunTool({"render", script, "--at", "0", "-o", frame});
+        EXPECT_EQ(render.code, 1) << c.name;
+        EXPECT_NE(render.err.find(script + c.message), std::string::npos) << c.name << "\n" << render.err;
+        EXPECT_NE(render.err.find("has no readable <head>; nothing was rendered"), std::string::npos) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(frame)) << c.name;
+        EXPECT_EQ(RunTool({"lint", script}).code, 1) << c.name;
+    }
 }

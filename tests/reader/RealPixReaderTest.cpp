@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,10 +115,26 @@ INSTANTIATE_TEST_SUITE_P(Scripts, RealPixReaderCases, ::testing::Values(
     ReaderCase{"unclosed effect nests the rest",
         std::string("<imfl>\n") + kMsHead + "/>\n<fill start=\"0\" color=\"red\">\n"
         "<fill start=\"1\" color=\"blue\"/>\n</imfl>",
-        64, 48, 5000, 0x000000, 2, 0, 0, "read as if it stood on its own", 4, 3},
+        64, 48, 5000, 0x000000, 2, 0, 0, "read as if it stood on its own", 4, 2},
     ReaderCase{"entity left unexpanded",
         std::string("<!DOCTYPE imfl [<!ENTITY big \"lots\">]>\n<imfl>\n") + kMsHead + " title=\"&big;\"/>\n</imfl>",
         64, 48, 5000, 0x000000, 0, 0, 0, "entity reference in attribute 'title' ignored", 3},
+    ReaderCase{"comment inside the head's start tag",
+        "<imfl>\n<head width=\"64\"\n <!-- a report -->\n height=\"48\" duration=\"5\" bitrate=\"1\"/>\n</imfl>",
+        64, 48, 5000, 0x000000, 0, 0, 0, "<head>: a comment inside the start tag; the attributes after it are read", 3},
+    ReaderCase{"comments in two start tags: told once",
+        std::string("<imfl>\n") + kMsHead + " <!-- a -->/>\n<fill start=\"1\" <!-- b --> color=\"red\"/>\n</imfl>",
+        64, 48, 5000, 0x000000, 1, 1, 0, "a comment inside the start tag", 2},
+    ReaderCase{"Latin-1 bytes without a declaration",
+        std::string("<imfl>\n") + kMsHead + " title=\"Caf\xE9 \xA9\"/>\n</imfl>",
+        64, 48, 5000, 0x000000, 0, 0, 0, "the script is not UTF-8 and names no encoding; it is read as Windows-1252", 0},
+    ReaderCase{"a declared encoding is read as declared",
+        std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<imfl>\n") + kMsHead + " title=\"\xE9\"/>\n</imfl>",
+        64, 48, 5000, 0x000000, 0, 0, 0, "", 0},
+    ReaderCase{"bare ampersands: told once",
+        std::string("<imfl>\n") + kMsHead + "/>\n<fill start=\"0\" color=\"red\" url=\"a?b=1&c=2&d\"/>\n"
+        "<fill start=\"1\" color=\"red\" url=\"&\"/>\n</imfl>",
+        64, 48, 5000, 0x000000, 2, 0, 0, "<fill>: a bare \"&\" in attribute 'url' is read as itself", 3},
     ReaderCase{"10 MB script",
         MakeLargeScript(), 64, 48, 5000, 0xFFFFFF, 150'000, 1, 10, "", 0}
 ));
@@ -148,6 +165,116 @@ TEST(RealPixReader, MalformedMarkupIsReadWithAWarningOnItsLine)
     EXPECT_NE(timeline.warnings.front().message.find("malformed markup"), std::string::npos);
     ASSERT_FALSE(timeline.effects.empty());
     EXPECT_EQ(timeline.effects.back().start, 10);
+}
+
+TEST(RealPixReader, MendedTextKeepsItsCharacters)
+{
+    struct Case {
+        const char* name;
+        std::string title; // as written in the head
+        std::string url;   // as written in a fill
+        std::string expectedTitle, expectedUrl;
+    } cases[] = {
+        {"Windows-1252", "Caf\xE9 \xA9 \x80", "", "Caf\u00E9 \u00A9 \u20AC", ""},
+        {"UTF-8 stays", "Caf\u00E9", "", "Caf\u00E9", ""},
+        {"bare ampersands", "Tom & Jerry", "show?a=1&b=2", "Tom & Jerry", "show?a=1&b=2"},
+        {"references", "&amp;&lt;&#38;&#x41;&quot;", "a&amp;b", "&<&A\"", "a&b"},
+        {"a written reference to 38", "&amp;#38;", "", "&#38;", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("<imfl>\n") + kMsHead + " title=\"" + c.title + "\"/>\n" +
+                                 "<fill start=\"0\" color=\"red\" url=\"" + c.url + "\"/>\n</imfl>";
+        const RealPixTimeline timeline = ReadRealPixScript(text.data(), text.size());
+        EXPECT_EQ(timeline.head.title, c.expectedTitle) << c.name;
+        ASSERT_EQ(timeline.effects.size(), 1u) << c.name;
+        EXPECT_EQ(timeline.effects.front().url, c.expectedUrl) << c.name;
+    }
+}
+
+// The text reaches the parser in pieces of 64 KB: a comment's end, a
+// declaration or a value across the seam is read whole.
+TEST(RealPixReader, LongRunsAcrossPiecesAreReadWhole)
+{
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+        const std::string prefix = "<imfl>\n<!--" + std::string(65530 + shift, 'x') + "-->";
+        const std::string doctype = "<!DOCTYPE imfl [" + std::string(70'000 + shift, ' ') + "<!-- ] > -->]>\n";
+        const std::string title = std::string(65536 + shift, 't') + "&u";
+        const std::string text = doctype + prefix + "\n" + kMsHead + " title=\"" + title + "\"/>\n" +
+                                 "<fill start=\"0\" color=\"red\"/>\n</imfl>\n";
+        const RealPixTimeline timeline = ReadRealPixScript(text.data(), text.size());
+        EXPECT_EQ(timeline.head.width, 64) << shift;
+        EXPECT_EQ(timeline.head.title, title) << shift;
+        ASSERT_EQ(timeline.effects.size(), 1u) << shift;
+        EXPECT_EQ(timeline.effects.front().line, 5) << shift;
+        ASSERT_EQ(timeline.warnings.size(), 1u) << shift << timeline.warnings.front().message;
+        EXPECT_EQ(timeline.warnings.front().message, "<head>: a bare \"&\" in attribute 'title' is read as itself");
+    }
+}
+
+// Every finding is worded by us, one a line, none of the parser's own text.
+TEST(RealPixReader, MalformedMarkupInOurOwnWords)
+{
+    struct Case {
+        const char* name;
+        std::string body; // after the head, from line 3
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"values without quotes",
+         "<fill start=0 color=red/>\n<fill start=\"1\" color=\"red\"/>\n",
+         {"3: malformed markup: an attribute value without quotes; the rest of the tag is skipped",
+          "3: <fill>: no usable start; skipped", "4: <fill> inside <fill>; read as if it stood on its own"}},
+        {"an unknown entity between elements",
+         "&nbsp;<fill start=\"0\" color=\"red\"/>\n",
+         {"3: malformed markup: an entity reference outside a tag, never expanded"}},
+        {"a stray ampersand between elements",
+         "R&D\n<fill start=\"0\" color=\"red\"/>\n",
+         {"3: malformed markup: an \"&\" outside a tag that starts no entity reference"}},
+        {"a lone \"<\"",
+         "< fill/>\n",
+         {"3: malformed markup: a \"<\" that starts no tag, or an attribute without a name"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("<imfl>\n") + kMsHead + "/>\n" + c.body + "</imfl>\n";
+        const RealPixTimeline timeline = ReadRealPixScript(text.data(), text.size());
+        std::vector<std::string> warnings;
+        for (const RealPixWarning& warning : timeline.warnings)
+            warnings.push_back(std::to_string(warning.line) + ": " + warning.message);
+        EXPECT_EQ(warnings, c.warnings) << c.name;
+    }
+}
+
+TEST(RealPixReader, RejectedValuesSayWhatIsUsedInstead)
+{
+    struct Case {
+        const char* element;
+        const char* warning;
+    } cases[] = {
+        {R"(<fill start="0" color="notacolour"/>)",
+         R"(<fill>: color="notacolour" is not a colour; ignored, black is used)"},
+        {R"(<fadeout start="0" duration="1" color="#0f0"/>)",
+         R"(<fadeout>: color="#0f0" is not a colour; ignored, black is used)"},
+        {R"(<wipe type="slide" direction="up" start="0" duration="1" target="1"/>)",
+         R"(<wipe>: type="slide" is not normal or push; ignored, normal is used)"},
+        {R"(<wipe type="push" direction="sideways" start="0" duration="1" target="1"/>)",
+         R"(<wipe>: direction="sideways" is not left or right or up or down; ignored, left is used)"},
+        {R"(<fadein start="0" duration="1" target="1" aspect="maybe"/>)",
+         R"(<fadein>: aspect="maybe" is not false or true; ignored, the head's aspect setting is used)"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("<imfl>\n") + kMsHead + "/>\n<image handle=\"1\" name=\"a.jpg\"/>\n" +
+                                 c.element + "\n</imfl>\n";
+        const RealPixTimeline timeline = ReadRealPixScript(text.data(), text.size());
+        ASSERT_EQ(timeline.warnings.size(), 1u) << c.element;
+        EXPECT_EQ(timeline.warnings.front().message, c.warning);
+        EXPECT_EQ(timeline.warnings.front().line, 4);
+        ASSERT_EQ(timeline.effects.size(), 1u) << c.element;
+        const RealPixEffect& effect = timeline.effects.front();
+        // What the warning names is what plays.
+        EXPECT_EQ(effect.color, 0u);
+        EXPECT_EQ(effect.direction, std::string(c.element).find("up") != std::string::npos ? RealPixDirection::Up
+                                                                                           : RealPixDirection::Left);
+        EXPECT_EQ(effect.aspect, -1);
+    }
 }
 
 TEST(RealPixReader, ReadsEveryEffectsAttributes)

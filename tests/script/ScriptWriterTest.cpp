@@ -1,6 +1,7 @@
 #include "ScriptTestSupport.h"
 
 #include "script/ScriptText.h"
+#include "support/Command.h"
 #include "support/PictureFixtures.h"
 #include "support/PinnedClock.h"
 #include "support/TempDir.h"
@@ -289,10 +290,49 @@ TEST(ScriptWriter, PlayerDimensionsFromTheFirstPicture)
         std::string counts;
         const std::string script = RunScript(MakeRows(c.records), MakeDocument(c.width, c.height), ScriptSettings{},
                                              PublishMode::Local, &counts);
-        EXPECT_NE(script.find("   <head\r\n" + c.entry + "      bitrate=\"40000\"\r\n"), std::string::npos) << c.name;
+        // The report follows the head: a comment cannot stand between attributes.
+        EXPECT_NE(script.find("   <head\r\n      bitrate=\"40000\"\r\n"), std::string::npos) << c.name;
+        EXPECT_NE(script.find("\r\n   />\r\n" + c.entry + "\r\n"), std::string::npos) << c.name;
         EXPECT_NE(script.find(c.size), std::string::npos) << c.name;
         EXPECT_EQ(counts, c.counts) << c.name;
         EXPECT_NE(script.find(Comment("   ", "demo.rp - " + c.counts)), std::string::npos) << c.name;
+    }
+}
+
+TEST(ScriptWriter, ScriptIsWellFormedXmlWithTheSizeReport)
+{
+    // An XML reader of its own (Python's expat) reads the head of a
+    // presentation without a player size, with and without the report's
+    // second line, title and author.
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::vector<TestRecord> records;
+        bool verbose;
+        bool summary;
+    };
+    const std::vector<Case> cases = {
+        {"new document, no pictures", {{RecordKind::FirstPaletteColor}}, false, false},
+        {"unreadable picture, verbose", {{JpegPicture, 10000, dir.File("missing.jpg").string()}}, true, true},
+        {"colour and fade in, verbose", {{RecordKind::FirstPaletteColor}, {FadeIn, 2000}}, true, false},
+    };
+    for (const Case& c : cases) {
+        ScriptDocument document = MakeDocument(0, 0);
+        document.hasSummary = c.summary;
+        document.summaryTitle = "Title";
+        document.summaryAuthor = "Author";
+        ScriptSettings settings;
+        settings.verbose = c.verbose ? 1 : 0;
+        const std::string script = RunScript(MakeRows(c.records), document, settings);
+        ASSERT_NE(script.find("Syntax "), std::string::npos) << c.name;
+        const std::string path = dir.WriteText("check.rp", script).string();
+        const CommandResult result = RunCommand(
+            std::string(kSystemPython) +
+            " -c 'import sys, xml.dom.minidom as m; h = m.parse(sys.argv[1]).getElementsByTagName(\"head\")[0];"
+            " print(\" \".join(h.getAttribute(a) for a in (\"width\", \"height\", \"bitrate\")))' " +
+            ShellQuote(path) + " 2>&1");
+        EXPECT_EQ(result.exitCode, 0) << c.name << "\n" << result.output;
+        EXPECT_EQ(result.output, "320 213 40000\n") << c.name;
     }
 }
 

@@ -1,9 +1,8 @@
 #include "preview/reader/RealPixAttributes.h"
 
 #include "model/Color.h"
+#include "preview/reader/RealPixReader.h"
 #include "preview/reader/RealPixTime.h"
-
-#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,11 +14,6 @@ std::string ToLower(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::string ToText(const xmlChar* text)
-{
-    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 std::uint32_t ToRgb(ColorValue value)
@@ -41,20 +35,12 @@ std::optional<std::uint32_t> ParseRealPixColor(const std::string& text)
     return ToRgb(value);
 }
 
-RealPixAttributes::RealPixAttributes(const _xmlNode* node, int line, const std::vector<const char*>& known,
+RealPixAttributes::RealPixAttributes(const RealPixTag& tag, const std::vector<const char*>& known,
                                      std::vector<RealPixWarning>& warnings)
-    : m_element(ToLower(ToText(node->name))), m_line(line), m_warnings(warnings)
+    : m_element(ToLower(tag.name)), m_line(tag.line), m_warnings(warnings)
 {
-    for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
-        const std::string name = ToLower(ToText(attribute->name));
-        // Only the literal text: an entity reference is never substituted.
-        std::string value;
-        for (const xmlNode* part = attribute->children; part; part = part->next) {
-            if (part->type == XML_TEXT_NODE)
-                value += ToText(part->content);
-            else
-                Warn("entity reference in attribute '" + name + "' ignored");
-        }
+    for (const auto& [written, value] : tag.attributes) {
+        const std::string name = ToLower(written);
         const bool isKnown =
             std::any_of(known.begin(), known.end(), [&](const char* candidate) { return name == candidate; });
         if (!isKnown)
@@ -72,13 +58,15 @@ const std::string* RealPixAttributes::Find(const char* name) const
 
 void RealPixAttributes::Warn(const std::string& message) const
 {
-    if (m_warnings.size() < 100'000)
+    if (m_warnings.size() < kMaxRealPixWarnings)
         m_warnings.push_back({m_line, "<" + m_element + ">: " + message});
 }
 
-void RealPixAttributes::WarnValue(const char* name, const std::string& value, const char* expected) const
+void RealPixAttributes::WarnValue(const char* name, const std::string& value, const std::string& expected,
+                                  const char* instead) const
 {
-    Warn(std::string(name) + "=\"" + value.substr(0, 40) + "\" is not " + expected + "; ignored");
+    Warn(std::string(name) + "=\"" + value.substr(0, 40) + "\" is not " + expected + "; ignored" +
+         (instead ? std::string(", ") + instead + " is used" : std::string()));
 }
 
 std::optional<int> RealPixAttributes::GetInteger(const char* name, int min, int max) const
@@ -88,7 +76,7 @@ std::optional<int> RealPixAttributes::GetInteger(const char* name, int min, int 
         return std::nullopt;
     const auto value = ParseMilliseconds(*text);
     if (!value || *value < min || *value > max) {
-        WarnValue(name, *text, ("a whole number from " + std::to_string(min) + " to " + std::to_string(max)).c_str());
+        WarnValue(name, *text, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
         return std::nullopt;
     }
     return value;
@@ -105,26 +93,27 @@ std::optional<int> RealPixAttributes::GetTime(const char* name, bool millisecond
     return value;
 }
 
-std::optional<std::uint32_t> RealPixAttributes::GetColor(const char* name) const
+std::optional<std::uint32_t> RealPixAttributes::GetColor(const char* name, const char* instead) const
 {
     const std::string* text = Find(name);
     if (!text)
         return std::nullopt;
     const auto value = ParseRealPixColor(*text);
     if (!value)
-        WarnValue(name, *text, "a colour");
+        WarnValue(name, *text, "a colour", instead);
     return value;
 }
 
-std::optional<bool> RealPixAttributes::GetBoolean(const char* name) const
+std::optional<bool> RealPixAttributes::GetBoolean(const char* name, const char* instead) const
 {
-    const auto choice = GetChoice(name, {"false", "true"});
+    const auto choice = GetChoice(name, {"false", "true"}, instead);
     if (!choice)
         return std::nullopt;
     return *choice == 1;
 }
 
-std::optional<int> RealPixAttributes::GetChoice(const char* name, const std::vector<const char*>& choices) const
+std::optional<int> RealPixAttributes::GetChoice(const char* name, const std::vector<const char*>& choices,
+                                                const char* instead) const
 {
     const std::string* text = Find(name);
     if (!text)
@@ -137,7 +126,7 @@ std::optional<int> RealPixAttributes::GetChoice(const char* name, const std::vec
     std::string expected;
     for (const char* choice : choices)
         expected += (expected.empty() ? "" : " or ") + std::string(choice);
-    WarnValue(name, *text, expected.c_str());
+    WarnValue(name, *text, expected, instead);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preview/reader/RealPixTag.h"
 #include "preview/reader/RealPixTimeline.h"
 
 #include <cstdint>
@@ -8,34 +9,37 @@
 #include <string>
 #include <vector>
 
-struct _xmlNode;
-
 // One element's attributes, names in lower case. Reading an attribute that
-// is present but unusable adds a warning naming the element and the value.
+// is present but unusable adds a warning naming the element and the value,
+// and for a colour or a choice what is used in its place.
 class RealPixAttributes {
 public:
     // known lists the attribute names the element takes; every other one
     // gets a warning and is ignored.
-    RealPixAttributes(const _xmlNode* node, int line, const std::vector<const char*>& known,
+    RealPixAttributes(const RealPixTag& tag, const std::vector<const char*>& known,
                       std::vector<RealPixWarning>& warnings);
 
     int GetLine() const { return m_line; }
     bool Has(const char* name) const { return m_values.count(name) != 0; }
+    // Whether any attribute the element takes was given.
+    bool HasAny() const { return !m_values.empty(); }
     const std::string* Find(const char* name) const;
 
     std::optional<int> GetInteger(const char* name, int min, int max) const;
     std::optional<int> GetTime(const char* name, bool milliseconds) const;
-    std::optional<std::uint32_t> GetColor(const char* name) const;
-    std::optional<bool> GetBoolean(const char* name) const;
+    // instead names what the caller uses when the value is unusable.
+    std::optional<std::uint32_t> GetColor(const char* name, const char* instead) const;
+    std::optional<bool> GetBoolean(const char* name, const char* instead) const;
     // One of choices (case ignored): its index.
-    std::optional<int> GetChoice(const char* name, const std::vector<const char*>& choices) const;
+    std::optional<int> GetChoice(const char* name, const std::vector<const char*>& choices, const char* instead) const;
     // prefix "src" or "dst": the four attributes prefix + x, y, w, h.
     RealPixRect GetRect(const char* prefix) const;
 
     void Warn(const std::string& message) const;
 
 private:
-    void WarnValue(const char* name, const std::string& value, const char* expected) const;
+    void WarnValue(const char* name, const std::string& value, const std::string& expected,
+                   const char* instead = nullptr) const;
 
     std::string m_element;
     int m_line = 0;

@@ -6,15 +6,19 @@
 #include <string>
 
 // Reads a RealPix script as a player does: tolerant of attribute order,
-// single quotes, upper-case names and unknown attributes, and of most
-// malformed markup (libxml2's recovery). Nothing is fetched: no network, no
-// DTD, no entity substitution. Everything skipped or assumed becomes a
-// warning with its line number; the result is always a playable timeline.
-// error is set, and the timeline has no effects, only when the text is no
-// RealPix script at all (no <imfl> root).
+// single quotes, upper-case names and unknown attributes, of most malformed
+// markup (libxml2's recovery), and of what MarkupMender mends. The timeline
+// is built while the parser streams through the text, so memory follows the
+// timeline, not a document tree. Nothing is fetched: no network, no DTD, no
+// entity substitution. Everything skipped or assumed becomes a warning with
+// its line number, in our own words; the result is always a playable
+// timeline. error is set, and the timeline has no effects, only when the
+// text is no RealPix script at all (no <imfl> root).
 RealPixTimeline ReadRealPixScript(const char* data, std::size_t size, std::string* error = nullptr);
 
 // A script this large is refused unread.
 constexpr std::size_t kMaxRealPixScriptSize = 64u * 1024u * 1024u;
 // The display's width and height are kept within 1..kMaxDisplaySide.
 constexpr int kMaxDisplaySide = 4096;
+// Warnings beyond this many are dropped.
+constexpr std::size_t kMaxRealPixWarnings = 100'000;

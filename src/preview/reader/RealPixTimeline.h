@@ -18,11 +18,15 @@ struct RealPixRect {
     bool set = false;
 };
 
-enum class RealPixEffectKind { Fill, FadeIn, CrossFade, FadeOut, Wipe, ViewChange, Animate };
-enum class RealPixDirection { Left, Right, Up, Down };
+enum class RealPixEffectKind : std::uint8_t { Fill, FadeIn, CrossFade, FadeOut, Wipe, ViewChange, Animate };
+enum class RealPixDirection : std::uint8_t { Left, Right, Up, Down };
 
+// A long script holds millions of these: the small fields come first.
 struct RealPixEffect {
     RealPixEffectKind kind = RealPixEffectKind::Fill;
+    RealPixDirection direction = RealPixDirection::Left;
+    bool push = false;       // wipe type="push"
+    std::int8_t aspect = -1; // -1 follows the head, 0 stretches, 1 keeps the aspect ratio
     int line = 0;
     int start = 0;
     int duration = 0;
@@ -30,9 +34,6 @@ struct RealPixEffect {
     std::uint32_t color = 0;
     RealPixRect src;
     RealPixRect dst;
-    bool push = false; // wipe type="push"
-    RealPixDirection direction = RealPixDirection::Left;
-    int aspect = -1; // -1 follows the head, 0 stretches, 1 keeps the aspect ratio
     std::string url;
 };
 
@@ -69,6 +70,9 @@ struct RealPixTimeline {
     std::vector<RealPixImage> images;
     std::vector<RealPixEffect> effects;
     std::vector<RealPixWarning> warnings;
+    // Whether the script has a <head> that gave any attribute: without one
+    // the clip is the assumed black display, and nothing of the script shows.
+    bool headRead = false;
 
     // The declared picture with this handle, or nullptr.
     const RealPixImage* FindImage(int handle) const;
