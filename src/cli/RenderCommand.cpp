@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <iostream>
 #include <unistd.h>
 
@@ -50,7 +51,9 @@ bool ShowsProgress(const CliContext& context)
 
 int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, CliContext& context)
 {
-    const qint64 frames = qint64(renderer.GetDuration()) * fps / 1000 + 1;
+    // Frames at 0, 1/fps, ... up to the last instant before the clip's end
+    // (one frame for a clip of no duration).
+    const qint64 frames = std::max<qint64>(1, (qint64(renderer.GetDuration()) * fps + 999) / 1000);
     if (frames > kMaxVideoFrames)
         return CliFail(context, "the video would have " + std::to_string(frames) + " frames, more than the " +
                                     std::to_string(kMaxVideoFrames) + " allowed; give a lower --fps");

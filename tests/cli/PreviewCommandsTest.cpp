@@ -124,7 +124,7 @@ TEST(RenderCommand, RefusesAVideoOfMoreThanAMillionFrames)
     const std::string video = dir.File("day.mp4").string();
     const CliRun run = RunTool({"render", script, "--video", video, "--fps", "12"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("1036801 frames"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1036800 frames"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("1000000"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(video));
 }
@@ -148,6 +148,30 @@ void WriteFakeFfmpeg(const TempDir& dir, const std::string& body)
     const std::filesystem::path program =
         dir.WriteText("bin/ffmpeg", "#!/bin/sh\nfor out; do :; done\nout=${out#file:}\n" + body);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+// The video has a frame for each step of 1/fps before the clip's end, and
+// none at the end itself.
+TEST(RenderCommand, VideoFramesStopBeforeTheClipsEnd)
+{
+    TempDir dir;
+    WriteFakeFfmpeg(dir, "exec /bin/cat > \"$out\"\n"); // the raw frames become the video
+    EnvironmentScope path("PATH", dir.File("bin").c_str());
+    struct Case {
+        const char* duration;
+        const char* fps;
+        std::uintmax_t frames;
+    };
+    for (const Case& c : {Case{"2000", "10", 20}, Case{"2050", "10", 21}, Case{"1000", "3", 3}, Case{"0", "10", 1}}) {
+        const std::string script =
+            dir.WriteText("clip.rp", std::string("<imfl>\n<head width=\"8\" height=\"6\" duration=\"") + c.duration +
+                                         "\" bitrate=\"1\" timeformat=\"milliseconds\"/>\n</imfl>\n")
+                .string();
+        const std::string video = dir.File("clip.mp4").string();
+        const CliRun run = RunTool({"render", script, "--video", video, "--fps", c.fps});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(std::filesystem::file_size(video), c.frames * 8 * 6 * 4) << c.duration << " ms at " << c.fps;
+    }
 }
 
 TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
