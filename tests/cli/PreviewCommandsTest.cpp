@@ -184,6 +184,8 @@ TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
         {"echo half > \"$out\"; exit 1\n", "ffmpeg"},
         {"echo half > \"$out\"; kill -INT $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
         {"echo half > \"$out\"; kill -TERM $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
+        {"echo half > \"$out\"; kill -HUP $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
+        {"echo half > \"$out\"; kill -QUIT $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
     };
     // clang-format on
     for (const auto& [body, message] : cases) {
@@ -195,6 +197,26 @@ TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_EQ(ReadFileText(video), "earlier video") << body;
         EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"bin", "clip.mp4", "show.rp"})) << body;
+    }
+}
+
+// An output named by a link is written through it, a frame and a video alike.
+TEST(RenderCommand, WritesThroughALinkNamedAsTheOutput)
+{
+    TempDir dir;
+    const std::string script = WriteScript(dir);
+    WriteFakeFfmpeg(dir, "exec /bin/cat > \"$out\"\n");
+    EnvironmentScope path("PATH", dir.File("bin").c_str());
+    for (const char* name : {"out.png", "out.mp4"}) {
+        const std::filesystem::path link = dir.File(std::string("link-") + name), real = dir.File(name);
+        dir.WriteText(name, "earlier");
+        std::filesystem::create_symlink(real, link);
+        const bool video = std::string(name).ends_with(".mp4");
+        const CliRun run = video ? RunTool({"render", script, "--video", link.string(), "--fps", "1"})
+                                 : RunTool({"render", script, "--at", "500", "-o", link.string()});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << name;
+        EXPECT_GT(std::filesystem::file_size(real), 100u) << name;
     }
 }
 
