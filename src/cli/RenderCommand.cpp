@@ -3,6 +3,7 @@
 #include "cli/InterruptFlag.h"
 #include "cli/VideoPipe.h"
 #include "preview/FrameRenderer.h"
+#include "preview/ImageWorkThread.h"
 #include "preview/PreviewClip.h"
 #include "preview/reader/RealPixTime.h"
 
@@ -123,9 +124,15 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
     PrintClipWarnings(context.err, path, clip.GetWarnings());
     RenderOptions renderOptions;
     renderOptions.wipeFromNamedSide = options.Has("--wipe-from-named-side");
-    FrameRenderer renderer(clip, renderOptions);
-    const int code =
-        still ? SaveStill(renderer, at, options.Get("-o"), context) : RenderVideo(renderer, video, fps, context);
-    PrintClipWarnings(context.err, path, GetRenderWarnings(clip, renderer));
-    return code;
+    // Every picture is decoded and drawn on a thread of Qt's pool.
+    int code = kExitFailure;
+    const bool ran = RunImageWork(
+        [&] {
+            FrameRenderer renderer(clip, renderOptions);
+            code = still ? SaveStill(renderer, at, options.Get("-o"), context)
+                         : RenderVideo(renderer, video, fps, context);
+            PrintClipWarnings(context.err, path, GetRenderWarnings(clip, renderer));
+        },
+        error);
+    return ran ? code : CliFail(context, error);
 }

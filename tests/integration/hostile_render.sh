@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# render under hostile conditions: a system that will not make threads (a
+# process limit; an address space that a big progressive JPEG fills while it
+# decodes) gets its frame, or a clear error when not even one thread can
+# start, never a hang.
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+SW_CASE_DIR=$work
+source "$(dirname "$0")/../support/cases.sh"
+cd "$work"
+# Runs as nobody when the tests run as root, so the process limit holds.
+chmod a+rwx "$work"
+
+# A 4000 x 3000 JPEG, which Qt scales over its thread pool, and an 8000 x 8000
+# progressive one, whose decoder holds hundreds of MB of coefficients.
+ffmpeg -loglevel error -f lavfi -i testsrc=size=4000x3000 -frames:v 1 big.jpg
+ffmpeg -loglevel error -f lavfi -i testsrc=size=8000x8000 -frames:v 1 -f image2pipe -vcodec ppm - \
+  | cjpeg -progressive -quality 50 > progressive.jpg
+chmod a+r ./*.jpg
+for picture in big progressive; do
+  cat > "$picture.rp" <<SCRIPT
+<imfl>
+<head width="640" height="480" duration="2000" bitrate="1" timeformat="milliseconds"/>
+<image handle="1" name="$picture.jpg"/>
+<fadein start="0" duration="1000" target="1"/>
+</imfl>
+SCRIPT
+done
+
+# A process limit holds only for a user other than root: as root the tool
+# runs as nobody. The limits leave room for timeout and the tool, and for
+# one thread of the tool's more, or none.
+as_user=()
+user=$(id -un)
+if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups); user=nobody; fi
+running=$({ ps -L --no-headers -u "$user" || true; } | wc -l)
+few_threads=("${as_user[@]}" prlimit --nproc=$((running + 3)) --)
+no_threads=("${as_user[@]}" prlimit --nproc=$((running + 2)) --)
+
+# Runs a render, then describes the frame it wrote (the last argument).
+then_info=(bash -c '"$@" && "$SW_CLI" info "${@: -1}"' render)
+
+# name               exit message                  command
+sw_case few-threads   0 "Dimensions: 640 x 480"    "${then_info[@]}" "${few_threads[@]}" \
+  timeout 60 "$SW_CLI" render big.rp --at 500 -o threads.png
+sw_case no-threads    1 "cannot start a thread"    "${no_threads[@]}" \
+  timeout 60 "$SW_CLI" render big.rp --at 500 -o none.png
+SW_MEMORY_CAP_MB=512 \
+sw_case full-space    0 "Dimensions: 640 x 480"    "${then_info[@]}" \
+  timeout 60 "$SW_CLI" render progressive.rp --at 500 -o space.png
+echo "hostile render: $sw_cases_passed cases passed"
