@@ -12,6 +12,10 @@ namespace {
 constexpr std::size_t kCheckpointEvery = 16;
 constexpr qint64 kCheckpointBytes = 32 * 1024 * 1024;
 constexpr std::size_t kMaxCheckpoints = 24;
+// Effects left undrawn because later ones paint over them, and the most
+// painted areas a walk back remembers.
+constexpr std::size_t kNotCovered = std::size_t(-1);
+constexpr std::size_t kMaxCovers = 8;
 
 double Progress(const RealPixEffect& effect, int ms)
 {
@@ -65,6 +69,38 @@ void FrameRenderer::AddCheckpoint(const Checkpoint& checkpoint)
     m_checkpoints.swap(kept);
 }
 
+// For each effect from .. to-1 (all complete), the later one of them that
+// paints over every pixel it could change, or kNotCovered. Walking back from
+// the last, an effect is drawn unless a later drawn one covers it, so only
+// the pictures the display still shows are decoded.
+std::vector<std::size_t> FrameRenderer::FindCovered(std::size_t from, std::size_t to)
+{
+    std::vector<std::size_t> coveredBy(to - from, kNotCovered);
+    std::vector<std::pair<QRect, std::size_t>> covers; // the earliest last
+    for (std::size_t i = to; i-- > from;) {
+        const RealPixEffect& effect = m_timeline.effects[i];
+        if (effect.start > m_timeline.head.duration)
+            continue;
+        const QRect reach = m_painter.GetReach(effect);
+        for (auto cover = covers.rbegin(); !reach.isEmpty() && cover != covers.rend(); ++cover) {
+            if (cover->first.contains(reach)) {
+                coveredBy[i - from] = cover->second;
+                break;
+            }
+        }
+        if (coveredBy[i - from] != kNotCovered)
+            continue;
+        const QRect cover = m_painter.GetCover(effect);
+        if (cover.isEmpty())
+            continue;
+        std::erase_if(covers, [&cover](const auto& later) { return cover.contains(later.first); });
+        if (covers.size() == kMaxCovers)
+            covers.erase(covers.begin());
+        covers.emplace_back(cover, i);
+    }
+    return coveredBy;
+}
+
 // The display after the first complete effects, from the nearest kept copy.
 const FrameRenderer::Checkpoint& FrameRenderer::Advance(std::size_t complete)
 {
@@ -77,12 +113,25 @@ const FrameRenderer::Checkpoint& FrameRenderer::Advance(std::size_t complete)
                 m_latest = checkpoint;
         }
     }
+    const std::size_t from = m_latest.applied;
+    const std::vector<std::size_t> coveredBy = FindCovered(from, complete);
+    // A copy is kept only once every effect left out is painted over.
+    std::size_t pending = 0;
+    bool due = false;
     for (; m_latest.applied < complete; ++m_latest.applied) {
         const RealPixEffect& effect = m_timeline.effects[m_latest.applied];
-        if (effect.start <= m_timeline.head.duration)
+        const std::size_t cover = coveredBy[m_latest.applied - from];
+        if (cover != kNotCovered) {
+            m_painter.ApplyUnseen(effect, m_latest.state);
+            pending = std::max(pending, cover);
+        } else if (effect.start <= m_timeline.head.duration) {
             m_painter.Apply(effect, 1.0, effect.duration, m_latest.state);
-        if ((m_latest.applied + 1) % kCheckpointEvery == 0)
+        }
+        due = due || (m_latest.applied + 1) % kCheckpointEvery == 0;
+        if (due && m_latest.applied >= pending) {
             AddCheckpoint({m_latest.applied + 1, m_latest.state});
+            due = false;
+        }
     }
     return m_latest;
 }

@@ -37,6 +37,7 @@ private:
     bool IsComplete(const RealPixEffect& effect, int ms) const;
     std::size_t CountComplete(int ms) const;
     const Checkpoint& Advance(std::size_t complete);
+    std::vector<std::size_t> FindCovered(std::size_t from, std::size_t to);
     void AddCheckpoint(const Checkpoint& checkpoint);
 
     RealPixTimeline m_timeline;

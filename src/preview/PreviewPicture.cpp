@@ -67,6 +67,7 @@ PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, q
         QImage frame = reader.read();
         if (frame.isNull())
             break;
+        const bool opaque = !frame.hasAlphaChannel() && (picture.frames.empty() || picture.opaque);
         if (animated && picture.scale < 1.0)
             frame = frame.scaled(frame.size() * picture.scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         frame.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -74,6 +75,7 @@ PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, q
         if (!picture.frames.empty() && bytes > maxBytes)
             break; // the animation plays the frames it has
         picture.frames.push_back(frame);
+        picture.opaque = opaque;
         picture.delays.push_back(FrameDelay(reader.nextImageDelay()));
         if (!animated)
             break;

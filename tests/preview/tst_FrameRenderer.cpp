@@ -48,6 +48,8 @@ private slots:
     void linkFollowsTheEffectBegunLast();
     void everyEffectTakesAspect();
     void viewChangeLeavesACoveredPictureCovered();
+    void jumpDecodesOnlyWhatTheFrameShows_data();
+    void jumpDecodesOnlyWhatTheFrameShows();
 };
 
 // Forty effects, so the kept copies (every sixteen completed effects) come
@@ -323,6 +325,51 @@ void RendererBehaviour::viewChangeLeavesACoveredPictureCovered()
         const QColor right = renderer.Render(2500).pixelColor(60, 30);
         QVERIFY2((right == QColor(Qt::red)) == c.covered, qPrintable(QString(c.cover) + " " + right.name()));
     }
+}
+
+void RendererBehaviour::jumpDecodesOnlyWhatTheFrameShows_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("decodes");
+    // Nine pictures cross-fade in over the whole display, one after another,
+    // then the last effect below.
+    QTest::newRow("full cross fade") << "<crossfade start=\"900\" duration=\"50\" target=\"10\"/>" << 1;
+    QTest::newRow("push") << "<wipe type=\"push\" direction=\"up\" start=\"900\" duration=\"50\" target=\"10\"/>" << 1;
+    QTest::newRow("fill") << "<fill start=\"900\" color=\"#102030\"/>" << 0;
+    // Neither covers the display: the ninth picture still shows around or through it.
+    QTest::newRow("half width") << "<crossfade start=\"900\" duration=\"50\" target=\"10\" dstw=\"32\"/>" << 2;
+    QTest::newRow("translucent") << "<crossfade start=\"900\" duration=\"50\" target=\"11\"/>" << 2;
+    QTest::newRow("fill left open") << "<fill start=\"900\" color=\"#102030\" dsty=\"1\"/>" << 1;
+}
+
+// A jump to the end draws what playing every instant draws, decoding only
+// the pictures left in sight.
+void RendererBehaviour::jumpDecodesOnlyWhatTheFrameShows()
+{
+    QFETCH(QString, last);
+    QFETCH(int, decodes);
+    QTemporaryDir folder;
+    QImage translucent(64, 48, QImage::Format_ARGB32);
+    translucent.fill(QColor(200, 0, 0, 100));
+    QVERIFY(translucent.save(folder.filePath("translucent.png")));
+    QByteArray script = Head(64, 48, 1000);
+    for (int i = 1; i <= 10; ++i) {
+        const QString name = GetPreviewDataFolder() + (i % 2 ? "/sunrise.jpg" : "/meadow.jpg");
+        script += Line(QStringLiteral("<image handle=\"%1\" name=\"%2\"/>").arg(i).arg(name));
+    }
+    script += Line(QStringLiteral("<image handle=\"11\" name=\"translucent.png\"/>"));
+    for (int i = 1; i <= 9; ++i)
+        script +=
+            Line(QStringLiteral("<crossfade start=\"%1\" duration=\"50\" target=\"%2\"/>").arg(i * 100 - 100).arg(i));
+    script += Line(last) + "</imfl>\n";
+    PreviewClip clip;
+    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    FrameRenderer played(clip);
+    for (int ms = 0; ms < 1000; ms += 100)
+        played.Render(ms);
+    FrameRenderer jumped(clip);
+    QCOMPARE(jumped.Render(999), played.Render(999));
+    QCOMPARE(jumped.GetPictures().GetDecodeCount(), decodes);
 }
 
 QTEST_MAIN(RendererBehaviour)
