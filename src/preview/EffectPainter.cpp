@@ -94,28 +94,56 @@ QRect EffectPainter::GetReach(const RealPixEffect& effect)
     return outer.adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), m_display.toSize());
 }
 
+bool EffectPainter::PaintsOpaque(const RealPixEffect& effect)
+{
+    switch (effect.kind) {
+    case RealPixEffectKind::Fill:
+    case RealPixEffectKind::FadeOut:
+        return true;
+    case RealPixEffectKind::ViewChange:
+        return false;
+    case RealPixEffectKind::Wipe:
+        if (effect.push)
+            return true; // the picture comes in on the background
+        break;
+    default:
+        break;
+    }
+    const PictureHeader header = m_pictures.GetHeader(effect.target);
+    if (header.opaque)
+        return true;
+    const auto picture = m_pictures.Get(effect.target);
+    return picture->IsMissing() || picture->opaque; // a placeholder is opaque
+}
+
 QRect EffectPainter::GetCover(const RealPixEffect& effect)
 {
-    if (effect.kind == RealPixEffectKind::Fill || effect.kind == RealPixEffectKind::FadeOut)
-        return Inside(ResolveRect(effect.dst, m_display));
-    if (!DrawsPicture(effect))
+    if (!PaintsOpaque(effect))
         return {};
     const QRectF destination = ResolveRect(effect.dst, m_display);
+    if (!DrawsPicture(effect))
+        return Inside(destination);
     if (effect.kind == RealPixEffectKind::Wipe && effect.push)
-        return destination.toRect(); // the picture comes in on the background
-    PictureHeader header = m_pictures.GetHeader(effect.target);
-    if (header.size.isEmpty() || !header.opaque) {
-        const auto picture = m_pictures.Get(effect.target);
-        header = {picture->originalSize, picture->IsMissing() || picture->opaque}; // a placeholder is opaque
-    }
-    if (!header.opaque)
-        return {};
-    const Placement placement = Place(effect, header.size);
+        return destination.toRect();
+    const Placement placement = Place(effect, m_pictures.GetHeader(effect.target).size);
     return Inside(FitRect(placement.source, placement.destination, placement.aspect)) & destination.toRect();
 }
 
 void EffectPainter::ApplyUnseen(const RealPixEffect& effect, DisplayState& state) const
 {
+    switch (effect.kind) {
+    case RealPixEffectKind::Fill:
+    case RealPixEffectKind::FadeOut:
+        return ForgetCoveredView(ResolveRect(effect.dst, m_display), state);
+    case RealPixEffectKind::ViewChange:
+        return; // never left out: it draws from the view
+    case RealPixEffectKind::Wipe:
+        if (effect.push && ResolveRect(effect.dst, m_display).toRect().isEmpty())
+            return; // a push into nothing draws nothing
+        break;
+    default:
+        break;
+    }
     Remember(effect, Place(effect, m_pictures.GetHeader(effect.target).size), state);
 }
 
@@ -152,8 +180,14 @@ void EffectPainter::Fill(const RealPixEffect& effect, double opacity, DisplaySta
     QPainter painter(&state.image);
     painter.setOpacity(opacity);
     painter.fillRect(area, ToColor(effect.color));
-    // A picture painted over whole is gone: a later view change has nothing to move.
-    if (opacity >= 1.0 && area.contains(FitRect(state.viewSource, state.viewDestination, state.viewAspect)))
+    if (opacity >= 1.0)
+        ForgetCoveredView(area, state);
+}
+
+// A picture painted over whole is gone: a later view change has nothing to move.
+void EffectPainter::ForgetCoveredView(const QRectF& area, DisplayState& state) const
+{
+    if (area.contains(FitRect(state.viewSource, state.viewDestination, state.viewAspect)))
         state.viewHandle = 0;
 }
 

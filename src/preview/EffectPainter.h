@@ -23,8 +23,11 @@ public:
     // For a complete effect: the pixels it surely paints opaque over whatever
     // was there (empty when it cannot tell); it may decode the picture.
     QRect GetCover(const RealPixEffect& effect);
-    // A complete effect whose pixels a later one paints over: only what it
-    // leaves besides them (the picture a view change moves).
+    // Whether a complete effect paints only opaque pixels (it may decode
+    // the picture to tell).
+    bool PaintsOpaque(const RealPixEffect& effect);
+    // A complete effect other than a view change, without its pixels: only
+    // what it leaves besides them (the picture a view change moves).
     void ApplyUnseen(const RealPixEffect& effect, DisplayState& state) const;
 
 private:
@@ -44,6 +47,7 @@ private:
     Placement Place(const RealPixEffect& effect, const QSize& pictureSize) const;
     void Draw(QPainter& painter, const PreviewPicture& picture, const QImage& frame, const Placement& placement) const;
     void Remember(const RealPixEffect& effect, const Placement& placement, DisplayState& state) const;
+    void ForgetCoveredView(const QRectF& area, DisplayState& state) const;
 
     const RealPixHead& m_head;
     PictureCache& m_pictures;

@@ -16,6 +16,10 @@ constexpr std::size_t kMaxCheckpoints = 24;
 // painted areas a walk back remembers.
 constexpr std::size_t kNotCovered = std::size_t(-1);
 constexpr std::size_t kMaxCovers = 8;
+// Completed effects behind a running one are drawn on a layer from this many
+// on, and a few such layers (a frame each) are kept.
+constexpr std::size_t kLayerRun = 8;
+constexpr std::size_t kMaxLayers = 4;
 
 double Progress(const RealPixEffect& effect, int ms)
 {
@@ -136,16 +140,58 @@ const FrameRenderer::Checkpoint& FrameRenderer::Advance(std::size_t complete)
     return m_latest;
 }
 
+// One past the run of completed effects from first that each paint only
+// opaque pixels (a view change ends it: it draws from the view).
+std::size_t FrameRenderer::FindRunEnd(std::size_t first, int ms)
+{
+    std::size_t end = first;
+    for (const EffectLayer& layer : m_layers) {
+        if (layer.GetFirst() == first && layer.GetCompleteFrom() <= ms)
+            end = layer.GetEnd(); // all of these are complete and opaque still
+    }
+    while (
+        end < m_timeline.effects.size() && IsComplete(m_timeline.effects[end], ms) &&
+        (m_timeline.effects[end].start > m_timeline.head.duration || m_painter.PaintsOpaque(m_timeline.effects[end])))
+        ++end;
+    return end;
+}
+
+// The layer of the effects first .. end-1, all complete at ms.
+EffectLayer& FrameRenderer::GetLayer(std::size_t first, std::size_t end, int ms)
+{
+    auto found = std::find_if(m_layers.begin(), m_layers.end(),
+                              [first](const EffectLayer& layer) { return layer.GetFirst() == first; });
+    if (found != m_layers.end() && (found->GetEnd() > end || found->GetCompleteFrom() > ms)) {
+        m_layers.erase(found); // it holds effects not complete at ms
+        found = m_layers.end();
+    }
+    if (found == m_layers.end()) {
+        m_layers.emplace_front(first, GetSize());
+        if (m_layers.size() > kMaxLayers)
+            m_layers.pop_back();
+    } else {
+        m_layers.splice(m_layers.begin(), m_layers, found);
+    }
+    m_layers.front().Extend(end, m_timeline.effects, m_timeline.head.duration, m_painter);
+    return m_layers.front();
+}
+
 QImage FrameRenderer::Render(int ms)
 {
     ms = std::clamp(ms, 0, m_timeline.head.duration);
     const std::size_t complete = CountComplete(ms);
     DisplayState state = Advance(complete).state;
-    for (std::size_t i = complete; i < m_timeline.effects.size(); ++i) {
+    for (std::size_t i = complete; i < m_timeline.effects.size();) {
         const RealPixEffect& effect = m_timeline.effects[i];
-        if (effect.start > ms) // not begun (nor will it, past the clip's end)
+        const std::size_t end = IsComplete(effect, ms) ? FindRunEnd(i, ms) : i;
+        if (end - i >= kLayerRun) {
+            GetLayer(i, end, ms).LayOver(state, m_timeline.effects, m_timeline.head.duration, m_painter);
+            i = end;
             continue;
-        m_painter.Apply(effect, Progress(effect, ms), ms - effect.start, state);
+        }
+        if (effect.start <= ms) // begun (an effect starting past the clip's end never does)
+            m_painter.Apply(effect, Progress(effect, ms), ms - effect.start, state);
+        ++i;
     }
     return state.image;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "preview/DisplayState.h"
+#include "preview/EffectLayer.h"
 #include "preview/EffectPainter.h"
 #include "preview/PictureCache.h"
 #include "preview/RenderOptions.h"
@@ -8,6 +9,7 @@
 
 #include <QImage>
 
+#include <list>
 #include <vector>
 
 class PreviewClip;
@@ -15,8 +17,9 @@ class PreviewClip;
 // Draws the display of a clip at any instant: the background, then every
 // effect in document order at its own progress. The result depends only on
 // the clip and the time; what it keeps (decoded pictures, the display after
-// runs of completed effects) only saves work, so playing forwards redraws
-// just the effects still running.
+// runs of completed effects, and layers of the completed effects behind one
+// still running) only saves work, so playing forwards redraws just the
+// effects still running.
 class FrameRenderer {
 public:
     explicit FrameRenderer(const PreviewClip& clip, const RenderOptions& options = {});
@@ -38,6 +41,8 @@ private:
     std::size_t CountComplete(int ms) const;
     const Checkpoint& Advance(std::size_t complete);
     std::vector<std::size_t> FindCovered(std::size_t from, std::size_t to);
+    std::size_t FindRunEnd(std::size_t first, int ms);
+    EffectLayer& GetLayer(std::size_t first, std::size_t end, int ms);
     void AddCheckpoint(const Checkpoint& checkpoint);
 
     RealPixTimeline m_timeline;
@@ -47,4 +52,5 @@ private:
     std::vector<Checkpoint> m_checkpoints; // by applied, ascending
     std::size_t m_maxCheckpoints = 2;
     Checkpoint m_latest;
+    std::list<EffectLayer> m_layers; // the most recently used first
 };

@@ -59,6 +59,8 @@ PictureHeader PictureCache::GetHeader(int handle)
         reader.setAutoTransform(false);
         header.size = reader.size();
         header.opaque = IsOpaqueFormat(reader.imageFormat());
+        if (!header.size.isValid()) // a format that tells its size only once decoded
+            header.size = Get(handle)->originalSize;
     }
     m_headers[handle] = header;
     return header;
