@@ -1,5 +1,7 @@
 #include "preview/PreviewPicture.h"
 
+#include "preview/ScaledPicture.h"
+
 #include <QImageReader>
 
 #include <algorithm>
@@ -56,15 +58,17 @@ PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, q
     picture.originalSize = reader.size();
     picture.scale = CoverScale(picture.originalSize, display);
     const bool animated = reader.supportsAnimation() && reader.imageCount() != 1;
+    QSize kept;
     if (picture.scale < 1.0 && !animated) {
-        // The JPEG decoder shrinks while it decodes, far faster than a scale afterwards.
-        const QSize kept(std::max(1, int(std::lround(picture.originalSize.width() * picture.scale))),
-                         std::max(1, int(std::lround(picture.originalSize.height() * picture.scale))));
-        reader.setScaledSize(kept);
+        kept = QSize(std::max(1, int(std::lround(picture.originalSize.width() * picture.scale))),
+                     std::max(1, int(std::lround(picture.originalSize.height() * picture.scale))));
     }
+    QString failure;
     qint64 bytes = 0;
     for (;;) {
-        QImage frame = reader.read();
+        // A still picture is shrunk while it is decoded, far faster (and
+        // smaller) than a scale afterwards.
+        QImage frame = animated ? reader.read() : ReadScaledPicture(reader, kept, &failure);
         if (frame.isNull())
             break;
         const bool opaque = !frame.hasAlphaChannel() && (picture.frames.empty() || picture.opaque);
@@ -82,7 +86,8 @@ PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, q
     }
     if (picture.frames.empty()) {
         if (problem)
-            *problem = QStringLiteral("cannot read picture %1: %2").arg(path, reader.errorString());
+            *problem = QStringLiteral("cannot read picture %1: %2")
+                           .arg(path, failure.isEmpty() ? reader.errorString() : failure);
         return picture;
     }
     if (picture.originalSize.isEmpty())

@@ -2,7 +2,8 @@
 # render under hostile conditions: a system that will not make threads (a
 # process limit; an address space that a big progressive JPEG fills while it
 # decodes) gets its frame, or a clear error when not even one thread can
-# start, never a hang.
+# start, never a hang; a 16-bit PNG far past the decoder's limit shows, and
+# a picture that cannot show says why.
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,12 +18,16 @@ chmod a+rwx "$work"
 ffmpeg -loglevel error -f lavfi -i testsrc=size=4000x3000 -frames:v 1 big.jpg
 ffmpeg -loglevel error -f lavfi -i testsrc=size=8000x8000 -frames:v 1 -f image2pipe -vcodec ppm - \
   | cjpeg -progressive -quality 50 > progressive.jpg
+# A 16-bit PNG of 6000 x 4000 (192 MB decoded whole), and a bitmap whose
+# header alone claims 20000 x 20000 pixels.
+ffmpeg -loglevel error -f lavfi -i testsrc=size=6000x4000 -frames:v 1 -pix_fmt rgba64be deep.png
+printf 'P6\n20000 20000\n255\n' > huge.ppm
 chmod a+r ./*.jpg
-for picture in big progressive; do
-  cat > "$picture.rp" <<SCRIPT
+for picture in big.jpg progressive.jpg deep.png huge.ppm; do
+  cat > "${picture%.*}.rp" <<SCRIPT
 <imfl>
 <head width="640" height="480" duration="2000" bitrate="1" timeformat="milliseconds"/>
-<image handle="1" name="$picture.jpg"/>
+<image handle="1" name="$picture"/>
 <fadein start="0" duration="1000" target="1"/>
 </imfl>
 SCRIPT
@@ -49,4 +54,9 @@ sw_case no-threads    1 "cannot start a thread"    "${no_threads[@]}" \
 SW_MEMORY_CAP_MB=512 \
 sw_case full-space    0 "Dimensions: 640 x 480"    "${then_info[@]}" \
   timeout 60 "$SW_CLI" render progressive.rp --at 500 -o space.png
+sw_case deep-png      0 "Dimensions: 640 x 480"    "${then_info[@]}" "$SW_CLI" render deep.rp --at 500 -o deep.png.png
+[ ! -s deep-png.err ] || sw_fail "deep-png: $(cat deep-png.err)"
+sw_case huge-bitmap   0 "is 20000 x 20000 pixels, more than the decoder's" \
+  "$SW_CLI" render huge.rp --at 500 -o huge.png
+
 echo "hostile render: $sw_cases_passed cases passed"

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,8 @@ private slots:
     void jumpDecodesOnlyWhatTheFrameShows_data();
     void jumpDecodesOnlyWhatTheFrameShows();
     void keptWorkNeverChangesAFrame();
+    void picturesDecodeAtTheDrawnSizeOrSayWhyNot_data();
+    void picturesDecodeAtTheDrawnSizeOrSayWhyNot();
 };
 
 // Forty effects, so the kept copies (every sixteen completed effects) come
@@ -446,6 +449,70 @@ void RendererBehaviour::keptWorkNeverChangesAFrame()
     instants << 7000 << 2500 << 2499 << 5100 << 30 << 7999 << 6000 << 6001;
     for (int ms : instants)
         QVERIFY2(renderer.Render(ms) == DrawEveryEffect(clip, ms), qPrintable(QString::number(ms)));
+}
+
+void RendererBehaviour::picturesDecodeAtTheDrawnSizeOrSayWhyNot_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem"); // "" when the picture shows
+    QTest::newRow("16-bit PNG past the limit") << "deep.png"
+                                               << "";
+    QTest::newRow("translucent 16-bit PNG") << "deep-translucent.png"
+                                            << "";
+    QTest::newRow("PNG of 1-bit grey") << "mono.png"
+                                       << "";
+    QTest::newRow("cut short PNG") << "cut.png"
+                                   << "cannot read picture";
+    QTest::newRow("huge bitmap") << "huge.ppm"
+                                 << "is 20000 x 20000 pixels, more than the decoder's 1 MB allow";
+}
+
+// Under an allocation limit of 1 MB, 16-bit PNGs of 480 x 360 (1.3 MB
+// decoded whole) still show, shrunk row by row; what cannot show says why.
+void RendererBehaviour::picturesDecodeAtTheDrawnSizeOrSayWhyNot()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    QTemporaryDir folder;
+    QImage deep(480, 360, QImage::Format_RGBA64);
+    deep.fill(QColor(40, 120, 220));
+    QVERIFY(deep.save(folder.filePath("deep.png")));
+    deep.fill(QColor(40, 120, 220, 128));
+    QVERIFY(deep.save(folder.filePath("deep-translucent.png")));
+    QImage mono(480, 360, QImage::Format_Mono);
+    mono.fill(1);
+    QVERIFY(mono.save(folder.filePath("mono.png")));
+    QFile whole(folder.filePath("deep.png")), cut(folder.filePath("cut.png"));
+    QVERIFY(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 2));
+    cut.close();
+    QFile huge(folder.filePath("huge.ppm"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("P6\n20000 20000\n255\n");
+    huge.close();
+
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const QByteArray script = Head(80, 60, 1000) + Line("<image handle=\"1\" name=\"" + name + "\"/>") +
+                              Line("<fadein start=\"0\" duration=\"0\" target=\"1\"/>") + "</imfl>\n";
+    PreviewClip clip;
+    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    FrameRenderer renderer(clip);
+    const QColor shown = renderer.Render(500).pixelColor(40, 10); // off the placeholder's cross
+    QImageReader::setAllocationLimit(limit);
+    const std::vector<PictureProblem>& problems = renderer.GetPictures().GetProblems();
+    if (problem.isEmpty()) {
+        QVERIFY2(problems.empty(), qPrintable(problems.empty() ? QString() : problems.front().message));
+        const QColor expected = name == "mono.png"   ? QColor(Qt::white)
+                                : name == "deep.png" ? QColor(40, 120, 220)
+                                                     : QColor(20, 60, 110); // half over black
+        QVERIFY2(std::abs(shown.red() - expected.red()) <= 2 && std::abs(shown.blue() - expected.blue()) <= 2,
+                 qPrintable(shown.name()));
+    } else {
+        QCOMPARE(problems.size(), std::size_t(1));
+        QVERIFY2(problems.front().message.contains(problem), qPrintable(problems.front().message));
+        QCOMPARE(shown, QColor(128, 128, 128)); // the placeholder
+    }
 }
 
 QTEST_MAIN(RendererBehaviour)
