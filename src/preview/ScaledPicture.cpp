@@ -60,7 +60,9 @@ public:
         for (std::size_t x = 0; x < m_counts.size(); ++x) {
             std::uint64_t* sum = &m_sums[x * 4];
             const std::uint64_t count = std::uint64_t(m_counts[x]) * std::uint64_t(m_rows);
-            const auto channel = [count](std::uint64_t value) { return int((value + count * 255 / 2) / (count * 255)); };
+            const auto channel = [count](std::uint64_t value) {
+                return int((value + count * 255 / 2) / (count * 255));
+            };
             const int alpha = int((sum[3] + count / 2) / count);
             line[x] = opaque ? qRgb(channel(sum[0]), channel(sum[1]), channel(sum[2]))
                              : qRgba(channel(sum[0]), channel(sum[1]), channel(sum[2]), alpha);
@@ -166,7 +168,9 @@ QImage ReadScaledPicture(QImageReader& reader, const QSize& wanted, QString* pro
     const bool shrinks = wanted.isValid() && !wanted.isEmpty() && natural.isValid() &&
                          (wanted.width() < natural.width() || wanted.height() < natural.height());
     QImage image;
-    if (shrinks && reader.format() == "png" && !reader.fileName().isEmpty()) {
+    // Each pixel of the shrunk PNG averages one source pixel or more.
+    const bool smaller = shrinks && wanted.width() <= natural.width() && wanted.height() <= natural.height();
+    if (smaller && reader.format() == "png" && !reader.fileName().isEmpty()) {
         QString failure;
         if (ReadShrunkPng(reader.fileName(), wanted, image, &failure)) {
             if (image.isNull() && problem)
