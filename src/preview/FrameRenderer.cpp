@@ -2,6 +2,8 @@
 
 #include "preview/PreviewClip.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -194,4 +196,18 @@ QImage FrameRenderer::Render(int ms)
         ++i;
     }
     return state.image;
+}
+
+QString FrameRenderer::DescribeProblemsAt(int ms) const
+{
+    QStringList lines;
+    for (const PictureProblem& problem : m_pictures.GetProblems()) {
+        const bool drawn =
+            std::any_of(m_timeline.effects.begin(), m_timeline.effects.end(), [&](const RealPixEffect& effect) {
+                return effect.target == problem.handle && effect.start <= ms;
+            });
+        if (drawn)
+            lines << problem.message;
+    }
+    return lines.join(QLatin1Char('\n'));
 }

@@ -30,6 +30,9 @@ public:
     QSize GetSize() const { return m_blank.image.size(); }
     int GetDuration() const { return m_timeline.head.duration; }
     const PictureCache& GetPictures() const { return m_pictures; }
+    // Why pictures that effects begun by ms draw could not be decoded (of
+    // those decoded so far), one a line; "" when every one shows.
+    QString DescribeProblemsAt(int ms) const;
 
 private:
     struct Checkpoint {
