@@ -78,17 +78,21 @@ private:
     int m_rows = 0;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// libpng reads through Qt's file, which opens any name on every system.
+void ReadFromFile(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* file = static_cast<QFile*>(png_get_io_ptr(png));
+    if (file->read(reinterpret_cast<char*>(data), qint64(length)) != qint64(length))
+        png_error(png, "the file ends before the picture does");
+}
 
 // The PNG at path shrunk to wanted, read one row at a time. False (image
 // untouched) for an interlaced PNG, whose rows come in passes: Qt's reader
 // takes it. On a damaged file, false with problem set.
 bool ReadShrunkPng(const QString& path, const QSize& wanted, QImage& image, QString* problem)
 {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(QFile::encodeName(path).constData(), "rb"));
-    if (!file)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
     PngFailure failure;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
@@ -106,7 +110,7 @@ bool ReadShrunkPng(const QString& path, const QSize& wanted, QImage& image, QStr
             *problem = QString::fromUtf8(failure.message);
         return true;
     }
-    png_init_io(png, file.get());
+    png_set_read_fn(png, &file, ReadFromFile);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_chunk_malloc_max(png, kMaxPngChunk);
     png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
