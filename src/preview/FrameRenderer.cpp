@@ -19,8 +19,9 @@ constexpr std::size_t kMaxCheckpoints = 24;
 constexpr std::size_t kNotCovered = std::size_t(-1);
 constexpr std::size_t kMaxCovers = 8;
 // Completed effects behind a running one are drawn on a layer from this many
-// on, and a few such layers (a frame each) are kept.
+// on, and a few such layers (a frame each, about 16 MB together) are kept.
 constexpr std::size_t kLayerRun = 8;
+constexpr qint64 kLayerBytes = 16 * 1024 * 1024;
 constexpr std::size_t kMaxLayers = 4;
 
 double Progress(const RealPixEffect& effect, int ms)
@@ -45,6 +46,7 @@ FrameRenderer::FrameRenderer(const PreviewClip& clip, const RenderOptions& optio
     m_latest = {0, m_blank};
     const qint64 frameBytes = std::max<qint64>(1, m_blank.image.sizeInBytes());
     m_maxCheckpoints = std::clamp<std::size_t>(std::size_t(kCheckpointBytes / frameBytes), 2, kMaxCheckpoints);
+    m_maxLayers = std::clamp<std::size_t>(std::size_t(kLayerBytes / frameBytes), 1, kMaxLayers);
 }
 
 // An effect starting after the clip's end never runs: it counts as done.
@@ -169,7 +171,7 @@ EffectLayer& FrameRenderer::GetLayer(std::size_t first, std::size_t end, int ms)
     }
     if (found == m_layers.end()) {
         m_layers.emplace_front(first, GetSize());
-        if (m_layers.size() > kMaxLayers)
+        if (m_layers.size() > m_maxLayers)
             m_layers.pop_back();
     } else {
         m_layers.splice(m_layers.begin(), m_layers, found);

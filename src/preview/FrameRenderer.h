@@ -54,6 +54,7 @@ private:
     DisplayState m_blank;
     std::vector<Checkpoint> m_checkpoints; // by applied, ascending
     std::size_t m_maxCheckpoints = 2;
+    std::size_t m_maxLayers = 1;
     Checkpoint m_latest;
     std::list<EffectLayer> m_layers; // the most recently used first
 };
