@@ -14,6 +14,9 @@ namespace {
 // No chunk may claim more than this; text and unknown chunks are skipped.
 constexpr png_alloc_size_t kMaxPngChunk = png_alloc_size_t{8} << 20;
 constexpr png_uint_32 kMaxPngSide = 1'000'000;
+// Past this many pixels a PNG would take minutes to read through, however
+// small it is shrunk: Qt's reader refuses it, saying why.
+constexpr qint64 kMaxShrunkPngPixels = qint64{256} << 20;
 
 struct PngFailure {
     char message[200] = "";
@@ -173,7 +176,8 @@ QImage ReadScaledPicture(QImageReader& reader, const QSize& wanted, QString* pro
                          (wanted.width() < natural.width() || wanted.height() < natural.height());
     QImage image;
     // Each pixel of the shrunk PNG averages one source pixel or more.
-    const bool smaller = shrinks && wanted.width() <= natural.width() && wanted.height() <= natural.height();
+    const bool smaller = shrinks && wanted.width() <= natural.width() && wanted.height() <= natural.height() &&
+                         qint64(natural.width()) * natural.height() <= kMaxShrunkPngPixels;
     if (smaller && reader.format() == "png" && !reader.fileName().isEmpty()) {
         QString failure;
         if (ReadShrunkPng(reader.fileName(), wanted, image, &failure)) {

@@ -22,8 +22,18 @@ ffmpeg -loglevel error -f lavfi -i testsrc=size=8000x8000 -frames:v 1 -f image2p
 # header alone claims 20000 x 20000 pixels.
 ffmpeg -loglevel error -f lavfi -i testsrc=size=6000x4000 -frames:v 1 -pix_fmt rgba64be deep.png
 printf 'P6\n20000 20000\n255\n' > huge.ppm
+# A PNG of 100 bytes whose header claims 100000 x 100000 pixels: far too
+# many to read through, so it is refused at once.
+/usr/bin/python3 - <<'PY'
+import struct, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+header = struct.pack(">IIBBBBB", 100000, 100000, 8, 2, 0, 0, 0)
+rows = zlib.compress(b"\0" * 3001 * 64, 9)
+open("claims.png", "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", rows) + chunk(b"IEND", b""))
+PY
 chmod a+r ./*.jpg
-for picture in big.jpg progressive.jpg deep.png huge.ppm; do
+for picture in big.jpg progressive.jpg deep.png huge.ppm claims.png; do
   cat > "${picture%.*}.rp" <<SCRIPT
 <imfl>
 <head width="640" height="480" duration="2000" bitrate="1" timeformat="milliseconds"/>
@@ -58,5 +68,7 @@ sw_case deep-png      0 "Dimensions: 640 x 480"    "${then_info[@]}" "$SW_CLI" r
 [ ! -s deep-png.err ] || sw_fail "deep-png: $(cat deep-png.err)"
 sw_case huge-bitmap   0 "is 20000 x 20000 pixels, more than the decoder's" \
   "$SW_CLI" render huge.rp --at 500 -o huge.png
+sw_case png-claims    0 "is 100000 x 100000 pixels, more than the decoder's" \
+  timeout 60 "$SW_CLI" render claims.rp --at 500 -o claims.png.png
 
 echo "hostile render: $sw_cases_passed cases passed"
