@@ -22,7 +22,7 @@ ffmpeg -loglevel error -f lavfi -i testsrc=size=8000x8000 -frames:v 1 -f image2p
 # header alone claims 20000 x 20000 pixels.
 ffmpeg -loglevel error -f lavfi -i testsrc=size=6000x4000 -frames:v 1 -pix_fmt rgba64be deep.png
 printf 'P6\n20000 20000\n255\n' > huge.ppm
-# A PNG of 100 bytes whose header claims 100000 x 100000 pixels: far too
+# A PNG of a few hundred bytes whose header claims 100000 x 100000 pixels: too
 # many to read through, so it is refused at once.
 /usr/bin/python3 - <<'PY'
 import struct, zlib
@@ -49,7 +49,19 @@ done
 as_user=()
 user=$(id -un)
 if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups); user=nobody; fi
-running=$({ ps -L --no-headers -u "$user" || true; } | wc -l)
+# The threads that user runs now, from /proc.
+running=$(/usr/bin/python3 - "$user" <<'PY'
+import os, pwd, sys
+uid = pwd.getpwnam(sys.argv[1]).pw_uid
+count = 0
+for pid in filter(str.isdigit, os.listdir("/proc")):
+    try:
+        count += sum(os.stat(f"/proc/{pid}/task/{tid}").st_uid == uid for tid in os.listdir(f"/proc/{pid}/task"))
+    except OSError:
+        pass
+print(count)
+PY
+)
 few_threads=("${as_user[@]}" prlimit --nproc=$((running + 3)) --)
 no_threads=("${as_user[@]}" prlimit --nproc=$((running + 2)) --)
 
