@@ -125,8 +125,37 @@ void BM_ThousandPictureClip(benchmark::State& state)
     state.counters["rss_peak_while_playing_MB"] = most / 1024.0;
 }
 
+// 100 s of 20,000 small fills played at 5 frames a second, alone (0) or
+// under one fade-out that lasts the whole clip (1): the long effect must not
+// make each frame redraw every fill begun before it.
+void BM_FillsUnderALongEffect(benchmark::State& state)
+{
+    RunOnOneCore();
+    QByteArray script = Head(100'000);
+    if (state.range(0) == 1)
+        script += "<fadeout start=\"0\" duration=\"100000\" color=\"#000000\"/>\n";
+    for (int i = 0; i < 20'000; ++i) {
+        script += QStringLiteral("<fill start=\"%1\" color=\"#%2\" dstx=\"%3\" dsty=\"%4\" dstw=\"40\" dsth=\"30\"/>\n")
+                      .arg(i * 5)
+                      .arg((i * 2654435761u) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                      .arg(i * 37 % 600)
+                      .arg(i * 53 % 450)
+                      .toUtf8();
+    }
+    script += "</imfl>\n";
+    PreviewClip clip;
+    if (!clip.OpenText(script, QDir::tempPath(), nullptr))
+        state.SkipWithError("script not read");
+    for (auto _ : state) {
+        FrameRenderer renderer(clip);
+        for (int ms = 0; ms < renderer.GetDuration(); ms += 200)
+            benchmark::DoNotOptimize(renderer.Render(ms));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_FillsUnderALongEffect)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ThousandPictureClip)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_TransitionFrames, wipe640, "wipe type=\"normal\" direction=\"right\"")
     ->Unit(benchmark::kMicrosecond);

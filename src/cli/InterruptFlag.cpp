@@ -17,14 +17,14 @@ InterruptFlag::InterruptFlag()
     struct sigaction action {};
     action.sa_handler = Raise;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &m_oldInterrupt);
-    sigaction(SIGTERM, &action, &m_oldTerminate);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &action, &m_old[i]);
 }
 
 InterruptFlag::~InterruptFlag()
 {
-    sigaction(SIGINT, &m_oldInterrupt, nullptr);
-    sigaction(SIGTERM, &m_oldTerminate, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &m_old[i], nullptr);
 }
 
 bool InterruptFlag::IsRaised() const

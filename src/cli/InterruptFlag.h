@@ -1,10 +1,11 @@
 #pragma once
 
 #include <csignal>
+#include <iterator>
 
-// While one lives, SIGINT and SIGTERM only raise a flag that long work checks
-// between steps, so it can stop and clean up; the earlier handlers come back
-// when it goes.
+// While one lives, SIGINT, SIGTERM, SIGHUP (the terminal closed) and SIGQUIT
+// only raise a flag that long work checks between steps, so it can stop and
+// clean up; the earlier handlers come back when it goes.
 class InterruptFlag {
 public:
     InterruptFlag();
@@ -12,10 +13,10 @@ public:
     InterruptFlag(const InterruptFlag&) = delete;
     InterruptFlag& operator=(const InterruptFlag&) = delete;
 
-    // True once either signal arrived.
+    // True once any of the signals arrived.
     bool IsRaised() const;
 
 private:
-    struct sigaction m_oldInterrupt {};
-    struct sigaction m_oldTerminate {};
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    struct sigaction m_old[std::size(kSignals)]{};
 };

@@ -3,6 +3,7 @@
 #include "cli/InterruptFlag.h"
 #include "cli/VideoPipe.h"
 #include "preview/FrameRenderer.h"
+#include "preview/ImageWorkThread.h"
 #include "preview/PreviewClip.h"
 #include "preview/reader/RealPixTime.h"
 
@@ -10,6 +11,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <iostream>
 #include <unistd.h>
 
@@ -28,13 +30,23 @@ bool ParseTimeOption(const std::string& text, int& ms)
     return value.has_value();
 }
 
+// On Qt's scale of 0 to 100, zlib's fastest level that still compresses:
+// a 640 x 480 frame takes half the time of the default, in a file a few
+// per cent larger.
+constexpr int kFastPngCompression = 20;
+
 // The frame goes to a temporary file that replaces path only once written whole.
 bool SaveFrame(const QImage& frame, const std::string& path, std::string& error)
 {
     QSaveFile file(QString::fromStdString(path));
     const QByteArray suffix = QFileInfo(file.fileName()).suffix().toLower().toLatin1();
-    QImageWriter writer(&file, suffix.isEmpty() ? QByteArray("png") : suffix);
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(frame) || !file.commit()) {
+    const QByteArray format = suffix.isEmpty() ? QByteArray("png") : suffix;
+    QImageWriter writer(&file, format);
+    if (format == "png")
+        writer.setCompression(kFastPngCompression);
+    // The display is opaque: a picture without an alpha channel is smaller and quicker to write.
+    const QImage opaque = frame.convertToFormat(QImage::Format_RGB32);
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(opaque) || !file.commit()) {
         error =
             "cannot write '" + path + "': " +
             (writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString()).toStdString();
@@ -50,7 +62,9 @@ bool ShowsProgress(const CliContext& context)
 
 int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, CliContext& context)
 {
-    const qint64 frames = qint64(renderer.GetDuration()) * fps / 1000 + 1;
+    // Frames at 0, 1/fps, ... up to the last instant before the clip's end
+    // (one frame for a clip of no duration).
+    const qint64 frames = std::max<qint64>(1, (qint64(renderer.GetDuration()) * fps + 999) / 1000);
     if (frames > kMaxVideoFrames)
         return CliFail(context, "the video would have " + std::to_string(frames) + " frames, more than the " +
                                     std::to_string(kMaxVideoFrames) + " allowed; give a lower --fps");
@@ -123,9 +137,15 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
         return CliFail(context, "'" + path + "' has no readable <head>; nothing was rendered");
     RenderOptions renderOptions;
     renderOptions.wipeFromNamedSide = options.Has("--wipe-from-named-side");
-    FrameRenderer renderer(clip, renderOptions);
-    const int code =
-        still ? SaveStill(renderer, at, options.Get("-o"), context) : RenderVideo(renderer, video, fps, context);
-    PrintClipWarnings(context.err, path, GetRenderWarnings(clip, renderer));
-    return code;
+    // Every picture is decoded and drawn on a thread of Qt's pool.
+    int code = kExitFailure;
+    const bool ran = RunImageWork(
+        [&] {
+            FrameRenderer renderer(clip, renderOptions);
+            code = still ? SaveStill(renderer, at, options.Get("-o"), context)
+                         : RenderVideo(renderer, video, fps, context);
+            PrintClipWarnings(context.err, path, GetRenderWarnings(clip, renderer));
+        },
+        error);
+    return ran ? code : CliFail(context, error);
 }

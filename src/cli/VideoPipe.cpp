@@ -64,7 +64,9 @@ bool VideoPipe::Start(const std::string& output, int width, int height, int fps,
         error = "ffmpeg was not found on the PATH; install it (Debian package ffmpeg) to write videos";
         return false;
     }
-    m_file = std::make_unique<SaveFile>(QFileInfo(QString::fromStdString(output)).absoluteFilePath().toStdString());
+    // A link named as the output keeps its name: the file it names is replaced.
+    const std::string absolute = QFileInfo(QString::fromStdString(output)).absoluteFilePath().toStdString();
+    m_file = std::make_unique<SaveFile>(absolute, SaveFile::Links::WriteThrough);
     if (Result opened = m_file->Open(); !opened) {
         error = opened.GetMessage();
         m_file.reset();
@@ -72,7 +74,9 @@ bool VideoPipe::Start(const std::string& output, int width, int height, int fps,
     }
     // The "file:" prefix keeps a name with a colon or a leading dash a plain
     // file; -y lets ffmpeg write over the temporary file made for it.
-    const std::string target = "file:" + m_file->GetTemporaryPath();
+    // A device (no temporary file beside it) is written in place.
+    const std::string& temporary = m_file->GetTemporaryPath();
+    const std::string target = "file:" + (temporary.empty() ? absolute : temporary);
     std::vector<std::string> args = {program.toStdString(),
                                      "-nostdin",
                                      "-loglevel",

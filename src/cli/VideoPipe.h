@@ -11,7 +11,8 @@
 // ffmpeg from the PATH, fed the frames of a video as raw pixels on its
 // standard input. The output's format comes from its extension: .mp4
 // (H.264), .webm (VP8) or .gif. ffmpeg writes a temporary file beside the
-// output, which replaces it only once the whole video is written.
+// output, which replaces it only once the whole video is written; an output
+// that is a link keeps it, and the file it names is replaced.
 class VideoPipe {
 public:
     VideoPipe() = default;

@@ -64,7 +64,7 @@ PictureRecordDialog::Preview LoadPreview(const QString& source, QSize area)
         return preview;
     const auto fit = [area](const QSize& size) { return ScalePreview(size, QRect(QPoint(0, 0), area)).size(); };
     QSize natural;
-    const QImage image = LoadPreviewPicture(source, fit, &natural);
+    const QImage image = LoadPreviewPicture(source, fit, &natural, &preview.problem);
     if (image.isNull())
         return preview;
     if (!natural.isValid())
@@ -217,7 +217,12 @@ void PictureRecordDialog::OnPreviewLoaded()
     // A name that is no file leaves the type shown as it was.
     if (m_preview.isFile)
         ShowKind(m_sourceKind != 0 ? m_sourceKind : -1);
-    m_placeholder->setVisible(m_sourceKind == 0);
+    // A picture file that cannot be shown keeps the placeholder, which says why.
+    m_placeholder->setVisible(m_preview.drawn.isNull());
+    const QString why =
+        m_preview.problem.isEmpty() ? QString() : tr("The picture cannot be shown: %1").arg(m_preview.problem);
+    m_placeholder->setToolTip(why);
+    m_previewArea->setToolTip(why);
     OkButton()->setEnabled(m_sourceKind != 0);
     m_properties->setPlainText(m_preview.info);
     m_previewArea->unsetCursor();

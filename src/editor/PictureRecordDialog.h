@@ -59,6 +59,7 @@ public:
         QString info;
         bool isFile = false; // the source names a file
         int kind = 0;        // PictureKindOf the file; 0 for no picture file
+        QString problem;     // why a picture file shows no preview
     };
 
 protected:

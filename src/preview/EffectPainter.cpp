@@ -24,6 +24,27 @@ void DrawPlaceholder(QPainter& painter, const QRectF& target)
     painter.drawLine(target.topRight(), target.bottomLeft());
 }
 
+// The pixels wholly inside rect.
+QRect Inside(const QRectF& rect)
+{
+    const QPoint topLeft(int(std::ceil(rect.left())), int(std::ceil(rect.top())));
+    const QPoint end(int(std::floor(rect.right())), int(std::floor(rect.bottom())));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+
+bool DrawsPicture(const RealPixEffect& effect)
+{
+    switch (effect.kind) {
+    case RealPixEffectKind::FadeIn:
+    case RealPixEffectKind::CrossFade:
+    case RealPixEffectKind::Wipe:
+    case RealPixEffectKind::Animate:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 EffectPainter::EffectPainter(const RealPixHead& head, PictureCache& pictures, const RenderOptions& options)
@@ -50,23 +71,91 @@ void EffectPainter::Apply(const RealPixEffect& effect, double progress, int elap
     }
 }
 
-EffectPainter::Placement EffectPainter::Place(const RealPixEffect& effect, const PreviewPicture& picture) const
+EffectPainter::Placement EffectPainter::Place(const RealPixEffect& effect, const QSize& pictureSize) const
 {
     Placement placement;
-    placement.source = ResolveRect(effect.src, QSizeF(picture.originalSize));
+    placement.source = ResolveRect(effect.src, QSizeF(pictureSize));
     placement.destination = ResolveRect(effect.dst, m_display);
     placement.aspect = effect.aspect < 0 ? m_head.aspect : effect.aspect == 1;
     return placement;
 }
 
+QRect EffectPainter::GetReach(const RealPixEffect& effect)
+{
+    if (!DrawsPicture(effect))
+        return {};
+    const QSize size = m_pictures.GetHeader(effect.target).size;
+    if (size.isEmpty())
+        return {};
+    const Placement placement = Place(effect, size);
+    if (effect.kind == RealPixEffectKind::Wipe && effect.push)
+        return placement.destination.toRect();
+    const QRect outer = FitRect(placement.source, placement.destination, placement.aspect).toAlignedRect();
+    return outer.adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), m_display.toSize());
+}
+
+bool EffectPainter::PaintsOpaque(const RealPixEffect& effect)
+{
+    switch (effect.kind) {
+    case RealPixEffectKind::Fill:
+    case RealPixEffectKind::FadeOut:
+        return true;
+    case RealPixEffectKind::ViewChange:
+        return false;
+    case RealPixEffectKind::Wipe:
+        if (effect.push)
+            return true; // the picture comes in on the background
+        break;
+    default:
+        break;
+    }
+    const PictureHeader header = m_pictures.GetHeader(effect.target);
+    if (header.opaque)
+        return true;
+    const auto picture = m_pictures.Get(effect.target);
+    return picture->IsMissing() || picture->opaque; // a placeholder is opaque
+}
+
+QRect EffectPainter::GetCover(const RealPixEffect& effect)
+{
+    if (!PaintsOpaque(effect))
+        return {};
+    const QRectF destination = ResolveRect(effect.dst, m_display);
+    if (!DrawsPicture(effect))
+        return Inside(destination);
+    if (effect.kind == RealPixEffectKind::Wipe && effect.push)
+        return destination.toRect();
+    const Placement placement = Place(effect, m_pictures.GetHeader(effect.target).size);
+    return Inside(FitRect(placement.source, placement.destination, placement.aspect)) & destination.toRect();
+}
+
+void EffectPainter::ApplyUnseen(const RealPixEffect& effect, DisplayState& state) const
+{
+    switch (effect.kind) {
+    case RealPixEffectKind::Fill:
+    case RealPixEffectKind::FadeOut:
+        return ForgetCoveredView(ResolveRect(effect.dst, m_display), state);
+    case RealPixEffectKind::ViewChange:
+        return; // never left out: it draws from the view
+    case RealPixEffectKind::Wipe:
+        if (effect.push && ResolveRect(effect.dst, m_display).toRect().isEmpty())
+            return; // a push into nothing draws nothing
+        break;
+    default:
+        break;
+    }
+    Remember(effect, Place(effect, m_pictures.GetHeader(effect.target).size), state);
+}
+
 void EffectPainter::Draw(QPainter& painter, const PreviewPicture& picture, const QImage& frame,
                          const Placement& placement) const
 {
+    // A picture of known size that cannot be decoded holds its place.
+    const QRectF target = FitRect(placement.source, placement.destination, placement.aspect);
     if (picture.IsMissing()) {
-        DrawPlaceholder(painter, placement.destination);
+        DrawPlaceholder(painter, target);
         return;
     }
-    const QRectF target = FitRect(placement.source, placement.destination, placement.aspect);
     const QRectF kept(placement.source.topLeft() * picture.scale, placement.source.size() * picture.scale);
     const QRect whole = target.toRect();
     if (whole == target && kept.toRect() == kept && whole.size() == kept.size().toSize()) {
@@ -91,15 +180,21 @@ void EffectPainter::Fill(const RealPixEffect& effect, double opacity, DisplaySta
     QPainter painter(&state.image);
     painter.setOpacity(opacity);
     painter.fillRect(area, ToColor(effect.color));
-    // A picture painted over whole is gone: a later view change has nothing to move.
-    if (opacity >= 1.0 && area.contains(FitRect(state.viewSource, state.viewDestination, state.viewAspect)))
+    if (opacity >= 1.0)
+        ForgetCoveredView(area, state);
+}
+
+// A picture painted over whole is gone: a later view change has nothing to move.
+void EffectPainter::ForgetCoveredView(const QRectF& area, DisplayState& state) const
+{
+    if (area.contains(FitRect(state.viewSource, state.viewDestination, state.viewAspect)))
         state.viewHandle = 0;
 }
 
 void EffectPainter::FadeIn(const RealPixEffect& effect, double progress, DisplayState& state)
 {
     const auto picture = m_pictures.Get(effect.target);
-    const Placement placement = Place(effect, *picture);
+    const Placement placement = Place(effect, picture->originalSize);
     QPainter painter(&state.image);
     painter.setOpacity(progress);
     Draw(painter, *picture, picture->IsMissing() ? QImage() : picture->frames.front(), placement);
@@ -109,7 +204,7 @@ void EffectPainter::FadeIn(const RealPixEffect& effect, double progress, Display
 void EffectPainter::Wipe(const RealPixEffect& effect, double progress, DisplayState& state)
 {
     const auto picture = m_pictures.Get(effect.target);
-    const Placement placement = Place(effect, *picture);
+    const Placement placement = Place(effect, picture->originalSize);
     QPainter painter(&state.image);
     const QRectF revealed =
         WipeRevealed(placement.destination, effect.direction, progress, m_options.wipeFromNamedSide);
@@ -121,7 +216,7 @@ void EffectPainter::Wipe(const RealPixEffect& effect, double progress, DisplaySt
 void EffectPainter::Push(const RealPixEffect& effect, double progress, DisplayState& state)
 {
     const auto picture = m_pictures.Get(effect.target);
-    Placement placement = Place(effect, *picture);
+    Placement placement = Place(effect, picture->originalSize);
     const QRect area = placement.destination.toRect();
     if (area.isEmpty())
         return;
@@ -172,7 +267,7 @@ void EffectPainter::ViewChange(const RealPixEffect& effect, double progress, Dis
 void EffectPainter::Animate(const RealPixEffect& effect, int elapsed, DisplayState& state)
 {
     const auto picture = m_pictures.Get(effect.target);
-    const Placement placement = Place(effect, *picture);
+    const Placement placement = Place(effect, picture->originalSize);
     // The last instant of the effect still shows the frame before the loop starts again.
     const int at = effect.duration > 0 ? std::min(elapsed, effect.duration - 1) : 0;
     QPainter painter(&state.image);

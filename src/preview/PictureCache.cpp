@@ -1,5 +1,19 @@
 #include "preview/PictureCache.h"
 
+#include <QImageReader>
+#include <QPixelFormat>
+
+namespace {
+
+// A format whose pixels carry no alpha; an indexed one may have transparent colours.
+bool IsOpaqueFormat(QImage::Format format)
+{
+    return format != QImage::Format_Invalid && format != QImage::Format_Indexed8 && format != QImage::Format_Mono &&
+           format != QImage::Format_MonoLSB && QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::IgnoresAlpha;
+}
+
+} // namespace
+
 PictureCache::PictureCache(const QSize& display, qint64 budgetBytes) : m_display(display), m_budget(budgetBytes) {}
 
 void PictureCache::Declare(int handle, const QString& path)
@@ -28,6 +42,28 @@ std::shared_ptr<const PreviewPicture> PictureCache::Get(int handle)
     m_bytes += picture->GetBytes();
     Evict();
     return picture;
+}
+
+PictureHeader PictureCache::GetHeader(int handle)
+{
+    const auto decoded = m_entries.find(handle);
+    if (decoded != m_entries.end())
+        return {decoded->second.picture->originalSize, decoded->second.picture->opaque};
+    const auto known = m_headers.find(handle);
+    if (known != m_headers.end())
+        return known->second;
+    PictureHeader header;
+    const auto path = m_paths.find(handle);
+    if (path != m_paths.end() && !path->second.isEmpty()) {
+        QImageReader reader(path->second);
+        reader.setAutoTransform(false);
+        header.size = reader.size();
+        header.opaque = IsOpaqueFormat(reader.imageFormat());
+        if (!header.size.isValid()) // a format that tells its size only once decoded
+            header.size = Get(handle)->originalSize;
+    }
+    m_headers[handle] = header;
+    return header;
 }
 
 bool PictureCache::HasProblem(int handle) const

@@ -1,5 +1,7 @@
 #include "preview/PreviewPicture.h"
 
+#include "preview/ScaledPicture.h"
+
 #include <QImageReader>
 
 #include <algorithm>
@@ -56,17 +58,20 @@ PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, q
     picture.originalSize = reader.size();
     picture.scale = CoverScale(picture.originalSize, display);
     const bool animated = reader.supportsAnimation() && reader.imageCount() != 1;
+    QSize kept;
     if (picture.scale < 1.0 && !animated) {
-        // The JPEG decoder shrinks while it decodes, far faster than a scale afterwards.
-        const QSize kept(std::max(1, int(std::lround(picture.originalSize.width() * picture.scale))),
-                         std::max(1, int(std::lround(picture.originalSize.height() * picture.scale))));
-        reader.setScaledSize(kept);
+        kept = QSize(std::max(1, int(std::lround(picture.originalSize.width() * picture.scale))),
+                     std::max(1, int(std::lround(picture.originalSize.height() * picture.scale))));
     }
+    QString failure;
     qint64 bytes = 0;
     for (;;) {
-        QImage frame = reader.read();
+        // A still picture is shrunk while it is decoded, far faster (and
+        // smaller) than a scale afterwards.
+        QImage frame = animated ? reader.read() : ReadScaledPicture(reader, kept, &failure);
         if (frame.isNull())
             break;
+        const bool opaque = !frame.hasAlphaChannel() && (picture.frames.empty() || picture.opaque);
         if (animated && picture.scale < 1.0)
             frame = frame.scaled(frame.size() * picture.scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         frame.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -74,13 +79,15 @@ PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, q
         if (!picture.frames.empty() && bytes > maxBytes)
             break; // the animation plays the frames it has
         picture.frames.push_back(frame);
+        picture.opaque = opaque;
         picture.delays.push_back(FrameDelay(reader.nextImageDelay()));
         if (!animated)
             break;
     }
     if (picture.frames.empty()) {
         if (problem)
-            *problem = QStringLiteral("cannot read picture %1: %2").arg(path, reader.errorString());
+            *problem = QStringLiteral("cannot read picture %1: %2")
+                           .arg(path, failure.isEmpty() ? reader.errorString() : failure);
         return picture;
     }
     if (picture.originalSize.isEmpty())

@@ -12,6 +12,7 @@ struct PreviewPicture {
     std::vector<int> delays;    // milliseconds, one per frame
     QSize originalSize;         // the file's own size; source rectangles count in it
     double scale = 1.0;         // kept size / original size
+    bool opaque = false;        // no frame has an alpha channel
 
     bool IsMissing() const { return frames.empty(); }
     qint64 GetBytes() const;

@@ -124,7 +124,7 @@ TEST(RenderCommand, RefusesAVideoOfMoreThanAMillionFrames)
     const std::string video = dir.File("day.mp4").string();
     const CliRun run = RunTool({"render", script, "--video", video, "--fps", "12"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("1036801 frames"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1036800 frames"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("1000000"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(video));
 }
@@ -150,6 +150,30 @@ void WriteFakeFfmpeg(const TempDir& dir, const std::string& body)
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }
 
+// The video has a frame for each step of 1/fps before the clip's end, and
+// none at the end itself.
+TEST(RenderCommand, VideoFramesStopBeforeTheClipsEnd)
+{
+    TempDir dir;
+    WriteFakeFfmpeg(dir, "exec /bin/cat > \"$out\"\n"); // the raw frames become the video
+    EnvironmentScope path("PATH", dir.File("bin").c_str());
+    struct Case {
+        const char* duration;
+        const char* fps;
+        std::uintmax_t frames;
+    };
+    for (const Case& c : {Case{"2000", "10", 20}, Case{"2050", "10", 21}, Case{"1000", "3", 3}, Case{"0", "10", 1}}) {
+        const std::string script =
+            dir.WriteText("clip.rp", std::string("<imfl>\n<head width=\"8\" height=\"6\" duration=\"") + c.duration +
+                                         "\" bitrate=\"1\" timeformat=\"milliseconds\"/>\n</imfl>\n")
+                .string();
+        const std::string video = dir.File("clip.mp4").string();
+        const CliRun run = RunTool({"render", script, "--video", video, "--fps", c.fps});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(std::filesystem::file_size(video), c.frames * 8 * 6 * 4) << c.duration << " ms at " << c.fps;
+    }
+}
+
 TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
 {
     TempDir dir;
@@ -160,6 +184,8 @@ TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
         {"echo half > \"$out\"; exit 1\n", "ffmpeg"},
         {"echo half > \"$out\"; kill -INT $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
         {"echo half > \"$out\"; kill -TERM $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
+        {"echo half > \"$out\"; kill -HUP $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
+        {"echo half > \"$out\"; kill -QUIT $PPID; exec /bin/cat > /dev/null\n", "interrupted"},
     };
     // clang-format on
     for (const auto& [body, message] : cases) {
@@ -171,6 +197,26 @@ TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_EQ(ReadFileText(video), "earlier video") << body;
         EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"bin", "clip.mp4", "show.rp"})) << body;
+    }
+}
+
+// An output named by a link is written through it, a frame and a video alike.
+TEST(RenderCommand, WritesThroughALinkNamedAsTheOutput)
+{
+    TempDir dir;
+    const std::string script = WriteScript(dir);
+    WriteFakeFfmpeg(dir, "exec /bin/cat > \"$out\"\n");
+    EnvironmentScope path("PATH", dir.File("bin").c_str());
+    for (const char* name : {"out.png", "out.mp4"}) {
+        const std::filesystem::path link = dir.File(std::string("link-") + name), real = dir.File(name);
+        dir.WriteText(name, "earlier");
+        std::filesystem::create_symlink(real, link);
+        const bool video = std::string(name).ends_with(".mp4");
+        const CliRun run = video ? RunTool({"render", script, "--video", link.string(), "--fps", "1"})
+                                 : RunTool({"render", script, "--at", "500", "-o", link.string()});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << name;
+        EXPECT_GT(std::filesystem::file_size(real), 100u) << name;
     }
 }
 

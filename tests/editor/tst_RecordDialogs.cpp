@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -440,12 +441,13 @@ private slots:
             QVERIFY(d.OkButton()->isEnabled());
             QCOMPARE(d.DrawnRect(), QRect(60, 40, 160, 120));
 
-            // A JPEG no decoder reads: no preview, but OK follows the type test.
+            // A JPEG no decoder reads: the placeholder (saying why), but OK
+            // follows the type test.
             source->setText(files.broken);
             QTRY_VERIFY(!d.IsLoading());
             QCOMPARE(d.ShownKind(), RecordKind::JpegPicture);
             QVERIFY(d.OkButton()->isEnabled());
-            QVERIFY(!d.IsPlaceholderShown());
+            QVERIFY(d.IsPlaceholderShown());
             QVERIFY(d.DrawnRect().isEmpty());
 
             source->setText(files.folder.filePath("missing.png")); // no file: the type stays
@@ -532,6 +534,35 @@ private slots:
         QCOMPARE(QColor(shot.pixel(origin + QPoint(8, 199))), QColor(Qt::red));
         QVERIFY(QColor(shot.pixel(origin + QPoint(3, 100))) != QColor(Qt::red));
         QVERIFY(QColor(shot.pixel(origin + QPoint(276, 100))) != QColor(Qt::red));
+    }
+
+    // A 16-bit PNG past the reader's limit previews, decoded at the drawn
+    // size; a picture file that still cannot show keeps the placeholder,
+    // whose tooltip says why.
+    void previewSaysWhyAPictureCannotShow()
+    {
+        PictureFiles files;
+        const QString deep = files.folder.filePath("deep.png");
+        QImage picture(480, 360, QImage::Format_RGBA64); // 1.3 MB whole
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(deep));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1);
+        const struct {
+            QString path;
+            bool shown;
+        } cases[] = {{deep, true}, {files.broken, false}};
+        for (const auto& c : cases) {
+            PictureRecordDialog dialog(c.path, 5000, *m_profile, nullptr);
+            dialog.show();
+            QTRY_VERIFY(!dialog.IsLoading());
+            const auto* placeholder = dialog.findChild<QLabel*>("placeholder");
+            QCOMPARE(!dialog.DrawnRect().isEmpty(), c.shown);
+            QCOMPARE(placeholder->isVisible(), !c.shown);
+            QVERIFY2(placeholder->toolTip().startsWith("The picture cannot be shown: ") != c.shown,
+                     qPrintable(placeholder->toolTip()));
+        }
+        QImageReader::setAllocationLimit(limit);
     }
 
     // Each dialog opens on its first field, Enter is OK and Esc is Cancel.

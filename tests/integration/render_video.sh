@@ -19,6 +19,6 @@ SCRIPT
 
 # script(1) gives the tool a terminal.
 script -qec "\"$SW_CLI\" render \"$work/show.rp\" --video \"$work/shown.mp4\" --fps 10" /dev/null > "$work/tty.out"
-grep -q "21 of 21 frames" "$work/tty.out" || { echo "no progress on a terminal:"; cat "$work/tty.out"; exit 1; }
+grep -q "20 of 20 frames" "$work/tty.out" || { echo "no progress on a terminal:"; cat "$work/tty.out"; exit 1; }
 [ -s "$work/shown.mp4" ] || { echo "no video written on a terminal"; exit 1; }
 echo "1 passed, 0 failed"

@@ -3,6 +3,7 @@
 #include "GoldenSupport.h"
 
 #include "preview/DisplayLink.h"
+#include "preview/EffectPainter.h"
 #include "preview/FrameRenderer.h"
 #include "preview/PictureName.h"
 #include "preview/PreviewClip.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,29 @@ QByteArray Line(const QString& text)
     return text.toUtf8() + '\n';
 }
 
+// The display at ms drawn the plain way, keeping nothing: the background,
+// then every effect begun at its progress.
+QImage DrawEveryEffect(const PreviewClip& clip, int ms)
+{
+    const RealPixTimeline& timeline = clip.GetTimeline();
+    PictureCache pictures(QSize(timeline.head.width, timeline.head.height), 64 << 20);
+    for (const RealPixImage& image : timeline.images)
+        pictures.Declare(image.handle, clip.GetPicturePath(image.handle));
+    EffectPainter painter(timeline.head, pictures, {});
+    DisplayState state;
+    state.image = QImage(timeline.head.width, timeline.head.height, QImage::Format_ARGB32_Premultiplied);
+    state.image.fill(QColor::fromRgb(QRgb(0xFF000000u | timeline.head.background)));
+    state.viewAspect = timeline.head.aspect;
+    for (const RealPixEffect& effect : timeline.effects) {
+        if (effect.start > ms)
+            continue;
+        const int elapsed = ms - effect.start;
+        const double progress = elapsed >= effect.duration ? 1.0 : double(elapsed) / effect.duration;
+        painter.Apply(effect, progress, elapsed, state);
+    }
+    return state.image;
+}
+
 } // namespace
 
 class RendererBehaviour : public QObject {
@@ -48,6 +73,11 @@ private slots:
     void linkFollowsTheEffectBegunLast();
     void everyEffectTakesAspect();
     void viewChangeLeavesACoveredPictureCovered();
+    void jumpDecodesOnlyWhatTheFrameShows_data();
+    void jumpDecodesOnlyWhatTheFrameShows();
+    void keptWorkNeverChangesAFrame();
+    void picturesDecodeAtTheDrawnSizeOrSayWhyNot_data();
+    void picturesDecodeAtTheDrawnSizeOrSayWhyNot();
 };
 
 // Forty effects, so the kept copies (every sixteen completed effects) come
@@ -322,6 +352,166 @@ void RendererBehaviour::viewChangeLeavesACoveredPictureCovered()
         FrameRenderer renderer(clip);
         const QColor right = renderer.Render(2500).pixelColor(60, 30);
         QVERIFY2((right == QColor(Qt::red)) == c.covered, qPrintable(QString(c.cover) + " " + right.name()));
+    }
+}
+
+void RendererBehaviour::jumpDecodesOnlyWhatTheFrameShows_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("decodes");
+    // Nine pictures cross-fade in over the whole display, one after another,
+    // then the last effect below.
+    QTest::newRow("full cross fade") << "<crossfade start=\"900\" duration=\"50\" target=\"10\"/>" << 1;
+    QTest::newRow("push") << "<wipe type=\"push\" direction=\"up\" start=\"900\" duration=\"50\" target=\"10\"/>" << 1;
+    QTest::newRow("fill") << "<fill start=\"900\" color=\"#102030\"/>" << 0;
+    // Neither covers the display: the ninth picture still shows around or through it.
+    QTest::newRow("half width") << "<crossfade start=\"900\" duration=\"50\" target=\"10\" dstw=\"32\"/>" << 2;
+    QTest::newRow("translucent") << "<crossfade start=\"900\" duration=\"50\" target=\"11\"/>" << 2;
+    QTest::newRow("letterboxed") << "<crossfade start=\"900\" duration=\"50\" target=\"12\"/>" << 2;
+    QTest::newRow("fill left open") << "<fill start=\"900\" color=\"#102030\" dsty=\"1\"/>" << 1;
+}
+
+// A jump to the end draws what playing every instant draws, decoding only
+// the pictures left in sight.
+void RendererBehaviour::jumpDecodesOnlyWhatTheFrameShows()
+{
+    QFETCH(QString, last);
+    QFETCH(int, decodes);
+    QTemporaryDir folder;
+    QImage translucent(64, 48, QImage::Format_ARGB32);
+    translucent.fill(QColor(200, 0, 0, 100));
+    QVERIFY(translucent.save(folder.filePath("translucent.png")));
+    QImage wide(64, 16, QImage::Format_RGB32);
+    wide.fill(Qt::yellow);
+    QVERIFY(wide.save(folder.filePath("wide.jpg")));
+    QByteArray script = Head(64, 48, 1000);
+    for (int i = 1; i <= 10; ++i) {
+        const QString name = GetPreviewDataFolder() + (i % 2 ? "/sunrise.jpg" : "/meadow.jpg");
+        script += Line(QStringLiteral("<image handle=\"%1\" name=\"%2\"/>").arg(i).arg(name));
+    }
+    script += Line(QStringLiteral("<image handle=\"11\" name=\"translucent.png\"/>"));
+    script += Line(QStringLiteral("<image handle=\"12\" name=\"wide.jpg\"/>"));
+    for (int i = 1; i <= 9; ++i)
+        script +=
+            Line(QStringLiteral("<crossfade start=\"%1\" duration=\"50\" target=\"%2\"/>").arg(i * 100 - 100).arg(i));
+    script += Line(last) + "</imfl>\n";
+    PreviewClip clip;
+    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    FrameRenderer played(clip);
+    for (int ms = 0; ms < 1000; ms += 100)
+        played.Render(ms);
+    FrameRenderer jumped(clip);
+    QCOMPARE(jumped.Render(999), played.Render(999));
+    QCOMPARE(jumped.GetPictures().GetDecodeCount(), decodes);
+}
+
+// A fade-out lasting the whole clip and a long cross fade hold every other
+// effect behind them running, while fills, pictures opaque and translucent,
+// a missing one, pushes, wipes, an animation and view changes complete:
+// played forwards and scrubbed back, each frame is the one drawn plainly.
+void RendererBehaviour::keptWorkNeverChangesAFrame()
+{
+    QTemporaryDir folder;
+    QImage translucent(32, 24, QImage::Format_ARGB32);
+    translucent.fill(QColor(0, 200, 0, 120));
+    QVERIFY(translucent.save(folder.filePath("translucent.png")));
+    const QString data = GetPreviewDataFolder();
+    QByteArray script = Head(64, 48, 8000) + Line("<image handle=\"1\" name=\"" + data + "/sunrise.jpg\"/>") +
+                        Line("<image handle=\"2\" name=\"" + data + "/meadow.jpg\"/>") +
+                        Line("<image handle=\"3\" name=\"translucent.png\"/>") +
+                        Line("<image handle=\"4\" name=\"gone.jpg\"/>") +
+                        Line("<image handle=\"5\" name=\"" + data + "/bounce.gif\"/>") +
+                        Line("<fadeout start=\"0\" duration=\"8000\" color=\"#000080\"/>");
+    const QStringList kinds = {"fill color=\"#%1\" dstx=\"%2\" dstw=\"20\" dsth=\"15\"",
+                               "crossfade duration=\"50\" target=\"%3\" dstx=\"%2\"",
+                               "wipe type=\"push\" direction=\"left\" duration=\"50\" target=\"%3\" dsty=\"%2\"",
+                               "wipe type=\"normal\" direction=\"down\" duration=\"50\" target=\"%3\" dstw=\"40\"",
+                               "animate duration=\"300\" target=\"5\" dstx=\"%2\" dstw=\"30\" dsth=\"20\"",
+                               "viewchange duration=\"50\" srcx=\"%2\" srcw=\"100\" srch=\"75\""};
+    for (int i = 0; i < 120; ++i) {
+        if (i == 40)
+            script += Line("<crossfade start=\"2000\" duration=\"4000\" target=\"2\" dsth=\"30\"/>");
+        // Now and then a translucent picture or a view change, which no layer holds.
+        const int target = i % 17 == 0 ? 3 : i % 13 == 0 ? 4 : i % 2 + 1;
+        const QString kind = kinds[i % 23 == 22 ? 5 : i % 5]
+                                 .arg(QString::number(0x102030 + i * 0x030507, 16).right(6))
+                                 .arg(i * 7 % 40)
+                                 .arg(target);
+        script += Line(QStringLiteral("<%1 start=\"%2\"/>").arg(kind).arg(i * 60));
+    }
+    script += "</imfl>\n";
+    PreviewClip clip;
+    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    FrameRenderer renderer(clip);
+    QList<int> instants;
+    for (int ms = 0; ms <= 8000; ms += 130)
+        instants << ms;
+    instants << 7000 << 2500 << 2499 << 5100 << 30 << 7999 << 6000 << 6001;
+    for (int ms : instants)
+        QVERIFY2(renderer.Render(ms) == DrawEveryEffect(clip, ms), qPrintable(QString::number(ms)));
+}
+
+void RendererBehaviour::picturesDecodeAtTheDrawnSizeOrSayWhyNot_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem"); // "" when the picture shows
+    QTest::newRow("16-bit PNG past the limit") << "deep.png"
+                                               << "";
+    QTest::newRow("translucent 16-bit PNG") << "deep-translucent.png"
+                                            << "";
+    QTest::newRow("PNG of 1-bit grey") << "mono.png"
+                                       << "";
+    QTest::newRow("cut short PNG") << "cut.png"
+                                   << "cannot read picture";
+    QTest::newRow("huge bitmap") << "huge.ppm"
+                                 << "is 20000 x 20000 pixels, more than the decoder's 1 MB allow";
+}
+
+// Under an allocation limit of 1 MB, 16-bit PNGs of 480 x 360 (1.3 MB
+// decoded whole) still show, shrunk row by row; what cannot show says why.
+void RendererBehaviour::picturesDecodeAtTheDrawnSizeOrSayWhyNot()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    QTemporaryDir folder;
+    QImage deep(480, 360, QImage::Format_RGBA64);
+    deep.fill(QColor(40, 120, 220));
+    QVERIFY(deep.save(folder.filePath("deep.png")));
+    deep.fill(QColor(40, 120, 220, 128));
+    QVERIFY(deep.save(folder.filePath("deep-translucent.png")));
+    QImage mono(480, 360, QImage::Format_Mono);
+    mono.fill(1);
+    QVERIFY(mono.save(folder.filePath("mono.png")));
+    QFile whole(folder.filePath("deep.png")), cut(folder.filePath("cut.png"));
+    QVERIFY(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 2));
+    cut.close();
+    QFile huge(folder.filePath("huge.ppm"));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    huge.write("P6\n20000 20000\n255\n");
+    huge.close();
+
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const QByteArray script = Head(80, 60, 1000) + Line("<image handle=\"1\" name=\"" + name + "\"/>") +
+                              Line("<fadein start=\"0\" duration=\"0\" target=\"1\"/>") + "</imfl>\n";
+    PreviewClip clip;
+    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    FrameRenderer renderer(clip);
+    const QColor shown = renderer.Render(500).pixelColor(40, 10); // off the placeholder's cross
+    QImageReader::setAllocationLimit(limit);
+    const std::vector<PictureProblem>& problems = renderer.GetPictures().GetProblems();
+    if (problem.isEmpty()) {
+        QVERIFY2(problems.empty(), qPrintable(problems.empty() ? QString() : problems.front().message));
+        const QColor expected = name == "mono.png"   ? QColor(Qt::white)
+                                : name == "deep.png" ? QColor(40, 120, 220)
+                                                     : QColor(20, 60, 110); // half over black
+        QVERIFY2(std::abs(shown.red() - expected.red()) <= 2 && std::abs(shown.blue() - expected.blue()) <= 2,
+                 qPrintable(shown.name()));
+    } else {
+        QCOMPARE(problems.size(), std::size_t(1));
+        QVERIFY2(problems.front().message.contains(problem), qPrintable(problems.front().message));
+        QCOMPARE(shown, QColor(128, 128, 128)); // the placeholder
     }
 }
 

@@ -53,6 +53,7 @@ private slots:
     void escapeAndCtrlWClose_data();
     void escapeAndCtrlWClose();
     void opensCentredThenWhereItWasLeft();
+    void saysWhyAPictureIsAPlaceholder();
 
 private:
     QTemporaryDir m_folder;
@@ -223,6 +224,27 @@ void PreviewWindow::opensCentredThenWhereItWasLeft()
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.geometry(), QRect(40, 50, 520, 380));
+}
+
+// A picture no decoder reads is a placeholder, and the display says why:
+// in its tooltip and on a band along its bottom.
+void PreviewWindow::saysWhyAPictureIsAPlaceholder()
+{
+    QFile broken(m_folder.filePath("broken.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    const QByteArray script = "<imfl>\n<head width=\"80\" height=\"60\" duration=\"3000\" bitrate=\"1\" "
+                              "timeformat=\"milliseconds\"/>\n<image handle=\"1\" name=\"broken.jpg\"/>\n"
+                              "<fadein start=\"0\" duration=\"0\" target=\"1\"/>\n</imfl>\n";
+    QVERIFY(m_window->OpenScriptText(script, m_folder.path(), nullptr));
+    QTRY_COMPARE(m_display->GetFrameTime(), 0);
+    QVERIFY2(m_display->toolTip().startsWith("cannot read picture " + broken.fileName()),
+             qPrintable(m_display->toolTip()));
+    const QImage shot = m_display->grab().toImage();
+    // The placeholder's grey above, the darker band at the bottom.
+    QCOMPARE(QColor(shot.pixel(m_display->width() / 2 + 10, m_display->height() / 2 - 20)), QColor(128, 128, 128));
+    QVERIFY(qGray(shot.pixel(m_display->width() / 2 + 10, m_display->height() - 3)) < 80);
 }
 
 QTEST_MAIN(PreviewWindow)

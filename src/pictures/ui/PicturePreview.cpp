@@ -1,9 +1,12 @@
 #include "pictures/ui/PicturePreview.h"
 
+#include "preview/ScaledPicture.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
-QImage LoadPreviewPicture(const QString& path, const std::function<QSize(const QSize&)>& fit, QSize* natural)
+QImage LoadPreviewPicture(const QString& path, const std::function<QSize(const QSize&)>& fit, QSize* natural,
+                          QString* problem)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QImage();
@@ -12,13 +15,13 @@ QImage LoadPreviewPicture(const QString& path, const std::function<QSize(const Q
     const QSize size = reader.size();
     if (natural)
         *natural = size;
+    QSize wanted;
     if (fit && size.isValid()) {
-        const QSize scaled = fit(size);
-        if (scaled.isEmpty())
+        wanted = fit(size);
+        if (wanted.isEmpty())
             return QImage();
-        if (scaled != size)
-            reader.setScaledSize(scaled);
     }
-    // Qt's allocation limit keeps a damaged header from asking for gigabytes.
-    return reader.read();
+    // Qt's allocation limit keeps a damaged header from asking for gigabytes;
+    // decoding at the drawn size keeps a big picture under it.
+    return ReadScaledPicture(reader, wanted, problem);
 }

@@ -11,6 +11,7 @@
 // file or one no reader decodes.
 // fit, when given, takes the picture's size and gives the size to decode it
 // at (the reader scales while decoding, so a huge picture never lands in
-// memory whole); natural receives the picture's own size.
+// memory whole); natural receives the picture's own size, and problem why a
+// picture file gave no image.
 QImage LoadPreviewPicture(const QString& path, const std::function<QSize(const QSize&)>& fit = {},
-                          QSize* natural = nullptr);
+                          QSize* natural = nullptr, QString* problem = nullptr);

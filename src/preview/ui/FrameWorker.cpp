@@ -15,5 +15,6 @@ void FrameWorker::Render(int ms, int generation)
     if (!m_renderer || generation != m_generation)
         return;
     const QImage frame = m_renderer->Render(ms);
-    emit Rendered(frame, ms, QString::fromStdString(FindDisplayLink(m_clip->GetTimeline(), ms)), generation);
+    emit Rendered(frame, ms, QString::fromStdString(FindDisplayLink(m_clip->GetTimeline(), ms)),
+                  m_renderer->DescribeProblemsAt(ms), generation);
 }

@@ -23,8 +23,9 @@ public slots:
     void Render(int ms, int generation);
 
 signals:
-    // link: the page the display leads to at ms, "" for none.
-    void Rendered(const QImage& frame, int ms, const QString& link, int generation);
+    // link: the page the display leads to at ms, "" for none; problems: why
+    // pictures in the frame could not be shown, one a line, "" for none.
+    void Rendered(const QImage& frame, int ms, const QString& link, const QString& problems, int generation);
 
 private:
     std::shared_ptr<const PreviewClip> m_clip;

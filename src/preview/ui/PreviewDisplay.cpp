@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QUrl>
 
 PreviewDisplay::PreviewDisplay(QWidget* parent) : QWidget(parent)
@@ -21,13 +22,19 @@ bool IsWebLink(const QUrl& url)
 
 } // namespace
 
-void PreviewDisplay::SetFrame(const QImage& frame, int ms, const QString& link)
+void PreviewDisplay::SetFrame(const QImage& frame, int ms, const QString& link, const QString& problems)
 {
     m_frame = frame;
     m_frameTime = ms;
-    if (link != m_link) {
+    if (link != m_link || problems != m_problems) {
         m_link = link;
-        setToolTip(link);
+        m_problems = problems;
+        QStringList tip;
+        if (!link.isEmpty())
+            tip << link;
+        if (!problems.isEmpty())
+            tip << problems;
+        setToolTip(tip.join(QLatin1Char('\n')));
         setCursor(IsWebLink(QUrl(link)) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     update();
@@ -49,6 +56,19 @@ void PreviewDisplay::paintEvent(QPaintEvent*)
     const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_frame);
+    if (!m_problems.isEmpty())
+        PaintProblems(painter, target);
+}
+
+// White on a dark band along the bottom of the display.
+void PreviewDisplay::PaintProblems(QPainter& painter, const QRect& target) const
+{
+    const QRect text = target.adjusted(6, 0, -6, -4);
+    const QRect needed = painter.fontMetrics().boundingRect(text, Qt::AlignBottom | Qt::TextWordWrap, m_problems);
+    painter.fillRect(QRect(target.left(), needed.top() - 4, target.width(), target.bottom() - needed.top() + 5),
+                     QColor(0, 0, 0, 170));
+    painter.setPen(Qt::white);
+    painter.drawText(text, Qt::AlignBottom | Qt::TextWordWrap, m_problems);
 }
 
 void PreviewDisplay::mouseReleaseEvent(QMouseEvent* event)

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 // Shows the player's display, scaled to fit and centred on black.
 class PreviewDisplay : public QWidget {
     Q_OBJECT
@@ -10,8 +12,11 @@ public:
     explicit PreviewDisplay(QWidget* parent = nullptr);
 
     // link is the page the display leads to at ms ("" for none): shown as
-    // the tooltip, opened by a click when it is a web address.
-    void SetFrame(const QImage& frame, int ms, const QString& link = QString());
+    // the tooltip, opened by a click when it is a web address. problems says
+    // why pictures of the frame show as placeholders, one a line: written
+    // over the bottom of the display and added to the tooltip.
+    void SetFrame(const QImage& frame, int ms, const QString& link = QString(), const QString& problems = QString());
+    const QString& GetProblems() const { return m_problems; }
     const QImage& GetFrame() const { return m_frame; }
     // The instant the frame shows; -1 before the first.
     int GetFrameTime() const { return m_frameTime; }
@@ -27,7 +32,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void PaintProblems(QPainter& painter, const QRect& target) const;
+
     QImage m_frame;
     int m_frameTime = -1;
     QString m_link;
+    QString m_problems;
 };

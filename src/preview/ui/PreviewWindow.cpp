@@ -315,12 +315,13 @@ void CPreviewWindow::RequestFrame(int ms)
         Qt::QueuedConnection);
 }
 
-void CPreviewWindow::OnRendered(const QImage& frame, int ms, const QString& link, int generation)
+void CPreviewWindow::OnRendered(const QImage& frame, int ms, const QString& link, const QString& problems,
+                                int generation)
 {
     if (generation != m_generation)
         return;
     m_busy = false;
-    m_display->SetFrame(frame, ms, link);
+    m_display->SetFrame(frame, ms, link, problems);
     if (m_pending >= 0)
         RequestFrame(m_pending);
 }

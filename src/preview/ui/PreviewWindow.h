@@ -50,7 +50,7 @@ private:
     void Seek(int ms);
     void Tick();
     void RequestFrame(int ms);
-    void OnRendered(const QImage& frame, int ms, const QString& link, int generation);
+    void OnRendered(const QImage& frame, int ms, const QString& link, const QString& problems, int generation);
     void ToggleFullScreen();
     void ShowTime(int ms);
     void PlaceOnFirstShow();
