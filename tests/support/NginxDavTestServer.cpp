@@ -55,9 +55,9 @@ NginxDavTestServer::NginxDavTestServer(const Options& options)
         conf << "    }\n  }\n}\n";
         std::ofstream(m_dir.Path() / "nginx.conf") << conf.str();
         // -e: the log for what goes wrong before the configuration is read.
-        m_process = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/sbin/nginx", "-e", dir + "/error.log",
-                                                                            "-p", dir, "-c", dir + "/nginx.conf"},
-                                                   dir + "/output.log");
+        m_process = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/sbin/nginx", "-e", dir + "/error.log", "-p", dir, "-c", dir + "/nginx.conf"},
+            dir + "/output.log");
         m_process->WaitForPort(port);
     });
 }
