@@ -600,6 +600,38 @@ TEST_F(DavRunTest, AMissingFolderAboveTheProjectIsNamed)
     }
 }
 
+// A picture that changes while it goes fails alone and is named; the
+// others arrive and keep their new times.
+TEST_F(DavRunTest, APictureChangedOnTheWayIsNamed)
+{
+    DavTestServer server;
+    const std::uint64_t size = 8u << 20;
+    const fs::path big = local.Write("big.jpg", std::vector<std::uint8_t>(size, 0x5A));
+    document.AddPicture(big.string());
+    bool changed = false;
+    feedback.onTransfer = [&](const TransferProgress& progress) {
+        // Once part of the last picture, big.jpg, has gone.
+        const std::uint64_t start = progress.bytesToSend - size;
+        if (!changed && progress.bytesSent > start && progress.bytesSent < progress.bytesToSend) {
+            fs::resize_file(big, 1000);
+            changed = true;
+        }
+    };
+    profile.WriteProfileInt("Publish", "Connections", 1);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "", "", ""}));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(prompt.errors,
+              std::vector<std::string>{"Sorry, failed to transfer image(s) to directory:\n\nhttp://" + server.Host() +
+                                       "/show/image/\n\nChanged or removed while being sent: "
+                                       "'big.jpg'."});
+    const auto& times = publisher.GetData().times;
+    ASSERT_EQ(times.size(), 4u);
+    EXPECT_FALSE(IsDefaultStamp(times[0]));
+    EXPECT_TRUE(IsDefaultStamp(times[3]));
+}
+
 // "/pub/" and "pub" name the same folder: the URLs have no "//", and the
 // image listing of a later run answers for every picture.
 TEST_F(DavRunTest, SlashesAroundTheDirectoryAreDropped)
