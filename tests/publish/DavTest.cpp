@@ -447,7 +447,7 @@ TEST_F(DavCannedTest, AnswersThatDoNotComeWholeFailWithTheirCause)
     };
     const Case cases[] = {
         // 20 bytes a second: each byte alone would keep the transfer alive.
-        {"drips", {200, dav1, "", Delivery::Drip, 50}, RequestFailure::TimedOut},
+        {"drips", {200, dav1, std::string(200, 'x'), Delivery::Drip, 50}, RequestFailure::TimedOut},
         {"never answers", {200, dav1, "", Delivery::Never}, RequestFailure::TimedOut},
         {"headers over their cap", {200, ManyHeaders(kMaxResponseHeaders / 100), ""}, RequestFailure::HeadersTooLarge},
         {"body over its cap", {200, dav1, std::string(kMaxResponseBody + 1, 'x')}, RequestFailure::BodyTooLarge},

@@ -554,7 +554,7 @@ TEST_F(DavRunTest, EachFailureNamesItsCause)
          {{"OPTIONS", {200, ManyHeaders(kMaxResponseHeaders / 100), ""}}},
          noDav + "The server's answer had a header block larger than 256 KB."},
         {"drips",
-         {{"OPTIONS", {200, {{"DAV", "1"}}, "", Delivery::Drip, 50}}},
+         {{"OPTIONS", {200, {{"DAV", "1"}}, std::string(200, 'x'), Delivery::Drip, 50}}},
          noDav + "The server stopped answering: less than 100 bytes a second came or went for 2 seconds."},
         {"PROPFIND not allowed",
          {{"OPTIONS", options}, {"PROPFIND", {405, {}, ""}}, {"MKCOL", {405, {}, ""}}},

@@ -25,7 +25,7 @@ public:
     enum class Delivery {
         Whole,
         Never, // the request is read, no answer comes
-        Drip,  // one byte at a time, dripMs apart
+        Drip,  // the head at once, then the body one byte at a time, dripMs apart
     };
     struct Answer {
         int status = 200;

@@ -7,7 +7,8 @@ RESPONSE_JSON holds {"status": 207, "headers": [["DAV", "1"], ...], "body": "...
 it is read again for every request, so a test may change it between requests.
 An entry "methods": {"PROPFIND": {...}} gives a method an answer of its own.
 An answer may say how it goes out: "delivery": "never" (the request is read,
-no answer ever comes) or "drip" (one byte every "drip_ms" milliseconds)."""
+no answer ever comes) or "drip" (the head at once, then the body one byte
+every "drip_ms" milliseconds)."""
 import json
 import sys
 import time
@@ -36,12 +37,15 @@ class Handler(BaseHTTPRequestHandler):
         lines = ["HTTP/1.1 %d Canned" % response["status"]]
         lines += ["%s: %s" % (name, value) for name, value in response.get("headers", [])]
         lines.append("Content-Length: %d" % len(payload))
-        answer = ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1") + payload
+        head = ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1")
         if delivery != "drip":
-            self.wfile.write(answer)
+            self.wfile.write(head + payload)
             return
-        for i in range(len(answer)):
-            self.wfile.write(answer[i:i + 1])
+        # The head at once, then the body a byte at a time.
+        self.wfile.write(head)
+        self.wfile.flush()
+        for i in range(len(payload)):
+            self.wfile.write(payload[i:i + 1])
             self.wfile.flush()
             time.sleep(response.get("drip_ms", 100) / 1000.0)
 
