@@ -8,15 +8,19 @@
 #   - a re-publish with nothing to send, against curl asking PROPFIND
 #     Depth 0 once per picture over one connection (goal: at most 0.2 times).
 # Also shown: the first publish over one connection ("Publish"/"Connections" 1).
+# Then memory: the peak resident size of publishing one picture of 1 MB and
+# one of BIG_MB (256) MB straight to the server (goal: the big one takes at
+# most 32 MB more: an upload is streamed, not read whole).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SW_BINARY_DIR:-build-bench}
-cli="$build/src/slidewright-cli"
+cli=${SW_CLI:-$build/src/slidewright-cli}
 rounds=${ROUNDS:-3}
 count=${PICTURES:-100}
 delay=${DELAY_MS:-10}
 [ -x "$cli" ] || { echo "no $cli; build first"; exit 1; }
 command -v curl > /dev/null || { echo "no curl"; exit 1; }
+[ -x /usr/bin/time ] || { echo "no /usr/bin/time"; exit 1; }
 source "$root/tests/support/servers.sh"
 
 T=$(mktemp -d)
@@ -81,3 +85,22 @@ echo "first publish: ours ${ours}s (4 connections), ${one}s (1 connection); curl
 echo "re-publish, nothing to send: ours ${again}s; curl PROPFIND Depth 0 per picture ${propfind}s; ratio $again_ratio (goal <= 0.2)"
 awk -v r="$first_ratio" 'BEGIN {exit !(r <= 0.6)}' || { echo "first publish slower than 0.6 x curl"; exit 1; }
 awk -v r="$again_ratio" 'BEGIN {exit !(r <= 0.2)}' || { echo "re-publish slower than 0.2 x curl"; exit 1; }
+
+# Peak memory of one upload, by the picture's size (sparse files: no disk).
+big_mb=${BIG_MB:-256}
+peak_kb() { # SIZE_MB
+  local dir="$T/m$1"
+  rm -rf "$dir" "$BENCH_ROOT/m$1"; mkdir -p "$dir" "$BENCH_ROOT/m$1"
+  truncate -s "${1}M" "$dir/big.jpg"
+  printf '{"records": [{"kind": 1, "duration": 1000, "text": "%s"}]}' "$dir/big.jpg" > "$dir/show.json"
+  "$cli" create "$dir/show.rps" "$dir/show.json" > /dev/null
+  connections 1
+  /usr/bin/time -f %M -o "$dir/peak" "$cli" publish "$dir/show.rps" --remote dav --server "127.0.0.1:$BENCH_PORT" \
+    --dir "m$1" --user alice > /dev/null 2> "$dir/err" || { cat "$dir/err"; exit 1; }
+  cmp -s "$BENCH_ROOT/m$1/show/image/big.jpg" "$dir/big.jpg" || { echo "the $1 MB picture changed on the way"; exit 1; }
+  cat "$dir/peak"
+}
+small=$(peak_kb 1); big=$(peak_kb "$big_mb")
+growth=$(( (big - small) / 1024 ))
+echo "peak memory publishing one picture: 1 MB -> $(( small / 1024 )) MB, $big_mb MB -> $(( big / 1024 )) MB; growth ${growth} MB (goal <= 32)"
+[ "$growth" -le 32 ] || { echo "memory grows with the picture's size"; exit 1; }

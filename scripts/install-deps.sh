@@ -11,6 +11,7 @@ PKGS=(
   xvfb xauth fonts-dejavu-core
   python3-olefile python3-pil libgsf-bin libjpeg-turbo-progs poppler-utils
   lighttpd lighttpd-mod-webdav python3-pyftpdlib curl imagemagick xdotool ffmpeg time
+  nginx libnginx-mod-http-dav-ext openssl
 )
 
 missing=()
@@ -27,7 +28,18 @@ fi
 echo "Installing missing packages: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-# Keep package scripts from starting system services (lighttpd would take port 80).
+# Keep package scripts from starting system services (lighttpd and nginx
+# would take port 80): a policy-rc.d that denies every start, for the time of
+# the install, where none is in place. The tests start their own servers.
 export DEBIAN_FRONTEND=noninteractive
+policy=/usr/sbin/policy-rc.d
+added_policy=""
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" > /dev/null
+  $SUDO chmod 755 "$policy"
+  added_policy=yes
+fi
+remove_policy() { if [ -n "$added_policy" ]; then $SUDO rm -f "$policy"; fi; }
+trap remove_policy EXIT
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

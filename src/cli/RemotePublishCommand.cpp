@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <ostream>
 
@@ -119,7 +120,12 @@ std::string ReadOptions(const CliOptions& given, RemoteOptions& options)
         return "publish takes one document";
     if (given.GetPositional().empty())
         return "publish needs a document";
-    options.document = given.GetPositional().front();
+    // A bare "show.rps" is in the working folder: the backup, the local
+    // script and the metafile go beside it there.
+    std::error_code error;
+    options.document = std::filesystem::absolute(given.GetPositional().front(), error).lexically_normal().string();
+    if (error)
+        return "'" + given.GetPositional().front() + "' is no file path";
     if (options.fields.server.empty())
         return "remote publishing needs --remote dav|ftp and --server HOST[:PORT]";
     return "";
@@ -185,7 +191,8 @@ int RunRemotePublishCommand(const CliOptions& given, CliContext& context)
     SecretText remembered;
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     // Hidden knobs for tests and slow networks.
-    publisher.SetLimits({ReadSeconds("SLIDEWRIGHT_CONNECT_TIMEOUT", 30), ReadSeconds("SLIDEWRIGHT_STALL_TIMEOUT", 60)});
+    publisher.SetLimits({ReadSeconds("SLIDEWRIGHT_CONNECT_TIMEOUT", 30), ReadSeconds("SLIDEWRIGHT_STALL_TIMEOUT", 60),
+                         ReadSeconds("SLIDEWRIGHT_SLOW_BYTES_PER_SECOND", 100)});
     if (!publisher.Prepare())
         return CliFail(context, prompt.DescribeRefusal());
     // The options stand for what a user types into the dialog: a server or

@@ -1,14 +1,11 @@
 #include "publish/DAV.h"
 
 #include "base/PercentEncoding.h"
-#include "base/WholeFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <new>
-#include <stdexcept>
 
 namespace {
 
@@ -42,9 +39,6 @@ template <std::size_t N> std::string Lookup(const TypeEntry (&table)[N], const s
     return "";
 }
 
-// A file to send is read whole into the request; a picture never comes near this.
-constexpr std::size_t kMaxUploadSize = std::size_t{1} << 30;
-
 } // namespace
 
 CDAV::~CDAV() = default;
@@ -73,14 +67,22 @@ bool CDAV::CheckOptions(const std::string& url, const std::string& user, const s
 
 bool CDAV::HeaderShowsLevel(const std::string& davHeader, int level)
 {
-    const auto comma = davHeader.find(',');
-    if (comma == std::string::npos)
-        return level == 1 && davHeader.find('1') != std::string::npos;
-    const bool first = davHeader.substr(0, comma).find('1') != std::string::npos;
+    bool listsOne = false;
+    bool listsTwo = false;
+    std::size_t start = 0;
+    while (start <= davHeader.size()) {
+        const auto comma = std::min(davHeader.find(',', start), davHeader.size());
+        std::string entry = davHeader.substr(start, comma - start);
+        entry.erase(0, entry.find_first_not_of(" \t"));
+        entry.erase(entry.find_last_not_of(" \t") + 1);
+        listsOne = listsOne || entry == "1" || entry == "2" || entry == "3";
+        listsTwo = listsTwo || entry == "2";
+        start = comma + 1;
+    }
     if (level == 1)
-        return first;
+        return listsOne;
     if (level == 2)
-        return first && davHeader.find('2', comma + 1) != std::string::npos;
+        return listsTwo;
     return false;
 }
 
@@ -105,19 +107,30 @@ bool CDAV::ResponseIsCollection(const CXmlDocument& document)
     return true;
 }
 
-int CDAV::QueryResourceType(const std::string& url, const std::string& user, const std::string& password)
+CDAV::Resource CDAV::JudgePropfind()
+{
+    const int status = GetStatus();
+    if (status == 0)
+        return Resource::Failed;
+    if (status == 404)
+        return Resource::Missing;
+    return status < 300 ? Resource::Plain : Resource::Refused;
+}
+
+CDAV::Resource CDAV::QueryResource(const std::string& url, const std::string& user, const std::string& password)
 {
     // Depth 0: the answer is about the URL itself. Servers refuse the
     // default (infinity), and only the first response is read anyway.
-    if (!Request("PROPFIND", url, user, password, {{"Content-Type", "text/xml"}, {"Depth", "0"}},
-                 std::string(kPropfindBody)))
-        return -1;
-    if (!IsXmlMediaType(GetResponseHeader("Content-Type")))
-        return -1;
+    Request("PROPFIND", url, user, password, {{"Content-Type", "text/xml"}, {"Depth", "0"}},
+            std::string(kPropfindBody));
+    const Resource verdict = JudgePropfind();
+    if (verdict != Resource::Plain)
+        return verdict;
+    // A success that is not a WebDAV answer tells nothing about url.
     CXmlDocument document;
-    if (!GetResponseXML(document))
-        return -1;
-    return ResponseIsCollection(document) ? 1 : 0;
+    if (!IsXmlMediaType(GetResponseHeader("Content-Type")) || !GetResponseXML(document))
+        return Resource::Failed;
+    return ResponseIsCollection(document) ? Resource::Collection : Resource::Plain;
 }
 
 namespace {
@@ -188,25 +201,34 @@ CDAV::Listing CDAV::ListCollection(const std::string& url, const std::string& us
 {
     isCollection = false;
     names.clear();
-    const bool accepted = Request("PROPFIND", url, user, password, {{"Content-Type", "text/xml"}, {"Depth", "1"}},
-                                  std::string(kPropfindBody));
-    if (!accepted)
-        return GetStatus() == 404 ? Listing::Missing : Listing::Refused;
+    Request("PROPFIND", url, user, password, {{"Content-Type", "text/xml"}, {"Depth", "1"}},
+            std::string(kPropfindBody));
+    switch (JudgePropfind()) {
+    case Resource::Failed:
+        return Listing::Failed;
+    case Resource::Missing:
+        return Listing::Missing;
+    case Resource::Plain:
+        break;
+    default:
+        return Listing::Refused;
+    }
     CXmlDocument document;
-    if (!IsXmlMediaType(GetResponseHeader("Content-Type")) || !GetResponseXML(document) ||
-        !ParseListing(document, url, isCollection, names))
+    if (!IsXmlMediaType(GetResponseHeader("Content-Type")) || !GetResponseXML(document))
+        return Listing::Failed;
+    if (!ParseListing(document, url, isCollection, names))
         return Listing::Refused;
     return Listing::Listed;
 }
 
 bool CDAV::IsResource(const std::string& url, const std::string& user, const std::string& password)
 {
-    return QueryResourceType(url, user, password) == 0;
+    return QueryResource(url, user, password) == Resource::Plain;
 }
 
 bool CDAV::IsCollection(const std::string& url, const std::string& user, const std::string& password)
 {
-    return QueryResourceType(url, user, password) == 1;
+    return QueryResource(url, user, password) == Resource::Collection;
 }
 
 bool CDAV::MakeCollection(const std::string& parentUrl, const std::string& name, const std::string& user,
@@ -252,24 +274,12 @@ bool CDAV::Put(const std::string& directoryUrl, const std::string& localPath, co
         const std::string extension = GetExtension(name);
         type = binary ? GetBinaryContentType(extension) : GetTextContentType(extension);
     }
-    if (type.empty())
+    std::error_code error;
+    if (type.empty() || !std::filesystem::is_regular_file(path, error))
         return false;
-    RequestBody body;
-    try {
-        std::vector<std::uint8_t> bytes;
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error) || !ReadWholeFile(localPath, kMaxUploadSize, bytes))
-            return false;
-        if (binary)
-            body = std::move(bytes);
-        else
-            body = std::string(bytes.begin(), bytes.end());
-    } catch (const std::bad_alloc&) {
-        return false; // a file larger than memory allows: not sent
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return Request("PUT", directoryUrl + EscapeSegment(name), user, password, {{"Content-Type", type}}, body);
+    // Text and bytes alike go as the file's bytes, read as they are sent.
+    return Request("PUT", directoryUrl + EscapeSegment(name), user, password, {{"Content-Type", type}},
+                   FileBody{localPath});
 }
 
 bool CDAV::PutText(const std::string& directoryUrl, const std::string& localPath, const std::string& user,

@@ -16,11 +16,22 @@ public:
     // PROPFIND url with Depth 0: an XML answer that does (not) show a collection.
     bool IsResource(const std::string& url, const std::string& user, const std::string& password);
     bool IsCollection(const std::string& url, const std::string& user, const std::string& password);
+    // What a PROPFIND with Depth 0 learnt about url.
+    enum class Resource {
+        Collection,
+        Plain,   // a resource that is not a collection
+        Missing, // 404
+        Refused, // another status of 300 and above
+        Failed,  // no answer (time-out, overflow, no connection), or a 2xx answer that is no XML
+    };
+    Resource QueryResource(const std::string& url, const std::string& user, const std::string& password);
     // What a PROPFIND with Depth 1 learnt about a collection.
     enum class Listing {
         Listed,  // an answer about url: isCollection and names are filled
         Missing, // 404: nothing of that name
-        Refused, // any other failure, such as a server that allows Depth 0 only
+        Refused, // another status of 300 and above, such as a server that allows Depth 0 only,
+                 // or an XML answer that says nothing about url
+        Failed,  // no answer (time-out, overflow, no connection), or a 2xx answer that is no XML
     };
     // PROPFIND url with Depth 1: whether url is a collection, and the names
     // of the resources (not collections) directly in it, decoded.
@@ -40,8 +51,10 @@ public:
     bool PutTextAs(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
                    const std::string& user, const std::string& password, const std::string& contentType);
 
-    // "1" anywhere meets level 1; "1" before the first comma and "2" after it
-    // meet level 2.
+    // The header lists compliance classes separated by commas (and may list
+    // URLs in angle brackets). Any of the classes 1, 2 and 3 meets level 1,
+    // since each includes it (a server of class 2 may list "2" alone);
+    // level 2 is met when "2" is listed, in any place.
     static bool HeaderShowsLevel(const std::string& davHeader, int level);
     // text/xml or application/xml, without case and ignoring parameters.
     static bool IsXmlMediaType(const std::string& contentType);
@@ -67,8 +80,9 @@ private:
     bool Request(const std::string& method, const std::string& url, const std::string& user,
                  const std::string& password, const std::vector<std::pair<std::string, std::string>>& headers,
                  const RequestBody& body);
-    // 1 collection, 0 other resource, -1 failure.
-    int QueryResourceType(const std::string& url, const std::string& user, const std::string& password);
+    // After a PROPFIND was sent: Failed when no answer came, else the
+    // status's verdict, and Plain for an accepted one.
+    Resource JudgePropfind();
     bool Put(const std::string& directoryUrl, const std::string& localPath, const std::string& remoteName,
              const std::string& user, const std::string& password, const std::string& contentType, bool binary);
 };

@@ -16,6 +16,7 @@
 #include "script/PictureList.h"
 #include "script/ScriptWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <unordered_map>
@@ -149,13 +150,16 @@ void CRemotePublisher::WriteStampsBack(const RemotePublishData& data, RecordRows
 
 std::string CRemotePublisher::NormalizeDirectory(const std::string& directory)
 {
-    if (directory.empty())
-        return "/";
-    std::string normal = directory;
-    if (normal.front() != '/')
-        normal.insert(normal.begin(), '/');
-    if (normal.back() != '/')
-        normal.push_back('/');
+    // Its segments, each between single slashes, as the WebDAV run's URLs
+    // have them: "pub//rp" is "/pub/rp/".
+    std::string normal = "/";
+    std::size_t start = 0;
+    while (start <= directory.size()) {
+        const auto slash = std::min(directory.find('/', start), directory.size());
+        if (slash > start)
+            normal += directory.substr(start, slash - start) + "/";
+        start = slash + 1;
+    }
     return normal;
 }
 

@@ -53,7 +53,7 @@ public:
     static std::string GetProjectName(const std::string& title);
     // Every picture row whose reference is one of the paths gets its time.
     static void WriteStampsBack(const RemotePublishData& data, RecordRows& rows);
-    // "" becomes "/"; otherwise with one "/" in front and at the end.
+    // "/" + each non-empty segment followed by "/": "" becomes "/".
     static std::string NormalizeDirectory(const std::string& directory);
     // server + directory + name + "/" + name + ".rp", from the method's
     // profile values.

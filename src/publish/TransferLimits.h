@@ -4,5 +4,9 @@
 // that takes the connection and never answers cannot hang the program.
 struct TransferLimits {
     long connectSeconds = 30; // to establish the connection
-    long stallSeconds = 60;   // without a single byte moving, once connected
+    // Once connected, a transfer that moves fewer than slowBytesPerSecond
+    // bytes a second over stallSeconds fails: a server that drips a byte at
+    // a time cannot hold a run for ever.
+    long stallSeconds = 60;
+    long slowBytesPerSecond = 100;
 };

@@ -5,15 +5,19 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <strings.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-// A server's answer is small (an XML status document at most); anything
-// beyond these sizes is refused instead of filling memory.
-constexpr std::size_t kMaxBody = 8u << 20;
-constexpr std::size_t kMaxHeaders = 256u << 10;
+constexpr std::size_t kMaxBody = kMaxResponseBody;
+constexpr std::size_t kMaxHeaders = kMaxResponseHeaders;
 
 void InitCurlOnce()
 {
@@ -40,6 +44,37 @@ struct CXMLHTTPRequest::Handle {
     }
 };
 
+namespace {
+
+// The file a request sends, open for the whole send, with what it was when
+// opened so that a change on the way can be told.
+struct UploadFile {
+    int fd = -1;
+    struct stat opened {};
+    curl_off_t position = 0;
+    bool shortRead = false;
+
+    UploadFile() = default;
+    UploadFile(const UploadFile&) = delete;
+    UploadFile& operator=(const UploadFile&) = delete;
+    ~UploadFile()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    // True when the path still names the file opened, unchanged.
+    bool Unchanged(const std::string& path) const
+    {
+        struct stat now {};
+        if (stat(path.c_str(), &now) != 0)
+            return false;
+        return now.st_dev == opened.st_dev && now.st_ino == opened.st_ino && now.st_size == opened.st_size &&
+               now.st_mtim.tv_sec == opened.st_mtim.tv_sec && now.st_mtim.tv_nsec == opened.st_mtim.tv_nsec;
+    }
+};
+
+} // namespace
+
 struct CXMLHTTPRequest::Request {
     bool opened = false;
     bool sent = false;
@@ -52,7 +87,11 @@ struct CXMLHTTPRequest::Request {
     std::vector<std::pair<std::string, std::string>> responseHeaders;
     std::size_t headerBytes = 0;
     std::string body;
-    bool tooLarge = false;
+    bool headersTooLarge = false;
+    bool bodyTooLarge = false;
+    RequestFailure failure = RequestFailure::None;
+    std::string uploadPath;
+    UploadFile upload;
 };
 
 CXMLHTTPRequest::CXMLHTTPRequest() = default;
@@ -100,12 +139,46 @@ bool CXMLHTTPRequest::SetRequestHeader(const std::string& name, const std::strin
 
 static size_t CollectBody(char* data, size_t size, size_t count, void* user)
 {
-    auto* body = static_cast<std::string*>(user);
+    auto* request = static_cast<CXMLHTTPRequest::Request*>(user);
     const size_t bytes = size * count;
-    if (body->size() + bytes > kMaxBody)
+    if (request->body.size() + bytes > kMaxBody) {
+        request->bodyTooLarge = true;
         return 0; // ends the transfer with an error
-    body->append(data, bytes);
+    }
+    request->body.append(data, bytes);
     return bytes;
+}
+
+static size_t ReadUpload(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* request = static_cast<CXMLHTTPRequest::Request*>(user);
+    UploadFile& file = request->upload;
+    const curl_off_t left = file.opened.st_size - file.position;
+    const size_t wanted = std::min<size_t>(size * count, static_cast<size_t>(left));
+    if (wanted == 0)
+        return 0;
+    ssize_t got = 0;
+    do {
+        got = pread(file.fd, buffer, wanted, file.position);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        // The file ended before the length the request announced.
+        file.shortRead = true;
+        return CURL_READFUNC_ABORT;
+    }
+    file.position += got;
+    return static_cast<size_t>(got);
+}
+
+static int SeekUpload(void* user, curl_off_t offset, int origin)
+{
+    // libcurl rewinds to send the body again after an authentication round.
+    auto* request = static_cast<CXMLHTTPRequest::Request*>(user);
+    UploadFile& file = request->upload;
+    if (origin != SEEK_SET || offset < 0 || offset > file.opened.st_size)
+        return CURL_SEEKFUNC_CANTSEEK;
+    file.position = offset;
+    return CURL_SEEKFUNC_OK;
 }
 
 static size_t CollectHeader(char* data, size_t size, size_t count, void* user)
@@ -113,8 +186,10 @@ static size_t CollectHeader(char* data, size_t size, size_t count, void* user)
     auto* request = static_cast<CXMLHTTPRequest::Request*>(user);
     const size_t bytes = size * count;
     request->headerBytes += bytes;
-    if (request->headerBytes > kMaxHeaders)
+    if (request->headerBytes > kMaxHeaders) {
+        request->headersTooLarge = true;
         return 0;
+    }
     const std::string line(data, bytes);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new status line (after 100 Continue or an authentication round):
@@ -155,10 +230,17 @@ void CXMLHTTPRequest::SetMethodAndBody(const RequestBody& body)
         data = reinterpret_cast<const char*>(bytes->data());
         size = bytes->size();
     }
-    if (std::holds_alternative<std::monostate>(body)) {
-        // Back from the previous request's body to none.
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    } else {
+    // Back from the previous request's body, whatever it was.
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    if (std::holds_alternative<FileBody>(body)) {
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
+        curl_easy_setopt(curl, CURLOPT_READDATA, m_request.get());
+        curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, SeekUpload);
+        curl_easy_setopt(curl, CURLOPT_SEEKDATA, m_request.get());
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m_request->upload.opened.st_size));
+    } else if (!std::holds_alternative<std::monostate>(body)) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, size == 0 ? "" : data);
     }
@@ -210,8 +292,14 @@ bool CXMLHTTPRequest::Send(const RequestBody& body)
     if (!m_request || !m_request->opened || m_request->sent)
         return false;
     m_request->sent = true;
-    if (m_cancel != nullptr && m_cancel->IsRequested())
+    if (m_cancel != nullptr && m_cancel->IsRequested()) {
+        m_request->failure = RequestFailure::Cancelled;
         return false;
+    }
+    if (const auto* file = std::get_if<FileBody>(&body); file != nullptr && !OpenFileBody(*file)) {
+        m_request->failure = RequestFailure::FileUnreadable;
+        return false;
+    }
     // No curl_easy_reset between requests: it would forget the scheme and
     // the Digest nonce, and every request would be answered 401 first.
     // Every option a request depends on is set here each time instead.
@@ -220,7 +308,7 @@ bool CXMLHTTPRequest::Send(const RequestBody& body)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_limits.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, m_limits.slowBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_limits.stallSeconds);
     SetMethodAndBody(body);
     SetCredentials();
@@ -233,7 +321,7 @@ bool CXMLHTTPRequest::Send(const RequestBody& body)
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_request->body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, m_request.get());
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, m_request.get());
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -244,7 +332,11 @@ bool CXMLHTTPRequest::Send(const RequestBody& body)
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(headers);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
-    if (result != CURLE_OK) {
+    if (result == CURLE_OK && !m_request->uploadPath.empty() && !m_request->upload.Unchanged(m_request->uploadPath))
+        m_request->failure = RequestFailure::FileChanged; // what arrived is not the file as it is
+    else if (result != CURLE_OK)
+        m_request->failure = Classify(result);
+    if (m_request->failure != RequestFailure::None) {
         m_request->responseHeaders.clear();
         m_request->body.clear();
         return false;
@@ -252,6 +344,48 @@ bool CXMLHTTPRequest::Send(const RequestBody& body)
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_request->status);
     LearnAuthScheme();
     return true;
+}
+
+bool CXMLHTTPRequest::OpenFileBody(const FileBody& file)
+{
+    UploadFile& upload = m_request->upload;
+    upload.fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (upload.fd < 0 || fstat(upload.fd, &upload.opened) != 0 || !S_ISREG(upload.opened.st_mode))
+        return false;
+    m_request->uploadPath = file.path;
+    return true;
+}
+
+RequestFailure CXMLHTTPRequest::Classify(int result) const
+{
+    const Request& request = *m_request;
+    if (request.headersTooLarge)
+        return RequestFailure::HeadersTooLarge;
+    if (request.bodyTooLarge)
+        return RequestFailure::BodyTooLarge;
+    if (request.upload.shortRead)
+        return RequestFailure::FileChanged;
+    if (m_cancel != nullptr && m_cancel->IsRequested())
+        return RequestFailure::Cancelled;
+    curl_off_t connected = 0; // microseconds until the request could go
+    curl_easy_getinfo(m_handle->curl, CURLINFO_PRETRANSFER_TIME_T, &connected);
+    switch (result) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return RequestFailure::NoConnection;
+    case CURLE_OPERATION_TIMEDOUT:
+        // A connection never made is not a slow transfer.
+        return connected == 0 ? RequestFailure::NoConnection : RequestFailure::TimedOut;
+    case CURLE_READ_ERROR:
+        return RequestFailure::FileUnreadable;
+    default:
+        return RequestFailure::Other;
+    }
+}
+
+RequestFailure CXMLHTTPRequest::GetFailure() const
+{
+    return m_request ? m_request->failure : RequestFailure::None;
 }
 
 int CXMLHTTPRequest::GetStatus() const

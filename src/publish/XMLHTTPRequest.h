@@ -13,12 +13,38 @@
 
 class CancelFlag;
 
-// A request body: none, a text, or bytes.
-using RequestBody = std::variant<std::monostate, std::string, std::vector<std::uint8_t>>;
+// A file sent as a request body, read piece by piece as it goes out, so
+// memory does not grow with the file. The send fails when the file cannot
+// be opened, or when it changes (in size, time or identity) or vanishes
+// before the last byte has gone.
+struct FileBody {
+    std::string path;
+};
+
+// A request body: none, a text, bytes, or a file's content.
+using RequestBody = std::variant<std::monostate, std::string, std::vector<std::uint8_t>, FileBody>;
+
+// Why the last Send failed, or None when an answer arrived.
+enum class RequestFailure {
+    None,
+    NoConnection,    // refused, unreachable, or not taken within the connect limit
+    TimedOut,        // slower than the slow-transfer limit, or no answer at all
+    HeadersTooLarge, // the answer's header block passed its cap
+    BodyTooLarge,    // the answer's body passed its cap
+    FileUnreadable,  // the file to send could not be opened or read
+    FileChanged,     // the file to send changed or vanished while it went
+    Cancelled,       // the cancel flag was set
+    Other,
+};
 
 // How the credentials go: Ask sends the first request without them and lets
 // the server's challenge choose Basic or Digest.
 enum class HttpAuthScheme { Ask, Basic, Digest };
+
+// Answers larger than these are refused instead of filling memory: a
+// server's answer is an XML status document at most.
+constexpr std::size_t kMaxResponseBody = 8u << 20;
+constexpr std::size_t kMaxResponseHeaders = 256u << 10;
 
 // One synchronous HTTP request at a time, over libcurl. Create makes a fresh
 // request; what is kept of the previous one is the connection (reused when
@@ -40,8 +66,10 @@ public:
     bool Open(const std::string& method, const std::string& url, bool async, const std::string& user,
               const std::string& password);
     bool SetRequestHeader(const std::string& name, const std::string& value);
-    // Returns once the whole answer has arrived; false when the request failed.
+    // Returns once the whole answer has arrived; false when the request
+    // failed, GetFailure telling why.
     bool Send(const RequestBody& body);
+    RequestFailure GetFailure() const;
     // The answer's status, 0 when there is none.
     int GetStatus() const;
     // The header's value, a repeated header as its values joined with ", ";
@@ -80,6 +108,8 @@ private:
     struct Handle;
     std::unique_ptr<Handle> m_handle;
     void SetMethodAndBody(const RequestBody& body);
+    bool OpenFileBody(const FileBody& file);
+    RequestFailure Classify(int result) const;
     void SetCredentials();
     void LearnAuthScheme();
 

@@ -49,6 +49,12 @@ sw_case full-disk      1 "cannot write $f/show.rp: File too large"   "$SW_CLI" p
 sw_case line-feed      1 "the path '$l/show.rps' holds a line break, which a metafile cannot hold" \
                                                                     "$SW_CLI" publish "$l/show.rps" --to "$l/show.rp"
 
+# A document named without its folder is in the working folder: the script,
+# its backup and the metafile go beside it there.
+make_show bare && printf 'the earlier script' > bare/show.rp
+sw_case bare-name      0 "published $work/bare/show.rp"              env -C bare "$SW_CLI" publish show.rps --to show.rp
+[ "$(cat bare/show.bak)" = "the earlier script" ] && [ -f bare/show.ram ] || sw_fail "bare-name: $(ls bare)"
+
 # Files left behind.
 [ -f ram-folder/show.rp ] || sw_fail "ram-folder: no script"
 [ "$(cat backup-folder/show.rp)" = "the earlier script" ] || sw_fail "backup-folder: the earlier script was replaced"

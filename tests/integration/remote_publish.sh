@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Publishing to real WebDAV (lighttpd) and FTP (pyftpdlib) servers on
+# Publishing to real WebDAV (lighttpd, nginx) and FTP (pyftpdlib) servers on
 # 127.0.0.1, as a user runs the tool: the first run sends everything, an
 # unchanged second run no picture, a touched picture goes alone, a new server
 # gets everything, and each failure ends with its message and no hang.
@@ -13,7 +13,7 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$T/pics"
 # Hidden limits, so the silent server is given up on in seconds.
 export SLIDEWRIGHT_CONNECT_TIMEOUT=2 SLIDEWRIGHT_STALL_TIMEOUT=2
 passed=0
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; for f in "$SW_SERVER_DIR"/*/access.log; do echo "== $f"; tail -5 "$f"; done; exit 1; }
 ok() { passed=$((passed + 1)); }
 
 cp "$SW_SOURCE_DIR/examples/pictures/sunrise.jpg" "$T/pics/sunrise.jpg"
@@ -119,6 +119,39 @@ sw_start_silent QUIET
 start=$(date +%s)
 PASSWORD="" USER_NAME="" expect_message "Sorry, cannot connect to DAV" publish dav "$QUIET_PORT" pub
 [ $(( $(date +%s) - start )) -lt 60 ] || fail "dav: the silent server held the run"
+
+# nginx with Debian's WebDAV modules: "DAV: 1", and "DAV: 2" alone with its
+# lock zone (and Basic authentication).
+sw_start_nginx NGINX
+PASSWORD="" USER_NAME="" incremental dav dav_sent NGINX
+touch -d "@$(( $(date +%s) - 7200 ))" "$T/pics/meadow.jpg"
+sw_start_nginx NGINXLOCK alice secret locks
+PASSWORD=secret USER_NAME=alice incremental dav dav_sent NGINXLOCK
+touch -d "@$(( $(date +%s) - 7200 ))" "$T/pics/meadow.jpg"
+PASSWORD=wrong USER_NAME=alice expect_message "The server refused the user name or password." \
+  publish dav "$NGINXLOCK_PORT" pub
+
+# "/pub/" is the folder pub: no "//" in any URL, and a second run learns
+# what the image folder holds from its one listing, asking about no picture.
+sw_start_nginx SLASHES
+mkdir -p "$SLASHES_ROOT/pub"
+new_document
+for run in 1 2; do
+  PASSWORD="" USER_NAME="" publish dav "$SLASHES_PORT" /pub/ || fail "dav /pub/ run $run: $(cat "$T/err")"
+done
+sw_sync_log SLASHES
+! grep -q '//' "$SLASHES_LOG" || fail "dav /pub/: a URL with //: $(grep '//' "$SLASHES_LOG")"
+! grep -qE '^PROPFIND /pub/show/image/[^ ]+ ' "$SLASHES_LOG" || fail "dav /pub/: pictures asked about one by one"
+[ -f "$SLASHES_ROOT/pub/show/image/hills.jpg" ] || fail "dav /pub/: no picture"
+ok
+
+# The document named without a folder, in the working folder: the metafile
+# goes beside it.
+rm -f "$T/show.ram"
+(cd "$T" && SLIDEWRIGHT_PASSWORD="" "$SW_CLI" publish show.rps --remote dav --server "127.0.0.1:$NGINX_PORT" \
+  --dir pub 2> "$T/err" > /dev/null) || fail "dav from the document's folder: $(cat "$T/err")"
+grep -q "127.0.0.1:$NGINX_PORT/pub/show/show.rp" "$T/show.ram" || fail "dav from the document's folder: no metafile"
+ok
 
 # --- FTP
 touch -d "@$(( $(date +%s) - 7200 ))" "$T/pics/meadow.jpg"

@@ -3,6 +3,7 @@
 #include "support/AddressSpaceLimit.h"
 #include "support/CannedHttpServer.h"
 #include "support/DavTestServer.h"
+#include "support/NginxDavTestServer.h"
 #include "support/SilentServer.h"
 #include "support/TempDir.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <utility>
 
 #include <sys/resource.h>
@@ -29,14 +31,20 @@ struct LevelCase {
 
 // clang-format off
 const LevelCase kLevelCases[] = {
-    {"1,2",     true,  true},
-    {"1, 2",    true,  true},
-    {"1,2,3",   true,  true},
-    {"1",       true,  false},
-    {"1,3",     true,  false},
-    {"2,1",     false, false},
-    {"2",       false, false},
-    {"",        false, false},
+    {"1,2",                                       true,  true},
+    {"1, 2",                                      true,  true},
+    {"1,2,3",                                     true,  true},
+    {"1, 2, <http://apache.org/dav/propset/fs/1>", true,  true},
+    {"1",                                         true,  false}, // nginx
+    {"2",                                         true,  true},  // nginx with its lock zone
+    {"2,1",                                       true,  true},
+    {" 1 ",                                       true,  false},
+    {"1,3",                                       true,  false},
+    {"3",                                         true,  false},
+    {"<http://example.com/1>",                    false, false}, // a URL, no class
+    {"12",                                        false, false},
+    {"extended-mkcol",                            false, false},
+    {"",                                          false, false},
 };
 // clang-format on
 
@@ -139,6 +147,121 @@ TEST_F(DavServerTest, TextUploadKeepsTheBytes)
     EXPECT_EQ(ReadFileText(server.Root() / "show.rp"), "<imfl>\r\n</imfl>\r\n");
 }
 
+namespace {
+
+// Bytes that differ from place to place, so a piece sent twice or out of
+// order shows.
+std::vector<std::uint8_t> Pattern(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    std::uint32_t x = 12345;
+    for (std::uint8_t& byte : bytes) {
+        x = x * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(x >> 16);
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The upload streams from the file; the second send after the Digest
+// challenge starts again from its first byte.
+TEST(DavUpload, ALargeFileArrivesWholeAfterAChallenge)
+{
+    DavTestServer::Options serverOptions;
+    serverOptions.user = "alice";
+    serverOptions.password = "secret";
+    serverOptions.authMethod = "digest";
+    DavTestServer server(serverOptions);
+    TempDir local;
+    const auto photo = local.Write("big.jpg", Pattern(3u << 20));
+    CDAV dav;
+    ASSERT_TRUE(dav.PutBinary(server.Url(), photo.string(), "alice", "secret", ""));
+    EXPECT_EQ(ReadFileBytes(server.Root() / "big.jpg"), ReadFileBytes(photo));
+    EXPECT_EQ(server.CountStatus(401), 1);
+}
+
+// A file that changes while it goes: what arrived is not the picture, so the
+// upload fails.
+TEST(DavUpload, AFileThatChangesOnTheWayFails)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    };
+    const Case cases[] = {
+        {"shrinks", [](const fs::path& file) { fs::resize_file(file, 1000); }},
+        {"grows", [](const fs::path& file) { std::ofstream(file, std::ios::app) << "more"; }},
+        {"vanishes", [](const fs::path& file) { fs::remove(file); }},
+        {"is replaced",
+         [](const fs::path& file) {
+             std::ofstream(file.string() + ".new") << "other";
+             fs::rename(file.string() + ".new", file);
+         }},
+    };
+    DavTestServer server;
+    TempDir local;
+    for (const Case& c : cases) {
+        const auto photo = local.Write("a.jpg", Pattern(8u << 20));
+        CDAV dav;
+        bool changed = false;
+        dav.SetUploadObserver([&](std::uint64_t) {
+            if (!changed)
+                c.change(photo);
+            changed = true;
+        });
+        EXPECT_FALSE(dav.PutBinary(server.Url(), photo.string(), "", "", "")) << c.name;
+        EXPECT_TRUE(changed) << c.name;
+        EXPECT_EQ(dav.GetFailure(), RequestFailure::FileChanged) << c.name;
+    }
+}
+
+// nginx with Debian's WebDAV modules, as users run it: class 1, or class 2
+// alone with its lock zone. Either serves everything publishing does.
+TEST(DavNginx, ServesPublishingInBothConfigurations)
+{
+    for (const bool lockZone : {false, true}) {
+        NginxDavTestServer server({"", "", lockZone});
+        TempDir local;
+        CDAV dav;
+        const std::string url = server.Url();
+        ASSERT_TRUE(dav.CheckOptions(url, "", "", 1)) << lockZone;
+        EXPECT_EQ(dav.GetResponseHeader("DAV"), lockZone ? "2" : "1");
+        EXPECT_EQ(dav.CheckOptions(url, "", "", 2), lockZone);
+        EXPECT_TRUE(dav.IsCollection(url, "", ""));
+
+        ASSERT_TRUE(dav.MakeCollection(url, "show", "", ""));
+        EXPECT_FALSE(dav.MakeCollection(url, "show", "", ""));
+        EXPECT_EQ(dav.GetStatus(), 405);
+        EXPECT_FALSE(dav.MakeCollection(url + "missing/", "show", "", ""));
+        EXPECT_EQ(dav.GetStatus(), 409);
+
+        const auto photo = local.Write("Photo.JPG", {0xFF, 0xD8, 0x00, 0x0A, 0xFF, 0xD9});
+        ASSERT_TRUE(dav.PutBinary(url + "show/", photo.string(), "", "", ""));
+        EXPECT_EQ(ReadFileBytes(server.Root() / "show" / "Photo.JPG"), ReadFileBytes(photo));
+        // nginx 1.22 answers this one 500, not 409.
+        EXPECT_FALSE(dav.PutBinary(url + "missing/", photo.string(), "", "", ""));
+        EXPECT_TRUE(dav.IsResource(url + "show/Photo.JPG", "", ""));
+        EXPECT_EQ(dav.QueryResource(url + "show/other.jpg", "", ""), CDAV::Resource::Missing);
+
+        bool isCollection = false;
+        std::set<std::string> names;
+        ASSERT_EQ(dav.ListCollection(url + "show/", "", "", isCollection, names), CDAV::Listing::Listed);
+        EXPECT_TRUE(isCollection);
+        EXPECT_EQ(names, std::set<std::string>{"Photo.JPG"});
+    }
+}
+
+TEST(DavNginx, BasicAuthentication)
+{
+    NginxDavTestServer server({"alice", "secret", false});
+    CDAV dav;
+    EXPECT_TRUE(dav.CheckOptions(server.Url(), "alice", "secret", 1));
+    EXPECT_FALSE(dav.CheckOptions(server.Url(), "alice", "wrong", 1));
+    EXPECT_TRUE(dav.CredentialsRefused());
+}
+
 // A Depth 1 answer: the collection itself (by path or by full URL), its
 // resources by decoded name, and nothing of sub-collections or of other
 // folders a server might add.
@@ -216,7 +339,7 @@ TEST_F(DavCannedTest, RepeatedDavHeadersAreJoined)
     EXPECT_TRUE(dav.CheckOptions(server.Url(), "", "", 2));
     EXPECT_EQ(dav.GetResponseHeader("dav"), "1, 2");
     server.SetResponse(200, {{"DAV", "2"}, {"DAV", "1"}});
-    EXPECT_FALSE(dav.CheckOptions(server.Url(), "", "", 1));
+    EXPECT_TRUE(dav.CheckOptions(server.Url(), "", "", 1));
     server.SetResponse(200, {});
     EXPECT_FALSE(dav.CheckOptions(server.Url(), "", "", 1));
     server.SetResponse(404, {{"DAV", "1,2"}});
@@ -300,6 +423,81 @@ TEST_F(DavCannedTest, PutBinaryKeepsTheNameAndItsCase)
     ASSERT_TRUE(dav.MakeCollection(server.Url() + "dir/", "show", "", ""));
     EXPECT_EQ(server.Requests().back().method, "MKCOL");
     EXPECT_EQ(server.Requests().back().path, "/dir/show/");
+}
+
+// "DAV: 1" and then count headers of 100 bytes each.
+CannedHttpServer::Headers ManyHeaders(std::size_t count)
+{
+    CannedHttpServer::Headers headers = {{"DAV", "1"}};
+    for (std::size_t i = 0; i < count; ++i)
+        headers.emplace_back("X-Filler-" + std::to_string(100000 + i), std::string(82, 'x'));
+    return headers;
+}
+
+// Answers that never come whole: each request fails, and says why.
+TEST_F(DavCannedTest, AnswersThatDoNotComeWholeFailWithTheirCause)
+{
+    using Answer = CannedHttpServer::Answer;
+    using Delivery = CannedHttpServer::Delivery;
+    const CannedHttpServer::Headers dav1 = {{"DAV", "1"}};
+    struct Case {
+        const char* name;
+        Answer answer;
+        RequestFailure failure;
+    };
+    const Case cases[] = {
+        // 20 bytes a second: each byte alone would keep the transfer alive.
+        {"drips", {200, dav1, std::string(200, 'x'), Delivery::Drip, 50}, RequestFailure::TimedOut},
+        {"never answers", {200, dav1, "", Delivery::Never}, RequestFailure::TimedOut},
+        {"headers over their cap", {200, ManyHeaders(kMaxResponseHeaders / 100), ""}, RequestFailure::HeadersTooLarge},
+        {"body over its cap", {200, dav1, std::string(kMaxResponseBody + 1, 'x')}, RequestFailure::BodyTooLarge},
+    };
+    dav.SetLimits({2, 2, 100});
+    for (const Case& c : cases) {
+        server.SetAnswers({{"OPTIONS", c.answer}});
+        EXPECT_FALSE(dav.CheckOptions(server.Url(), "", "", 1)) << c.name;
+        EXPECT_EQ(dav.GetFailure(), c.failure) << c.name;
+    }
+    server.SetResponse(200, dav1);
+    EXPECT_TRUE(dav.CheckOptions(server.Url(), "", "", 1));
+    EXPECT_EQ(dav.GetFailure(), RequestFailure::None);
+}
+
+// What a PROPFIND learns, the answers that tell nothing set apart from a
+// refusal.
+TEST_F(DavCannedTest, PropfindVerdicts)
+{
+    using Resource = CDAV::Resource;
+    struct Case {
+        const char* name;
+        CannedHttpServer::Answer answer;
+        Resource resource;
+        CDAV::Listing listing;
+    };
+    const std::string broken = "<D:multistatus xmlns:D=\"DAV:\"><D:response>";
+    const Case cases[] = {
+        {"collection",
+         {207, {{"Content-Type", "text/xml"}}, Multistatus(Response(Propstat(true)))},
+         Resource::Collection,
+         CDAV::Listing::Refused /* names /x, not the URL */},
+        {"missing", {404, {}, ""}, Resource::Missing, CDAV::Listing::Missing},
+        {"not allowed", {405, {}, ""}, Resource::Refused, CDAV::Listing::Refused},
+        {"forbidden", {403, {}, ""}, Resource::Refused, CDAV::Listing::Refused},
+        {"not well-formed", {207, {{"Content-Type", "text/xml"}}, broken}, Resource::Failed, CDAV::Listing::Failed},
+        {"a web page",
+         {200, {{"Content-Type", "text/html"}}, "<html></html>"},
+         Resource::Failed,
+         CDAV::Listing::Failed},
+        {"no answer", {207, {}, "", CannedHttpServer::Delivery::Never}, Resource::Failed, CDAV::Listing::Failed},
+    };
+    dav.SetLimits({2, 1, 100});
+    for (const Case& c : cases) {
+        server.SetAnswers({{"PROPFIND", c.answer}});
+        EXPECT_EQ(dav.QueryResource(server.Url(), "", ""), c.resource) << c.name;
+        bool isCollection = false;
+        std::set<std::string> names;
+        EXPECT_EQ(dav.ListCollection(server.Url(), "", "", isCollection, names), c.listing) << c.name;
+    }
 }
 
 TEST(DavSilentServer, GivesUpInsteadOfHanging)

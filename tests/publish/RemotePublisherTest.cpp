@@ -4,8 +4,11 @@
 #include "base/MemoryProfile.h"
 #include "publish/RemoteDialogState.h"
 #include "publish/RemoteSettings.h"
+#include "publish/XMLHTTPRequest.h"
+#include "support/CannedHttpServer.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
+#include "support/NginxDavTestServer.h"
 #include "support/SilentServer.h"
 #include "support/TempDir.h"
 
@@ -18,15 +21,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One server of either kind, seen the same way by the tests.
+// The method a test's server is for: "DAV" for each WebDAV server.
+std::string MethodOf(const std::string& server)
+{
+    return server == "FTP" ? "FTP" : "DAV";
+}
+
+// One server of any kind, seen the same way by the tests: lighttpd, nginx
+// (class 1, or class 2 alone with its lock zone), or FTP.
 struct AnyServer {
-    std::unique_ptr<DavTestServer> dav;
+    std::unique_ptr<WebDavTestServer> dav;
     std::unique_ptr<FtpTestServer> ftp;
 
-    explicit AnyServer(const std::string& method)
+    explicit AnyServer(const std::string& kind)
     {
-        if (method == "DAV")
+        if (kind == "DAV")
             dav = std::make_unique<DavTestServer>();
+        else if (kind == "NginxDAV1")
+            dav = std::make_unique<NginxDavTestServer>();
+        else if (kind == "NginxDAV2")
+            dav = std::make_unique<NginxDavTestServer>(NginxDavTestServer::Options{"", "", true});
         else
             ftp = std::make_unique<FtpTestServer>();
     }
@@ -68,7 +82,7 @@ protected:
 
     RemoteFields Fields(const AnyServer& server, const std::string& directory = "") const
     {
-        return {GetParam(), server.Host(), directory, server.User(), server.Password()};
+        return {MethodOf(GetParam()), server.Host(), directory, server.User(), server.Password()};
     }
 
     // One use of the command: prepare, one OK press, finish. Returns the
@@ -141,14 +155,15 @@ TEST_P(RemotePublishTest, ProfileKeepsTheFieldsButNeverThePassword)
     ASSERT_TRUE(publisher.Prepare());
     RemoteFields fields = Fields(server);
     ASSERT_TRUE(publisher.OnOK(fields));
-    EXPECT_EQ(profile.GetProfileString("Settings", "Transfer", ""), GetParam());
-    EXPECT_EQ(profile.GetProfileString(GetParam(), "Server", ""), server.Host());
-    EXPECT_EQ(profile.GetProfileString(GetParam(), "User", ""), server.User());
-    EXPECT_TRUE(profile.Contains(GetParam(), "Dir"));
+    const std::string method = MethodOf(GetParam());
+    EXPECT_EQ(profile.GetProfileString("Settings", "Transfer", ""), method);
+    EXPECT_EQ(profile.GetProfileString(method, "Server", ""), server.Host());
+    EXPECT_EQ(profile.GetProfileString(method, "User", ""), server.User());
+    EXPECT_TRUE(profile.Contains(method, "Dir"));
     for (const char* section : {"Settings", "FTP", "DAV"})
         EXPECT_FALSE(profile.Contains(section, "Password"));
     const RemoteFields loaded = LoadRemoteFields(profile, "kept");
-    EXPECT_EQ(loaded.method, GetParam());
+    EXPECT_EQ(loaded.method, method);
     EXPECT_EQ(loaded.server, server.Host());
     EXPECT_EQ(loaded.password, "kept");
 }
@@ -175,7 +190,7 @@ TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "FTP"),
+INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "FTP"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The WebDAV run's ends, each with its message.
@@ -197,7 +212,7 @@ TEST_F(DavRunTest, FailuresEndWithTheirMessage)
     // A wrong password: one challenge, the Part's message and the reason.
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "", "alice", "wrong"}));
     EXPECT_EQ(prompt.errors.back(), "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base +
-                                        "/\n\nThe server refused the user name or password.");
+                                        "\n\nThe server refused the user name or password.");
     EXPECT_EQ(server.Log(), (std::vector<std::string>{"OPTIONS / 401", "OPTIONS / 401"}));
 
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "locked", "alice", "secret"}));
@@ -259,7 +274,8 @@ TEST_F(DavRunTest, ASilentServerEndsTheRun)
     ASSERT_TRUE(publisher.Prepare());
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
     EXPECT_EQ(prompt.errors.back(),
-              "Sorry, cannot connect to DAV\nservices for the resource:\n\nhttp://" + server.Host() + "/pub/");
+              "Sorry, cannot connect to DAV\nservices for the resource:\n\nhttp://" + server.Host() +
+                  "/pub/\n\nThe server stopped answering: less than 100 bytes a second came or went for 1 second.");
 }
 
 // The FTP run's ends.
@@ -405,8 +421,11 @@ TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
     MemoryProfile profile;
     profile.WriteProfileString("Settings", "Transfer", "DAV");
     profile.WriteProfileString("DAV", "Server", "s");
-    for (const auto& [dir, address] : std::vector<std::pair<std::string, std::string>>{
-             {"pub/rp", "s/pub/rp/show/show.rp"}, {"", "s/show/show.rp"}, {"/pub/", "s/pub/show/show.rp"}}) {
+    for (const auto& [dir, address] :
+         std::vector<std::pair<std::string, std::string>>{{"pub/rp", "s/pub/rp/show/show.rp"},
+                                                          {"", "s/show/show.rp"},
+                                                          {"/pub/", "s/pub/show/show.rp"},
+                                                          {"//pub//rp", "s/pub/rp/show/show.rp"}}) {
         profile.WriteProfileString("DAV", "Dir", dir);
         EXPECT_EQ(CRemotePublisher::GetRemoteAddress(profile, "show"), address) << dir;
     }
@@ -496,6 +515,140 @@ TEST_F(DavRunTest, ALocalScriptThatCannotBeSavedSafelyStaysAndFinishSaysWhy)
         EXPECT_EQ(ReadFileText(document.pathName), "the document");
         EXPECT_FALSE(fs::exists(temporary));
     }
+}
+
+} // namespace
+
+namespace {
+
+// "DAV: 1" and then count headers of 100 bytes each.
+CannedHttpServer::Headers ManyHeaders(std::size_t count)
+{
+    CannedHttpServer::Headers headers = {{"DAV", "1"}};
+    for (std::size_t i = 0; i < count; ++i)
+        headers.emplace_back("X-Filler-" + std::to_string(100000 + i), std::string(82, 'x'));
+    return headers;
+}
+
+// A failing run's message is the usual one, then one line on the cause.
+TEST_F(DavRunTest, EachFailureNamesItsCause)
+{
+    using Answer = CannedHttpServer::Answer;
+    using Delivery = CannedHttpServer::Delivery;
+    CannedHttpServer server;
+    const std::string base = "http://" + server.Host() + "/pub/";
+    const std::string noDav = "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base + "\n\n";
+    const std::string project = "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base + "\n\n";
+    const Answer options{200, {{"DAV", "1"}}, ""};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, Answer>> answers;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"OPTIONS not allowed",
+         {{"OPTIONS", {405, {}, ""}}},
+         noDav + "The server does not offer WebDAV at this address."},
+        {"no DAV header", {{"OPTIONS", {200, {}, ""}}}, noDav + "The server does not offer WebDAV at this address."},
+        {"headers over their cap",
+         {{"OPTIONS", {200, ManyHeaders(kMaxResponseHeaders / 100), ""}}},
+         noDav + "The server's answer had a header block larger than 256 KB."},
+        {"drips",
+         {{"OPTIONS", {200, {{"DAV", "1"}}, std::string(200, 'x'), Delivery::Drip, 50}}},
+         noDav + "The server stopped answering: less than 100 bytes a second came or went for 2 seconds."},
+        {"PROPFIND not allowed",
+         {{"OPTIONS", options}, {"PROPFIND", {405, {}, ""}}, {"MKCOL", {405, {}, ""}}},
+         project + "The server does not answer PROPFIND here (405 Method Not Allowed), so it cannot tell which "
+                   "folders exist."},
+        {"PROPFIND never answered",
+         {{"OPTIONS", options}, {"PROPFIND", {207, {}, "", Delivery::Never}}},
+         project + "The server stopped answering: less than 100 bytes a second came or went for 2 seconds."},
+        {"PROPFIND answer unreadable",
+         {{"OPTIONS", options}, {"PROPFIND", {207, {{"Content-Type", "text/xml"}}, "<D:multistatus"}}},
+         project + "The server's answer to PROPFIND was no WebDAV answer that could be read."},
+    };
+    for (const Case& c : cases) {
+        server.SetResponse(201, {});
+        server.SetAnswers(c.answers);
+        prompt.errors.clear();
+        CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+        publisher.SetLimits({2, 2, 100});
+        ASSERT_TRUE(publisher.Prepare());
+        EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""})) << c.name;
+        EXPECT_EQ(prompt.errors, std::vector<std::string>{c.message}) << c.name;
+    }
+    // A run that cannot tell what the server holds sends nothing.
+    for (const auto& request : server.Requests())
+        EXPECT_NE(request.method, "PUT") << request.path;
+}
+
+// (lighttpd 1.4.69 never answers OPTIONS on a missing folder, so only
+// nginx gets this far.)
+TEST_F(DavRunTest, AMissingFolderAboveTheProjectIsNamed)
+{
+    for (const char* kind : {"NginxDAV1", "NginxDAV2"}) {
+        AnyServer server(kind);
+        prompt.errors.clear();
+        CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+        ASSERT_TRUE(publisher.Prepare());
+        EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "missing", "", ""}));
+        const std::string base = "http://" + server.Host() + "/missing/";
+        EXPECT_EQ(prompt.errors,
+                  std::vector<std::string>{"Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base +
+                                           "\n\nThe folder " + base + " does not exist on the server."})
+            << kind;
+    }
+}
+
+// A picture that changes while it goes fails alone and is named; the
+// others arrive and keep their new times.
+TEST_F(DavRunTest, APictureChangedOnTheWayIsNamed)
+{
+    DavTestServer server;
+    const std::uint64_t size = 8u << 20;
+    const fs::path big = local.Write("big.jpg", std::vector<std::uint8_t>(size, 0x5A));
+    document.AddPicture(big.string());
+    bool changed = false;
+    feedback.onTransfer = [&](const TransferProgress& progress) {
+        // Once part of the last picture, big.jpg, has gone.
+        const std::uint64_t start = progress.bytesToSend - size;
+        if (!changed && progress.bytesSent > start && progress.bytesSent < progress.bytesToSend) {
+            fs::resize_file(big, 1000);
+            changed = true;
+        }
+    };
+    profile.WriteProfileInt("Publish", "Connections", 1);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "", "", ""}));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(prompt.errors,
+              std::vector<std::string>{"Sorry, failed to transfer image(s) to directory:\n\nhttp://" + server.Host() +
+                                       "/show/image/\n\nChanged or removed while being sent: "
+                                       "'big.jpg'."});
+    const auto& times = publisher.GetData().times;
+    ASSERT_EQ(times.size(), 4u);
+    EXPECT_FALSE(IsDefaultStamp(times[0]));
+    EXPECT_TRUE(IsDefaultStamp(times[3]));
+}
+
+// "/pub/" and "pub" name the same folder: the URLs have no "//", and the
+// image listing of a later run answers for every picture.
+TEST_F(DavRunTest, SlashesAroundTheDirectoryAreDropped)
+{
+    NginxDavTestServer server; // it logs the paths as they were asked for
+    fs::create_directories(server.Root() / "pub" / "my show");
+    for (int run = 0; run < 2; ++run) {
+        CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+        ASSERT_TRUE(publisher.Prepare());
+        ASSERT_TRUE(publisher.OnOK({"DAV", server.Host(), run == 0 ? "/pub//my show/" : "pub/my show", "", ""}));
+        publisher.Finish(true);
+    }
+    for (const std::string& line : server.Log())
+        EXPECT_EQ(line.find("//"), std::string::npos) << line;
+    EXPECT_TRUE(fs::exists(server.Root() / "pub" / "my show" / "show" / "image" / "a.jpg"));
+    // The project and the image listing, twice; no picture asked about alone.
+    EXPECT_EQ(server.CountAllRequests("PROPFIND"), 4);
 }
 
 } // namespace

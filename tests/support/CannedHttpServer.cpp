@@ -26,10 +26,41 @@ CannedHttpServer::CannedHttpServer()
     });
 }
 
-void CannedHttpServer::SetResponse(int status, const std::vector<std::pair<std::string, std::string>>& headers,
-                                   const std::string& body)
+void CannedHttpServer::SetResponse(int status, const Headers& headers, const std::string& body)
 {
-    nlohmann::json response = {{"status", status}, {"headers", headers}, {"body", body}};
+    m_default = Answer{status, headers, body};
+    m_byMethod.clear();
+    Write();
+}
+
+void CannedHttpServer::SetAnswers(const std::vector<std::pair<std::string, Answer>>& byMethod)
+{
+    m_byMethod = byMethod;
+    Write();
+}
+
+namespace {
+
+nlohmann::json ToJson(const CannedHttpServer::Answer& answer)
+{
+    const char* delivery = answer.delivery == CannedHttpServer::Delivery::Never  ? "never"
+                           : answer.delivery == CannedHttpServer::Delivery::Drip ? "drip"
+                                                                                 : "normal";
+    return {{"status", answer.status},
+            {"headers", answer.headers},
+            {"body", answer.body},
+            {"delivery", delivery},
+            {"drip_ms", answer.dripMs}};
+}
+
+} // namespace
+
+void CannedHttpServer::Write() const
+{
+    nlohmann::json response = ToJson(m_default);
+    response["methods"] = nlohmann::json::object();
+    for (const auto& [method, answer] : m_byMethod)
+        response["methods"][method] = ToJson(answer);
     const auto temporary = m_dir.File("response.json.new");
     std::ofstream(temporary) << response.dump();
     std::filesystem::rename(temporary, m_dir.File("response.json"));

@@ -20,14 +20,37 @@ public:
         std::string Header(const std::string& name) const; // "" when absent
     };
 
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    // How an answer goes out.
+    enum class Delivery {
+        Whole,
+        Never, // the request is read, no answer comes
+        Drip,  // the head at once, then the body one byte at a time, dripMs apart
+    };
+    struct Answer {
+        int status = 200;
+        Headers headers;
+        std::string body;
+        Delivery delivery = Delivery::Whole;
+        int dripMs = 100;
+    };
+
     CannedHttpServer();
 
-    void SetResponse(int status, const std::vector<std::pair<std::string, std::string>>& headers,
-                     const std::string& body = "");
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    // The answer to every request; forgets the answers given per method.
+    void SetResponse(int status, const Headers& headers, const std::string& body = "");
+    // Answers of their own for some methods; the others get the one of
+    // SetResponse.
+    void SetAnswers(const std::vector<std::pair<std::string, Answer>>& byMethod);
+    std::string Host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    std::string Url() const { return "http://" + Host() + "/"; }
     std::vector<Request> Requests() const;
 
 private:
+    void Write() const;
+
+    Answer m_default;
+    std::vector<std::pair<std::string, Answer>> m_byMethod;
     TempDir m_dir;
     int m_port = 0;
     std::unique_ptr<ChildProcess> m_process;

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "support/ChildProcess.h"
-#include "support/TempDir.h"
+#include "support/WebDavTestServer.h"
 
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
 // lighttpd with mod_webdav on 127.0.0.1 and a free port, serving a fresh
 // folder. Locks are kept in sqlite, so the server announces DAV class 2.
-class DavTestServer {
+class DavTestServer : public WebDavTestServer {
 public:
     struct Options {
         std::string user; // empty: no authentication
@@ -24,36 +20,6 @@ public:
     DavTestServer() : DavTestServer(Options{}) {}
     explicit DavTestServer(const Options& options);
 
-    int Port() const { return m_port; }
-    // "127.0.0.1:port", what the user types as the server.
-    std::string Host() const { return "127.0.0.1:" + std::to_string(m_port); }
-    // "http://127.0.0.1:port/"
-    std::string Url() const { return "http://" + Host() + "/"; }
-    // The folder the server serves.
-    std::filesystem::path Root() const { return m_dir.Path() / "root"; }
-    // Requests of a method that got an answer below 400, from the access log.
-    int CountRequests(const std::string& method) const;
-    // URL paths of the requests of a method that got an answer below 400, in order.
-    std::vector<std::string> AcceptedPaths(const std::string& method) const;
-    // Every request of a method, whatever its answer.
-    int CountAllRequests(const std::string& method) const;
-    // Answers with this status, whatever the method.
-    int CountStatus(int status) const;
-    // Every request so far, as "METHOD path status" lines.
-    std::vector<std::string> Log() const;
-
 private:
-    struct Entry {
-        std::string method;
-        std::string path;
-        int status = 0;
-    };
     std::string LogWriter(int lagMs) const;
-    void CatchUpWithTheLog() const;
-    // The access log once every answer so far is in it.
-    std::vector<Entry> Entries() const;
-
-    TempDir m_dir;
-    int m_port = 0;
-    std::unique_ptr<ChildProcess> m_process;
 };

@@ -1,6 +1,8 @@
 # Test servers for the shell integration tests: source this file, start what
 # the test needs, and every server is stopped (SIGTERM) when the shell exits.
 #   sw_start_dav NAME [USER PASSWORD [READONLY_PREFIX]]  -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG
+#   sw_start_nginx NAME [USER PASSWORD [locks]]  -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG
+#                                nginx's WebDAV: "DAV: 1", or "DAV: 2" alone with locks
 #   sw_start_ftp NAME [ARGS...]  (ftp_server.py flags: --no-enter DIR, --no-write DIR)
 #                                -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG (one "STOR path" line per upload,
 #                                in the log before the upload is answered)
@@ -154,6 +156,63 @@ CONF
     printf '$HTTP["url"] =^ "%s" { webdav.is-readonly = "enable" }\n' "$readonly" >> "$dir/lighttpd.conf"
   fi
   /usr/sbin/lighttpd -D -f "$dir/lighttpd.conf" >> "$dir/output.log" 2>&1 &
+}
+
+sw_start_nginx() {
+  local name=$1
+  SW_NGINX_DIR="$SW_SERVER_DIR/$name" SW_NGINX_LOCKS=${4:-}
+  mkdir -p "$SW_NGINX_DIR/root"
+  : > "$SW_NGINX_DIR/users"
+  if [ -n "${2:-}" ]; then
+    printf '%s:%s\n' "$2" "$(openssl passwd -apr1 "$3")" > "$SW_NGINX_DIR/users"
+  fi
+  SW_NGINX_AUTH=${2:+on}
+  sw_serve sw_run_nginx
+  printf -v "${name}_PORT" '%s' "$SW_PORT"
+  printf -v "${name}_ROOT" '%s' "$SW_NGINX_DIR/root"
+  printf -v "${name}_LOG" '%s' "$SW_NGINX_DIR/access.log"
+}
+
+# One foreground process, every file it writes in its folder: it runs as
+# whoever runs the tests.
+sw_run_nginx() {
+  local port=$1 dir=$SW_NGINX_DIR methods="PROPFIND OPTIONS" zone="" lock="" auth=""
+  if [ -n "$SW_NGINX_LOCKS" ]; then
+    methods="$methods LOCK UNLOCK"
+    zone="dav_ext_lock_zone zone=locks:1m;"
+    lock="dav_ext_lock zone=locks;"
+  fi
+  [ -n "$SW_NGINX_AUTH" ] && auth="auth_basic \"dav\"; auth_basic_user_file $dir/users;"
+  cat > "$dir/nginx.conf" <<CONF
+load_module /usr/lib/nginx/modules/ngx_http_dav_ext_module.so;
+daemon off;
+master_process off;
+pid $dir/nginx.pid;
+error_log $dir/error.log;
+events { worker_connections 64; }
+http {
+  log_format methods '\$request_method \$request_uri \$status';
+  access_log $dir/access.log methods;
+  client_body_temp_path $dir/client_body;
+  proxy_temp_path $dir/proxy;
+  fastcgi_temp_path $dir/fastcgi;
+  uwsgi_temp_path $dir/uwsgi;
+  scgi_temp_path $dir/scgi;
+  $zone
+  server {
+    listen 127.0.0.1:$port;
+    root $dir/root;
+    client_max_body_size 0;
+    location / {
+      dav_methods PUT DELETE MKCOL COPY MOVE;
+      dav_ext_methods $methods;
+      $lock
+      $auth
+    }
+  }
+}
+CONF
+  /usr/sbin/nginx -e "$dir/error.log" -p "$dir" -c "$dir/nginx.conf" >> "$dir/output.log" 2>&1 &
 }
 
 sw_start_ftp() {

@@ -1,6 +1,5 @@
 #include "internal/DavTransfer.h"
 
-#include "base/PercentEncoding.h"
 #include "base/UserPrompt.h"
 #include "internal/TransferReporter.h"
 
@@ -10,6 +9,13 @@
 #include <new>
 #include <system_error>
 #include <thread>
+
+namespace {
+
+// Thrown out of the picture selection when a server gives no answer.
+struct NoAnswer {};
+
+} // namespace
 
 CDavTransfer::CDavTransfer(RemoteRun& run) : m_run(run), m_feedback(run.feedback)
 {
@@ -24,16 +30,55 @@ void CDavTransfer::Prepare(CDAV& dav) const
 
 std::string CDavTransfer::GetBaseUrl(const std::string& server, const std::string& directory)
 {
-    // "pub/victim.html#x" stays one folder name instead of cutting the URL.
-    return "http://" + server + "/" + EncodePath(directory) + "/";
+    // Empty segments ("/pub/", "pub//rp") are dropped: a URL with "//"
+    // names another resource than the server's listings give back. Each
+    // segment is encoded, so "pub/victim.html#x" stays one folder name
+    // instead of cutting the URL.
+    std::string url = "http://" + server + "/";
+    std::size_t start = 0;
+    while (start <= directory.size()) {
+        const auto slash = std::min(directory.find('/', start), directory.size());
+        if (slash > start)
+            url += CDAV::EscapeSegment(directory.substr(start, slash - start)) + "/";
+        start = slash + 1;
+    }
+    return url;
 }
 
-bool CDavTransfer::Fail(const std::string& message)
+namespace {
+
+std::string Seconds(long count)
+{
+    return std::to_string(count) + (count == 1 ? " second" : " seconds");
+}
+
+} // namespace
+
+std::string CDavTransfer::ExplainFailure(const CDAV& dav, const TransferLimits& limits)
+{
+    switch (dav.GetFailure()) {
+    case RequestFailure::NoConnection:
+        return "The server could not be reached, or did not take the connection within " +
+               Seconds(limits.connectSeconds) + ".";
+    case RequestFailure::TimedOut:
+        return "The server stopped answering: less than " + std::to_string(limits.slowBytesPerSecond) +
+               " bytes a second came or went for " + Seconds(limits.stallSeconds) + ".";
+    case RequestFailure::HeadersTooLarge:
+        return "The server's answer had a header block larger than " + std::to_string(kMaxResponseHeaders / 1024) +
+               " KB.";
+    case RequestFailure::BodyTooLarge:
+        return "The server's answer was larger than " + std::to_string(kMaxResponseBody >> 20) + " MB.";
+    default:
+        return "";
+    }
+}
+
+bool CDavTransfer::Fail(const std::string& message, const std::string& reason)
 {
     if (m_run.Cancelled())
         return Stop();
     m_feedback.End();
-    m_run.prompt.ShowError(message);
+    m_run.prompt.ShowError(reason.empty() ? message : message + "\n\n" + reason);
     return false;
 }
 
@@ -43,16 +88,46 @@ bool CDavTransfer::Stop()
     return false;
 }
 
-bool CDavTransfer::EnsureCollection(const std::string& parent, const std::string& name)
+bool CDavTransfer::EnsureCollection(const std::string& parent, const std::string& name, std::string& reason)
 {
     const auto& f = m_run.fields;
-    if (m_dav.IsCollection(parent + CDAV::EscapeSegment(name) + "/", f.user, f.password))
+    const CDAV::Resource found = m_dav.QueryResource(parent + CDAV::EscapeSegment(name) + "/", f.user, f.password);
+    if (found == CDAV::Resource::Collection)
         return true;
-    m_feedback.Progress("Creating directory " + Quoted(name));
-    return m_dav.MakeCollection(parent, name, f.user, f.password);
+    if (found == CDAV::Resource::Failed) {
+        reason = ExplainPropfind();
+        return false;
+    }
+    const bool propfindRefused = m_dav.GetStatus() == 405;
+    return MakeCollection(parent, name, propfindRefused, reason);
 }
 
-bool CDavTransfer::EnsureImageCollection(const std::string& projectUrl, ImageListing& listing)
+bool CDavTransfer::MakeCollection(const std::string& parent, const std::string& name, bool propfindRefused,
+                                  std::string& reason)
+{
+    const auto& f = m_run.fields;
+    m_feedback.Progress("Creating directory " + Quoted(name));
+    if (m_dav.MakeCollection(parent, name, f.user, f.password))
+        return true;
+    if (m_dav.GetStatus() == 409)
+        reason = "The folder " + parent + " does not exist on the server.";
+    else if (propfindRefused)
+        reason = "The server does not answer PROPFIND here (405 Method Not Allowed), so it cannot tell "
+                 "which folders exist.";
+    else
+        reason = ExplainFailure(m_dav, m_run.limits);
+    return false;
+}
+
+std::string CDavTransfer::ExplainPropfind() const
+{
+    const std::string reason = ExplainFailure(m_dav, m_run.limits);
+    if (!reason.empty())
+        return reason;
+    return "The server's answer to PROPFIND was no WebDAV answer that could be read.";
+}
+
+bool CDavTransfer::EnsureImageCollection(const std::string& projectUrl, ImageListing& listing, std::string& reason)
 {
     // One PROPFIND with Depth 1 tells whether the collection is there and
     // which pictures it holds; only a server that refuses Depth 1 is asked
@@ -70,10 +145,12 @@ bool CDavTransfer::EnsureImageCollection(const std::string& projectUrl, ImageLis
         listing.listed = true; // a new collection holds nothing
         break;
     case CDAV::Listing::Refused:
-        return EnsureCollection(projectUrl, "image");
+        return EnsureCollection(projectUrl, "image", reason);
+    case CDAV::Listing::Failed:
+        reason = ExplainPropfind();
+        return false;
     }
-    m_feedback.Progress("Creating directory " + Quoted("image"));
-    return m_dav.MakeCollection(projectUrl, "image", f.user, f.password);
+    return MakeCollection(projectUrl, "image", false, reason);
 }
 
 bool CDavTransfer::SendScript(const std::string& projectUrl)
@@ -122,6 +199,8 @@ bool CDavTransfer::SendPicture(CDAV& dav, TransferReporter& reporter, const std:
         reporter.Starting(i);
         dav.SetUploadObserver([&reporter, i](std::uint64_t sent) { reporter.Uploaded(i, sent); });
         arrived = dav.PutBinary(imageUrl, picture.path, f.user, f.password, "");
+        if (!arrived && dav.GetFailure() == RequestFailure::FileChanged)
+            NoteChanged(picture.name);
     } catch (const std::exception&) {
         // Out of memory on the way, say: this picture did not arrive, and
         // the connection goes on with the next.
@@ -169,6 +248,37 @@ std::vector<bool> CDavTransfer::SendPictures(const std::string& imageUrl,
     return {arrived.begin(), arrived.end()};
 }
 
+void CDavTransfer::NoteChanged(const std::string& name)
+{
+    const std::lock_guard<std::mutex> lock(m_changedMutex);
+    m_changed.push_back(Quoted(name));
+}
+
+std::string CDavTransfer::ExplainChanged() const
+{
+    if (m_changed.empty())
+        return "";
+    std::string names;
+    for (const std::string& name : m_changed)
+        names += (names.empty() ? "" : ", ") + name;
+    return "Changed or removed while being sent: " + names + ".";
+}
+
+bool CDavTransfer::CheckOptions(const std::string& base)
+{
+    const auto& f = m_run.fields;
+    if (m_dav.CheckOptions(base, f.user, f.password, 1))
+        return true;
+    std::string reason;
+    if (m_dav.CredentialsRefused())
+        reason = "The server refused the user name or password.";
+    else if (m_dav.GetStatus() == 405 || (m_dav.GetStatus() != 0 && m_dav.GetStatus() < 400))
+        reason = "The server does not offer WebDAV at this address.";
+    else
+        reason = ExplainFailure(m_dav, m_run.limits);
+    return Fail("Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base, reason);
+}
+
 bool CDavTransfer::Run()
 {
     const auto& f = m_run.fields;
@@ -176,36 +286,45 @@ bool CDavTransfer::Run()
     m_feedback.Progress("Opening HTTP connection");
     const std::string base = GetBaseUrl(f.server, f.directory);
 
+    // Class 1 is all a run needs: it never locks.
     m_feedback.Progress("Checking DAV options for " + Quoted(base));
-    if (!m_dav.CheckOptions(base, f.user, f.password, 2)) {
-        std::string message = "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base;
-        if (m_dav.CredentialsRefused())
-            message += "\n\nThe server refused the user name or password.";
-        return Fail(message);
-    }
+    if (!CheckOptions(base))
+        return false;
 
-    if (!EnsureCollection(base, project))
-        return Fail("Sorry, couldn't access the project\ndirectory " + Quoted(project) + " at:\n\n" + base);
+    std::string reason;
+    if (!EnsureCollection(base, project, reason))
+        return Fail("Sorry, couldn't access the project\ndirectory " + Quoted(project) + " at:\n\n" + base, reason);
     const std::string projectUrl = base + CDAV::EscapeSegment(project) + "/";
 
     m_feedback.Progress("Transferring script file " + Quoted(project + ".rp"));
     if (!SendScript(projectUrl))
         return Fail("Sorry, couldn't create the script file \n" + Quoted(project + ".rp") +
-                    " at project directory:\n\n" + projectUrl);
+                        " at project directory:\n\n" + projectUrl,
+                    ExplainFailure(m_dav, m_run.limits));
 
     const std::string imageUrl = projectUrl + "image/";
     ImageListing listing;
-    if (!EnsureImageCollection(projectUrl, listing))
-        return Fail("Sorry, couldn't access the image directory at:\n\n" + imageUrl);
+    const std::string imageFailure = "Sorry, couldn't access the image directory at:\n\n" + imageUrl;
+    if (!EnsureImageCollection(projectUrl, listing, reason))
+        return Fail(imageFailure, reason);
 
-    const auto pictures = PictureTransfer::Select(
-        m_run.data,
-        [&](const std::string& name) {
-            if (listing.listed)
-                return listing.names.count(name) != 0;
-            return m_dav.IsResource(imageUrl + CDAV::EscapeSegment(name), f.user, f.password);
-        },
-        m_run.cancel);
+    std::vector<PictureTransfer::Picture> pictures;
+    try {
+        pictures = PictureTransfer::Select(
+            m_run.data,
+            [&](const std::string& name) {
+                if (listing.listed)
+                    return listing.names.count(name) != 0;
+                const auto found = m_dav.QueryResource(imageUrl + CDAV::EscapeSegment(name), f.user, f.password);
+                // Without an answer the run cannot tell what to send.
+                if (found == CDAV::Resource::Failed)
+                    throw NoAnswer();
+                return found == CDAV::Resource::Plain;
+            },
+            m_run.cancel);
+    } catch (const NoAnswer&) {
+        return Fail(imageFailure, ExplainPropfind());
+    }
     if (m_run.Cancelled())
         return Stop();
     const std::vector<bool> arrived = SendPictures(imageUrl, pictures);
@@ -219,7 +338,7 @@ bool CDavTransfer::Run()
     if (m_run.Cancelled())
         return Stop();
     if (failed)
-        return Fail("Sorry, failed to transfer image(s) to directory:\n\n" + imageUrl);
+        return Fail("Sorry, failed to transfer image(s) to directory:\n\n" + imageUrl, ExplainChanged());
     m_feedback.End();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "publish/DAV.h"
 #include "publish/PictureTransfer.h"
 
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     // "http://" + server + "/" + directory + "/", each segment of the
     // directory percent-encoded as the names below it are.
     static std::string GetBaseUrl(const std::string& server, const std::string& directory);
+    // One line on why the last request of dav got no answer; "" when it did.
+    static std::string ExplainFailure(const CDAV& dav, const TransferLimits& limits);
 
 private:
     // What the run knows about the pictures already in the image collection.
@@ -28,11 +31,19 @@ private:
         std::set<std::string> names;
     };
 
-    bool Fail(const std::string& message);
+    // Shows the message, with the reason as a line of its own after it.
+    bool Fail(const std::string& message, const std::string& reason = "");
     bool Stop(); // a cancelled run: no message
     void Prepare(CDAV& dav) const;
-    bool EnsureCollection(const std::string& parent, const std::string& name);
-    bool EnsureImageCollection(const std::string& projectUrl, ImageListing& listing);
+    bool CheckOptions(const std::string& base);
+    // On failure reason tells why, when something more is known.
+    bool EnsureCollection(const std::string& parent, const std::string& name, std::string& reason);
+    bool MakeCollection(const std::string& parent, const std::string& name, bool propfindRefused, std::string& reason);
+    bool EnsureImageCollection(const std::string& projectUrl, ImageListing& listing, std::string& reason);
+    // Why the last PROPFIND gave nothing to go on.
+    std::string ExplainPropfind() const;
+    void NoteChanged(const std::string& name);
+    std::string ExplainChanged() const;
     bool SendScript(const std::string& projectUrl);
     // Puts one picture; false when it did not arrive, whatever went wrong.
     bool SendPicture(CDAV& dav, TransferReporter& reporter, const std::string& imageUrl,
@@ -44,4 +55,6 @@ private:
     RemoteRun& m_run;
     RunFeedback m_feedback;
     CDAV m_dav;
+    std::mutex m_changedMutex;
+    std::vector<std::string> m_changed; // quoted names of pictures that changed on the way
 };

@@ -4,10 +4,15 @@ each request (method, path, headers, body) as one JSON line.
 
 usage: canned_http.py PORT RESPONSE_JSON LOG
 RESPONSE_JSON holds {"status": 207, "headers": [["DAV", "1"], ...], "body": "..."};
-it is read again for every request, so a test may change it between requests."""
+it is read again for every request, so a test may change it between requests.
+An entry "methods": {"PROPFIND": {...}} gives a method an answer of its own.
+An answer may say how it goes out: "delivery": "never" (the request is read,
+no answer ever comes) or "drip" (the head at once, then the body one byte
+every "drip_ms" milliseconds)."""
 import json
 import sys
-from http.server import BaseHTTPRequestHandler, HTTPServer
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 port, response_file, log_file = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 
@@ -23,13 +28,26 @@ class Handler(BaseHTTPRequestHandler):
                                   "headers": dict(self.headers.items()), "body": body}) + "\n")
         with open(response_file) as f:
             response = json.load(f)
+        response = response.get("methods", {}).get(self.command, response)
+        delivery = response.get("delivery", "normal")
+        if delivery == "never":
+            time.sleep(3600)
+            return
         payload = response.get("body", "").encode("utf-8")
-        self.send_response(response["status"])
-        for name, value in response.get("headers", []):
-            self.send_header(name, value)
-        self.send_header("Content-Length", str(len(payload)))
-        self.end_headers()
-        self.wfile.write(payload)
+        lines = ["HTTP/1.1 %d Canned" % response["status"]]
+        lines += ["%s: %s" % (name, value) for name, value in response.get("headers", [])]
+        lines.append("Content-Length: %d" % len(payload))
+        head = ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1")
+        if delivery != "drip":
+            self.wfile.write(head + payload)
+            return
+        # The head at once, then the body a byte at a time.
+        self.wfile.write(head)
+        self.wfile.flush()
+        for i in range(len(payload)):
+            self.wfile.write(payload[i:i + 1])
+            self.wfile.flush()
+            time.sleep(response.get("drip_ms", 100) / 1000.0)
 
     def log_message(self, *args):
         pass
@@ -37,4 +55,4 @@ class Handler(BaseHTTPRequestHandler):
     do_GET = do_PUT = do_OPTIONS = do_PROPFIND = do_MKCOL = do_POST = answer
 
 
-HTTPServer(("127.0.0.1", port), Handler).serve_forever()
+ThreadingHTTPServer(("127.0.0.1", port), Handler).serve_forever()
