@@ -1,5 +1,7 @@
 #include "preview/PictureName.h"
 
+#include "base/PercentEncoding.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -22,17 +24,6 @@ QString InFolder(const QString& path, const QDir& folder)
     return path.isEmpty() || QDir::isAbsolutePath(path) ? path : folder.filePath(path);
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The path of a URL reference as a browser takes it: before any "?" or "#",
 // each "%" and two hex digits one byte (UTF-8), any other "%" itself.
 QString DecodeUrlPath(const QString& reference)
@@ -44,18 +35,7 @@ QString DecodeUrlPath(const QString& reference)
         if (at >= 0 && at < end)
             end = at;
     }
-    const QByteArray bytes = reference.left(end).toUtf8();
-    QByteArray decoded;
-    decoded.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '%' && i + 2 < bytes.size() && HexValue(bytes[i + 1]) >= 0 && HexValue(bytes[i + 2]) >= 0) {
-            decoded += static_cast<char>(HexValue(bytes[i + 1]) * 16 + HexValue(bytes[i + 2]));
-            i += 2;
-        } else {
-            decoded += bytes[i];
-        }
-    }
-    return QString::fromUtf8(decoded);
+    return QString::fromStdString(PercentDecode(reference.left(end).toStdString()));
 }
 
 // The path of a file URL as written, without decoding: "file:///a/b.jpg",
