@@ -3,11 +3,8 @@
 # Every command refuses it with "not a valid document: ..." and exit 1, under
 # a 256 MB address-space cap, and leaves nothing written.
 set -euo pipefail
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-SW_CASE_DIR=$work
 source "$(dirname "$0")/../support/cases.sh"
-cd "$work"
+sw_work_in_temp_dir
 
 "$SW_FIXTURE" dictionaries dictionaries.rps 30000 1000     # 250 KB: one dictionary, 30,000 times
 "$SW_FIXTURE" dictionaries two-dictionaries.rps 100 10     # few properties, but more than one dictionary

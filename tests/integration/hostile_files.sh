@@ -5,11 +5,8 @@
 # under a time-out, so a tool that waits for a writer fails here (exit 124)
 # instead of hanging.
 set -euo pipefail
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-SW_CASE_DIR=$work
 source "$(dirname "$0")/../support/cases.sh"
-cd "$work"
+sw_work_in_temp_dir
 
 for f in show.rps show.rp show.json wait.jpg wait.gif wait.png wait.bmp; do mkfifo "$f"; done
 # A real document whose one picture is a FIFO.

@@ -4,11 +4,8 @@
 # 256 MB address-space cap), and a JPEG that cannot be written whole leaves
 # the earlier file and says what failed.
 set -euo pipefail
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-SW_CASE_DIR=$work
 source "$(dirname "$0")/../support/cases.sh"
-cd "$work"
+sw_work_in_temp_dir
 
 for chunk in tEXt zTXt iTXt iCCP eXIf abCd; do "$SW_FIXTURE" png "$chunk.png" "$chunk"; done
 "$SW_FIXTURE" bmp wide-row.bmp 700000000 1 20     # 74 bytes: one row of 2 GB

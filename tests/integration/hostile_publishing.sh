@@ -3,11 +3,8 @@
 # earlier script or the document, keeps the metafile to one address line and
 # writes a script an XML reader accepts whatever the texts hold.
 set -euo pipefail
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-SW_CASE_DIR=$work
 source "$(dirname "$0")/../support/cases.sh"
-cd "$work"
+sw_work_in_temp_dir
 
 # make_show FOLDER [NAME]: a folder with a document of one picture (and many
 # effects, so its script outgrows a small file size limit).

@@ -5,11 +5,8 @@
 # start, never a hang; a 16-bit PNG far past the decoder's limit shows, and
 # a picture that cannot show says why.
 set -euo pipefail
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-SW_CASE_DIR=$work
 source "$(dirname "$0")/../support/cases.sh"
-cd "$work"
+sw_work_in_temp_dir
 # Runs as nobody when the tests run as root, so the process limit holds.
 chmod a+rwx "$work"
 

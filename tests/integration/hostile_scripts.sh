@@ -4,11 +4,8 @@
 # be read. Nothing is fetched, no entity is expanded, and nothing of the XML
 # parser's own text reaches the user. Each run is under a 256 MB cap.
 set -euo pipefail
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-SW_CASE_DIR=$work
 source "$(dirname "$0")/../support/cases.sh"
-cd "$work"
+sw_work_in_temp_dir
 
 head='<head width="32" height="24" duration="2000" bitrate="1" timeformat="milliseconds"/>'
 printf '<imfl>\n<head width=32 height=24 duration=2000/>\n<fill start=0 color=red/>\n</imfl>\n' > unquoted.rp

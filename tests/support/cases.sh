@@ -1,5 +1,6 @@
 # Table-driven checks of the built tool for the shell integration tests:
-# source this file, then call sw_case once per row of a table.
+# source this file, call sw_work_in_temp_dir, then sw_case once per row of a
+# table.
 #
 #   sw_case NAME EXIT MESSAGE COMMAND...
 #
@@ -12,13 +13,22 @@
 # that would grow past the cap fails to allocate and shows as a wrong exit
 # code or message.
 
-SW_CASE_DIR=${SW_CASE_DIR:-$(mktemp -d)}
 SW_MEMORY_CAP_MB=${SW_MEMORY_CAP_MB:-256}
 sw_cases_passed=0
 
 sw_fail() { echo "FAILED: $*"; exit 1; }
 
+# A table's script works in a temporary folder of its own, removed when the
+# script ends; the cases' output goes there too.
+sw_work_in_temp_dir() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  SW_CASE_DIR=$work
+  cd "$work"
+}
+
 sw_case() {
+  : "${SW_CASE_DIR:?sw_work_in_temp_dir comes first}"
   local name=$1 want=$2 message=$3
   shift 3
   local rc=0 limits=(--as=$((SW_MEMORY_CAP_MB << 20)))
