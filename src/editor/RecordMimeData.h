@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/RealPixRecord.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+class QMimeData;
+
+// A record on the clipboard (or in a drag) under a type of our own, so two
+// running editors hand records to each other: its bytes are the record with
+// its class header (model/RecordClipboard).
+inline const QString kRecordMimeType = QStringLiteral("application/x-slidewright-record");
+
+// The caller owns the result (the clipboard takes it over).
+QMimeData* MakeRecordMimeData(const CRealPixRecord& record);
+bool HasRecordMimeData(const QMimeData* data);
+// The record the data carries; nothing when there is none or its bytes are
+// no record (then error says why).
+std::optional<CRealPixRecord> ReadRecordMimeData(const QMimeData* data, std::string* error = nullptr);
