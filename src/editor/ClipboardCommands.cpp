@@ -53,8 +53,8 @@ bool HasPictureFile(const QMimeData* data)
 
 } // namespace
 
-ClipboardCommands::ClipboardCommands(RecordRows& rows, EditHistory& history, const Profile& profile,
-                                     UserPrompt& prompt, QObject* parent)
+ClipboardCommands::ClipboardCommands(RecordRows& rows, EditHistory& history, const Profile& profile, UserPrompt& prompt,
+                                     QObject* parent)
     : QObject(parent), m_rows(rows), m_history(history), m_profile(profile), m_prompt(prompt),
       m_clipboard(QGuiApplication::clipboard())
 {

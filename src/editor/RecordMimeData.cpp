@@ -27,8 +27,7 @@ std::optional<CRealPixRecord> ReadRecordMimeData(const QMimeData* data, std::str
     if (!HasRecordMimeData(data))
         return std::nullopt;
     const QByteArray bytes = data->data(kRecordMimeType);
-    return LoadClipboardRecord(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                      static_cast<std::size_t>(bytes.size())),
-        error);
+    return LoadClipboardRecord(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                             static_cast<std::size_t>(bytes.size())),
+                               error);
 }

@@ -11,8 +11,13 @@ class QMimeData;
 
 // A record on the clipboard (or in a drag) under a type of our own, so two
 // running editors hand records to each other: its bytes are the record with
-// its class header (model/RecordClipboard).
+// its class header (model/RecordClipboard). On Windows the type is the
+// clipboard format registered by the name "Slidewright Record".
+#ifdef Q_OS_WIN
+inline const QString kRecordMimeType = QStringLiteral("application/x-qt-windows-mime;value=\"Slidewright Record\"");
+#else
 inline const QString kRecordMimeType = QStringLiteral("application/x-slidewright-record");
+#endif
 
 // The caller owns the result (the clipboard takes it over).
 QMimeData* MakeRecordMimeData(const CRealPixRecord& record);

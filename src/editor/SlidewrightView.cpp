@@ -176,6 +176,8 @@ void CSlidewrightView::keyPressEvent(QKeyEvent* event)
 
 void CSlidewrightView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton)
+        m_pressPoint = event->position().toPoint();
     // A click below the rows keeps the current row (and its selection).
     if (!indexAt(event->position().toPoint()).isValid()) {
         setFocus(Qt::MouseFocusReason);
@@ -225,7 +227,7 @@ void CSlidewrightView::startDrag(Qt::DropActions)
     // The row's picture, grabbed where the cursor holds it.
     const QRect rect = visualRect(m_model->index(row, 0)).united(visualRect(m_model->index(row, 2)));
     drag->setPixmap(viewport()->grab(rect));
-    drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - rect.topLeft());
+    drag->setHotSpot(m_pressPoint - rect.topLeft());
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 

@@ -68,4 +68,6 @@ private:
     // Set while the rows change or the view shows their current row: the
     // selection moves then without the user.
     bool m_following = false;
+    // Where the left button went down last: the spot a dragged row is held by.
+    QPoint m_pressPoint;
 };

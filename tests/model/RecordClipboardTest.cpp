@@ -50,10 +50,17 @@ TEST(RecordClipboard, ColourTextBecomesAPaletteOrCustomColourRecord)
         std::int32_t value;
     };
     const Case cases[] = {
-        {"  RGB(0, 0, 128)  ", 17, 0x800000}, {"Navy", 17, 0x800000},     {" NAVY\t", 17, 0x800000},
-        {"#123456", 21, 0x563412},           {"rgb(255,0,0)", 10, 0x0000FF}, {"0x00FF0000", 18, 0xFF0000},
-        {"rgb(,,)", 5, 0},                   {"hello", 0, 0},               {"dark blue", 0, 0},
-        {"#FFF", 0, 0},                      {"", 0, 0},
+        {"  RGB(0, 0, 128)  ", 17, 0x800000},
+        {"Navy", 17, 0x800000},
+        {" NAVY\t", 17, 0x800000},
+        {"#123456", 21, 0x563412},
+        {"rgb(255,0,0)", 10, 0x0000FF},
+        {"0x00FF0000", 18, 0xFF0000},
+        {"rgb(,,)", 5, 0},
+        {"hello", 0, 0},
+        {"dark blue", 0, 0},
+        {"#FFF", 0, 0},
+        {"", 0, 0},
     };
     for (const Case& c : cases) {
         const auto record = ColorRecordFromText(c.text, 7000);
