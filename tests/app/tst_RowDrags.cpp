@@ -173,6 +173,31 @@ private slots:
         QVERIFY(view.model()->flags(view.model()->index(0, 0)) & Qt::ItemIsDragEnabled);
     }
 
+    // A row dragged out of another window's list is no row of this one: it
+    // is refused, and neither list changes.
+    void rowOfAnotherListIsRefused()
+    {
+        MemoryProfile profile;
+        CMainFrame source(profile);
+        CMainFrame target(profile);
+        source.show();
+        target.show();
+        OpenFixture(source, m_path);
+        OpenFixture(target, m_path);
+        CSlidewrightView& view = target.View();
+        std::unique_ptr<QMimeData> data(source.View().MakeRowDragData(1));
+        const QPoint at = RowPoint(view, 3);
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &dropped);
+        QVERIFY(!dropped.isAccepted());
+        QCOMPARE(Order(source), QStringLiteral("1 2 3 4 5"));
+        QCOMPARE(Order(target), QStringLiteral("1 2 3 4 5"));
+        QCOMPARE(target.History().Count(), 0);
+    }
+
     // Held near the bottom edge of a long list, a drag scrolls it on.
     void autoScroll()
     {
