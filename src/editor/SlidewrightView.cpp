@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 #include <algorithm>
@@ -237,8 +238,10 @@ bool CSlidewrightView::AcceptDrag(QDragMoveEvent* event)
         const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
         event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
         event->accept();
+        ShowDropRow(DropRow(event->position().toPoint()));
         return true;
     }
+    ShowDropRow(-1);
     if (LocalFiles(event->mimeData()).isEmpty()) {
         event->ignore();
         return false;
@@ -259,10 +262,36 @@ void CSlidewrightView::dragMoveEvent(QDragMoveEvent* event)
     AcceptDrag(event);
 }
 
+void CSlidewrightView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    ShowDropRow(-1);
+    QTableView::dragLeaveEvent(event);
+}
+
+void CSlidewrightView::ShowDropRow(int row)
+{
+    if (row == m_dropRow)
+        return;
+    m_dropRow = row;
+    viewport()->update();
+}
+
+// A line along the top of the row a dragged row would land above.
+void CSlidewrightView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (m_dropRow < 0)
+        return;
+    const QRect row = visualRect(m_model->index(m_dropRow, 0));
+    QPainter painter(viewport());
+    painter.fillRect(QRect(0, row.top(), viewport()->width(), 2), palette().color(QPalette::Text));
+}
+
 void CSlidewrightView::dropEvent(QDropEvent* event)
 {
     stopAutoScroll();
     setState(NoState);
+    ShowDropRow(-1);
     const int row = DropRow(event->position().toPoint());
     if (const int source = DraggedRow(event->mimeData()); source >= 0) {
         const bool copy = event->modifiers().testFlag(Qt::ControlModifier);

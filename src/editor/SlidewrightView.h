@@ -49,7 +49,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void paintEvent(QPaintEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
@@ -61,6 +63,8 @@ private:
     int DraggedRow(const QMimeData* data) const;
     // Accepts a drag of a row (a move, or a copy with Ctrl) or of files.
     bool AcceptDrag(QDragMoveEvent* event);
+    // Marks the row a dragged row would land above; -1 for none.
+    void ShowDropRow(int row);
 
     RecordRows& m_rows;
     Profile& m_profile;
@@ -70,4 +74,6 @@ private:
     bool m_following = false;
     // Where the left button went down last: the spot a dragged row is held by.
     QPoint m_pressPoint;
+    // While a row is dragged over the list: the row it would land above.
+    int m_dropRow = -1;
 };

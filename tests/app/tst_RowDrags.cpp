@@ -173,6 +173,29 @@ private slots:
         QVERIFY(view.model()->flags(view.model()->index(0, 0)) & Qt::ItemIsDragEnabled);
     }
 
+    // While a row is dragged over the list, a line marks the top of the row
+    // it would land above; it goes when the drag leaves.
+    void dropRowIsMarked()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.resize(640, 480);
+        frame.show();
+        OpenFixture(frame, m_path);
+        CSlidewrightView& view = frame.View();
+        const QPoint mark(view.viewport()->width() / 2, view.visualRect(view.model()->index(3, 1)).top());
+        const QColor line = view.palette().color(QPalette::Text);
+        const auto pixel = [&] { return view.viewport()->grab().toImage().pixelColor(mark); };
+        QVERIFY(pixel() != line);
+        std::unique_ptr<QMimeData> data(view.MakeRowDragData(0));
+        QDragEnterEvent enter(RowPoint(view, 3), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &enter);
+        QCOMPARE(pixel(), line);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(view.viewport(), &leave);
+        QVERIFY(pixel() != line);
+    }
+
     // A row dragged out of another window's list is no row of this one: it
     // is refused, and neither list changes.
     void rowOfAnotherListIsRefused()
