@@ -7,12 +7,14 @@
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
+#include "editor/ClipboardCommands.h"
 #include "editor/CommandTable.h"
 #include "editor/EditCommands.h"
 #include "editor/EditHistory.h"
 #include "editor/EnablingRules.h"
 #include "editor/FileDrops.h"
 #include "editor/InsertCommands.h"
+#include "editor/MoveRecordsCommand.h"
 #include "editor/RowChangeWatcher.h"
 #include "editor/SlidewrightView.h"
 
@@ -97,16 +99,21 @@ void CMainFrame::CreateCommands()
     connect(m_history.get(), &EditHistory::changed, this, &CMainFrame::ScheduleStateUpdate);
     m_edit = std::make_unique<EditCommands>(rows, *m_history, *m_commands);
     m_drops = std::make_unique<FileDrops>(rows, *m_history, m_profile);
+    m_clipboard = std::make_unique<ClipboardCommands>(rows, *m_history, m_profile, m_prompt);
     m_insert = std::make_unique<CInsertCommands>(rows, *m_history, m_profile, this);
     m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, this);
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
+    ConnectClipboardCommands(*m_commands, *m_clipboard);
+    connect(m_clipboard.get(), &ClipboardCommands::clipboardChanged, this, &CMainFrame::ScheduleStateUpdate);
     ConnectInsertCommands(*m_commands, *m_insert);
     ConnectFileCommands(*m_commands, *m_file);
     ConnectPlaybackCommands(*m_commands, *m_playback);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
+    connect(m_view, &CSlidewrightView::rowDragged, this,
+            [this, &rows](int source, int row, bool copy) { PushRowDrag(rows, *m_history, source, row, copy); });
     connect(m_drops.get(), &FileDrops::documentDropped, this, &CMainFrame::OpenDroppedDocument);
     connect(m_file.get(), &FileCommands::documentChanged, this, &CMainFrame::OnStateChanged);
 }
@@ -162,7 +169,7 @@ void CMainFrame::ToggleToolbar(QToolBar& toolbar)
 
 void CMainFrame::UpdateActions()
 {
-    EditorState state = ReadEditorState(m_document);
+    EditorState state = ReadEditorState(m_document, m_clipboard->CanPaste());
     state.recentFileCount = m_recent.Count();
     state.canUndo = m_history->CanUndo();
     state.canRedo = m_history->CanRedo();

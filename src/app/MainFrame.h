@@ -10,6 +10,7 @@
 #include <memory>
 
 class CCommandTable;
+class ClipboardCommands;
 class CFrameStatusBar;
 class CInsertCommands;
 class EditCommands;
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<EditHistory> m_history;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<FileDrops> m_drops;
+    std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<CInsertCommands> m_insert;
     // Any change of the rows schedules the update of the window's state.
     std::unique_ptr<RowChangeWatcher> m_rowsWatcher;

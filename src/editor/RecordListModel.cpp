@@ -60,7 +60,9 @@ Qt::ItemFlags CRecordListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // Record rows can be dragged to another place; the end mark stays last.
+    const Qt::ItemFlags drag = index.row() < rowCount() - 1 ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | drag;
 }
 
 QVariant CRecordListModel::Text(int row, int column) const

@@ -2,14 +2,17 @@
 
 #include "base/Profile.h"
 #include "editor/RecordListModel.h"
+#include "editor/RecordMimeData.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 
+#include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 #include <algorithm>
@@ -17,6 +20,9 @@
 namespace {
 
 constexpr const char* kSection = "Editor";
+// A row dragged within a list: "<list> <row>", the list named by its address
+// so a drop on another list (or window) is no move.
+const QString kRowMimeType = QStringLiteral("application/x-slidewright-row");
 
 struct ColumnWidth {
     const char* key;
@@ -37,6 +43,19 @@ QStringList LocalFiles(const QMimeData* data)
             paths.append(url.toLocalFile());
     }
     return paths;
+}
+
+// The keys of Cut, Copy and Paste belong to those commands alone: handed to
+// the table, Ctrl+C would put a cell's text on the clipboard even while Copy
+// is disabled.
+bool IsClipboardKey(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste))
+        return true;
+    const QKeyCombination key = event->keyCombination();
+    const QKeyCombination keys[] = {Qt::CTRL | Qt::Key_C,       Qt::CTRL | Qt::Key_Insert, Qt::CTRL | Qt::Key_X,
+                                    Qt::SHIFT | Qt::Key_Delete, Qt::CTRL | Qt::Key_V,      Qt::SHIFT | Qt::Key_Insert};
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 
 } // namespace
@@ -62,7 +81,8 @@ CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* 
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
-    setDragDropMode(QAbstractItemView::DropOnly);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     SetUpColumns();
 
     connect(m_model, &CRecordListModel::currentRowChanged, this, &CSlidewrightView::ShowCurrentRow);
@@ -150,11 +170,15 @@ void CSlidewrightView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (IsClipboardKey(event))
+        return event->ignore();
     QTableView::keyPressEvent(event);
 }
 
 void CSlidewrightView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton)
+        m_pressPoint = event->position().toPoint();
     // A click below the rows keeps the current row (and its selection).
     if (!indexAt(event->position().toPoint()).isValid()) {
         setFocus(Qt::MouseFocusReason);
@@ -172,27 +196,115 @@ void CSlidewrightView::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
+QMimeData* CSlidewrightView::MakeRowDragData(int row) const
+{
+    QMimeData* data = MakeRecordMimeData(m_rows.GetRecord(row));
+    const QString text = QStringLiteral("%1 %2").arg(reinterpret_cast<quintptr>(this)).arg(row);
+    data->setData(kRowMimeType, text.toLatin1());
+    return data;
+}
+
+int CSlidewrightView::DraggedRow(const QMimeData* data) const
+{
+    if (data == nullptr || !data->hasFormat(kRowMimeType))
+        return -1;
+    const QList<QByteArray> parts = data->data(kRowMimeType).split(' ');
+    bool listOk = false;
+    bool rowOk = false;
+    if (parts.size() != 2 || parts[0].toULongLong(&listOk) != reinterpret_cast<quintptr>(this) || !listOk)
+        return -1;
+    const int row = parts[1].toInt(&rowOk);
+    return rowOk && row >= 0 && row < m_rows.GetRecordCount() ? row : -1;
+}
+
+// A drag starts on the current row (the one pressed); the end mark stays.
+void CSlidewrightView::startDrag(Qt::DropActions)
+{
+    const int row = currentIndex().row();
+    if (row < 0 || row >= m_rows.GetRecordCount())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(MakeRowDragData(row));
+    // The row's picture, grabbed where the cursor holds it.
+    const QRect rect = visualRect(m_model->index(row, 0)).united(visualRect(m_model->index(row, 2)));
+    drag->setPixmap(viewport()->grab(rect));
+    drag->setHotSpot(m_pressPoint - rect.topLeft());
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+bool CSlidewrightView::AcceptDrag(QDragMoveEvent* event)
+{
+    if (DraggedRow(event->mimeData()) >= 0) {
+        const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
+        event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+        event->accept();
+        ShowDropRow(DropRow(event->position().toPoint()));
+        return true;
+    }
+    ShowDropRow(-1);
+    if (LocalFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    event->acceptProposedAction();
+    return true;
+}
+
 void CSlidewrightView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (LocalFiles(event->mimeData()).isEmpty())
-        return event->ignore();
-    event->acceptProposedAction();
+    AcceptDrag(event);
 }
 
 void CSlidewrightView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (LocalFiles(event->mimeData()).isEmpty())
-        return event->ignore();
-    event->acceptProposedAction();
+    // The table scrolls a long list while the drag stays near its edges.
+    QTableView::dragMoveEvent(event);
+    AcceptDrag(event);
+}
+
+void CSlidewrightView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    ShowDropRow(-1);
+    QTableView::dragLeaveEvent(event);
+}
+
+void CSlidewrightView::ShowDropRow(int row)
+{
+    if (row == m_dropRow)
+        return;
+    m_dropRow = row;
+    viewport()->update();
+}
+
+// A line along the top of the row a dragged row would land above.
+void CSlidewrightView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (m_dropRow < 0)
+        return;
+    const QRect row = visualRect(m_model->index(m_dropRow, 0));
+    QPainter painter(viewport());
+    painter.fillRect(QRect(0, row.top(), viewport()->width(), 2), palette().color(QPalette::Text));
 }
 
 void CSlidewrightView::dropEvent(QDropEvent* event)
 {
+    stopAutoScroll();
+    setState(NoState);
+    ShowDropRow(-1);
+    const int row = DropRow(event->position().toPoint());
+    if (const int source = DraggedRow(event->mimeData()); source >= 0) {
+        const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
+        event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+        event->accept();
+        emit rowDragged(source, row, copy);
+        return;
+    }
     const QStringList paths = LocalFiles(event->mimeData());
     if (paths.isEmpty())
         return event->ignore();
     event->acceptProposedAction();
-    emit filesDropped(paths, DropRow(event->position().toPoint()));
+    emit filesDropped(paths, row);
 }
 
 int CSlidewrightView::DropRow(const QPoint& pos) const

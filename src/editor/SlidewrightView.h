@@ -5,6 +5,7 @@
 #include <QTableView>
 
 class CRecordListModel;
+class QMimeData;
 class Profile;
 class RecordRows;
 
@@ -27,12 +28,18 @@ public:
     // The row a drop at pos (viewport coordinates) goes to: the row under it,
     // else the end mark.
     int DropRow(const QPoint& pos) const;
+    // What a drag of a record row carries: the row, known only to this
+    // list, and the record under the editors' own type.
+    QMimeData* MakeRowDragData(int row) const;
 
 signals:
     // Enter or a double click on a row: edit the current record.
     void editRequested();
     // Local files were dropped on row (see DropRow).
     void filesDropped(QStringList paths, int row);
+    // A record row of this list was dragged onto row (see DropRow); with
+    // copy (Ctrl held) a copy of it goes there.
+    void rowDragged(int source, int row, bool copy);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -42,6 +49,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void paintEvent(QPaintEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
@@ -49,6 +59,12 @@ private:
     void SaveColumnWidths();
     void ShowCurrentRow(int row);
     void OnViewCurrentChanged(const QModelIndex& current);
+    // The row a drag of this list carries, or -1 for any other data.
+    int DraggedRow(const QMimeData* data) const;
+    // Accepts a drag of a row (a move, or a copy with Ctrl) or of files.
+    bool AcceptDrag(QDragMoveEvent* event);
+    // Marks the row a dragged row would land above; -1 for none.
+    void ShowDropRow(int row);
 
     RecordRows& m_rows;
     Profile& m_profile;
@@ -56,4 +72,8 @@ private:
     // Set while the rows change or the view shows their current row: the
     // selection moves then without the user.
     bool m_following = false;
+    // Where the left button went down last: the spot a dragged row is held by.
+    QPoint m_pressPoint;
+    // While a row is dragged over the list: the row it would land above.
+    int m_dropRow = -1;
 };

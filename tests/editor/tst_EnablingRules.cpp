@@ -76,6 +76,13 @@ private slots:
         QTest::addRow("none: view picture")        << noCurrent  << int(ViewPicture)     << false;
         QTest::addRow("none: delete all")          << noCurrent  << int(EditDeleteAll)   << true;
         QTest::addRow("unknown: delete")           << onUnknown  << int(EditDelete)      << true;
+        QTest::addRow("record: copy")              << onRecord   << int(EditCopy)        << true;
+        QTest::addRow("record: cut")               << onRecord   << int(EditCut)         << true;
+        QTest::addRow("end: copy")                 << onEnd      << int(EditCopy)        << false;
+        QTest::addRow("end: cut")                  << onEnd      << int(EditCut)         << false;
+        QTest::addRow("none: copy")                << noCurrent  << int(EditCopy)        << false;
+        QTest::addRow("nothing to paste")          << onRecord   << int(EditPaste)       << false;
+        QTest::addRow("something to paste")        << With(onEnd, &EditorState::canPaste) << int(EditPaste) << true;
         QTest::addRow("unknown: edit")             << onUnknown  << int(EditRecord)      << false;
         QTest::addRow("jpeg: view picture")        << Rows(2, 0, 1)  << int(ViewPicture) << true;
         QTest::addRow("animated gif: view picture")<< Rows(2, 0, 3)  << int(ViewPicture) << true;
@@ -106,8 +113,7 @@ private slots:
 
         // Commands without a handler yet, and those without one by design,
         // stay disabled even when everything their rule reads is there.
-        for (int id : {FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, EditCut, EditCopy,
-                       EditPaste, PublishLocally, PublishRemotely, Convert, SettingsPlayer, SettingsScript,
+        for (int id : {FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, PublishLocally, PublishRemotely, Convert, SettingsPlayer, SettingsScript,
                        SettingsEncoder, SettingsDurations, SettingsPreferences})
             QTest::addRow("disabled %d", id) << everything << id << false;
         // clang-format on

@@ -1,0 +1,135 @@
+#include "editor/ClipboardCommands.h"
+
+#include "base/UserPrompt.h"
+#include "base/ui/CoreText.h"
+#include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
+#include "editor/FileDrops.h"
+#include "editor/InsertRecordsCommand.h"
+#include "editor/RecordMimeData.h"
+#include "editor/RemoveRecordsCommand.h"
+#include "model/RecordClipboard.h"
+#include "model/RecordKind.h"
+#include "model/RecordRows.h"
+#include "script/DurationSettings.h"
+#include "script/PictureRecords.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::string> LocalFileNames(const QMimeData* data)
+{
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    FileDrops::SortFileNames(paths);
+    std::vector<std::string> names;
+    for (const QString& path : paths)
+        names.push_back(ToCoreText(path));
+    return names;
+}
+
+bool IsColorText(const QMimeData* data)
+{
+    return data->hasText() && ColorRecordFromText(ToCoreText(data->text()), 0).has_value();
+}
+
+bool HasPictureFile(const QMimeData* data)
+{
+    if (!data->hasUrls())
+        return false;
+    const std::vector<std::string> names = LocalFileNames(data);
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return PictureKindOf(name) != 0; });
+}
+
+} // namespace
+
+ClipboardCommands::ClipboardCommands(RecordRows& rows, EditHistory& history, const Profile& profile, UserPrompt& prompt,
+                                     QObject* parent)
+    : QObject(parent), m_rows(rows), m_history(history), m_profile(profile), m_prompt(prompt),
+      m_clipboard(QGuiApplication::clipboard())
+{
+    connect(m_clipboard, &QClipboard::dataChanged, this, &ClipboardCommands::OnClipboardChanged);
+    m_canPaste = CanPasteData(m_clipboard->mimeData());
+}
+
+bool ClipboardCommands::CanPasteData(const QMimeData* data)
+{
+    if (data == nullptr)
+        return false;
+    return HasRecordMimeData(data) || IsColorText(data) || HasPictureFile(data);
+}
+
+void ClipboardCommands::OnClipboardChanged()
+{
+    m_canPaste = CanPasteData(m_clipboard->mimeData());
+    emit clipboardChanged();
+}
+
+void ClipboardCommands::Copy()
+{
+    const int row = m_rows.GetCurrentRow();
+    if (row < 0 || row >= m_rows.GetRecordCount())
+        return;
+    m_clipboard->setMimeData(MakeRecordMimeData(m_rows.GetRecord(row)));
+}
+
+void ClipboardCommands::Cut()
+{
+    const int row = m_rows.GetCurrentRow();
+    if (row < 0 || row >= m_rows.GetRecordCount())
+        return;
+    Copy();
+    m_history.Push(new RemoveRecordsCommand(m_rows, row, 1, tr("Cut")));
+}
+
+void ClipboardCommands::Paste()
+{
+    const QMimeData* data = m_clipboard->mimeData();
+    if (!CanPasteData(data) || m_rows.GetCurrentRow() < 0)
+        return;
+    std::vector<CRealPixRecord> records = PastedRecords(data);
+    if (!records.empty())
+        m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), tr("Paste")));
+}
+
+std::vector<CRealPixRecord> ClipboardCommands::PastedRecords(const QMimeData* data)
+{
+    if (HasRecordMimeData(data)) {
+        std::string error;
+        if (auto record = ReadRecordMimeData(data, &error))
+            return {*record};
+        m_prompt.ShowError("The clipboard holds no record that can be pasted: " + error);
+        return {};
+    }
+    // Read on each paste, so a change in the Durations dialog applies to the next one.
+    const DurationSettings durations = LoadDurationSettings(m_profile);
+    if (data->hasText()) {
+        const int duration = GetDefaultDuration(durations, RecordKind::CustomColor);
+        if (auto record = ColorRecordFromText(ToCoreText(data->text()), duration))
+            return {*record};
+    }
+    if (data->hasUrls())
+        return MakePictureRecords(LocalFileNames(data), GetDefaultDuration(durations, RecordKind::JpegPicture));
+    return {};
+}
+
+void ConnectClipboardCommands(const CCommandTable& table, ClipboardCommands& commands)
+{
+    const std::pair<int, void (ClipboardCommands::*)()> handlers[] = {
+        {Command::EditCut, &ClipboardCommands::Cut},
+        {Command::EditCopy, &ClipboardCommands::Copy},
+        {Command::EditPaste, &ClipboardCommands::Paste},
+    };
+    for (const auto& [id, handler] : handlers)
+        QObject::connect(table.Action(id), &QAction::triggered, &commands, handler);
+}

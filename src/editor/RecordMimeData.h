@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/RealPixRecord.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+class QMimeData;
+
+// A record on the clipboard (or in a drag) under a type of our own, so two
+// running editors hand records to each other: its bytes are the record with
+// its class header (model/RecordClipboard). On Windows the type is the
+// clipboard format registered by the name "Slidewright Record".
+#ifdef Q_OS_WIN
+inline const QString kRecordMimeType = QStringLiteral("application/x-qt-windows-mime;value=\"Slidewright Record\"");
+#else
+inline const QString kRecordMimeType = QStringLiteral("application/x-slidewright-record");
+#endif
+
+// The caller owns the result (the clipboard takes it over).
+QMimeData* MakeRecordMimeData(const CRealPixRecord& record);
+bool HasRecordMimeData(const QMimeData* data);
+// The record the data carries; nothing when there is none or its bytes are
+// no record (then error says why).
+std::optional<CRealPixRecord> ReadRecordMimeData(const QMimeData* data, std::string* error = nullptr);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/RealPixRecord.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The record as the clipboard carries it between editors: its class header
+// (FFFF, schema 2, name length 14, "CRealPixRecord") and then its fields.
+std::vector<std::uint8_t> StoreClipboardRecord(const CRealPixRecord& record);
+
+// Reads a record from the start of bytes and ignores whatever follows it
+// (another program may hand over a longer block). Bytes that are no record,
+// or end before it does, give nothing and the reason in error.
+std::optional<CRealPixRecord> LoadClipboardRecord(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+// Clipboard text as a colour record with duration: rgb(r,g,b), #RRGGBB or
+// 0x00BBGGRR (the palette kind of an equal palette colour, else the custom
+// colour), or a palette name ("Navy"). Any other text gives nothing.
+std::optional<CRealPixRecord> ColorRecordFromText(const std::string& text, int duration);
