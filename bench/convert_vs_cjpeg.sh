@@ -2,12 +2,14 @@
 # Converts the same 24-bit 4000 x 3000 bitmap with our convert command (level
 # 7, libjpeg quality 58) and with libjpeg-turbo's own cjpeg -quality 58
 # -baseline, in alternating rounds, and compares the median times. Fails when
-# ours takes more than 1.25 times as long.
+# ours takes more than 1.05 times as long, or when its bytes after the JFIF
+# header differ from cjpeg's (the header differs only in the pixel density,
+# which cjpeg takes from the bitmap).
 set -euo pipefail
 build=${SW_BINARY_DIR:-build-bench}
 cli="$build/src/slidewright-cli"
 rounds=${ROUNDS:-7}
-limit=1.25
+limit=1.05
 command -v cjpeg >/dev/null || { echo "cjpeg is not installed (libjpeg-turbo-progs)"; exit 1; }
 [ -x "$cli" ] || { echo "no $cli; build first"; exit 1; }
 
@@ -40,6 +42,10 @@ printf 'convert 4000x3000 24-bit BMP -> JPEG q58, median of %d rounds:\n' "$roun
 printf '  slidewright-cli convert  %.3f s  (%d bytes)\n' "$our_median" "$(stat -c %s "$T/ours.jpg")"
 printf '  cjpeg -baseline          %.3f s  (%d bytes)\n' "$their_median" "$(stat -c %s "$T/cjpeg.jpg")"
 printf '  ratio                    %.3f (limit %s)\n' "$ratio" "$limit"
+if ! cmp -s -i 20 "$T/ours.jpg" "$T/cjpeg.jpg"; then
+  echo "convert wrote other bytes than cjpeg"
+  exit 1
+fi
 if awk -v r="$ratio" -v l="$limit" 'BEGIN {exit !(r > l)}'; then
   echo "convert is slower than $limit x cjpeg"
   exit 1

@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the BMP reader as if they were a file, once as a
 // file that can tell its size and once as a stream that cannot (a pipe); both
-// must give the same outcome.
+// must give the same outcome. A third read of the file in blue-first order
+// must give the same pixels with red and blue changed round.
 #include "pictures/BitmapReader.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -30,11 +32,11 @@ struct Outcome {
     int width = 0, height = 0;
 };
 
-Outcome ReadFrom(std::FILE* file)
+Outcome ReadFrom(std::FILE* file, PixelOrder order = PixelOrder::Rgb)
 {
     CBitmapReader reader;
     Outcome outcome;
-    outcome.pixels = reader.ReadBitmap(file, outcome.width, outcome.height);
+    outcome.pixels = reader.ReadBitmap(file, outcome.width, outcome.height, order);
     outcome.status = reader.GetStatus();
     std::fclose(file);
     if (outcome.pixels && outcome.pixels->size() != size_t(outcome.width) * size_t(outcome.height) * 3)
@@ -58,6 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const Outcome fromFile = ReadFrom(file);
     const Outcome fromStream = ReadFrom(stream);
     if (fromFile.status != fromStream.status || fromFile.pixels != fromStream.pixels)
+        __builtin_trap();
+    std::FILE* again = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+    if (again == nullptr)
+        __builtin_trap();
+    Outcome blueFirst = ReadFrom(again, PixelOrder::Bgr);
+    if (blueFirst.pixels) {
+        for (size_t i = 0; i + 2 < blueFirst.pixels->size(); i += 3)
+            std::swap((*blueFirst.pixels)[i], (*blueFirst.pixels)[i + 2]);
+    }
+    if (blueFirst.status != fromFile.status || blueFirst.pixels != fromFile.pixels)
         __builtin_trap();
     return 0;
 }

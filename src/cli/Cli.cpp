@@ -54,7 +54,8 @@ int RunHelp(const std::vector<std::string>& args, CliContext& context)
     return kExitSuccess;
 }
 
-int RunCommand(const CliCommand& command, const std::vector<std::string>& args, CliContext& context)
+int RunCommand(const CliCommand& command, const std::vector<std::string>& args, CliContext& context,
+               CliCommandHost host)
 {
     CliOptions options;
     std::string error;
@@ -66,7 +67,7 @@ int RunCommand(const CliCommand& command, const std::vector<std::string>& args, 
     }
     // Nothing a file or a server sends may end the tool by an exception.
     try {
-        return command.run(options, context);
+        return command.run ? command.run(options, context) : host(command, args, options, context);
     } catch (const std::bad_alloc&) {
         return CliFail(context, "out of memory");
     } catch (const std::exception& error) {
@@ -76,7 +77,7 @@ int RunCommand(const CliCommand& command, const std::vector<std::string>& args, 
 
 } // namespace
 
-int RunCli(const std::vector<std::string>& args, CliContext& context)
+int RunCliWith(const std::vector<std::string>& args, CliContext& context, CliCommandHost host)
 {
     if (args.empty()) {
         PrintHelp(context.err);
@@ -93,5 +94,5 @@ int RunCli(const std::vector<std::string>& args, CliContext& context)
     const CliCommand* command = FindCommand(first);
     if (!command)
         return UnknownCommand(first, context);
-    return RunCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()), context);
+    return RunCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()), context, host);
 }

@@ -21,5 +21,6 @@ struct CliContext {
     Profile& profile;
 };
 
-// Runs slidewright-cli with args (without the program name).
+// Runs slidewright-cli with args (without the program name), every command
+// in this process: the full tool and the tests (slidewright_cli library).
 int RunCli(const std::vector<std::string>& args, CliContext& context);

@@ -9,9 +9,6 @@
 int RunInfoCommand(const CliOptions& options, CliContext& context);
 int RunConvertCommand(const CliOptions& options, CliContext& context);
 int RunScriptCommand(const CliOptions& options, CliContext& context);
-int RunPublishCommand(const CliOptions& options, CliContext& context);
-int RunRenderCommand(const CliOptions& options, CliContext& context);
-int RunLintCommand(const CliOptions& options, CliContext& context);
 
 namespace {
 
@@ -92,7 +89,9 @@ void PrintUsage(std::ostream& out, const CliCommand& command)
 
 } // namespace
 
-// Each command adds its entry here; keep the list in the order of --help.
+// Each command adds its entry here; keep the list in the order of --help. A
+// command that needs Qt or the network has no function here but one in
+// FullCommands.cpp.
 const std::vector<CliCommand>& GetCliCommands()
 {
     static const std::vector<CliCommand> commands = {
@@ -140,7 +139,7 @@ const std::vector<CliCommand>& GetCliCommands()
           {"--dir", true},
           {"--user", true},
           {"--password", true}},
-         RunPublishCommand},
+         nullptr},
         {"render",
          "render SCRIPT.rp|DOC.rps --at TIME -o FRAME.png\n"
          "render SCRIPT.rp|DOC.rps --video OUT.mp4|OUT.webm|OUT.gif [--fps N]",
@@ -148,13 +147,13 @@ const std::vector<CliCommand>& GetCliCommands()
          "video through ffmpeg.",
          kRenderHelp,
          {{"--at", true}, {"-o", true}, {"--video", true}, {"--fps", true}, {"--wipe-from-named-side", false}},
-         RunRenderCommand},
+         nullptr},
         {"lint",
          "lint SCRIPT.rp|DOC.rps",
          "Prints every warning a player has about a script, with its line number; exit code 1 if any.",
          kLintHelp,
          {},
-         RunLintCommand},
+         nullptr},
     };
     return commands;
 }

@@ -19,8 +19,21 @@ struct CliCommand {
     // What "slidewright-cli NAME --help" adds to the synopsis and summary.
     const char* help;
     std::vector<CliOptionDef> options;
+    // Null for the commands that need Qt or the network libraries (publish,
+    // render, lint): slidewright-cli links neither and hands them to its
+    // host; everything else runs here.
     CliCommandFunction run;
 };
+
+// Runs a command of the table that has no function of its own, with its
+// arguments (without the command name) as given and as parsed. RunCli runs
+// it in this process (FullCommands.h); slidewright-cli runs the full tool's
+// program in its place (FullToolLauncher.h).
+using CliCommandHost = int (*)(const CliCommand& command, const std::vector<std::string>& args,
+                               const CliOptions& options, CliContext& context);
+
+// RunCli with the given host for the commands without a function.
+int RunCliWith(const std::vector<std::string>& args, CliContext& context, CliCommandHost host);
 
 // The table of commands, in the order --help lists them.
 const std::vector<CliCommand>& GetCliCommands();

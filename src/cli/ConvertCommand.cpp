@@ -13,7 +13,9 @@ int RunConvertCommand(const CliOptions& options, CliContext& context)
     const std::vector<std::string>& paths = options.GetPositional();
     if (paths.size() != 2)
         return CliUsage(context, "convert", "convert needs a source bitmap and a target JPEG file");
-    int level = LoadConvertSettings(context.profile).qualityLevel;
+    // The profile is read only when no level is given: opening it costs more
+    // than a small conversion.
+    int level = options.Has("--quality") ? 0 : LoadConvertSettings(context.profile).qualityLevel;
     std::string error;
     if (!options.GetInt("--quality", 0, 12, level, error))
         return CliUsage(context, "convert", error);
@@ -22,7 +24,8 @@ int RunConvertCommand(const CliOptions& options, CliContext& context)
 
     CBitmapReader reader;
     int width = 0, height = 0;
-    const auto pixels = reader.ReadBitmap(source, width, height);
+    // The bitmap's own byte order goes to the JPEG library as it stands.
+    const auto pixels = reader.ReadBitmap(source, width, height, PixelOrder::Bgr);
     if (!pixels)
         return CliFail(context, reader.GetStatus());
     if (width == 0 || height == 0)
@@ -30,7 +33,7 @@ int RunConvertCommand(const CliOptions& options, CliContext& context)
 
     CliPrompt prompt(context.err, false);
     if (!WriteJpegFile(target, pixels->data(), width, height, !options.Has("--grey"), JpegQualityForLevel(level),
-                       prompt))
+                       prompt, PixelOrder::Bgr))
         return kExitFailure;
     context.out << "Converted " << source << " (" << width << " x " << height << ") into " << target << '\n';
     return kExitSuccess;

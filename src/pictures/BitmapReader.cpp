@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <new>
 
@@ -48,8 +49,8 @@ std::optional<std::int64_t> RemainingBytes(std::FILE* file)
 // One read of one file: the stream, the byte count and the first failure.
 class BitmapDecoder {
 public:
-    BitmapDecoder(std::FILE* file, std::string& status, std::int64_t& consumed)
-        : m_input(file), m_remaining(RemainingBytes(file)), m_status(status), m_consumed(consumed)
+    BitmapDecoder(std::FILE* file, PixelOrder order, std::string& status, std::int64_t& consumed)
+        : m_input(file), m_remaining(RemainingBytes(file)), m_order(order), m_status(status), m_consumed(consumed)
     {
     }
 
@@ -68,6 +69,9 @@ private:
     bool SkipToPixels(const BitmapHeader& header);
     bool FileHoldsRows(const BitmapHeader& header) const;
     bool ReadRowBytes(int width, int bits);
+    bool ReadExactly(std::uint8_t* target, size_t count);
+    bool ReadRow(std::uint8_t* row, int width, int bits);
+    void StoreRow(std::uint8_t* row, int width, int bits) const;
     void CopyRow24(std::uint8_t* row, int width) const;
     void ExpandRowIndexed(std::uint8_t* row, int width, int bits) const;
     bool SkipPadding(std::uint32_t pixelOffset);
@@ -75,6 +79,7 @@ private:
 
     BufferedInput m_input;
     std::optional<std::int64_t> m_remaining;
+    PixelOrder m_order;
     std::string& m_status;
     std::int64_t& m_consumed;
     // Indexes 0..255 are all a bitmap of 8 bits or fewer can use; entries past
@@ -177,29 +182,65 @@ bool BitmapDecoder::ReadRowBytes(int width, int bits)
 {
     constexpr size_t kStep = 64 * 1024;
     const size_t count = (size_t(width) * size_t(bits) + 7) / 8;
+    // A file that holds its rows gets the row buffer once, at its full size.
+    if (m_remaining)
+        return (m_packed.size() == count || Allocate(m_packed, count)) && ReadExactly(m_packed.data(), count);
     m_packed.clear();
     while (m_packed.size() < count) {
-        const size_t step = m_remaining ? count : std::min(kStep, count - m_packed.size());
+        const size_t step = std::min(kStep, count - m_packed.size());
         const size_t at = m_packed.size();
-        if (!Allocate(m_packed, at + step))
+        if (!Allocate(m_packed, at + step) || !ReadExactly(m_packed.data() + at, step))
             return false;
-        const size_t got = m_input.Read(m_packed.data() + at, step);
-        m_consumed += static_cast<std::int64_t>(got);
-        // A cut row is a truncated file, never a picture with black pixels.
-        if (got != step)
-            return Fail("Read Error");
     }
     return true;
 }
 
+bool BitmapDecoder::ReadExactly(std::uint8_t* target, size_t count)
+{
+    const size_t got = m_input.Read(target, count);
+    m_consumed += static_cast<std::int64_t>(got);
+    // A cut row is a truncated file, never a picture with black pixels.
+    return got == count || Fail("Read Error");
+}
+
+// Blue, green, red in the file; red, green, blue in a picture in that order.
+void TurnPixels(std::uint8_t* pixels, size_t count, PixelOrder order)
+{
+    if (order == PixelOrder::Bgr)
+        return;
+    for (size_t i = 0; i < count; ++i, pixels += 3)
+        std::swap(pixels[0], pixels[2]);
+}
+
+// A row of a file that holds its rows; 24-bit pixels are read straight into
+// the picture's row.
+bool BitmapDecoder::ReadRow(std::uint8_t* row, int width, int bits)
+{
+    if (bits != 24) {
+        if (!ReadRowBytes(width, bits))
+            return false;
+        ExpandRowIndexed(row, width, bits);
+        return true;
+    }
+    if (!ReadExactly(row, size_t(width) * 3))
+        return false;
+    TurnPixels(row, size_t(width), m_order);
+    return true;
+}
+
+// The pixels of the row read into m_packed.
+void BitmapDecoder::StoreRow(std::uint8_t* row, int width, int bits) const
+{
+    if (bits == 24)
+        CopyRow24(row, width);
+    else
+        ExpandRowIndexed(row, width, bits);
+}
+
 void BitmapDecoder::CopyRow24(std::uint8_t* row, int width) const
 {
-    const size_t rowBytes = size_t(width) * 3;
-    for (size_t i = 0; i < rowBytes; i += 3) {
-        row[i] = m_packed[i + 2];
-        row[i + 1] = m_packed[i + 1];
-        row[i + 2] = m_packed[i];
-    }
+    std::memcpy(row, m_packed.data(), size_t(width) * 3);
+    TurnPixels(row, size_t(width), m_order);
 }
 
 void BitmapDecoder::ExpandRowIndexed(std::uint8_t* row, int width, int bits) const
@@ -210,9 +251,10 @@ void BitmapDecoder::ExpandRowIndexed(std::uint8_t* row, int width, int bits) con
         const int shift = 8 - bits * (x % perByte + 1);
         const unsigned index = (m_packed[size_t(x / perByte)] >> shift) & mask;
         const Rgb colour = index < m_paletteSize ? m_palette[index] : Rgb{};
-        row[0] = colour.red;
+        const bool rgb = m_order == PixelOrder::Rgb;
+        row[0] = rgb ? colour.red : colour.blue;
         row[1] = colour.green;
-        row[2] = colour.blue;
+        row[2] = rgb ? colour.blue : colour.red;
         row += 3;
     }
 }
@@ -277,15 +319,16 @@ std::optional<std::vector<std::uint8_t>> BitmapDecoder::Decode(int& width, int& 
         return std::nullopt;
     const int bits = static_cast<int>(header.bitsPerPixel);
     for (int fileRow = 0; fileRow < height; ++fileRow) {
-        if (!ReadRowBytes(width, bits) || (growing && !Allocate(pixels, rowBytes * size_t(fileRow + 1))))
-            return std::nullopt;
-        const size_t y = growing ? size_t(fileRow) : size_t(height - 1 - fileRow);
-        std::uint8_t* row = pixels.data() + y * rowBytes;
-        if (bits == 24)
-            CopyRow24(row, width);
-        else
-            ExpandRowIndexed(row, width, bits);
-        if (!SkipPadding(header.pixelOffset))
+        bool read = false;
+        if (growing) {
+            // From a stream the row's bytes come first, then the room for its pixels.
+            read = ReadRowBytes(width, bits) && Allocate(pixels, rowBytes * size_t(fileRow + 1));
+            if (read)
+                StoreRow(pixels.data() + size_t(fileRow) * rowBytes, width, bits);
+        } else {
+            read = ReadRow(pixels.data() + size_t(height - 1 - fileRow) * rowBytes, width, bits);
+        }
+        if (!read || !SkipPadding(header.pixelOffset))
             return std::nullopt;
     }
     if (growing)
@@ -295,7 +338,8 @@ std::optional<std::vector<std::uint8_t>> BitmapDecoder::Decode(int& width, int& 
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(const std::string& path, int& width, int& height)
+std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(const std::string& path, int& width, int& height,
+                                                                   PixelOrder order)
 {
     width = 0;
     height = 0;
@@ -310,17 +354,18 @@ std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(const std::st
     }
     // The decoder buffers on its own; a second buffer in the C library would only copy.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    auto pixels = ReadBitmap(file, width, height);
+    auto pixels = ReadBitmap(file, width, height, order);
     std::fclose(file);
     return pixels;
 }
 
-std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(std::FILE* file, int& width, int& height)
+std::optional<std::vector<std::uint8_t>> CBitmapReader::ReadBitmap(std::FILE* file, int& width, int& height,
+                                                                   PixelOrder order)
 {
     width = 0;
     height = 0;
     m_status = "OK";
     m_consumed = 0;
-    BitmapDecoder decoder(file, m_status, m_consumed);
+    BitmapDecoder decoder(file, order, m_status, m_consumed);
     return decoder.Decode(width, height);
 }

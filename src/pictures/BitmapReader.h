@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/PixelOrder.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -8,7 +10,8 @@
 
 // Decodes an uncompressed Windows bitmap (1, 4, 8 or 24 bits per pixel,
 // bottom-up rows) into RGB pixels: rows from top to bottom, each width x 3
-// bytes red, green, blue, no padding. The status text says how the last read
+// bytes red, green, blue (or, with PixelOrder::Bgr, blue, green, red, as a
+// 24-bit file holds them), no padding. The status text says how the last read
 // went; it is shown to the user as it stands.
 class CBitmapReader {
 public:
@@ -17,10 +20,12 @@ public:
     // The pixels, or none with a failure status. Width and height are 0 until
     // the pixel data has been reached. A zero width or height reads "OK" with
     // no pixels.
-    std::optional<std::vector<std::uint8_t>> ReadBitmap(const std::string& path, int& width, int& height);
+    std::optional<std::vector<std::uint8_t>> ReadBitmap(const std::string& path, int& width, int& height,
+                                                        PixelOrder order = PixelOrder::Rgb);
     // The same from an open file, read from where it stands; the file stays
     // the caller's.
-    std::optional<std::vector<std::uint8_t>> ReadBitmap(std::FILE* file, int& width, int& height);
+    std::optional<std::vector<std::uint8_t>> ReadBitmap(std::FILE* file, int& width, int& height,
+                                                        PixelOrder order = PixelOrder::Rgb);
 
     const std::string& GetStatus() const { return m_status; }
     bool IsOK() const { return m_status == "OK"; }

@@ -66,11 +66,12 @@ std::uint8_t GreyFromRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue
     return static_cast<std::uint8_t>(sum);
 }
 
-std::vector<std::uint8_t> ConvertToGrey(const std::uint8_t* rgb, size_t pixelCount)
+std::vector<std::uint8_t> ConvertToGrey(const std::uint8_t* pixels, size_t pixelCount, PixelOrder order)
 {
+    const size_t red = order == PixelOrder::Rgb ? 0 : 2;
     std::vector<std::uint8_t> grey(pixelCount);
-    for (size_t i = 0; i < pixelCount; ++i, rgb += 3)
-        grey[i] = GreyFromRgb(rgb[0], rgb[1], rgb[2]);
+    for (size_t i = 0; i < pixelCount; ++i, pixels += 3)
+        grey[i] = GreyFromRgb(pixels[red], pixels[1], pixels[2 - red]);
     return grey;
 }
 

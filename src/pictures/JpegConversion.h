@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SettingsTable.h"
+#include "pictures/PixelOrder.h"
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,9 @@ int JpegQualityForLevel(int level);
 // The grey value of one RGB pixel, with the products and sums in the order
 // (0.587 green + 0.299 red) + 0.114 blue, truncated.
 std::uint8_t GreyFromRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
-// Grey pixels of RGB pixels, in the same order.
-std::vector<std::uint8_t> ConvertToGrey(const std::uint8_t* rgb, size_t pixelCount);
+// Grey pixels of RGB pixels (or BGR ones), in the same order.
+std::vector<std::uint8_t> ConvertToGrey(const std::uint8_t* pixels, size_t pixelCount,
+                                        PixelOrder order = PixelOrder::Rgb);
 
 // The JPEG path proposed for a source bitmap: the source's name with ".jpg"
 // in place of its extension, in `targetFolder` when one is given (the folder

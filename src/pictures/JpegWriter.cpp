@@ -81,8 +81,8 @@ void FinishDestination(j_compress_ptr info)
 
 // Compresses the rows into the file. Only trivially destructible objects
 // live in this frame, which the library's errors leave by longjmp.
-bool Compress(SaveFileDestination& destination, const std::uint8_t* rows, int width, int height, int components,
-              int quality, UserPrompt& prompt)
+bool Compress(SaveFileDestination& destination, const std::uint8_t* rows, int width, int height,
+              J_COLOR_SPACE colourSpace, int quality, UserPrompt& prompt)
 {
     jpeg_compress_struct info;
     std::memset(&info, 0, sizeof info);
@@ -101,8 +101,10 @@ bool Compress(SaveFileDestination& destination, const std::uint8_t* rows, int wi
     info.dest = &destination.manager;
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
+    const int components = colourSpace == JCS_GRAYSCALE ? 1 : 3;
     info.input_components = components;
-    info.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+    info.in_color_space = colourSpace;
+    // The defaults of a BGR source are those of an RGB one: the same file.
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
@@ -119,14 +121,14 @@ bool Compress(SaveFileDestination& destination, const std::uint8_t* rows, int wi
 } // namespace
 
 bool WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int width, int height, bool colour,
-                   int quality, UserPrompt& prompt)
+                   int quality, UserPrompt& prompt, PixelOrder order)
 {
     if (pixels == nullptr || width <= 0 || height <= 0)
         return false;
     std::vector<std::uint8_t> grey;
     if (!colour) {
         try {
-            grey = ConvertToGrey(pixels, size_t(width) * size_t(height));
+            grey = ConvertToGrey(pixels, size_t(width) * size_t(height), order);
         } catch (const std::bad_alloc&) {
             prompt.ShowError("Memory error.");
             return false;
@@ -144,7 +146,8 @@ bool WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int wi
     destination->written = &written;
     const std::uint8_t* rows = colour ? pixels : grey.data();
     // On a failure the SaveFile removes what was written; the target stays.
-    if (!Compress(*destination, rows, width, height, colour ? 3 : 1, quality, prompt)) {
+    const J_COLOR_SPACE colourSpace = !colour ? JCS_GRAYSCALE : order == PixelOrder::Bgr ? JCS_EXT_BGR : JCS_RGB;
+    if (!Compress(*destination, rows, width, height, colourSpace, quality, prompt)) {
         if (!written)
             prompt.ShowError(Format("Can't write %s\n%s", target.c_str(), written.GetMessage().c_str()));
         return false;

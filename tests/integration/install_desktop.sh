@@ -6,7 +6,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$SW_BINARY_DIR" --prefix "$prefix" >/dev/null
 
-for file in bin/slidewright bin/slidewright-cli share/applications/slidewright.desktop \
+for file in bin/slidewright bin/slidewright-cli bin/slidewright-cli-full share/applications/slidewright.desktop \
             share/mime/packages/slidewright.xml share/icons/hicolor/scalable/apps/slidewright.svg \
             share/icons/hicolor/scalable/mimetypes/application-x-realpix-source.svg \
             share/icons/hicolor/scalable/mimetypes/application-vnd.rn-realpix.svg; do
@@ -27,4 +27,13 @@ if command -v update-mime-database >/dev/null; then
   grep -q 'application/vnd.rn-realpix:\*\.rp$' "$prefix/share/mime/globs2"
 fi
 grep -q '^slidewright 1\.9\.' <<<"$("$prefix/bin/slidewright" --version)"
+
+# The installed command-line tool finds its settings module and its full
+# program: script reads a setting, lint runs in slidewright-cli-full.
+export XDG_CONFIG_HOME="$prefix/config"
+echo '{}' | "$prefix/bin/slidewright-cli" create "$prefix/show.rps" - >/dev/null
+"$prefix/bin/slidewright-cli" script "$prefix/show.rps" >/dev/null
+printf '<imfl>\n<head width="8" height="6" duration="10" bitrate="1" timeformat="milliseconds"/>\n</imfl>\n' \
+  > "$prefix/show.rp"
+"$prefix/bin/slidewright-cli" lint "$prefix/show.rp"
 echo "1 passed, 0 failed"

@@ -15,20 +15,20 @@ struct ReadResult {
     std::int64_t consumed = 0;
 };
 
-ReadResult Read(const Bytes& file)
+ReadResult Read(const Bytes& file, PixelOrder order = PixelOrder::Rgb)
 {
     TempDir dir;
     const auto path = dir.Write("picture.bmp", file);
     CBitmapReader reader;
     ReadResult result;
-    result.pixels = reader.ReadBitmap(path.string(), result.width, result.height);
+    result.pixels = reader.ReadBitmap(path.string(), result.width, result.height, order);
     result.status = reader.GetStatus();
     result.consumed = reader.GetBytesConsumed();
     return result;
 }
 
 // The same bytes from a pipe, which cannot tell how much is left to read.
-ReadResult ReadFromPipe(const Bytes& file)
+ReadResult ReadFromPipe(const Bytes& file, PixelOrder order = PixelOrder::Rgb)
 {
     int ends[2];
     EXPECT_EQ(pipe(ends), 0);
@@ -39,7 +39,7 @@ ReadResult ReadFromPipe(const Bytes& file)
     std::FILE* stream = fdopen(ends[0], "rb");
     CBitmapReader reader;
     ReadResult result;
-    result.pixels = reader.ReadBitmap(stream, result.width, result.height);
+    result.pixels = reader.ReadBitmap(stream, result.width, result.height, order);
     result.status = reader.GetStatus();
     result.consumed = reader.GetBytesConsumed();
     std::fclose(stream);
@@ -47,7 +47,8 @@ ReadResult ReadFromPipe(const Bytes& file)
 }
 
 using Reader = ReadResult (*)(const Bytes&);
-const std::pair<const char*, Reader> kReaders[] = {{"file", Read}, {"pipe", ReadFromPipe}};
+const std::pair<const char*, Reader> kReaders[] = {{"file", [](const Bytes& file) { return Read(file); }},
+                                                   {"pipe", [](const Bytes& file) { return ReadFromPipe(file); }}};
 
 BmpLayout Indexed(int bits, int width, std::vector<std::uint32_t> palette, Bytes rows)
 {
@@ -108,6 +109,36 @@ TEST(BitmapReader, PalettedRowsAtEachDepth)
             const ReadResult result = read(BuildBmp(c.layout));
             ASSERT_TRUE(result.pixels) << source << ", " << c.name << ": " << result.status;
             EXPECT_EQ(*result.pixels, c.expected) << source << ", " << c.name;
+        }
+    }
+}
+
+// In the file's own order every pixel has blue first, at every depth, from a
+// file and from a pipe; the rest of the read is the same.
+TEST(BitmapReader, BgrOrderGivesEachPixelBlueFirst)
+{
+    const std::uint32_t red = 0xFF0000, teal = 0x008080, olive = 0x808000;
+    BmpLayout wide;
+    wide.width = 3;
+    wide.height = 2;
+    wide.rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
+    const BmpLayout layouts[] = {
+        wide,
+        Indexed(1, 3, {red, teal}, {0xA0, 0, 0, 0}),
+        Indexed(4, 3, {red, teal, olive}, {0x21, 0x00, 0, 0}),
+        Indexed(8, 2, {red, teal, olive}, {2, 1, 0, 0}),
+    };
+    for (bool pipe : {false, true}) {
+        for (const BmpLayout& layout : layouts) {
+            const Bytes file = BuildBmp(layout);
+            const ReadResult rgb = pipe ? ReadFromPipe(file) : Read(file);
+            const ReadResult bgr = pipe ? ReadFromPipe(file, PixelOrder::Bgr) : Read(file, PixelOrder::Bgr);
+            ASSERT_TRUE(rgb.pixels && bgr.pixels) << layout.bitsPerPixel << " bits: " << bgr.status;
+            Bytes turned = *rgb.pixels;
+            for (size_t i = 0; i + 2 < turned.size(); i += 3)
+                std::swap(turned[i], turned[i + 2]);
+            EXPECT_EQ(*bgr.pixels, turned) << layout.bitsPerPixel << " bits, pipe " << pipe;
+            EXPECT_EQ(bgr.consumed, rgb.consumed);
         }
     }
 }

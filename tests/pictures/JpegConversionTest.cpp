@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@
 namespace {
 
 // Gradients in every channel, so that a coarse encoding shows.
+Bytes ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
 Bytes TestPattern(int width, int height)
 {
     Bytes rgb;
@@ -122,6 +130,28 @@ TEST(JpegWriter, ColourAndGreyDecodeToTheSourceSize)
     EXPECT_TRUE(prompt.texts.empty());
     // Nothing but the two pictures is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+// The library takes a bitmap's blue-first pixels as they stand and writes the
+// very file their red-first copy gives, in colour and in grey.
+TEST(JpegWriter, BgrPixelsGiveTheSameFile)
+{
+    TempDir dir;
+    const int width = 37, height = 21;
+    const Bytes rgb = TestPattern(width, height);
+    Bytes bgr = rgb;
+    for (size_t i = 0; i < bgr.size(); i += 3)
+        std::swap(bgr[i], bgr[i + 2]);
+    RecordingPrompt prompt;
+    for (bool colour : {true, false}) {
+        const auto fromRgb = dir.File(colour ? "rgb.jpg" : "rgb-grey.jpg");
+        const auto fromBgr = dir.File(colour ? "bgr.jpg" : "bgr-grey.jpg");
+        ASSERT_TRUE(WriteJpegFile(fromRgb.string(), rgb.data(), width, height, colour, 58, prompt));
+        ASSERT_TRUE(WriteJpegFile(fromBgr.string(), bgr.data(), width, height, colour, 58, prompt, PixelOrder::Bgr));
+        EXPECT_EQ(ReadBytes(fromBgr), ReadBytes(fromRgb)) << (colour ? "colour" : "grey");
+    }
+    EXPECT_EQ(ConvertToGrey(bgr.data(), size_t(width) * height, PixelOrder::Bgr),
+              ConvertToGrey(rgb.data(), size_t(width) * height));
 }
 
 TEST(JpegWriter, TopQualityStaysCloseToTheSource)
