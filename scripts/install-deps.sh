@@ -11,6 +11,7 @@ PKGS=(
   xvfb xauth fonts-dejavu-core
   python3-olefile python3-pil libgsf-bin libjpeg-turbo-progs poppler-utils
   lighttpd lighttpd-mod-webdav python3-pyftpdlib curl imagemagick xdotool ffmpeg time
+  chromium nodejs
 )
 
 missing=()
