@@ -16,6 +16,8 @@
   const MAX_MS = 2147483647;
   const MAX_DISPLAY_SIDE = 4096;
   const MAX_WARNINGS = 10000;
+  // The decoded frames of one animation take at most this many bytes.
+  const GIF_BUDGET_BYTES = 256 * 1024 * 1024;
 
   // A colour as 0xRRGGBB: one of the sixteen names, #RRGGBB, rgb(r,g,b) or
   // 0x00BBGGRR; null for anything else.
@@ -763,7 +765,7 @@
     const height = word();
     const flags = byte();
     at += 2; // background colour, pixel aspect
-    if (width < 1 || height < 1 || width * height > 64 * 1024 * 1024) throw new Error('a GIF picture of no usable size');
+    if (width < 1 || height < 1 || width * height > 16 * 1024 * 1024) throw new Error('a GIF picture of no usable size');
     const globalTable = flags & 0x80 ? table(flags) : null;
     const frames = [];
     let canvas = new Uint8ClampedArray(width * height * 4);
@@ -801,6 +803,8 @@
           canvas[p + 3] = 255;
         }
       }
+      // Past the budget the animation plays the frames it has.
+      if (frames.length > 0 && (frames.length + 1) * canvas.length > GIF_BUDGET_BYTES) break;
       frames.push({ pixels: canvas.slice(), delay: frameDelay(control.delay) });
       if (control.disposal === 2) {
         for (let y = top; y < Math.min(top + h, height); ++y) canvas.fill(0, (y * width + left) * 4, (y * width + Math.min(left + w, width)) * 4);
