@@ -67,13 +67,17 @@
     return milliseconds ? parseMilliseconds(text) : parseClockTime(text);
   }
 
+  const XML_ENTITIES = new Map([['amp', '&'], ['lt', '<'], ['gt', '>'], ['quot', '"'], ['apos', "'"]]);
+
+  // The five entities of XML and character references; any other entity
+  // is dropped (never expanded), a bare "&" stays.
   function decodeEntities(text) {
-    return text.replace(/&(#[0-9]{1,7}|#x[0-9a-fA-F]{1,6}|amp|lt|gt|quot|apos);/g, (all, ref) => {
+    return text.replace(/&(#[0-9]{1,7}|#x[0-9a-fA-F]{1,6}|[A-Za-z_][-A-Za-z0-9_.]*);/g, (all, ref) => {
       if (ref[0] === '#') {
         const code = ref[1] === 'x' ? parseInt(ref.slice(2), 16) : parseInt(ref.slice(1), 10);
         return code > 0 && code <= 0x10ffff ? String.fromCodePoint(code) : all;
       }
-      return { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" }[ref];
+      return XML_ENTITIES.has(ref) ? XML_ENTITIES.get(ref) : '';
     });
   }
 
