@@ -1079,7 +1079,6 @@
     });
     document.addEventListener('keydown', (event) => {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
-      const onSeekBar = event.target === seek;
       const keys = {
         ' ': () => player.toggle(),
         ArrowLeft: () => player.seek(player.time - 5000),
@@ -1090,8 +1089,10 @@
         F: fullScreen,
       };
       const action = keys[event.key];
-      // Buttons take Space themselves; the seek bar keeps its own arrows.
-      if (!action || (event.key === ' ' && event.target.tagName === 'BUTTON') || (onSeekBar && event.key !== ' ' && !/^[fF]$/.test(event.key))) return;
+      // A button or the loop box takes Space itself; the seek bar's arrows
+      // move 5 s as everywhere else.
+      const target = event.target;
+      if (!action || (event.key === ' ' && (target.tagName === 'BUTTON' || target.type === 'checkbox'))) return;
       event.preventDefault();
       action();
     });

@@ -65,6 +65,17 @@ def keyboard(browser):
         browser.press(key)
         check(f"{key} goes to {expected} ms", player(browser, "time") == expected, player(browser, "time"))
     check("the seek bar follows", browser.evaluate("document.getElementById('realpix-seek').value") == "5000")
+    # On the seek bar too the arrows move 5 s; on the loop box Space is its own.
+    browser.evaluate("document.getElementById('realpix-seek').focus()")
+    browser.press("ArrowRight")
+    check("ArrowRight on the seek bar goes to 10000 ms", player(browser, "time") == 10000, player(browser, "time"))
+    browser.press("ArrowLeft")
+    browser.evaluate("document.getElementById('realpix-loop').focus()")
+    browser.press(" ")
+    check("Space on the loop box ticks it and does not play",
+          player(browser, "loop") is True and player(browser, "playing") is False)
+    browser.press(" ")
+    browser.evaluate("document.activeElement.blur()")
     check("the time is shown", browser.evaluate("document.getElementById('realpix-time').textContent")
           == "0:05.000 / 0:20.000", browser.evaluate("document.getElementById('realpix-time').textContent"))
     browser.evaluate("document.getElementById('realpix-loop').click()")
