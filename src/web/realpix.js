@@ -107,14 +107,16 @@
       last = m.index;
       if (m[1]) continue; // end tags, declarations, processing instructions
       const attributes = [];
+      const unquoted = [];
       const body = m[3];
       ATTRIBUTE.lastIndex = 0;
       for (let a; (a = ATTRIBUTE.exec(body)); ) {
         let value = a[2] === undefined ? '' : a[2];
+        if (a[2] !== undefined && value[0] !== '"' && value[0] !== "'") unquoted.push(a[1].toLowerCase());
         if (value[0] === '"' || value[0] === "'") value = value.slice(1, value.endsWith(value[0]) && value.length > 1 ? -1 : undefined);
         attributes.push([a[1], decodeEntities(value)]);
       }
-      tags.push({ name: m[2].toLowerCase(), attributes, line });
+      tags.push({ name: m[2].toLowerCase(), attributes, unquoted, line });
     }
     return tags;
   }
@@ -132,6 +134,8 @@
         else if (this.values.has(name)) this.warn(`attribute '${name}' given twice; the first one counts`);
         else this.values.set(name, value);
       }
+      // Read up to the next blank, where the previewer's reader skips the rest of the tag.
+      for (const name of tag.unquoted || []) this.warn(`the value of '${name}' has no quotes; read up to the next blank`);
     }
     has(name) { return this.values.has(name); }
     find(name) { return this.values.has(name) ? this.values.get(name) : null; }

@@ -73,3 +73,16 @@ test('the link shown is that of the effect begun last, else the head\'s', () => 
   const cases = [[0, 'http://h/'], [10, 'http://a/'], [40, 'http://b/'], [60, 'http://h/'], [100, 'http://h/']];
   for (const [ms, link] of cases) assert.equal(realpix.findLink(timeline, ms), link, String(ms));
 });
+
+// Where the previewer's XML reader gives up on the rest of the tag, the page
+// reads a value without quotes up to the next blank, and says so.
+test('values without quotes', () => {
+  const timeline = realpix.readScript('<imfl><head width=8 height="8" bitrate="1" duration="10"/><fill start=1 color=blue/></imfl>');
+  assert.equal(timeline.head.width, 8);
+  assert.deepEqual(timeline.effects.map((e) => [e.start, e.color]), [[1000, 255]]);
+  assert.deepEqual(timeline.warnings.map((w) => w.message), [
+    "<head>: the value of 'width' has no quotes; read up to the next blank",
+    "<fill>: the value of 'start' has no quotes; read up to the next blank",
+    "<fill>: the value of 'color' has no quotes; read up to the next blank",
+  ]);
+});
