@@ -86,3 +86,23 @@ test('values without quotes', () => {
     "<fill>: the value of 'color' has no quotes; read up to the next blank",
   ]);
 });
+
+// Any text gives a playable timeline or the error of no script, never an exception.
+test('cut and changed scripts never throw', () => {
+  let seed = 777;
+  const random = () => (seed = (seed * 1103515245 + 12345) & 0x7fffffff) / 0x7fffffff;
+  const noise = '<>/"\'=&;!-: \n0a';
+  for (const c of table.cases) {
+    for (let round = 0; round < 100; ++round) {
+      let text = c.script.slice(0, Math.floor(random() * (c.script.length + 1)));
+      for (let k = 0; k < 3; ++k) {
+        const at = Math.floor(random() * (text.length + 1));
+        text = text.slice(0, at) + noise[Math.floor(random() * noise.length)] + text.slice(at + 1);
+      }
+      const timeline = realpix.readScript(text);
+      assert.ok(timeline.head.width >= 1 && timeline.head.width <= 4096, text);
+      assert.ok(timeline.head.duration >= 0, text);
+      for (const effect of timeline.effects) assert.ok(effect.start >= 0 && effect.duration >= 0, text);
+    }
+  }
+});
