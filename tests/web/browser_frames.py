@@ -41,27 +41,25 @@ CLI = os.environ.get("SW_CLI", "slidewright-cli")
 PAGE_WRITER = os.environ.get("SW_WEB_PAGE", "web_page")
 CHROMIUM = os.environ.get("CHROMIUM", "chromium")
 
-# The effect scripts of the golden frames: an 80 x 60 display showing
-# sunrise.jpg; the effect runs from 1 s to 2 s.
+# The effect scripts of the golden frames, read from their test
+# (tests/preview/tst_GoldenFrames.cpp) so that both play the same ones,
+# after the head that test writes: an 80 x 60 display showing sunrise.jpg;
+# the effect runs from 1 s to 2 s.
 HEAD = ('<imfl>\n<head width="80" height="60" duration="3000" bitrate="1000" timeformat="milliseconds"'
         ' background-color="navy"/>\n<image handle="1" name="sunrise.jpg"/>\n'
         '<image handle="2" name="meadow.jpg"/>\n<image handle="3" name="bounce.gif"/>\n'
         '<fadein start="0" duration="0" target="1"/>\n')
-EFFECTS = {
-    "fill": '<fill start="1000" color="red" dstx="10" dsty="10" dstw="40" dsth="20"/>',
-    "fadein": '<fadein start="1000" duration="1000" target="2"/>',
-    "crossfade": '<crossfade start="1000" duration="1000" target="2"/>',
-    "fadeout": '<fadeout start="1000" duration="1000" color="white"/>',
-    "viewchange": '<viewchange start="1000" duration="1000" srcx="80" srcy="60" srcw="160" srch="120"/>',
-    "animate": '<animate start="1000" duration="1000" target="3" dstx="20" dsty="15" dstw="40" dsth="30"/>',
-    "ratio-kept": '<fadein start="1000" duration="1000" target="2" dsty="15" dsth="30" aspect="true"/>',
-    "ratio-not-kept": '<fadein start="1000" duration="1000" target="2" dsty="15" dsth="30" aspect="false"/>',
-}
-for kind in ("normal", "push"):
-    for direction in ("left", "right", "up", "down"):
-        name = ("wipe-" if kind == "normal" else "push-") + direction
-        EFFECTS[name] = (f'<wipe type="{kind}" direction="{direction}" start="1000" duration="1000"'
-                         ' target="2"/>')
+
+
+def golden_effects():
+    with open(os.path.join(SOURCE, "tests", "preview", "tst_GoldenFrames.cpp"), encoding="utf-8") as source:
+        text = source.read()
+    effects = {name: body.replace('\\"', '"')
+               for name, body in re.findall(r'\{"([a-z-]+)",\s*"(<(?:[^"\\]|\\.)*)"\}', text)}
+    if len(effects) < 16:
+        sys.exit(f"found {len(effects)} golden effect scripts in tst_GoldenFrames.cpp, expected 16")
+    return effects
+
 
 # Instants of the example (milliseconds): the navy fill, the fade in, the
 # first picture, the wipe, the second picture, the fade out, the end.
@@ -157,7 +155,7 @@ def effects(work):
         shutil.copy(os.path.join(pictures, name), work)
     server = serve(work)
     try:
-        for name, effect in EFFECTS.items():
+        for name, effect in golden_effects().items():
             page = os.path.join(work, name)
             os.mkdir(page)
             script = os.path.join(page, "show.rp")
