@@ -112,6 +112,23 @@ def difference(a_path, b_path):
     return worst, where
 
 
+def check_comparison(work):
+    """The comparison catches a small patch off by one more than the tolerance, and passes one within it."""
+    frame = Image.open(os.path.join(SOURCE, "tests", "preview", "golden", "wipe-right-50.png")).convert("RGB")
+    original = os.path.join(work, "check-original.png")
+    frame.save(original)
+    for step in (TOLERANCE, TOLERANCE + 1):
+        changed = frame.copy()
+        for y in range(30, 33):
+            for x in range(40, 43):
+                r, g, b = changed.getpixel((x, y))
+                changed.putpixel((x, y), (r - step if r > 128 else r + step, g, b))
+        path = os.path.join(work, f"check-{step}.png")
+        changed.save(path)
+        if (difference(path, original)[0] <= TOLERANCE) != (step <= TOLERANCE):
+            sys.exit(f"the comparison misjudges a patch changed by {step}")
+
+
 def compare_all(frames):
     """frames: (label, url, script, ms, width, height, folder); prints each, returns the failures."""
     def one(frame):
@@ -190,6 +207,7 @@ def main():
     if shutil.which(CHROMIUM) is None:
         sys.exit(f"{CHROMIUM} is not installed (scripts/install-deps.sh installs it)")
     with tempfile.TemporaryDirectory(prefix="sw-web-") as work:
+        check_comparison(work)
         failures = effects(work) if sys.argv[1] == "effects" else example(work)
         if failures:
             keep = os.environ.get("SW_KEEP_FRAMES")
