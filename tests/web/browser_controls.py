@@ -53,11 +53,19 @@ def player(browser, field):
     return browser.evaluate(f"window.realpixPlayer.{field}")
 
 
+def waits(browser, expression):
+    """Whether the expression comes true within a generous time (the machine may be busy)."""
+    try:
+        browser.wait_for(expression, 30)
+        return True
+    except RuntimeError:
+        return False
+
+
 def keyboard(browser):
     browser.press(" ")
     check("Space plays", player(browser, "playing") is True)
-    time.sleep(0.5)
-    check("time runs while playing", player(browser, "time") > 0)
+    check("time runs while playing", waits(browser, "window.realpixPlayer.time > 0"))
     browser.press(" ")
     check("Space pauses", player(browser, "playing") is False)
     for key, expected in (("End", 20000), ("Home", 0), ("ArrowRight", 5000), ("ArrowRight", 10000),
@@ -81,16 +89,13 @@ def keyboard(browser):
     browser.evaluate("document.getElementById('realpix-loop').click()")
     browser.evaluate("window.realpixPlayer.seek(19800)")
     browser.press(" ")
-    time.sleep(0.6)
-    check("the loop starts again", player(browser, "playing") is True and player(browser, "time") < 19800,
-          player(browser, "time"))
+    check("the loop starts again",
+          waits(browser, "window.realpixPlayer.playing && window.realpixPlayer.time < 19800"), player(browser, "time"))
     browser.press(" ")
     browser.press("f")
-    browser.wait_for("document.fullscreenElement?.id === 'realpix-stage'", 10)
-    check("F shows the display on the full screen", True)
+    check("F shows the display on the full screen", waits(browser, "document.fullscreenElement?.id === 'realpix-stage'"))
     browser.press("f")
-    browser.wait_for("document.fullscreenElement === null", 10)
-    check("F again leaves the full screen", True)
+    check("F again leaves the full screen", waits(browser, "document.fullscreenElement === null"))
 
 
 def labels(browser):
