@@ -12,6 +12,7 @@ PKGS=(
   python3-olefile python3-pil libgsf-bin libjpeg-turbo-progs poppler-utils
   lighttpd lighttpd-mod-webdav python3-pyftpdlib curl imagemagick xdotool ffmpeg time
   nginx libnginx-mod-http-dav-ext openssl
+  chromium nodejs
 )
 
 missing=()

@@ -11,6 +11,7 @@ declare -A allowed=(
   [script]="base model pictures script"
   [publish]="base model pictures script publish"
   [preview/reader]="base model preview"
+  [web]="base model pictures script web"
 )
 status=0
 for sub in "${!allowed[@]}"; do

@@ -47,6 +47,9 @@ const char* const kScriptHelp =
 const char* const kPublishHelp =
     "  --to SCRIPT.rp        publish locally into this file; an earlier one is kept as .bak\n"
     "  --remote dav|ftp      publish to a web server by WebDAV or FTP\n"
+    "  --web FOLDER          write a web page that plays the slideshow: FOLDER/index.html, realpix.js,\n"
+    "                        NAME.rp and image/; an earlier page there is replaced whole, and only\n"
+    "                        pictures whose size or time changed are copied again\n"
     "  --server HOST[:PORT]  the server\n"
     "  --dir DIR             the folder on the server that receives NAME/\n"
     "  --user USER           the login name\n"
@@ -127,10 +130,11 @@ const std::vector<CliCommand>& GetCliCommands()
          RunScriptCommand},
         {"publish",
          "publish DOC.rps --to SCRIPT.rp [--yes]\n"
-         "publish DOC.rps --remote dav|ftp --server HOST[:PORT] [--dir DIR] [--user USER] [--yes]",
+         "publish DOC.rps --remote dav|ftp --server HOST[:PORT] [--dir DIR] [--user USER] [--yes]\n"
+         "publish DOC.rps --web FOLDER",
          "Publishes locally: the script (the earlier one kept as .bak) and, with GenRAM on, the metafile; or\n"
          "remotely by WebDAV or FTP into DIR/NAME/ and DIR/NAME/image/, sending only changed pictures\n"
-         "(password from SLIDEWRIGHT_PASSWORD, else asked for without echo).",
+         "(password from SLIDEWRIGHT_PASSWORD, else asked for without echo); or as a web page that plays it.",
          kPublishHelp,
          {{"--to", true},
           {"--yes", false},
@@ -138,7 +142,8 @@ const std::vector<CliCommand>& GetCliCommands()
           {"--server", true},
           {"--dir", true},
           {"--user", true},
-          {"--password", true}},
+          {"--password", true},
+          {"--web", true}},
          nullptr},
         {"render",
          "render SCRIPT.rp|DOC.rps --at TIME -o FRAME.png\n"

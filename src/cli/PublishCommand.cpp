@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
 #include "cli/RemotePublishCommand.h"
+#include "cli/WebPublishCommand.h"
 #include "model/SlidewrightDoc.h"
 #include "publish/DocumentPublishing.h"
 #include "script/LocalPublisher.h"
@@ -78,6 +79,8 @@ int RunPublishCommand(const CliOptions& options, CliContext& context)
                         "when asked");
     if (options.Has("--remote"))
         return RunRemotePublishCommand(options, context);
+    if (options.Has("--web"))
+        return RunWebPublishCommand(options, context);
     const std::string remoteOption = options.FindOptionOutside(kLocalOptions);
     if (!remoteOption.empty())
         return CliUsage(context, "publish", "option '" + remoteOption + "' is for publishing with --remote");

@@ -1,0 +1,17 @@
+# Writes OUTPUT, a C++ file defining each NAME as the bytes of its FILE (a
+# NAME=FILE pairs in FILES, separated by |), with NAME_SIZE beside it.
+set(text "// Generated from the files of src/web; do not edit.\n#include <cstddef>\n")
+string(REPLACE "|" ";" pairs "${FILES}")
+foreach(pair ${pairs})
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 name)
+  list(GET parts 1 file)
+  file(READ "${file}" hex HEX)
+  string(LENGTH "${hex}" length)
+  math(EXPR size "${length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND text "extern const char ${name}[];\nconst char ${name}[] = {${bytes}'\\0'};\n")
+  string(APPEND text "extern const std::size_t ${name}Size;\nconst std::size_t ${name}Size = ${size};\n")
+endforeach()
+file(WRITE "${OUTPUT}.new" "${text}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)

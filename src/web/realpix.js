@@ -1,0 +1,1145 @@
+// A RealPix player for the web page that Slidewright publishes. One file, no
+// dependencies: it reads the script text embedded in the page, loads the
+// pictures it names and draws the display on a canvas. Loaded by node, it
+// exports its pure parts (the reader, picture names, geometry) for tests.
+(function (root) {
+  'use strict';
+
+  // ---- The reader --------------------------------------------------------
+
+  const COLOR_NAMES = {
+    black: 0x000000, white: 0xffffff, gray: 0x808080, silver: 0xc0c0c0,
+    maroon: 0x800000, red: 0xff0000, olive: 0x808000, yellow: 0xffff00,
+    green: 0x008000, lime: 0x00ff00, teal: 0x008080, aqua: 0x00ffff,
+    navy: 0x000080, blue: 0x0000ff, purple: 0x800080, fuchsia: 0xff00ff,
+  };
+  const MAX_MS = 2147483647;
+  const MAX_DISPLAY_SIDE = 4096;
+  const MAX_WARNINGS = 10000;
+  // The decoded frames of one animation take at most this many bytes.
+  const GIF_BUDGET_BYTES = 256 * 1024 * 1024;
+
+  // A colour as 0xRRGGBB: one of the sixteen names, #RRGGBB, rgb(r,g,b) or
+  // 0x00BBGGRR; null for anything else.
+  function parseColor(text) {
+    const compact = String(text).trim().toLowerCase().replace(/[ \t]/g, '');
+    if (Object.prototype.hasOwnProperty.call(COLOR_NAMES, compact)) return COLOR_NAMES[compact];
+    let m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/.exec(compact);
+    if (m) return (parseInt(m[1], 16) << 16) | (parseInt(m[2], 16) << 8) | parseInt(m[3], 16);
+    m = /^rgb\((\d{1,3}),(\d{1,3}),(\d{1,3})\)$/.exec(compact);
+    if (m && [m[1], m[2], m[3]].every((c) => Number(c) <= 255))
+      return (Number(m[1]) << 16) | (Number(m[2]) << 8) | Number(m[3]);
+    m = /^0x00([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/.exec(compact);
+    if (m) return (parseInt(m[3], 16) << 16) | (parseInt(m[2], 16) << 8) | parseInt(m[1], 16);
+    return null;
+  }
+
+  function isDigits(text) {
+    return /^[0-9]{1,10}$/.test(text);
+  }
+
+  // A whole number of milliseconds, or null.
+  function parseMilliseconds(text) {
+    const trimmed = String(text).trim();
+    if (!isDigits(trimmed)) return null;
+    const value = Number(trimmed);
+    return value > MAX_MS ? null : value;
+  }
+
+  // dd:hh:mm:ss.xyz, only the seconds required, a fraction of one to three
+  // digits: "2.5" is 2500, "1:30" 90000.
+  function parseClockTime(text) {
+    const parts = String(text).trim().split(':');
+    if (parts.length > 4) return null;
+    const m = /^([0-9]{1,10})(?:\.([0-9]{1,3}))?$/.exec(parts[parts.length - 1]);
+    if (!m) return null;
+    let total = Number(m[1]) * 1000 + (m[2] ? Number(m[2].padEnd(3, '0')) : 0);
+    const units = [60000, 3600000, 86400000];
+    for (let i = 1; i < parts.length; ++i) {
+      const part = parts[parts.length - 1 - i];
+      if (!isDigits(part)) return null;
+      total += Number(part) * units[i - 1];
+    }
+    return total > MAX_MS ? null : total;
+  }
+
+  function parseTime(text, milliseconds) {
+    return milliseconds ? parseMilliseconds(text) : parseClockTime(text);
+  }
+
+  const XML_ENTITIES = new Map([['amp', '&'], ['lt', '<'], ['gt', '>'], ['quot', '"'], ['apos', "'"]]);
+
+  // The five entities of XML and character references; any other entity
+  // is dropped (never expanded), a bare "&" stays.
+  function decodeEntities(text) {
+    return text.replace(/&(#[0-9]{1,7}|#x[0-9a-fA-F]{1,6}|[A-Za-z_][-A-Za-z0-9_.]*);/g, (all, ref) => {
+      if (ref[0] === '#') {
+        const code = ref[1] === 'x' ? parseInt(ref.slice(2), 16) : parseInt(ref.slice(1), 10);
+        return code > 0 && code <= 0x10ffff ? String.fromCodePoint(code) : all;
+      }
+      return XML_ENTITIES.has(ref) ? XML_ENTITIES.get(ref) : '';
+    });
+  }
+
+  function countLines(text, from, to) {
+    let lines = 0;
+    for (let i = from; i < to; ++i) if (text.charCodeAt(i) === 10) ++lines;
+    return lines;
+  }
+
+  // Comments go wherever they stand, inside a start tag too; their line
+  // ends stay so that line numbers keep.
+  function removeComments(text) {
+    return text.replace(/<!--[\s\S]*?(?:-->|$)/g, (comment) => comment.replace(/[^\n]/g, ' '));
+  }
+
+  const ATTRIBUTE = /([A-Za-z_][-A-Za-z0-9_:.]*)\s*(?:=\s*("[^"]*"?|'[^']*'?|[^\s"'>\/]+))?/g;
+
+  // The start tags of the text, each {name, attributes: [[name, value]], line}.
+  function readTags(text) {
+    const clean = removeComments(text);
+    const tags = [];
+    const tagPattern = /<([!?\/]?)([A-Za-z_][-A-Za-z0-9_:.]*)((?:"[^"]*"|'[^']*'|[^<>"'])*)>?/g;
+    let line = 1;
+    let last = 0;
+    for (let m; (m = tagPattern.exec(clean)); ) {
+      line += countLines(clean, last, m.index);
+      last = m.index;
+      if (m[1]) continue; // end tags, declarations, processing instructions
+      const attributes = [];
+      const unquoted = [];
+      const body = m[3];
+      ATTRIBUTE.lastIndex = 0;
+      for (let a; (a = ATTRIBUTE.exec(body)); ) {
+        let value = a[2] === undefined ? '' : a[2];
+        if (a[2] !== undefined && value[0] !== '"' && value[0] !== "'") unquoted.push(a[1].toLowerCase());
+        if (value[0] === '"' || value[0] === "'") value = value.slice(1, value.endsWith(value[0]) && value.length > 1 ? -1 : undefined);
+        attributes.push([a[1], decodeEntities(value)]);
+      }
+      tags.push({ name: m[2].toLowerCase(), attributes, unquoted, line });
+    }
+    return tags;
+  }
+
+  // One tag's attributes, read the way the previewer reads them.
+  class Attributes {
+    constructor(tag, known, warnings) {
+      this.element = tag.name;
+      this.line = tag.line;
+      this.warnings = warnings;
+      this.values = new Map();
+      for (const [written, value] of tag.attributes) {
+        const name = written.toLowerCase();
+        if (!known.includes(name)) this.warn(`unknown attribute '${name}' ignored`);
+        else if (this.values.has(name)) this.warn(`attribute '${name}' given twice; the first one counts`);
+        else this.values.set(name, value);
+      }
+      // Read up to the next blank, where the previewer's reader skips the rest of the tag.
+      for (const name of tag.unquoted || []) this.warn(`the value of '${name}' has no quotes; read up to the next blank`);
+    }
+    has(name) { return this.values.has(name); }
+    find(name) { return this.values.has(name) ? this.values.get(name) : null; }
+    warn(message) {
+      if (this.warnings.length < MAX_WARNINGS) this.warnings.push({ line: this.line, message: `<${this.element}>: ${message}` });
+    }
+    warnValue(name, value, expected, instead) {
+      this.warn(`${name}="${value.slice(0, 40)}" is not ${expected}; ignored` + (instead ? `, ${instead} is used` : ''));
+    }
+    integer(name, min, max) {
+      const text = this.find(name);
+      if (text === null) return null;
+      const value = parseMilliseconds(text);
+      if (value === null || value < min || value > max) {
+        this.warnValue(name, text, `a whole number from ${min} to ${max}`);
+        return null;
+      }
+      return value;
+    }
+    time(name, milliseconds) {
+      const text = this.find(name);
+      if (text === null) return null;
+      const value = parseTime(text, milliseconds);
+      if (value === null) this.warnValue(name, text, milliseconds ? 'a time in milliseconds' : 'a time (dd:hh:mm:ss.xyz)');
+      return value;
+    }
+    color(name, instead) {
+      const text = this.find(name);
+      if (text === null) return null;
+      const value = parseColor(text);
+      if (value === null) this.warnValue(name, text, 'a colour', instead);
+      return value;
+    }
+    choice(name, choices, instead) {
+      const text = this.find(name);
+      if (text === null) return null;
+      const index = choices.indexOf(text.toLowerCase());
+      if (index < 0) this.warnValue(name, text, choices.join(' or '), instead);
+      return index < 0 ? null : index;
+    }
+    boolean(name, instead) {
+      const index = this.choice(name, ['false', 'true'], instead);
+      return index === null ? null : index === 1;
+    }
+    rect(prefix) {
+      const rect = { x: 0, y: 0, width: 0, height: 0, set: false };
+      [['x', 'x'], ['y', 'y'], ['w', 'width'], ['h', 'height']].forEach(([suffix, field]) => {
+        const value = this.integer(prefix + suffix, 0, 1000000);
+        if (value !== null) {
+          rect[field] = value;
+          rect.set = true;
+        }
+      });
+      return rect;
+    }
+  }
+
+  const HEAD_ATTRIBUTES = ['width', 'height', 'duration', 'bitrate', 'title', 'author', 'copyright', 'timeformat',
+    'background-color', 'background', 'url', 'aspect', 'maxfps', 'preroll', 'start'];
+  const COMMON = ['start', 'url', 'maxfps', 'aspect'];
+  const SRC_DST = ['srcx', 'srcy', 'srcw', 'srch', 'dstx', 'dsty', 'dstw', 'dsth'];
+  const EFFECTS = {
+    fill: { target: false, duration: false, color: true, attributes: ['color', 'dstx', 'dsty', 'dstw', 'dsth'] },
+    fadein: { target: true, duration: true, color: false, attributes: ['duration', 'target', ...SRC_DST] },
+    crossfade: { target: true, duration: true, color: false, attributes: ['duration', 'target', ...SRC_DST] },
+    fadeout: { target: false, duration: true, color: true, attributes: ['duration', 'color', 'dstx', 'dsty', 'dstw', 'dsth'] },
+    wipe: { target: true, duration: true, color: false, attributes: ['type', 'direction', 'duration', 'target', ...SRC_DST] },
+    viewchange: { target: false, duration: true, color: false, attributes: ['duration', ...SRC_DST] },
+    animate: { target: true, duration: true, color: false, attributes: ['duration', 'target', ...SRC_DST] },
+  };
+  const DIRECTIONS = ['left', 'right', 'up', 'down'];
+
+  function readHead(tag, timeline) {
+    const a = new Attributes(tag, HEAD_ATTRIBUTES, timeline.warnings);
+    const head = timeline.head;
+    timeline.headRead = a.values.size > 0;
+    head.milliseconds = a.choice('timeformat', ['dd:hh:mm:ss.xyz', 'milliseconds'], 'dd:hh:mm:ss.xyz') === 1;
+    for (const name of ['width', 'height', 'duration', 'bitrate']) if (!a.has(name)) a.warn(`no ${name} given`);
+    head.width = a.integer('width', 1, MAX_DISPLAY_SIDE) ?? head.width;
+    head.height = a.integer('height', 1, MAX_DISPLAY_SIDE) ?? head.height;
+    head.duration = a.time('duration', head.milliseconds) ?? 0;
+    head.bitrate = a.integer('bitrate', 0, MAX_MS) ?? 0;
+    // Older scripts spell the colour "background".
+    head.background = a.color(a.has('background-color') ? 'background-color' : 'background', 'black') ?? 0;
+    head.aspect = a.boolean('aspect', 'true') ?? true;
+    head.maxfps = a.integer('maxfps', 0, 1000) ?? 0;
+    head.preroll = a.time('preroll', head.milliseconds) ?? 0;
+    head.start = a.time('start', head.milliseconds) ?? 0;
+    for (const name of ['title', 'author', 'copyright', 'url']) if (a.has(name)) head[name] = a.find(name);
+  }
+
+  function readImage(tag, timeline, declared) {
+    const a = new Attributes(tag, ['handle', 'name', 'mime'], timeline.warnings);
+    const handle = a.integer('handle', 1, MAX_MS);
+    const name = a.find('name');
+    if (handle === null || !name) return a.warn('needs a handle and a name; skipped');
+    if (declared.has(handle)) return a.warn(`handle ${handle} declared twice; the first one counts`);
+    timeline.images.push({ handle, name, line: tag.line });
+    declared.set(handle, timeline.effects.length);
+  }
+
+  function readEffect(tag, syntax, timeline) {
+    const a = new Attributes(tag, [...syntax.attributes, ...COMMON], timeline.warnings);
+    const ms = timeline.head.milliseconds;
+    const effect = {
+      kind: tag.name, line: tag.line, start: 0, duration: 0, target: 0, color: 0, push: false,
+      direction: 'left', aspect: null, url: '', src: null, dst: null,
+    };
+    const start = a.time('start', ms);
+    if (start === null) return a.warn('no usable start; skipped');
+    effect.start = start;
+    if (syntax.duration) {
+      if (!a.has('duration')) a.warn('no duration given; it completes at once');
+      effect.duration = a.time('duration', ms) ?? 0;
+    }
+    if (syntax.target) {
+      const target = a.integer('target', 1, MAX_MS);
+      if (target === null) return a.warn('no usable target; skipped');
+      effect.target = target;
+    }
+    if (syntax.color) {
+      if (!a.has('color')) a.warn('no color given; black is used');
+      effect.color = a.color('color', 'black') ?? 0;
+    }
+    if (tag.name === 'wipe') {
+      if (!a.has('type') || !a.has('direction')) a.warn('needs a type and a direction; a normal wipe to the left is assumed');
+      effect.push = a.choice('type', ['normal', 'push'], 'normal') === 1;
+      effect.direction = DIRECTIONS[a.choice('direction', DIRECTIONS, 'left') ?? 0];
+    }
+    effect.src = a.rect('src');
+    effect.dst = a.rect('dst');
+    const aspect = a.boolean('aspect', "the head's aspect setting");
+    if (aspect !== null) effect.aspect = aspect;
+    if (a.has('url')) effect.url = a.find('url');
+    timeline.effects.push(effect);
+  }
+
+  // Reads a script as the previewer does: {head, images, effects, warnings,
+  // headRead, error}. error is set, and there are no effects, only for a text
+  // that is no RealPix script (no <imfl>).
+  function readScript(text) {
+    const timeline = {
+      head: { width: 320, height: 240, duration: 0, bitrate: 0, milliseconds: false, aspect: true, background: 0,
+        title: '', author: '', copyright: '', url: '', maxfps: 0, preroll: 0, start: 0 },
+      images: [], effects: [], warnings: [], headRead: false, error: '',
+    };
+    const warn = (line, message) => {
+      if (timeline.warnings.length < MAX_WARNINGS) timeline.warnings.push({ line, message });
+    };
+    const tags = readTags(String(text));
+    if (!tags.some((tag) => tag.name === 'imfl')) {
+      timeline.error = 'no <imfl> element: not a RealPix script';
+      return timeline;
+    }
+    const heads = tags.filter((tag) => tag.name === 'head');
+    if (heads.length) readHead(heads[0], timeline);
+    else warn(0, 'no <head>: a 320 x 240 black display is assumed');
+    const declared = new Map();
+    for (const tag of tags) {
+      if (tag.name === 'imfl') continue;
+      if (tag.name === 'head') {
+        if (tag !== heads[0]) warn(tag.line, '<head> given twice; the first one counts');
+      } else if (tag.name === 'image') {
+        readImage(tag, timeline, declared);
+      } else if (Object.prototype.hasOwnProperty.call(EFFECTS, tag.name)) {
+        readEffect(tag, EFFECTS[tag.name], timeline);
+      } else {
+        warn(tag.line, `unknown element <${tag.name}> skipped`);
+      }
+    }
+    timeline.effects = timeline.effects.filter((effect, index) => {
+      if (effect.target === 0) return true;
+      if (!declared.has(effect.target)) {
+        warn(effect.line, `target ${effect.target} is never declared; effect skipped`);
+        return false;
+      }
+      if (declared.get(effect.target) > index) warn(effect.line, `target ${effect.target} is declared after its use`);
+      return true;
+    });
+    const head = timeline.head;
+    if (head.duration > 0) {
+      for (const effect of timeline.effects)
+        if (effect.start > head.duration) warn(effect.line, `starts at ${formatTime(effect.start)}, after the clip ends; it never runs`);
+    } else {
+      // Without a duration the clip lasts until its last effect ends.
+      for (const effect of timeline.effects) head.duration = Math.max(head.duration, Math.min(MAX_MS, effect.start + effect.duration));
+    }
+    return timeline;
+  }
+
+  // m:ss.xyz, or h:mm:ss.xyz from an hour on.
+  function formatTime(ms) {
+    ms = Math.max(0, Math.floor(ms));
+    const pad = (n, w) => String(n).padStart(w, '0');
+    const hours = Math.floor(ms / 3600000);
+    const minutes = Math.floor(ms / 60000) % 60;
+    const rest = `${pad(Math.floor(ms / 1000) % 60, 2)}.${pad(ms % 1000, 3)}`;
+    return hours > 0 ? `${hours}:${pad(minutes, 2)}:${rest}` : `${minutes}:${rest}`;
+  }
+
+  // The page the display links to at ms: the url of the effect begun last,
+  // or when it has none, the head's url.
+  function findLink(timeline, ms) {
+    let last = null;
+    for (const effect of timeline.effects)
+      if (effect.start <= ms && effect.start <= timeline.head.duration && (!last || effect.start >= last.start)) last = effect;
+    return last && last.url ? last.url : timeline.head.url;
+  }
+
+  // ---- Picture names -----------------------------------------------------
+
+  function utf8Bytes(text) {
+    return Array.from(new TextEncoder().encode(text));
+  }
+
+  // The path of a URL reference as a browser takes it: before any "?" or
+  // "#", each "%" and two hex digits one byte (UTF-8), any other "%" itself.
+  function decodeUrlPath(reference) {
+    const end = reference.search(/[?#]/);
+    const bytes = utf8Bytes(end < 0 ? reference : reference.slice(0, end));
+    const hex = (b) => (b >= 48 && b <= 57) || (b >= 65 && b <= 70) || (b >= 97 && b <= 102);
+    const out = [];
+    for (let i = 0; i < bytes.length; ++i) {
+      if (bytes[i] === 37 && i + 2 < bytes.length && hex(bytes[i + 1]) && hex(bytes[i + 2])) {
+        out.push(parseInt(String.fromCharCode(bytes[i + 1], bytes[i + 2]), 16));
+        i += 2;
+      } else {
+        out.push(bytes[i]);
+      }
+    }
+    return new TextDecoder().decode(new Uint8Array(out));
+  }
+
+  // A relative path written as a URL that asks for exactly that file.
+  function encodePath(path) {
+    return path.split('/').map(encodeURIComponent).join('/');
+  }
+
+  function lastSegment(url) {
+    const path = url.replace(/[?#].*$/, '');
+    return decodeUrlPath(path.slice(path.lastIndexOf('/') + 1));
+  }
+
+  // Where a script's picture name may lead, best guess first: each
+  // {path, url, reading}, path the file relative to the script's folder
+  // (absolute for a file: URL), url the reference the page loads. A
+  // relative name is a URL reference (without query or fragment,
+  // percent-decoded), then the name as written. An http(s) URL is never
+  // fetched: its file name is looked for in image/, then beside the page.
+  function pictureCandidates(name) {
+    const text = String(name).trim().replace(/\\/g, '/');
+    const candidates = [];
+    const add = (path, reading) => {
+      if (path && !candidates.some((c) => c.path === path)) candidates.push({ path, url: encodePath(path), reading });
+    };
+    if (/^https?:\/\//i.test(text)) {
+      const file = lastSegment(text);
+      add(file && 'image/' + file, 'url');
+      add(file, 'url');
+    } else if (/^file:/i.test(text)) {
+      let path = text.slice(5);
+      if (/^\/\/localhost\//i.test(path)) path = path.slice(11);
+      else if (path.startsWith('///')) path = path.slice(2);
+      add(decodeUrlPath(path), 'url');
+      add(path, 'as written');
+      for (const c of candidates) c.url = (c.path.startsWith('/') ? 'file://' : '') + c.url;
+    } else {
+      add(decodeUrlPath(text), 'url');
+      add(text, 'as written');
+    }
+    return candidates;
+  }
+
+  // ---- Geometry (display pixels; rectangles {x, y, width, height}) --------
+
+  function resolveRect(rect, boundsWidth, boundsHeight) {
+    if (!rect || !rect.set) return { x: 0, y: 0, width: boundsWidth, height: boundsHeight };
+    const x = Math.min(Math.max(rect.x, 0), boundsWidth);
+    const y = Math.min(Math.max(rect.y, 0), boundsHeight);
+    const width = rect.width > 0 ? Math.min(rect.width, boundsWidth - x) : boundsWidth - x;
+    const height = rect.height > 0 ? Math.min(rect.height, boundsHeight - y) : boundsHeight - y;
+    return { x, y, width, height };
+  }
+
+  function isEmptyRect(r) {
+    return !(r.width > 0 && r.height > 0);
+  }
+
+  // The source fitted inside the destination, centred, when the aspect is kept.
+  function fitRect(source, destination, keepAspect) {
+    if (!keepAspect || isEmptyRect(source) || isEmptyRect(destination)) return destination;
+    const scale = Math.min(destination.width / source.width, destination.height / source.height);
+    const width = source.width * scale;
+    const height = source.height * scale;
+    return { x: destination.x + (destination.width - width) / 2, y: destination.y + (destination.height - height) / 2, width, height };
+  }
+
+  function interpolateRect(from, to, progress) {
+    const mix = (a, b) => a + (b - a) * progress;
+    const left = mix(from.x, to.x);
+    const top = mix(from.y, to.y);
+    return { x: left, y: top, width: mix(from.x + from.width, to.x + to.width) - left, height: mix(from.y + from.height, to.y + to.height) - top };
+  }
+
+  function containsRect(outer, inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+      inner.y + inner.height <= outer.y + outer.height;
+  }
+
+  // The direction the content moves in: towards the named side, or away
+  // from it when fromNamedSide.
+  function movement(direction, fromNamedSide) {
+    const sign = fromNamedSide ? -1 : 1;
+    return { left: [-sign, 0], right: [sign, 0], up: [0, -sign], down: [0, sign] }[direction] || [0, 0];
+  }
+
+  function wipeRevealed(area, direction, progress, fromNamedSide) {
+    const [dx, dy] = movement(direction, fromNamedSide);
+    const r = { ...area };
+    if (dx > 0) r.width = area.width * progress;
+    else if (dx < 0) { r.x = area.x + area.width - area.width * progress; r.width = area.width * progress; }
+    else if (dy > 0) r.height = area.height * progress;
+    else { r.y = area.y + area.height - area.height * progress; r.height = area.height * progress; }
+    return r;
+  }
+
+  function pushStep(area, direction, fromNamedSide) {
+    const [dx, dy] = movement(direction, fromNamedSide);
+    return { x: dx * area.width, y: dy * area.height };
+  }
+
+  // A rectangle on whole pixels, its edges rounded.
+  function toPixels(r) {
+    const x = Math.round(r.x);
+    const y = Math.round(r.y);
+    return { x, y, width: Math.round(r.x + r.width) - x, height: Math.round(r.y + r.height) - y };
+  }
+
+  // ---- Drawing -----------------------------------------------------------
+
+  function cssColor(rgb) {
+    return '#' + rgb.toString(16).padStart(6, '0');
+  }
+
+  function progressAt(effect, ms) {
+    if (effect.duration <= 0 || ms >= effect.start + effect.duration) return 1;
+    return (ms - effect.start) / effect.duration;
+  }
+
+  function makeCanvas(width, height) {
+    if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(width, height);
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    return canvas;
+  }
+
+  // The display of a clip at any instant: the background, then every effect
+  // in document order at its own progress. pictures maps a handle to
+  // {source, width, height, frames: [{source, delay}] or null, missing}.
+  class FrameRenderer {
+    constructor(timeline, pictures, options = {}) {
+      this.timeline = timeline;
+      this.pictures = pictures;
+      this.fromNamedSide = !!options.wipeFromNamedSide;
+      this.head = timeline.head;
+      this.display = makeCanvas(this.head.width, this.head.height);
+      this.scratch = makeCanvas(this.head.width, this.head.height);
+      this.saved = { applied: 0, canvas: makeCanvas(this.head.width, this.head.height), view: this.blankView() };
+      this.clear(this.saved.canvas.getContext('2d'));
+    }
+
+    blankView() {
+      return { handle: 0, source: { x: 0, y: 0, width: 0, height: 0 }, destination: { x: 0, y: 0, width: 0, height: 0 }, aspect: this.head.aspect };
+    }
+
+    clear(context) {
+      context.globalAlpha = 1;
+      context.fillStyle = cssColor(this.head.background);
+      context.fillRect(0, 0, this.head.width, this.head.height);
+    }
+
+    isComplete(effect, ms) {
+      return effect.start > this.head.duration || effect.start + effect.duration <= ms;
+    }
+
+    // The display at ms (clamped to the clip), drawn on this.display.
+    render(ms) {
+      ms = Math.min(Math.max(ms, 0), this.head.duration);
+      const effects = this.timeline.effects;
+      let complete = 0;
+      while (complete < effects.length && this.isComplete(effects[complete], ms)) ++complete;
+      this.advance(complete);
+      const context = this.display.getContext('2d');
+      context.globalAlpha = 1;
+      context.globalCompositeOperation = 'copy';
+      context.drawImage(this.saved.canvas, 0, 0);
+      context.globalCompositeOperation = 'source-over';
+      const view = { ...this.saved.view };
+      for (let i = complete; i < effects.length; ++i) {
+        const effect = effects[i];
+        if (effect.start > ms) continue; // not begun
+        this.apply(context, effect, progressAt(effect, ms), ms - effect.start, view);
+      }
+      return this.display;
+    }
+
+    // The kept display after the first complete effects, which only grows
+    // while playing forwards; going back starts again from the background.
+    advance(complete) {
+      const saved = this.saved;
+      const context = saved.canvas.getContext('2d');
+      if (saved.applied > complete) {
+        this.clear(context);
+        saved.applied = 0;
+        saved.view = this.blankView();
+      }
+      for (; saved.applied < complete; ++saved.applied) {
+        const effect = this.timeline.effects[saved.applied];
+        if (effect.start <= this.head.duration) this.apply(context, effect, 1, effect.duration, saved.view);
+      }
+    }
+
+    apply(context, effect, progress, elapsed, view) {
+      context.save();
+      switch (effect.kind) {
+        case 'fill': this.fill(context, effect, 1, view); break;
+        case 'fadeout': this.fill(context, effect, progress, view); break;
+        case 'fadein':
+        case 'crossfade': this.fadeIn(context, effect, progress, view); break;
+        case 'wipe': if (effect.push) this.push(context, effect, progress, view); else this.wipe(context, effect, progress, view); break;
+        case 'viewchange': this.viewChange(context, effect, progress, view); break;
+        case 'animate': this.animate(context, effect, elapsed, view); break;
+      }
+      context.restore();
+    }
+
+    place(effect, picture) {
+      return {
+        source: resolveRect(effect.src, picture.width, picture.height),
+        destination: resolveRect(effect.dst, this.head.width, this.head.height),
+        aspect: effect.aspect === null ? this.head.aspect : effect.aspect,
+      };
+    }
+
+    picture(handle) {
+      return this.pictures.get(handle) || { missing: true, width: 0, height: 0 };
+    }
+
+    draw(context, picture, source, placement) {
+      const d = placement.destination;
+      if (picture.missing) {
+        // Grey, framed and crossed in red, so nobody takes it for content.
+        context.fillStyle = '#808080';
+        context.fillRect(d.x, d.y, d.width, d.height);
+        context.strokeStyle = '#dc0000';
+        context.lineWidth = 2;
+        context.strokeRect(d.x + 1, d.y + 1, d.width - 2, d.height - 2);
+        context.beginPath();
+        context.moveTo(d.x, d.y);
+        context.lineTo(d.x + d.width, d.y + d.height);
+        context.moveTo(d.x + d.width, d.y);
+        context.lineTo(d.x, d.y + d.height);
+        context.stroke();
+        return;
+      }
+      const target = fitRect(placement.source, d, placement.aspect);
+      const s = placement.source;
+      if (isEmptyRect(s) || isEmptyRect(target)) return;
+      const k = picture.scale || 1; // the source rectangle is in the picture's own pixels
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(source, s.x * k, s.y * k, s.width * k, s.height * k, target.x, target.y, target.width, target.height);
+    }
+
+    remember(placement, effect, view) {
+      view.handle = effect.target;
+      view.source = placement.source;
+      view.destination = placement.destination;
+      view.aspect = placement.aspect;
+    }
+
+    fill(context, effect, opacity, view) {
+      const area = resolveRect(effect.dst, this.head.width, this.head.height);
+      context.globalAlpha = opacity;
+      context.fillStyle = cssColor(effect.color);
+      context.fillRect(area.x, area.y, area.width, area.height);
+      // A picture painted over whole is gone: a later view change has nothing to move.
+      if (opacity >= 1 && containsRect(area, fitRect(view.source, view.destination, view.aspect))) view.handle = 0;
+    }
+
+    fadeIn(context, effect, progress, view) {
+      const picture = this.picture(effect.target);
+      const placement = this.place(effect, picture);
+      context.globalAlpha = progress;
+      this.draw(context, picture, picture.source, placement);
+      this.remember(placement, effect, view);
+    }
+
+    wipe(context, effect, progress, view) {
+      const picture = this.picture(effect.target);
+      const placement = this.place(effect, picture);
+      const revealed = toPixels(wipeRevealed(placement.destination, effect.direction, progress, this.fromNamedSide));
+      context.beginPath();
+      context.rect(revealed.x, revealed.y, revealed.width, revealed.height);
+      context.clip();
+      this.draw(context, picture, picture.source, placement);
+      this.remember(placement, effect, view);
+    }
+
+    push(context, effect, progress, view) {
+      const picture = this.picture(effect.target);
+      const placement = this.place(effect, picture);
+      const area = toPixels(placement.destination);
+      if (isEmptyRect(area)) return;
+      // The old content and the new (the picture on the background), each in
+      // the area's own coordinates.
+      const old = makeCanvas(area.width, area.height);
+      old.getContext('2d').drawImage(context.canvas, area.x, area.y, area.width, area.height, 0, 0, area.width, area.height);
+      const incoming = makeCanvas(area.width, area.height);
+      const layer = incoming.getContext('2d');
+      layer.fillStyle = cssColor(this.head.background);
+      layer.fillRect(0, 0, area.width, area.height);
+      const local = { ...placement, destination: { ...placement.destination, x: placement.destination.x - area.x, y: placement.destination.y - area.y } };
+      this.draw(layer, picture, picture.source, local);
+      const step = pushStep(area, effect.direction, this.fromNamedSide);
+      const offset = { x: Math.round(step.x * progress), y: Math.round(step.y * progress) };
+      context.beginPath();
+      context.rect(area.x, area.y, area.width, area.height);
+      context.clip();
+      context.drawImage(old, area.x + offset.x, area.y + offset.y);
+      context.drawImage(incoming, area.x + offset.x - step.x, area.y + offset.y - step.y);
+      this.remember(placement, effect, view);
+    }
+
+    viewChange(context, effect, progress, view) {
+      if (view.handle === 0) return; // nothing shown yet to pan or zoom
+      const picture = this.picture(view.handle);
+      const from = { source: view.source, destination: view.destination, aspect: view.aspect };
+      const to = { ...from };
+      if (effect.src.set) to.source = resolveRect(effect.src, picture.width, picture.height);
+      if (effect.dst.set) to.destination = resolveRect(effect.dst, this.head.width, this.head.height);
+      if (effect.aspect !== null) to.aspect = effect.aspect;
+      const now = {
+        source: interpolateRect(from.source, to.source, progress),
+        destination: interpolateRect(from.destination, to.destination, progress),
+        aspect: to.aspect,
+      };
+      const old = fitRect(from.source, from.destination, from.aspect);
+      context.fillStyle = cssColor(this.head.background);
+      context.fillRect(old.x, old.y, old.width, old.height);
+      this.draw(context, picture, picture.source, now);
+      view.source = now.source;
+      view.destination = now.destination;
+      view.aspect = now.aspect;
+    }
+
+    animate(context, effect, elapsed, view) {
+      const picture = this.picture(effect.target);
+      const placement = this.place(effect, picture);
+      // The last instant of the effect still shows the frame before the loop starts again.
+      const at = effect.duration > 0 ? Math.min(elapsed, effect.duration - 1) : 0;
+      this.draw(context, picture, frameAt(picture, at), placement);
+      this.remember(placement, effect, view);
+    }
+  }
+
+  // The frame of an animation shown elapsed ms after it began, looping.
+  function frameAt(picture, elapsed) {
+    const frames = picture.frames;
+    if (!frames || frames.length < 2) return picture.source;
+    const total = frames.reduce((sum, f) => sum + f.delay, 0);
+    if (total <= 0) return frames[0].source;
+    let at = elapsed % total;
+    for (const frame of frames) {
+      if (at < frame.delay) return frame.source;
+      at -= frame.delay;
+    }
+    return frames[frames.length - 1].source;
+  }
+
+  // ---- Loading pictures --------------------------------------------------
+
+  function loadImage(url) {
+    return new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => resolve(image);
+      image.onerror = () => reject(new Error('cannot load ' + url));
+      image.src = url;
+    });
+  }
+
+  // Browsers show GIF frames without a delay, or with less than 20 ms, for 100 ms.
+  function frameDelay(ms) {
+    return ms < 20 ? 100 : ms;
+  }
+
+  // The frames of a GIF file, each the whole picture as RGBA pixels after
+  // its disposal rules: {width, height, frames: [{pixels, delay}]}. Nothing
+  // in the file is trusted: a length past its end, a code that names no
+  // colour or a block that never ends throws.
+  function decodeGif(bytes) {
+    let at = 0;
+    const need = (count) => {
+      if (at + count > bytes.length) throw new Error('the GIF file ends early');
+    };
+    const byte = () => { need(1); return bytes[at++]; };
+    const word = () => { need(2); at += 2; return bytes[at - 2] | (bytes[at - 1] << 8); };
+    const table = (flags) => {
+      const count = 2 << (flags & 7);
+      need(count * 3);
+      const colours = bytes.subarray(at, at + count * 3);
+      at += count * 3;
+      return colours;
+    };
+    const subBlocks = () => {
+      const parts = [];
+      let total = 0;
+      for (let size; (size = byte()) !== 0; ) {
+        need(size);
+        parts.push(bytes.subarray(at, at + size));
+        at += size;
+        total += size;
+      }
+      const data = new Uint8Array(total);
+      let offset = 0;
+      for (const part of parts) { data.set(part, offset); offset += part.length; }
+      return data;
+    };
+    need(6);
+    const signature = String.fromCharCode(...bytes.subarray(0, 6));
+    if (signature !== 'GIF87a' && signature !== 'GIF89a') throw new Error('no GIF file');
+    at = 6;
+    const width = word();
+    const height = word();
+    const flags = byte();
+    at += 2; // background colour, pixel aspect
+    if (width < 1 || height < 1 || width * height > 16 * 1024 * 1024) throw new Error('a GIF picture of no usable size');
+    const globalTable = flags & 0x80 ? table(flags) : null;
+    const frames = [];
+    let canvas = new Uint8ClampedArray(width * height * 4);
+    let control = { delay: 0, transparent: -1, disposal: 0 };
+    for (;;) {
+      const introducer = byte();
+      if (introducer === 0x3b) break;
+      if (introducer === 0x21) {
+        const label = byte();
+        const data = subBlocks();
+        if (label === 0xf9 && data.length >= 4)
+          control = { delay: (data[1] | (data[2] << 8)) * 10, transparent: data[0] & 1 ? data[3] : -1, disposal: (data[0] >> 2) & 7 };
+        continue;
+      }
+      if (introducer !== 0x2c) throw new Error('a GIF block of unknown kind');
+      const left = word(), top = word(), w = word(), h = word();
+      const imageFlags = byte();
+      const colours = imageFlags & 0x80 ? table(imageFlags) : globalTable;
+      if (!colours) throw new Error('a GIF frame without colours');
+      const minimumCodeSize = byte();
+      if (minimumCodeSize < 1 || minimumCodeSize > 11) throw new Error('a GIF frame of a bad code size');
+      const indices = decodeLzw(subBlocks(), minimumCodeSize, w * h);
+      const before = control.disposal === 3 ? canvas.slice() : null;
+      const rows = rowOrder(h, (imageFlags & 0x40) !== 0);
+      for (let row = 0; row < h; ++row) {
+        const y = top + rows[row];
+        if (y >= height) continue;
+        for (let x = 0; x < w && left + x < width; ++x) {
+          const index = indices[row * w + x];
+          if (index === control.transparent || index * 3 + 2 >= colours.length) continue;
+          const p = (y * width + left + x) * 4;
+          canvas[p] = colours[index * 3];
+          canvas[p + 1] = colours[index * 3 + 1];
+          canvas[p + 2] = colours[index * 3 + 2];
+          canvas[p + 3] = 255;
+        }
+      }
+      // Past the budget the animation plays the frames it has.
+      if (frames.length > 0 && (frames.length + 1) * canvas.length > GIF_BUDGET_BYTES) break;
+      frames.push({ pixels: canvas.slice(), delay: frameDelay(control.delay) });
+      if (control.disposal === 2) {
+        for (let y = top; y < Math.min(top + h, height); ++y) canvas.fill(0, (y * width + left) * 4, (y * width + Math.min(left + w, width)) * 4);
+      } else if (before) {
+        canvas = before;
+      }
+      control = { delay: 0, transparent: -1, disposal: 0 };
+    }
+    if (!frames.length) throw new Error('a GIF file without frames');
+    return { width, height, frames };
+  }
+
+  // The rows of an interlaced frame in the order they are stored.
+  function rowOrder(height, interlaced) {
+    const rows = [];
+    if (!interlaced) {
+      for (let y = 0; y < height; ++y) rows.push(y);
+      return rows;
+    }
+    for (const [first, step] of [[0, 8], [4, 8], [2, 4], [1, 2]]) for (let y = first; y < height; y += step) rows.push(y);
+    return rows;
+  }
+
+  // GIF's variable-length LZW: count colour indices (missing ones 0).
+  function decodeLzw(data, minimumCodeSize, count) {
+    const clear = 1 << minimumCodeSize;
+    const end = clear + 1;
+    const prefix = new Int32Array(4096);
+    const suffix = new Uint8Array(4096);
+    const length = new Int32Array(4096);
+    for (let i = 0; i < clear; ++i) { suffix[i] = i; length[i] = 1; prefix[i] = -1; }
+    const out = new Uint8Array(count);
+    let written = 0;
+    let size = minimumCodeSize + 1;
+    let next = end + 1;
+    let previous = -1;
+    let bits = 0;
+    let buffer = 0;
+    const emit = (code) => {
+      const n = length[code];
+      for (let i = n - 1, c = code; i >= 0; --i, c = prefix[c]) if (written + i < count) out[written + i] = suffix[c];
+      written += n;
+    };
+    const first = (code) => { while (prefix[code] >= 0) code = prefix[code]; return suffix[code]; };
+    for (let i = 0; i < data.length && written < count; ++i) {
+      buffer |= data[i] << bits;
+      bits += 8;
+      while (bits >= size && written < count) {
+        const code = buffer & ((1 << size) - 1);
+        buffer >>>= size;
+        bits -= size;
+        if (code === clear) { size = minimumCodeSize + 1; next = end + 1; previous = -1; continue; }
+        if (code === end) return out;
+        if (previous < 0) {
+          if (code >= clear) throw new Error('a GIF frame starts with an unknown code');
+          emit(code);
+        } else if (code < next) {
+          emit(code);
+          if (next < 4096) { prefix[next] = previous; suffix[next] = first(code); length[next] = length[previous] + 1; ++next; }
+        } else if (code === next && next < 4096) {
+          prefix[next] = previous; suffix[next] = first(previous); length[next] = length[previous] + 1; ++next;
+          emit(code);
+        } else {
+          throw new Error('a GIF frame names a code not yet defined');
+        }
+        previous = code;
+        if (next === 1 << size && size < 12) ++size;
+      }
+    }
+    return out;
+  }
+
+  // The frames of an animated GIF as canvases, where the page can read the
+  // file's bytes (from a web server); null for one frame or none readable.
+  async function loadFrames(url) {
+    if (!/\.gif$/i.test(url.replace(/[?#].*$/, ''))) return null;
+    try {
+      const response = await fetch(url);
+      if (!response.ok) return null;
+      const gif = decodeGif(new Uint8Array(await response.arrayBuffer()));
+      if (gif.frames.length < 2) return null;
+      return gif.frames.map((frame) => {
+        const canvas = makeCanvas(gif.width, gif.height);
+        canvas.getContext('2d').putImageData(new ImageData(frame.pixels, gif.width, gif.height), 0, 0);
+        return { source: canvas, delay: frame.delay };
+      });
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // A picture larger than needed to cover the display is kept at that
+  // size: less memory, and each frame draws from fewer pixels.
+  function coverScale(width, height, head) {
+    return width > 0 && height > 0 ? Math.min(1, Math.max(head.width / width, head.height / height)) : 1;
+  }
+
+  function shrink(source, width, height) {
+    const canvas = makeCanvas(Math.max(1, width), Math.max(1, height));
+    const context = canvas.getContext('2d');
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    return canvas;
+  }
+
+  async function loadPicture(image, baseUrl, head) {
+    for (const candidate of pictureCandidates(image.name)) {
+      const url = new URL(candidate.url, baseUrl).href;
+      try {
+        const element = await loadImage(url);
+        const width = element.naturalWidth;
+        const height = element.naturalHeight;
+        const scale = coverScale(width, height, head);
+        let frames = await loadFrames(url);
+        let source = element;
+        if (scale < 1) {
+          const kept = [Math.round(width * scale), Math.round(height * scale)];
+          source = shrink(element, ...kept);
+          if (frames) frames = frames.map((frame) => ({ source: shrink(frame.source, ...kept), delay: frame.delay }));
+        }
+        return { source, width, height, scale: source.width / width, frames, missing: false };
+      } catch (error) {
+        // the next reading
+      }
+    }
+    console.warn(`realpix: picture ${image.handle} (${image.name}) cannot be loaded; a placeholder is shown`);
+    return { missing: true, width: 0, height: 0, frames: null };
+  }
+
+  async function loadPictures(timeline, baseUrl) {
+    const pictures = new Map();
+    await Promise.all(timeline.images.map(async (image) => pictures.set(image.handle, await loadPicture(image, baseUrl, timeline.head))));
+    return pictures;
+  }
+
+  // ---- The page ----------------------------------------------------------
+
+  // The script text as the page embeds it: "<" and "&" written as entities,
+  // so that nothing in it can end the element.
+  function unescapeEmbedded(text) {
+    return text.replace(/&(lt|amp);/g, (all, name) => (name === 'lt' ? '<' : '&'));
+  }
+
+  function readHash(hash) {
+    const params = new URLSearchParams(String(hash).replace(/^#/, ''));
+    const t = Number(params.get('t'));
+    return { time: Number.isFinite(t) && t > 0 ? t : 0, frame: params.has('frame') };
+  }
+
+  class Player {
+    constructor(page, timeline, pictures) {
+      this.page = page;
+      this.timeline = timeline;
+      this.renderer = new FrameRenderer(timeline, pictures);
+      this.duration = timeline.head.duration;
+      this.time = 0;
+      this.playing = false;
+      this.loop = false;
+      this.canvas = page.querySelector('#realpix-display');
+    }
+
+    // The display at this instant, scaled into the canvas (whose backing
+    // store follows devicePixelRatio).
+    show(ms) {
+      this.time = Math.min(Math.max(ms, 0), this.duration);
+      const display = this.renderer.render(this.time);
+      const context = this.canvas.getContext('2d');
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(display, 0, 0, this.canvas.width, this.canvas.height);
+      this.onShow && this.onShow(this.time);
+    }
+
+    // Native size at the top left, for a frame alone.
+    sizeNative() {
+      const head = this.timeline.head;
+      const ratio = root.devicePixelRatio || 1;
+      this.canvas.style.width = head.width + 'px';
+      this.canvas.style.height = head.height + 'px';
+      this.canvas.width = Math.round(head.width * ratio);
+      this.canvas.height = Math.round(head.height * ratio);
+    }
+
+    // As large as the stage allows, the aspect kept.
+    sizeToStage(stage) {
+      const head = this.timeline.head;
+      const scale = Math.min(stage.clientWidth / head.width, stage.clientHeight / head.height) || 1;
+      const width = Math.max(1, Math.floor(head.width * scale));
+      const height = Math.max(1, Math.floor(head.height * scale));
+      const ratio = root.devicePixelRatio || 1;
+      this.canvas.style.width = width + 'px';
+      this.canvas.style.height = height + 'px';
+      this.canvas.width = Math.round(width * ratio);
+      this.canvas.height = Math.round(height * ratio);
+      this.show(this.time);
+    }
+
+    play() {
+      if (this.playing) return;
+      if (this.time >= this.duration) this.time = 0;
+      this.playing = true;
+      this.startedAt = performance.now() - this.time;
+      const step = (now) => {
+        if (!this.playing) return;
+        let t = now - this.startedAt;
+        if (t >= this.duration) {
+          if (this.loop && this.duration > 0) {
+            this.startedAt += this.duration * Math.floor(t / this.duration);
+            t = now - this.startedAt;
+          } else {
+            this.playing = false;
+            t = this.duration;
+          }
+        }
+        this.show(t);
+        if (this.playing) requestAnimationFrame(step);
+        else this.onState && this.onState();
+      };
+      requestAnimationFrame(step);
+      this.onState && this.onState();
+    }
+
+    pause() {
+      this.playing = false;
+      this.onState && this.onState();
+    }
+
+    toggle() {
+      if (this.playing) this.pause();
+      else this.play();
+    }
+
+    seek(ms) {
+      this.show(ms);
+      if (this.playing) this.startedAt = performance.now() - this.time;
+    }
+  }
+
+  function bindControls(player, page) {
+    const button = page.querySelector('#realpix-play');
+    const seek = page.querySelector('#realpix-seek');
+    const clock = page.querySelector('#realpix-time');
+    const loop = page.querySelector('#realpix-loop');
+    const full = page.querySelector('#realpix-fullscreen');
+    const stage = page.querySelector('#realpix-stage');
+    seek.max = String(player.duration);
+    player.onShow = (ms) => {
+      seek.value = String(Math.round(ms));
+      seek.setAttribute('aria-valuetext', formatTime(ms));
+      clock.textContent = `${formatTime(ms)} / ${formatTime(player.duration)}`;
+    };
+    player.onState = () => {
+      button.textContent = player.playing ? 'Pause' : 'Play';
+      button.setAttribute('aria-label', player.playing ? 'Pause' : 'Play');
+    };
+    button.addEventListener('click', () => player.toggle());
+    seek.addEventListener('input', () => player.seek(Number(seek.value)));
+    loop.addEventListener('change', () => { player.loop = loop.checked; });
+    const fullScreen = () => {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else stage.requestFullscreen && stage.requestFullscreen();
+    };
+    full.addEventListener('click', fullScreen);
+    player.canvas.addEventListener('click', () => {
+      const link = findLink(player.timeline, player.time);
+      if (link) window.open(link, '_blank', 'noopener');
+    });
+    document.addEventListener('keydown', (event) => {
+      if (event.altKey || event.ctrlKey || event.metaKey) return;
+      const keys = {
+        ' ': () => player.toggle(),
+        ArrowLeft: () => player.seek(player.time - 5000),
+        ArrowRight: () => player.seek(player.time + 5000),
+        Home: () => player.seek(0),
+        End: () => player.seek(player.duration),
+        f: fullScreen,
+        F: fullScreen,
+      };
+      const action = keys[event.key];
+      // A button or the loop box takes Space itself; the seek bar's arrows
+      // move 5 s as everywhere else.
+      const target = event.target;
+      if (!action || (event.key === ' ' && (target.tagName === 'BUTTON' || target.type === 'checkbox'))) return;
+      event.preventDefault();
+      action();
+    });
+    const resize = () => player.sizeToStage(stage);
+    window.addEventListener('resize', resize);
+    document.addEventListener('fullscreenchange', resize);
+    resize();
+    player.onState();
+  }
+
+  async function start() {
+    const page = document;
+    const embedded = page.getElementById('realpix-script');
+    const timeline = readScript(unescapeEmbedded(embedded ? embedded.textContent : ''));
+    for (const w of timeline.warnings) console.warn(`realpix: line ${w.line}: ${w.message}`);
+    if (timeline.error) console.error('realpix: ' + timeline.error);
+    const { time, frame } = readHash(location.hash);
+    page.documentElement.classList.toggle('frame', frame);
+    const pictures = await loadPictures(timeline, page.baseURI);
+    const player = new Player(page, timeline, pictures);
+    if (frame) {
+      player.sizeNative();
+      player.show(time);
+      page.documentElement.dataset.ready = '1';
+      return;
+    }
+    bindControls(player, page);
+    player.seek(time);
+    root.realpixPlayer = player;
+  }
+
+  const exported = {
+    parseColor, parseTime, parseMilliseconds, parseClockTime, formatTime, readTags, readScript, findLink,
+    decodeUrlPath, pictureCandidates, resolveRect, fitRect, interpolateRect, wipeRevealed, pushStep, toPixels,
+    unescapeEmbedded, readHash, decodeGif, FrameRenderer,
+  };
+  if (typeof module === 'object' && module.exports) {
+    module.exports = exported;
+  } else {
+    root.RealPix = exported;
+    if (typeof document !== 'undefined') {
+      if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+      else start();
+    }
+  }
+})(typeof globalThis !== 'undefined' ? globalThis : this);

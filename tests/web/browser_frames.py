@@ -1,0 +1,221 @@
+#!/usr/bin/python3
+"""The web page's player against the C++ renderer, in headless Chromium.
+
+  browser_frames.py effects  every effect at 0, 50 and 100 % of its run,
+                             served from a web server on 127.0.0.1
+  browser_frames.py example  the bundled example published with --web and
+                             opened from file://
+
+Each frame is the page in frame mode (index.html#t=MS&frame) photographed by
+Chromium, cropped to the display, and compared with what
+"slidewright-cli render --at MS" draws for the same script: no channel of
+any pixel may differ by more than TOLERANCE. The page must also say that the
+frame is drawn (data-ready="1" on <html>).
+
+Environment: SW_CLI (slidewright-cli), SW_WEB_PAGE (the page writer of
+tests/tools), SW_SOURCE_DIR, SW_BINARY_DIR; CHROMIUM (default chromium).
+"""
+
+import concurrent.futures
+import functools
+import http.server
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+
+from PIL import Image, ImageChops
+
+# Per channel, 0..255. Browsers and Qt scale and blend pictures with filters
+# of their own; what stays within this is the same frame.
+TOLERANCE = 12
+# Screenshots taken at once.
+PARALLEL = 3
+BUDGET_MS = 20000
+
+SOURCE = os.environ.get("SW_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+CLI = os.environ.get("SW_CLI", "slidewright-cli")
+PAGE_WRITER = os.environ.get("SW_WEB_PAGE", "web_page")
+CHROMIUM = os.environ.get("CHROMIUM", "chromium")
+
+# The effect scripts of the golden frames, read from their test
+# (tests/preview/tst_GoldenFrames.cpp) so that both play the same ones,
+# after the head that test writes: an 80 x 60 display showing sunrise.jpg;
+# the effect runs from 1 s to 2 s.
+HEAD = ('<imfl>\n<head width="80" height="60" duration="3000" bitrate="1000" timeformat="milliseconds"'
+        ' background-color="navy"/>\n<image handle="1" name="sunrise.jpg"/>\n'
+        '<image handle="2" name="meadow.jpg"/>\n<image handle="3" name="bounce.gif"/>\n'
+        '<fadein start="0" duration="0" target="1"/>\n')
+
+
+def golden_effects():
+    with open(os.path.join(SOURCE, "tests", "preview", "tst_GoldenFrames.cpp"), encoding="utf-8") as source:
+        text = source.read()
+    effects = {name: body.replace('\\"', '"')
+               for name, body in re.findall(r'\{"([a-z-]+)",\s*"(<(?:[^"\\]|\\.)*)"\}', text)}
+    if len(effects) < 16:
+        sys.exit(f"found {len(effects)} golden effect scripts in tst_GoldenFrames.cpp, expected 16")
+    return effects
+
+
+# Instants of the example (milliseconds): the navy fill, the fade in, the
+# first picture, the wipe, the second picture, the fade out, the end.
+EXAMPLE_TIMES = [0, 1000, 3000, 5000, 10500, 14000, 18000, 21000]
+
+
+def chromium_flags(profile, width, height):
+    flags = ["--headless=new", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+             "--disable-sync", "--no-first-run", "--disable-quic", "--hide-scrollbars", "--mute-audio",
+             f"--user-data-dir={profile}", f"--window-size={width},{height}",
+             f"--virtual-time-budget={BUDGET_MS}"]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")  # Chromium refuses to run as root without it
+    return flags
+
+
+def photograph(url, out, width, height):
+    """The page at url, cropped to width x height; raises when it never got ready."""
+    with tempfile.TemporaryDirectory(prefix="sw-chromium-") as profile:
+        shot = os.path.join(profile, "shot.png")
+        # The window is larger than the display: small windows are widened.
+        command = [CHROMIUM] + chromium_flags(os.path.join(profile, "p"), max(width, 400), max(height, 300))
+        command += ["--dump-dom", f"--screenshot={shot}", url]
+        run = subprocess.run(command, capture_output=True, text=True, timeout=120)
+        if run.returncode != 0 or not os.path.exists(shot):
+            raise RuntimeError(f"chromium failed on {url}: {run.stderr[-2000:]}")
+        root = re.search(r"<html[^>]*>", run.stdout)
+        if not root or 'data-ready="1"' not in root.group(0):
+            raise RuntimeError(f"the page never drew its frame: {url}")
+        Image.open(shot).convert("RGB").crop((0, 0, width, height)).save(out)
+
+
+def render(script, ms, out):
+    subprocess.run([CLI, "render", script, "--at", str(ms), "-o", out], check=True, capture_output=True)
+
+
+def difference(a_path, b_path):
+    """The largest per-channel difference and where it is."""
+    a = Image.open(a_path).convert("RGB")
+    b = Image.open(b_path).convert("RGB")
+    if a.size != b.size:
+        return 256, f"sizes differ: {a.size} and {b.size}"
+    diff = ImageChops.difference(a, b)
+    worst = max(high for _, high in diff.getextrema())
+    where = ""
+    if worst > 0:
+        pixels = diff.load()
+        where = next(f"at {x},{y}" for y in range(a.size[1]) for x in range(a.size[0])
+                     if max(pixels[x, y]) == worst)
+    return worst, where
+
+
+def check_comparison(work):
+    """The comparison catches a small patch off by one more than the tolerance, and passes one within it."""
+    frame = Image.open(os.path.join(SOURCE, "tests", "preview", "golden", "wipe-right-50.png")).convert("RGB")
+    original = os.path.join(work, "check-original.png")
+    frame.save(original)
+    for step in (TOLERANCE, TOLERANCE + 1):
+        changed = frame.copy()
+        for y in range(30, 33):
+            for x in range(40, 43):
+                r, g, b = changed.getpixel((x, y))
+                changed.putpixel((x, y), (r - step if r > 128 else r + step, g, b))
+        path = os.path.join(work, f"check-{step}.png")
+        changed.save(path)
+        if (difference(path, original)[0] <= TOLERANCE) != (step <= TOLERANCE):
+            sys.exit(f"the comparison misjudges a patch changed by {step}")
+
+
+def compare_all(frames):
+    """frames: (label, url, script, ms, width, height, folder); prints each, returns the failures."""
+    def one(frame):
+        label, url, script, ms, width, height, folder = frame
+        browser = os.path.join(folder, f"{label}-browser.png")
+        native = os.path.join(folder, f"{label}-native.png")
+        try:
+            photograph(url, browser, width, height)
+            render(script, ms, native)
+        except (RuntimeError, subprocess.SubprocessError) as error:
+            return label, 999, str(error)
+        worst, where = difference(browser, native)
+        return label, worst, where
+
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(PARALLEL) as pool:
+        for label, worst, where in pool.map(one, frames):
+            ok = worst <= TOLERANCE
+            print(f"{'ok  ' if ok else 'FAIL'} {label}: largest difference {worst} {where}".rstrip())
+            if not ok:
+                failures.append(label)
+    return failures
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def effects(work):
+    pictures = os.path.join(SOURCE, "tests", "preview", "data")
+    frames = []
+    for name in os.listdir(pictures):
+        shutil.copy(os.path.join(pictures, name), work)
+    server = serve(work)
+    try:
+        for name, effect in golden_effects().items():
+            page = os.path.join(work, name)
+            os.mkdir(page)
+            script = os.path.join(page, "show.rp")
+            with open(script, "w", encoding="utf-8") as out:
+                out.write(HEAD.replace('name="', 'name="../') + effect + "\n</imfl>\n")
+            subprocess.run([PAGE_WRITER, script, page], check=True)
+            for percent in (0, 50, 100):
+                ms = 1000 + percent * 10
+                url = f"http://127.0.0.1:{server.server_port}/{name}/index.html#t={ms}&frame"
+                frames.append((f"{name}-{percent}", url, script, ms, 80, 60, work))
+        return compare_all(frames)
+    finally:
+        server.shutdown()
+
+
+def example(work):
+    build = os.environ.get("SW_BINARY_DIR", "build")
+    made = subprocess.run(["bash", os.path.join(SOURCE, "scripts", "make-example.sh"), build],
+                          check=True, capture_output=True, text=True)
+    document = made.stdout.strip()
+    page = os.path.join(work, "page")
+    subprocess.run([CLI, "publish", document, "--web", page], check=True)
+    script = os.path.join(page, "demo.rp")
+    index = "file://" + os.path.join(page, "index.html")
+    frames = [(f"example-{ms}", f"{index}#t={ms}&frame", script, ms, 320, 240, work) for ms in EXAMPLE_TIMES]
+    return compare_all(frames)
+
+
+def main():
+    if len(sys.argv) != 2 or sys.argv[1] not in ("effects", "example"):
+        sys.exit(__doc__)
+    if shutil.which(CHROMIUM) is None:
+        sys.exit(f"{CHROMIUM} is not installed (scripts/install-deps.sh installs it)")
+    with tempfile.TemporaryDirectory(prefix="sw-web-") as work:
+        check_comparison(work)
+        failures = effects(work) if sys.argv[1] == "effects" else example(work)
+        if failures:
+            keep = os.environ.get("SW_KEEP_FRAMES")
+            if keep:
+                shutil.copytree(work, keep, dirs_exist_ok=True)
+            sys.exit(f"{len(failures)} frames differ by more than {TOLERANCE}: {' '.join(failures)}")
+    print(f"every frame within {TOLERANCE} per channel")
+
+
+if __name__ == "__main__":
+    main()
