@@ -103,7 +103,7 @@ void CMainFrame::CreateCommands()
     m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, this);
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
     m_settings = std::make_unique<SettingsCommands>(m_document, *m_history, m_profile, this);
-    m_publish = std::make_unique<PublishCommands>(m_document, *m_settings, m_prompt, m_profile, this);
+    m_publish = std::make_unique<PublishCommands>(m_document, *m_history, *m_settings, m_prompt, m_profile, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);

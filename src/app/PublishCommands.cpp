@@ -3,6 +3,7 @@
 #include "app/SettingsCommands.h"
 #include "base/ui/CoreText.h"
 #include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
 #include "model/SlidewrightDoc.h"
 #include "pictures/ui/ProfileFileDialog.h"
 #include "publish/DocumentPublishing.h"
@@ -19,9 +20,10 @@ constexpr const char* kPurpose = "ExportFile";
 
 } // namespace
 
-PublishCommands::PublishCommands(CSlidewrightDoc& document, SettingsCommands& settings, UserPrompt& prompt,
-                                 Profile& profile, QWidget* window)
-    : m_document(document), m_settings(settings), m_prompt(prompt), m_profile(profile), m_window(window)
+PublishCommands::PublishCommands(CSlidewrightDoc& document, EditHistory& history, SettingsCommands& settings,
+                                 UserPrompt& prompt, Profile& profile, QWidget* window)
+    : m_document(document), m_history(history), m_settings(settings), m_prompt(prompt), m_profile(profile),
+      m_window(window)
 {
 }
 
@@ -51,7 +53,11 @@ void PublishCommands::PublishLocally()
     LocalPublisher publisher(publishing, m_prompt, LoadScriptSettings(m_profile));
     // Failures to write the script or the metafile are not reported here;
     // View Script and Play show what is there.
+    const std::string before = m_document.GetPublishedScript();
     publisher.Publish(ToCoreText(path));
+    // The new path is no step to undo, but only saving keeps it.
+    if (m_document.GetPublishedScript() != before)
+        m_history.MarkUnsaved();
     emit documentChanged();
 }
 

@@ -4,6 +4,7 @@
 
 class CCommandTable;
 class CSlidewrightDoc;
+class EditHistory;
 class Profile;
 class SettingsCommands;
 class UserPrompt;
@@ -17,8 +18,8 @@ class PublishCommands : public QObject {
     Q_OBJECT
 
 public:
-    PublishCommands(CSlidewrightDoc& document, SettingsCommands& settings, UserPrompt& prompt, Profile& profile,
-                    QWidget* window);
+    PublishCommands(CSlidewrightDoc& document, EditHistory& history, SettingsCommands& settings, UserPrompt& prompt,
+                    Profile& profile, QWidget* window);
 
     void PublishLocally();
 
@@ -31,6 +32,7 @@ private:
     QString ChooseScriptFile();
 
     CSlidewrightDoc& m_document;
+    EditHistory& m_history;
     SettingsCommands& m_settings;
     UserPrompt& m_prompt;
     Profile& m_profile;

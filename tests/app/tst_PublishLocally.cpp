@@ -97,6 +97,11 @@ private slots:
         QCOMPARE(FolderNames(dir.File("pub")).size(), genRAM ? 2u : 1u);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QVERIFY(ActionOf(frame, ViewScript)->isEnabled());
+        // Only saving keeps the new script path: undoing a later edit leaves
+        // the document modified.
+        QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
+        QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
+        QVERIFY(frame.Document().IsModified());
 
         const QByteArray first = ReadAll(script);
         UiHooks::QueueFileAnswer(QString::fromStdString(script));
