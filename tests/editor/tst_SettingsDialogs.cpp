@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -292,19 +293,24 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("image"); // its picture in the user guide
         QTest::newRow("script") << "Script"
-                                << "Define Script Output" << QStringList{"&Indent Level:", "&Time Format:"};
+                                << "Define Script Output" << QStringList{"&Indent Level:", "&Time Format:"}
+                                << "dialog-script.png";
         QTest::newRow("durations") << "Duration"
                                    << "Define Default Durations"
                                    << QStringList{"&Picture:", "&Color:", "&In:", "&Out:",  "&Cross:",
-                                                  "&Right:",   "&Left:",  "&Up:", "&Down:", "&Animate:"};
+                                                  "&Right:",   "&Left:",  "&Up:", "&Down:", "&Animate:"}
+                                   << "dialog-durations.png";
         QTest::newRow("player") << "Player"
                                 << "Define Player Attributes"
                                 << QStringList{"&Width:",   "&Height:",  "Color:", "Ma&x fps:",
-                                               "&Bitrate:", "Pre&roll:", "s.",     "&URL:"};
+                                               "&Bitrate:", "Pre&roll:", "s.",     "&URL:"}
+                                << "dialog-player.png";
         QTest::newRow("encoder") << "Encoder"
                                  << "Define Encoder Parameters"
-                                 << QStringList{"&Server:", "&Port:", "&File Name:", "&Username:", "Pass&word:"};
+                                 << QStringList{"&Server:", "&Port:", "&File Name:", "&Username:", "Pass&word:"}
+                                 << "dialog-encoder.png";
     }
 
     void labels()
@@ -312,8 +318,16 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, caption);
         QFETCH(QStringList, labels);
+        QFETCH(QString, image);
         MemoryProfile profile;
         std::unique_ptr<QDialog> dialog = OpenDialog(section, profile);
+        // make screenshot photographs each dialog for the user guide.
+        const QString folder = qEnvironmentVariable("SW_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            QVERIFY(dialog->grab().save(QDir(folder).filePath(image)));
+        }
         QCOMPARE(dialog->windowTitle(), caption);
         QStringList shown;
         for (QLabel* label : dialog->findChildren<QLabel*>())

@@ -49,9 +49,12 @@ DefaultDurationsDialog::DefaultDurationsDialog(Profile& profile, const DurationS
     columns->insertLayout(0, left);
     auto* animate = new QFormLayout;
     AddDuration(*animate, tr("&Animate:"), D::Animate);
+    auto* animateRow = new QHBoxLayout;
+    animateRow->addLayout(animate);
+    animateRow->addStretch();
     auto* body = new QVBoxLayout;
     body->addLayout(columns);
-    body->addLayout(animate);
+    body->addLayout(animateRow);
     SetBody(body);
     m_spins[D::Picture]->setFocus();
 }
