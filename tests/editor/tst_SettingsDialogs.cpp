@@ -268,6 +268,8 @@ private slots:
         QCOMPARE(profile.GetProfileInt("Player", "Width", -1), 200);
         QCOMPARE(profile.GetProfileInt("Player", "Bitrate", -1), 64000);
         QVERIFY(!profile.Contains("Player", "URL"));
+        // A set colour: the picker's custom colours are not stored.
+        QVERIFY(!profile.Contains("Settings", "Color"));
     }
 
     // The stored password is shown decoded, in password style, and OK never

@@ -13,13 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The colour picker's own custom colours, as every colour choice keeps them.
-constexpr const char* kPickerKey = "Color";
-
-} // namespace
-
 PlayerAttributesDialog::PlayerAttributesDialog(Profile& profile, const PlayerSettings& player, QWidget* parent)
     : SettingsDialog(tr("Define Player Attributes"), parent), m_profile(profile),
       m_player(FillUnsetPlayerSettings(player, profile)), m_color(m_player.background)
@@ -89,12 +82,12 @@ void PlayerAttributesDialog::ShowColor()
 
 void PlayerAttributesDialog::SelectColor()
 {
+    // No caption of its own; the picker keeps its custom colours in the
+    // profile itself only when the colour is unset.
     CColorPicker picker(m_profile, this);
     picker.current = m_color;
-    picker.LoadColors(kPickerKey);
     if (picker.DoModal() != QDialog::Accepted)
         return;
-    picker.SaveColors(kPickerKey);
     m_color = picker.current;
     ShowColor();
 }
