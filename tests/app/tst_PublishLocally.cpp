@@ -103,9 +103,14 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
         QVERIFY(frame.Document().IsModified());
 
+        // Saved, then published again to the same place: the document stays
+        // unmodified and the earlier script is the backup.
+        QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
+        QVERIFY(!frame.Document().IsModified());
         const QByteArray first = ReadAll(script);
         UiHooks::QueueFileAnswer(QString::fromStdString(script));
         QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        QVERIFY(!frame.Document().IsModified());
         QCOMPARE(ReadAll(dir.File("pub/show.bak")), first);
         QCOMPARE(ElementNames(ReadAll(script)), elements);
     }
