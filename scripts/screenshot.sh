@@ -2,7 +2,7 @@
 # `make screenshot`: the editor on the example presentation, started on a
 # virtual X display (Xvfb) with a settings and runtime folder of its own,
 # photographed into docs/images/editor.png, and each record dialog on a
-# record of the example into docs/images/dialog-*.png. It runs in the repository with
+# record of the example and each settings dialog into docs/images/dialog-*.png. It runs in the repository with
 # the pictures named relative to it, so no folder of this machine shows.
 set -euo pipefail
 build=${1:-build}
@@ -30,6 +30,8 @@ kill \$editor
 wait \$editor || true
 # The five record dialogs, each opened on a record of the example.
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_ExampleDialogs" >/dev/null
+# The settings dialogs on a fresh profile.
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_SettingsDialogs" labels >/dev/null
 SHOOT
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$scratch/shoot.sh"
 echo "Wrote $out and the record dialogs beside it"

@@ -4,6 +4,8 @@
 #include "app/FileCommands.h"
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
+#include "app/PublishCommands.h"
+#include "app/SettingsCommands.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
@@ -103,6 +105,8 @@ void CMainFrame::CreateCommands()
     m_insert = std::make_unique<CInsertCommands>(rows, *m_history, m_profile, this);
     m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, this);
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
+    m_settings = std::make_unique<SettingsCommands>(m_document, *m_history, m_profile, this);
+    m_publish = std::make_unique<PublishCommands>(m_document, *m_history, *m_settings, m_prompt, m_profile, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
@@ -111,6 +115,10 @@ void CMainFrame::CreateCommands()
     ConnectInsertCommands(*m_commands, *m_insert);
     ConnectFileCommands(*m_commands, *m_file);
     ConnectPlaybackCommands(*m_commands, *m_playback);
+    ConnectSettingsCommands(*m_commands, *m_settings);
+    ConnectPublishCommands(*m_commands, *m_publish);
+    connect(m_settings.get(), &SettingsCommands::documentChanged, this, &CMainFrame::OnStateChanged);
+    connect(m_publish.get(), &PublishCommands::documentChanged, this, &CMainFrame::OnStateChanged);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_view, &CSlidewrightView::rowDragged, this,
             [this, &rows](int source, int row, bool copy) { PushRowDrag(rows, *m_history, source, row, copy); });

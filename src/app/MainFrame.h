@@ -19,7 +19,9 @@ class FileCommands;
 class FileDrops;
 class CPreviewWindow;
 class PlaybackCommands;
+class PublishCommands;
 class RowChangeWatcher;
+class SettingsCommands;
 class WindowLayout;
 class CSlidewrightView;
 class Profile;
@@ -100,6 +102,8 @@ private:
     std::unique_ptr<RowChangeWatcher> m_rowsWatcher;
     std::unique_ptr<FileCommands> m_file;
     std::unique_ptr<PlaybackCommands> m_playback;
+    std::unique_ptr<SettingsCommands> m_settings;
+    std::unique_ptr<PublishCommands> m_publish;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;

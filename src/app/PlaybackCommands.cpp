@@ -58,8 +58,21 @@ void PlaybackCommands::ViewPicture()
 
 void PlaybackCommands::ViewScript()
 {
+    const std::string script = m_document.GetPublishedScript();
+    if (!CanViewScript(script))
+        return;
     CDesktopLauncher launcher;
-    ::ViewScript(m_document.GetPublishedScript(), launcher);
+    if (launcher.HasAssociatedProgram(script) && ::ViewScript(script, launcher))
+        return;
+    // Nothing on the desktop opens scripts: our own player shows it.
+    QString error;
+    CPreviewWindow& preview = ShowPreviewWindow();
+    if (!preview.OpenScript(FromCoreText(script), &error)) {
+        preview.close();
+        ShowError(error);
+        return;
+    }
+    preview.PlayFrom(0);
 }
 
 CPreviewWindow& PlaybackCommands::ShowPreviewWindow()

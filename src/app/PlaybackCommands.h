@@ -13,7 +13,8 @@ class QWidget;
 // desktop's program for it (through FileLauncher) or shows it in our player. Preview plays the rows as they are in our
 // own player, from the current record's start; Play opens the last
 // publication's metafile with the desktop's player for .ram files, or,
-// where there is none, shows it in our own.
+// where there is none, shows it in our own. View Script does the same with
+// the last local script where nothing on the desktop opens scripts.
 class PlaybackCommands : public QObject {
     Q_OBJECT
 

@@ -56,6 +56,12 @@ void EditHistory::MarkSaved()
     emit changed();
 }
 
+void EditHistory::MarkUnsaved()
+{
+    m_stack.resetClean();
+    emit changed();
+}
+
 void EditHistory::FollowStack()
 {
     // A step dropped off a full stack may have been the one saved: then no

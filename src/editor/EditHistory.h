@@ -38,6 +38,9 @@ public:
     void Clear();
     // The document was saved: this step is the unmodified state.
     void MarkSaved();
+    // The document changed outside the steps (publishing stored a new
+    // script path): no step is the unmodified state until the next save.
+    void MarkUnsaved();
 
 signals:
     // A step was taken, undone, redone or dropped, or the stack was cleared.

@@ -15,9 +15,8 @@ namespace {
 // stay disabled until a handler is connected and its number leaves this
 // list. Encoder and Preferences have no handler by design.
 constexpr int kWithoutHandler[] = {
-    Command::FileProperties, Command::FilePrint,       Command::FilePrintPreview,  Command::FilePrintSetup,
-    Command::PublishLocally, Command::PublishRemotely, Command::Convert,           Command::SettingsPlayer,
-    Command::SettingsScript, Command::SettingsEncoder, Command::SettingsDurations, Command::SettingsPreferences,
+    Command::FileProperties,  Command::FilePrint, Command::FilePrintPreview, Command::FilePrintSetup,
+    Command::PublishRemotely, Command::Convert,   Command::SettingsEncoder,  Command::SettingsPreferences,
 };
 
 bool HasHandler(int id)

@@ -110,11 +110,20 @@ private slots:
                        ViewMainToolbar, ViewEffectToolbar, ViewColorToolbar, ViewStatusBar, InsertPicture,
                        InsertCustomColor, InsertBlack, InsertFuchsia, InsertCrossFade, InsertPushDown, InsertAnimate})
             QTest::addRow("always %d", id) << fresh << id << true;
+        for (int id : {SettingsPlayer, SettingsScript, SettingsDurations})
+            QTest::addRow("settings %d", id) << fresh << id << true;
+
+        // Publish Locally: a saved document with a record.
+        EditorState saved = With(fresh, &EditorState::hasPathName);
+        QTest::addRow("publish: new")              << fresh      << int(PublishLocally)  << false;
+        QTest::addRow("publish: unsaved record")   << onRecord   << int(PublishLocally)  << false;
+        QTest::addRow("publish: saved, empty")     << saved      << int(PublishLocally)  << false;
+        QTest::addRow("publish: saved record")     << With(onRecord, &EditorState::hasPathName) << int(PublishLocally) << true;
 
         // Commands without a handler yet, and those without one by design,
         // stay disabled even when everything their rule reads is there.
-        for (int id : {FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, PublishLocally, PublishRemotely, Convert, SettingsPlayer, SettingsScript,
-                       SettingsEncoder, SettingsDurations, SettingsPreferences})
+        for (int id : {FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, PublishRemotely, Convert,
+                       SettingsEncoder, SettingsPreferences})
             QTest::addRow("disabled %d", id) << everything << id << false;
         // clang-format on
     }

@@ -1,0 +1,68 @@
+#include "app/PublishCommands.h"
+
+#include "app/SettingsCommands.h"
+#include "base/ui/CoreText.h"
+#include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
+#include "model/SlidewrightDoc.h"
+#include "pictures/ui/ProfileFileDialog.h"
+#include "publish/DocumentPublishing.h"
+#include "script/LocalPublisher.h"
+#include "script/ScriptSettings.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QWidget>
+
+namespace {
+
+constexpr const char* kPurpose = "ExportFile";
+
+} // namespace
+
+PublishCommands::PublishCommands(CSlidewrightDoc& document, EditHistory& history, SettingsCommands& settings,
+                                 UserPrompt& prompt, Profile& profile, QWidget* window)
+    : m_document(document), m_history(history), m_settings(settings), m_prompt(prompt), m_profile(profile),
+      m_window(window)
+{
+}
+
+QString PublishCommands::ChooseScriptFile()
+{
+    CProfileFileDialog dialog(m_profile, false, QStringLiteral("rp"),
+                              FromCoreText(LocalPublisher::ProposeScriptName(m_document.GetTitle())),
+                              QStringLiteral("RealPix Scripts (*.rp);;All Files (*)"), m_window);
+    dialog.title = tr("Publish Locally");
+    dialog.folder = FromCoreText(LocalPublisher::GetInitialFolder(m_document.GetPublishedScript()));
+    if (dialog.folder.isEmpty())
+        dialog.LoadFolderSettings(kPurpose);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return {};
+    dialog.SaveFolderSettings(kPurpose);
+    return dialog.GetPathName();
+}
+
+void PublishCommands::PublishLocally()
+{
+    if (m_settings.NeedsPlayerFirst() && m_settings.Player() != QDialog::Accepted)
+        return;
+    const QString path = ChooseScriptFile();
+    if (path.isEmpty())
+        return;
+    DocumentPublishing publishing(m_document);
+    LocalPublisher publisher(publishing, m_prompt, LoadScriptSettings(m_profile));
+    // Failures to write the script or the metafile are not reported here;
+    // View Script and Play show what is there.
+    const std::string before = m_document.GetPublishedScript();
+    publisher.Publish(ToCoreText(path));
+    // The new path is no step to undo, but only saving keeps it.
+    if (m_document.GetPublishedScript() != before)
+        m_history.MarkUnsaved();
+    emit documentChanged();
+}
+
+void ConnectPublishCommands(const CCommandTable& table, PublishCommands& commands)
+{
+    QObject::connect(table.Action(Command::PublishLocally), &QAction::triggered, &commands,
+                     &PublishCommands::PublishLocally);
+}

@@ -1,0 +1,191 @@
+#include "FrameSupport.h"
+#include "app/MainFrame.h"
+#include "base/MemoryProfile.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "gui/ActionTrigger.h"
+#include "gui/HookCleanup.h"
+#include "model/RecordKind.h"
+#include "preview/ui/PreviewWindow.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QSlider>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <filesystem>
+
+using namespace Command;
+namespace K = RecordKind;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPictures = SW_SOURCE_DIR "/examples/pictures/";
+
+// The names of the elements of an XML text, in document order; "error: ..."
+// when the parser refuses it.
+QStringList ElementNames(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    QStringList names;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            names << reader.name().toString();
+    }
+    if (reader.hasError())
+        return {"error: " + reader.errorString()};
+    return names;
+}
+
+QByteArray ReadAll(const fs::path& path)
+{
+    const std::string text = ReadFileText(path);
+    return QByteArray::fromStdString(text);
+}
+
+} // namespace
+
+class TestPublishLocally : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
+
+    // A saved document published from the editor: a script an XML parser
+    // reads, the published script path, the remembered folder and, with the
+    // metafile setting on, the metafile. Publishing again keeps the earlier
+    // script as the backup.
+    void publishes_data()
+    {
+        QTest::addColumn<int>("genRAM");
+        QTest::newRow("metafile") << 1;
+        QTest::newRow("no metafile") << 0;
+    }
+
+    void publishes()
+    {
+        QFETCH(int, genRAM);
+        TempDir dir;
+        fs::create_directory(dir.File("pub"));
+        const std::string document = dir.File("show.rps").string();
+        const std::string script = dir.File("pub/show.rp").string();
+        WriteDocument(document,
+                      {MakeRecord(K::JpegPicture, 4000, kPictures + "sunrise.jpg"), MakeRecord(K::FadeIn, 2000, ""),
+                       MakeRecord(K::JpegPicture, 3000, kPictures + "hills.jpg"),
+                       MakeRecord(K::JpegPicture, 3000, kPictures + "sunrise.jpg")});
+        MemoryProfile profile;
+        profile.WriteProfileInt("Script", "GenRAM", genRAM);
+        CMainFrame frame(profile);
+        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        QVERIFY(!ActionOf(frame, ViewScript)->isEnabled());
+
+        UiHooks::QueueFileAnswer(QString::fromStdString(script));
+        QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
+        const QStringList elements = ElementNames(ReadAll(script));
+        QVERIFY2(!elements.isEmpty() && elements.front() == "imfl", qPrintable(elements.join(' ')));
+        QCOMPARE(elements.count("image"), 2);
+        QCOMPARE(frame.Document().GetPublishedScript(), script);
+        QVERIFY(frame.Document().IsModified());
+        QCOMPARE(profile.GetProfileString("Settings", "ExportFile", ""), "1," + dir.File("pub").string());
+        QCOMPARE(profile.GetProfileString("Settings", "ExportFileRef", ""), std::string("show.rp"));
+        QCOMPARE(fs::exists(dir.File("pub/show.ram")), genRAM != 0);
+        if (genRAM)
+            QVERIFY(ReadFileText(dir.File("pub/show.ram")).find("file://" + script) != std::string::npos);
+        QCOMPARE(FolderNames(dir.File("pub")).size(), genRAM ? 2u : 1u);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QVERIFY(ActionOf(frame, ViewScript)->isEnabled());
+        // Only saving keeps the new script path: undoing a later edit leaves
+        // the document modified.
+        QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
+        QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
+        QVERIFY(frame.Document().IsModified());
+
+        // Saved, then published again to the same place: the document stays
+        // unmodified and the earlier script is the backup.
+        QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
+        QVERIFY(!frame.Document().IsModified());
+        const QByteArray first = ReadAll(script);
+        UiHooks::QueueFileAnswer(QString::fromStdString(script));
+        QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        QVERIFY(!frame.Document().IsModified());
+        QCOMPARE(ReadAll(dir.File("pub/show.bak")), first);
+        QCOMPARE(ElementNames(ReadAll(script)), elements);
+    }
+
+    // An unreachable picture and a network path cost one question each;
+    // No to either writes nothing.
+    void pictureQuestions_data()
+    {
+        const QString missing = "/nonexistent/a.jpg";
+        const QString unc = "\\\\server\\share\\a.jpg";
+        const QString missingQuestion =
+            "The image source file\n'%1'\nisn't accessible.\n\nDo you still want to continue?";
+        const QString uncQuestion =
+            "The UNC file reference\n'%1',\nisn't accessible to the RealOnePlayer.\n\nDo you still want to continue?";
+        using Answers = QList<QMessageBox::StandardButton>;
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("missing, no") << missing << Answers{QMessageBox::No} << QStringList{missingQuestion.arg(missing)}
+                                     << false;
+        QTest::newRow("missing, yes") << missing << Answers{QMessageBox::Yes}
+                                      << QStringList{missingQuestion.arg(missing)} << true;
+        QTest::newRow("unc, yes then no") << unc << Answers{QMessageBox::Yes, QMessageBox::No}
+                                          << QStringList{missingQuestion.arg(unc), uncQuestion.arg(unc)} << false;
+        QTest::newRow("unc, yes then yes") << unc << Answers{QMessageBox::Yes, QMessageBox::Yes}
+                                           << QStringList{missingQuestion.arg(unc), uncQuestion.arg(unc)} << true;
+    }
+
+    void pictureQuestions()
+    {
+        using Answers = QList<QMessageBox::StandardButton>;
+        QFETCH(QString, picture);
+        QFETCH(Answers, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(bool, written);
+        TempDir dir;
+        fs::create_directory(dir.File("pub"));
+        const std::string document = dir.File("show.rps").string();
+        WriteDocument(document, {MakeRecord(K::JpegPicture, 4000, picture.toStdString())});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        UiHooks::QueueFileAnswer(QString::fromStdString(dir.File("pub/show.rp").string()));
+        for (QMessageBox::StandardButton answer : answers)
+            UiHooks::QueueMessageAnswer(answer);
+        QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        QCOMPARE(UiHooks::TakeShownMessages(), questions);
+        QCOMPARE(FolderNames(dir.File("pub")).empty(), !written);
+        QCOMPARE(frame.Document().GetPublishedScript().empty(), !written);
+        QCOMPARE(frame.Document().IsModified(), written);
+    }
+
+    // View Script where nothing on the desktop opens scripts (none
+    // offscreen): our own player shows the published script from its start.
+    void viewScriptInOurPlayer()
+    {
+        TempDir dir;
+        const std::string document = dir.File("show.rps").string();
+        WriteDocument(document, {MakeRecord(K::FirstPaletteColor, 1500, ""),
+                                 MakeRecord(K::JpegPicture, 2500, kPictures + "hills.jpg")});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        UiHooks::QueueFileAnswer(QString::fromStdString(dir.File("show.rp").string()));
+        QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        QVERIFY(TriggerAction(ActionOf(frame, ViewScript)));
+        CPreviewWindow* preview = frame.Preview();
+        QVERIFY(preview && preview->isVisible());
+        QCOMPARE(preview->findChild<QSlider*>()->maximum(), 4000);
+        QCOMPARE(preview->findChild<QSlider*>()->value(), 0);
+        preview->findChild<QAction*>("previewPause")->trigger();
+        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPublishLocally)
+#include "tst_PublishLocally.moc"

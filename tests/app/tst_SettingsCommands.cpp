@@ -1,0 +1,202 @@
+#include "FrameSupport.h"
+#include "app/MainFrame.h"
+#include "base/MemoryProfile.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
+#include "editor/SpinEdit.h"
+#include "gui/ActionTrigger.h"
+#include "gui/HookCleanup.h"
+#include "model/RecordKind.h"
+#include "script/ui/PlayerAttributesDialog.h"
+#include "support/TempDir.h"
+
+#include <QCheckBox>
+#include <QTest>
+
+using namespace Command;
+namespace K = RecordKind;
+
+namespace {
+
+const std::string kSunrise = SW_SOURCE_DIR "/examples/pictures/sunrise.jpg"; // 320 x 240
+
+SpinEdit* Spin(QDialog& dialog, const char* name)
+{
+    return dialog.findChild<SpinEdit*>(name);
+}
+
+// Answers the next settings dialog: checks its caption, lets change set its
+// fields, then OK or Cancel.
+void Answer(const QString& caption, std::function<void(QDialog&)> change, bool ok = true)
+{
+    UiHooks::QueueDialogFiller([=](QDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), caption);
+        change(dialog);
+        if (ok)
+            dialog.accept();
+        else
+            dialog.reject();
+    });
+}
+
+// Inserts at the end mark and returns the new record's duration.
+int NewRecordDuration(CMainFrame& frame, int command)
+{
+    RecordRows& rows = frame.Document().GetRows();
+    rows.SetCurrentRow(rows.GetRecordCount());
+    [&] { QVERIFY(TriggerAction(ActionOf(frame, command))); }();
+    return rows.GetRowDuration(rows.GetRecordCount() - 1);
+}
+
+} // namespace
+
+class TestSettingsCommands : public QObject {
+    Q_OBJECT
+
+    TempDir m_dir;
+
+private slots:
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
+
+    // Script and Durations write the profile on OK, which the next dialog
+    // shows and the next insert uses; Cancel changes nothing. Encoder stays
+    // greyed.
+    void scriptAndDurations()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        Answer("Define Script Output", [](QDialog& dialog) {
+            Spin(dialog, "Indent")->SetValue(5);
+            dialog.findChild<QCheckBox*>("GenRAM")->setChecked(false);
+        });
+        QVERIFY(TriggerAction(ActionOf(frame, SettingsScript)));
+        QCOMPARE(profile.GetProfileInt("Script", "Indent", -1), 5);
+        QCOMPARE(profile.GetProfileInt("Script", "GenRAM", -1), 0);
+        QString shown;
+        Answer(
+            "Define Script Output", [&](QDialog& dialog) { shown = Spin(dialog, "Indent")->text(); }, false);
+        QVERIFY(TriggerAction(ActionOf(frame, SettingsScript)));
+        QCOMPARE(shown, QString("5"));
+
+        Answer("Define Default Durations", [](QDialog& dialog) { Spin(dialog, "FadeIn")->SetValue(1300); });
+        QVERIFY(TriggerAction(ActionOf(frame, SettingsDurations)));
+        QCOMPARE(NewRecordDuration(frame, InsertFadeIn), 1300);
+        Answer(
+            "Define Default Durations", [](QDialog& dialog) { Spin(dialog, "FadeIn")->SetValue(900); }, false);
+        QVERIFY(TriggerAction(ActionOf(frame, SettingsDurations)));
+        QCOMPARE(NewRecordDuration(frame, InsertFadeIn), 1300);
+
+        QCOMPARE(ActionOf(frame, SettingsEncoder)->text(), QString("&Encoder..."));
+        QVERIFY(!ActionOf(frame, SettingsEncoder)->isEnabled());
+    }
+
+    // A document without a player size takes that of its first picture
+    // before the dialog shows; on Cancel that stays (one step to undo), on
+    // OK the dialog's values are the step. Without a picture the profile's
+    // size shows and Cancel leaves the document as it was.
+    void player_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("shownWidth");
+        QTest::addColumn<int>("shownHeight");
+        QTest::addColumn<int>("width"); // the document's, afterwards
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("bitrate");
+        QTest::newRow("picture, cancel") << true << false << 320 << 240 << 320 << 240 << 0;
+        QTest::newRow("picture, ok") << true << true << 320 << 240 << 500 << 240 << 40000;
+        QTest::newRow("no picture, cancel") << false << false << 320 << 213 << 0 << 0 << 0;
+        QTest::newRow("no picture, ok") << false << true << 320 << 213 << 500 << 213 << 40000;
+    }
+
+    void player()
+    {
+        QFETCH(bool, picture);
+        QFETCH(bool, ok);
+        QFETCH(int, shownWidth);
+        QFETCH(int, shownHeight);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, bitrate);
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        CSlidewrightDoc& document = frame.Document();
+        if (picture)
+            document.SetRecords({MakeRecord(K::FirstPaletteColor, 1000), MakeRecord(K::JpegPicture, 1000, kSunrise)});
+        else
+            document.SetRecords({MakeRecord(K::FirstPaletteColor, 1000)});
+        document.SetModifiedFlag(false);
+        QString shown;
+        Answer(
+            "Define Player Attributes",
+            [&](QDialog& dialog) {
+                shown = Spin(dialog, "Width")->text() + "x" + Spin(dialog, "Height")->text();
+                Spin(dialog, "Width")->SetValue(500);
+            },
+            ok);
+        QVERIFY(TriggerAction(ActionOf(frame, SettingsPlayer)));
+        QCOMPARE(shown, QString("%1x%2").arg(shownWidth).arg(shownHeight));
+        QCOMPARE(document.GetPlayer().width, width);
+        QCOMPARE(document.GetPlayer().height, height);
+        QCOMPARE(document.GetPlayer().bitrate, bitrate);
+        const bool changed = width != 0;
+        QCOMPARE(document.IsModified(), changed);
+        QCOMPARE(profile.Contains("Player", "Width"), ok);
+        QCOMPARE(frame.History().CanUndo(), changed);
+        if (!changed)
+            return;
+        const PlayerSettings after = document.GetPlayer();
+        QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
+        QCOMPARE(document.GetPlayer(), PlayerSettings{});
+        QVERIFY(!document.IsModified());
+        QVERIFY(TriggerAction(ActionOf(frame, EditRedo)));
+        QCOMPARE(document.GetPlayer(), after);
+    }
+
+    // With "Editor"/"PlayDim" set and no bitrate, Publish Locally asks for
+    // the player attributes first; their Cancel ends the command before the
+    // file dialog.
+    void playDim_data()
+    {
+        QTest::addColumn<int>("playDim");
+        QTest::addColumn<int>("bitrate");
+        QTest::addColumn<bool>("playerDialog");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("fileDialog");
+        QTest::newRow("off") << 0 << 0 << false << false << true;
+        QTest::newRow("on, bitrate set") << 1 << 20000 << false << false << true;
+        QTest::newRow("on, cancel") << 1 << 0 << true << false << false;
+        QTest::newRow("on, ok") << 1 << 0 << true << true << true;
+    }
+
+    void playDim()
+    {
+        QFETCH(int, playDim);
+        QFETCH(int, bitrate);
+        QFETCH(bool, playerDialog);
+        QFETCH(bool, ok);
+        QFETCH(bool, fileDialog);
+        const std::string path = m_dir.File("dim.rps").string();
+        WriteDocument(path, {MakeRecord(K::FirstPaletteColor, 1000)});
+        MemoryProfile profile;
+        profile.WriteProfileInt("Editor", "PlayDim", playDim);
+        CMainFrame frame(profile);
+        QVERIFY(frame.OpenDocument(QString::fromStdString(path)));
+        PlayerSettings player;
+        player.bitrate = bitrate;
+        frame.Document().SetPlayer(player);
+        bool asked = false;
+        if (playerDialog)
+            Answer(
+                "Define Player Attributes", [&](QDialog&) { asked = true; }, ok);
+        UiHooks::QueueFileAnswer(QString()); // the file dialog's Cancel
+        QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        QCOMPARE(asked, playerDialog);
+        QCOMPARE(!UiHooks::HasQueuedAnswers(), fileDialog);
+        UiHooks::ClearQueuedAnswers();
+    }
+};
+
+QTEST_MAIN(TestSettingsCommands)
+#include "tst_SettingsCommands.moc"
