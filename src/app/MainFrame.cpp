@@ -4,6 +4,7 @@
 #include "app/FileCommands.h"
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
+#include "app/PrintCommands.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
@@ -72,6 +73,7 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
     ConnectWindowCommands();
 
     m_document.OnNewDocument();
+    m_print->TakeDocumentTitle();
     m_rowsWatcher = std::make_unique<RowChangeWatcher>(m_document.GetRows(), [this] { ScheduleStateUpdate(); });
     m_layout = std::make_unique<WindowLayout>(*this, *m_statusBar, profile);
     m_layout->Restore();
@@ -100,12 +102,15 @@ void CMainFrame::CreateCommands()
     m_insert = std::make_unique<CInsertCommands>(rows, *m_history, m_profile, this);
     m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, this);
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
+    m_print = std::make_unique<PrintCommands>(m_document, *m_view, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
     ConnectInsertCommands(*m_commands, *m_insert);
     ConnectFileCommands(*m_commands, *m_file);
     ConnectPlaybackCommands(*m_commands, *m_playback);
+    ConnectPrintCommands(*m_commands, *m_print);
+    connect(m_file.get(), &FileCommands::documentChanged, m_print.get(), &PrintCommands::OnDocumentChanged);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_drops.get(), &FileDrops::documentDropped, this, &CMainFrame::OpenDroppedDocument);
     connect(m_file.get(), &FileCommands::documentChanged, this, &CMainFrame::OnStateChanged);

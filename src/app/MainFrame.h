@@ -18,6 +18,7 @@ class FileCommands;
 class FileDrops;
 class CPreviewWindow;
 class PlaybackCommands;
+class PrintCommands;
 class RowChangeWatcher;
 class WindowLayout;
 class CSlidewrightView;
@@ -43,6 +44,7 @@ public:
     CFrameStatusBar& StatusPanes() { return *m_statusBar; }
     CRecentFileList& RecentFiles() { return m_recent; }
     QToolBar& Toolbar(FrameToolbar which) { return *m_toolbars[int(which)]; }
+    PrintCommands& Printing() { return *m_print; }
     // The preview window once Preview ran, else nullptr.
     CPreviewWindow* Preview() const;
 
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<RowChangeWatcher> m_rowsWatcher;
     std::unique_ptr<FileCommands> m_file;
     std::unique_ptr<PlaybackCommands> m_playback;
+    std::unique_ptr<PrintCommands> m_print;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;
