@@ -103,6 +103,5 @@ void ConnectPrintCommands(const CCommandTable& table, PrintCommands& commands)
     QObject::connect(table.Action(Command::FilePrint), &QAction::triggered, &commands, &PrintCommands::Print);
     QObject::connect(table.Action(Command::FilePrintPreview), &QAction::triggered, &commands,
                      &PrintCommands::PrintPreview);
-    QObject::connect(table.Action(Command::FilePrintSetup), &QAction::triggered, &commands,
-                     &PrintCommands::PrintSetup);
+    QObject::connect(table.Action(Command::FilePrintSetup), &QAction::triggered, &commands, &PrintCommands::PrintSetup);
 }

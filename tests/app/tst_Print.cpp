@@ -73,8 +73,7 @@ void SetPageForRows(QPrinter& printer, int rows)
                        CListCtrlPrinter::kFooterLines * layout.footerLineHeight + (rows + 2) * layout.rowLineHeight +
                        layout.rowLineHeight / 2;
     const double inches = double(height) / printer.resolution();
-    printer.setPageSize(QPageSize(QSizeF(210, inches * 25.4), QPageSize::Millimeter, QString(),
-                                  QPageSize::ExactMatch));
+    printer.setPageSize(QPageSize(QSizeF(210, inches * 25.4), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
 }
 
 // The print dialog, answered as a user who prints into a PDF file.
