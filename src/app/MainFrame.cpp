@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AboutDialog.h"
+#include "app/DocumentPropertiesCommand.h"
 #include "app/FileCommands.h"
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
@@ -103,6 +104,7 @@ void CMainFrame::CreateCommands()
     m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, this);
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
     m_print = std::make_unique<PrintCommands>(m_document, *m_view, this);
+    m_properties = std::make_unique<DocumentPropertiesCommand>(m_document, *m_history, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
@@ -110,6 +112,7 @@ void CMainFrame::CreateCommands()
     ConnectFileCommands(*m_commands, *m_file);
     ConnectPlaybackCommands(*m_commands, *m_playback);
     ConnectPrintCommands(*m_commands, *m_print);
+    ConnectDocumentPropertiesCommand(*m_commands, *m_properties);
     connect(m_file.get(), &FileCommands::documentChanged, m_print.get(), &PrintCommands::OnDocumentChanged);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_drops.get(), &FileDrops::documentDropped, this, &CMainFrame::OpenDroppedDocument);

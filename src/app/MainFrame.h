@@ -17,6 +17,7 @@ class EditHistory;
 class FileCommands;
 class FileDrops;
 class CPreviewWindow;
+class DocumentPropertiesCommand;
 class PlaybackCommands;
 class PrintCommands;
 class RowChangeWatcher;
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<FileCommands> m_file;
     std::unique_ptr<PlaybackCommands> m_playback;
     std::unique_ptr<PrintCommands> m_print;
+    std::unique_ptr<DocumentPropertiesCommand> m_properties;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;

@@ -94,9 +94,8 @@ TEST(PrintCommand, EmptyDocumentIsOnePage)
     ASSERT_EQ(RunTool({"print", document.string(), "-o", pdf.string()}).code, 0);
     EXPECT_EQ(PageCount(pdf), 1);
     const std::string text = PageText(pdf, 1);
-    for (const char* expected :
-         {"Slidewright, ver. 1.9 (build 123)", "empty.rps", "Type", "Duration", "Reference", "Link", "[ End Mark ]",
-          "Page 1 of 1"})
+    for (const char* expected : {"Slidewright, ver. 1.9 (build 123)", "empty.rps", "Type", "Duration", "Reference",
+                                 "Link", "[ End Mark ]", "Page 1 of 1"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
 }
 
@@ -139,8 +138,7 @@ TEST(PrintCommand, Refusals)
     EXPECT_EQ(missing.code, kExitFailure);
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.pdf")));
     // An earlier file stays when the new one cannot be written.
-    const CliRun unwritable =
-        RunTool({"print", document.string(), "-o", dir.File("no-such-folder/x.pdf").string()});
+    const CliRun unwritable = RunTool({"print", document.string(), "-o", dir.File("no-such-folder/x.pdf").string()});
     EXPECT_EQ(unwritable.code, kExitFailure);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
 }

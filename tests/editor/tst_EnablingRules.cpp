@@ -99,14 +99,14 @@ private slots:
         QTest::addRow("third recent of two")       << twoRecent  << int(FileRecent3)     << false;
 
         // Always there.
-        for (int id : {FileNew, FileOpen, FileSave, FileSaveAs, FilePrint, FilePrintPreview, FilePrintSetup, AppExit, AppAbout,
+        for (int id : {FileNew, FileOpen, FileSave, FileSaveAs, FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, AppExit, AppAbout,
                        ViewMainToolbar, ViewEffectToolbar, ViewColorToolbar, ViewStatusBar, InsertPicture,
                        InsertCustomColor, InsertBlack, InsertFuchsia, InsertCrossFade, InsertPushDown, InsertAnimate})
             QTest::addRow("always %d", id) << fresh << id << true;
 
         // Commands without a handler yet, and those without one by design,
         // stay disabled even when everything their rule reads is there.
-        for (int id : {FileProperties, EditCut, EditCopy,
+        for (int id : {EditCut, EditCopy,
                        EditPaste, PublishLocally, PublishRemotely, Convert, SettingsPlayer, SettingsScript,
                        SettingsEncoder, SettingsDurations, SettingsPreferences})
             QTest::addRow("disabled %d", id) << everything << id << false;
