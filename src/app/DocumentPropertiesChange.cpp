@@ -3,8 +3,7 @@
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
 
-DocumentPropertiesChange::DocumentPropertiesChange(CSlidewrightDoc& document, SummaryTexts before,
-                                                   SummaryTexts after)
+DocumentPropertiesChange::DocumentPropertiesChange(CSlidewrightDoc& document, SummaryTexts before, SummaryTexts after)
     : QUndoCommand(QStringLiteral("Properties")), m_document(document), m_before(std::move(before)),
       m_after(std::move(after))
 {

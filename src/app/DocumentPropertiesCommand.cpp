@@ -11,8 +11,7 @@
 
 #include <QAction>
 
-DocumentPropertiesCommand::DocumentPropertiesCommand(CSlidewrightDoc& document, EditHistory& history,
-                                                     QWidget* window)
+DocumentPropertiesCommand::DocumentPropertiesCommand(CSlidewrightDoc& document, EditHistory& history, QWidget* window)
     : m_document(document), m_history(history), m_window(window)
 {
 }

@@ -172,7 +172,8 @@ private slots:
         QCOMPARE(document.GetSummaryInfo()->GetTitle(), std::string("Kept"));
 
         const int steps = frame.History().Count();
-        QueueSheet(shown, [](QDialog& sheet) { SetLine(sheet, "title", "Dropped"); }, false);
+        QueueSheet(
+            shown, [](QDialog& sheet) { SetLine(sheet, "title", "Dropped"); }, false);
         QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
         QCOMPARE(shown["title"], QString("Kept"));
         QCOMPARE(document.GetSummaryInfo()->GetTitle(), std::string("Kept"));
