@@ -100,7 +100,7 @@ TEST(PrintCommand, EmptyDocumentIsOnePage)
 }
 
 // The page as pdftoppm draws it: a black bar under the header and one above
-// the footer, each across the page between the margins.
+// the footer, each across the page between the margins; and the icons.
 TEST(PrintCommand, PageHasTheTwoBars)
 {
     TempDir dir;
@@ -127,6 +127,10 @@ TEST(PrintCommand, PageHasTheTwoBars)
     ASSERT_EQ(barTops.size(), 2u);
     EXPECT_LT(barTops[0], page.height() / 8);
     EXPECT_GT(barTops[1], page.height() * 7 / 8);
+
+    // Each of the four rows (three pictures and the end mark) has its kind's icon.
+    const std::string images = Output("pdfimages -list '" + pdf.string() + "'");
+    EXPECT_EQ(Count(images, std::regex("\\n\\s*1\\s+\\d+\\s+image\\s")), 4) << images;
 }
 
 TEST(PrintCommand, Refusals)
@@ -141,4 +145,26 @@ TEST(PrintCommand, Refusals)
     const CliRun unwritable = RunTool({"print", document.string(), "-o", dir.File("no-such-folder/x.pdf").string()});
     EXPECT_EQ(unwritable.code, kExitFailure);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
+}
+
+// The columns take the widths the editor keeps, scaled to the printer: a
+// column wider than the page pushes the ones after it off the page.
+TEST(PrintCommand, ColumnsFollowTheStoredWidths)
+{
+    TempDir dir;
+    const std::filesystem::path document = MakeDocument(dir, "wide.rps", 1);
+    struct Case {
+        int referenceWidth;
+        bool linkShown;
+    };
+    for (const Case& test : {Case{260, true}, Case{4000, false}}) {
+        MemoryProfile profile;
+        profile.WriteProfileInt("Editor", "WidthRef", test.referenceWidth);
+        profile.WriteProfileInt("Editor", "WidthLink", 100);
+        const std::filesystem::path pdf = dir.File("wide-" + std::to_string(test.referenceWidth) + ".pdf");
+        ASSERT_EQ(RunTool({"print", document.string(), "-o", pdf.string()}, profile).code, 0);
+        const std::string text = PageText(pdf, 1);
+        EXPECT_NE(text.find("Reference"), std::string::npos);
+        EXPECT_EQ(text.find("Link") != std::string::npos, test.linkShown) << test.referenceWidth << "\n" << text;
+    }
 }
