@@ -10,6 +10,7 @@
 #include "model/RecordKind.h"
 #include "support/TempDir.h"
 
+#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -200,6 +201,28 @@ private slots:
         });
         QVERIFY(TriggerAction(ActionOf(frame, FilePrintPreview)));
         QCOMPARE(pages, 3);
+    }
+
+    // The paper chosen in Print Setup is the one printed on.
+    void setupChoosesThePaper()
+    {
+        TempDir dir;
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        UiHooks::QueueDialogFiller([](QDialog& dialog) {
+            auto* setup = qobject_cast<QPageSetupDialog*>(&dialog);
+            QVERIFY(setup);
+            setup->printer()->setPageSize(QPageSize(QPageSize::A5));
+            setup->printer()->setPageOrientation(QPageLayout::Landscape);
+            dialog.done(QDialog::Accepted);
+        });
+        QVERIFY(TriggerAction(ActionOf(frame, FilePrintSetup)));
+        const QString pdf = Q(dir.File("landscape.pdf"));
+        QueuePrintToPdf(pdf);
+        QVERIFY(TriggerAction(ActionOf(frame, FilePrint)));
+        // A5 landscape: 595 x 420 points.
+        const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 4(19|20)")), qPrintable(info));
     }
 
     // The start with --print prints on the printer as set up, asking nothing.

@@ -97,6 +97,10 @@ TEST(PrintCommand, EmptyDocumentIsOnePage)
     for (const char* expected : {"Slidewright, ver. 1.9 (build 123)", "empty.rps", "Type", "Duration", "Reference",
                                  "Link", "[ End Mark ]", "Page 1 of 1"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    // Two faces of one sans-serif family: bold for the header and headings, regular for the rest.
+    const std::string fonts = Output("pdffonts '" + pdf.string() + "'");
+    EXPECT_EQ(Count(fonts, std::regex("\n\\S+-Bold\\s")), 1) << fonts;
+    EXPECT_EQ(Count(fonts, std::regex("\n[^\\s-]+\\s")), 1) << fonts;
 }
 
 // The page as pdftoppm draws it: a black bar under the header and one above
