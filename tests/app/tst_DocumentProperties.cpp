@@ -148,6 +148,31 @@ private slots:
         QVERIFY(!frame.Document().IsModified());
     }
 
+    // A modified document's statistics count the list as it is now, not as
+    // it was saved.
+    void statisticsCountTheListOfNow()
+    {
+        TempDir dir;
+        WriteDocument(dir.File("two.rps").string(),
+                      {MakeRecord(K::JpegPicture, 5000, "a.jpg"), MakeRecord(K::JpegPicture, 5000, "b.jpg"),
+                       MakeRecord(K::JpegPicture, 5000, "a.jpg")});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.OpenDocument(Q(dir.File("two.rps"))));
+        std::map<QString, QString> shown;
+        QueueSheet(shown, nullptr, false);
+        QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
+        QCOMPARE(shown["records"], QString("3"));
+        QCOMPARE(shown["pictures"], QString("2"));
+
+        frame.Document().GetRows().SetCurrentRow(1);
+        QVERIFY(TriggerAction(ActionOf(frame, EditDelete)));
+        QueueSheet(shown, nullptr, false);
+        QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
+        QCOMPARE(shown["records"], QString("2"));
+        QCOMPARE(shown["pictures"], QString("1"));
+    }
+
     // OK without an edit still marks the document modified; Undo and Redo
     // take the texts back and forth; Cancel changes nothing.
     void okUndoAndCancel()
