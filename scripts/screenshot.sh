@@ -2,8 +2,10 @@
 # `make screenshot`: the editor on the example presentation, started on a
 # virtual X display (Xvfb) with a settings and runtime folder of its own,
 # photographed into docs/images/editor.png, and each record dialog on a
-# record of the example and each settings dialog into docs/images/dialog-*.png. It runs in the repository with
-# the pictures named relative to it, so no folder of this machine shows.
+# record of the example and each settings dialog into docs/images/dialog-*.png,
+# the Document Properties pages and the example's printed page
+# (printed-page.png). It runs in the repository with the pictures named
+# relative to it, so no folder of this machine shows.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +34,10 @@ wait \$editor || true
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_ExampleDialogs" >/dev/null
 # The settings dialogs on a fresh profile.
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_SettingsDialogs" labels >/dev/null
+# The Document Properties sheet's two pages, and the example's printed page.
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_DocumentProperties" editsAreSavedAndReadBack >/dev/null
+"$build/src/slidewright-cli" print "$demo" -o "$scratch/printed.pdf"
+pdftoppm -r 80 -png -singlefile "$scratch/printed.pdf" "$(dirname "$out")/printed-page"
 SHOOT
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$scratch/shoot.sh"
 echo "Wrote $out and the record dialogs beside it"

@@ -66,7 +66,7 @@ QString CommandLineUsage()
     return QStringLiteral("Usage: slidewright [DOCUMENT.rps]\n"
                           "       slidewright --print DOCUMENT.rps\n"
                           "Opens the presentation in the running editor, or starts the editor.\n"
-                          "  --print FILE  print the document (for now: open it; printing is to come)\n"
+                          "  --print FILE  print the record list on the default printer and end\n"
                           "  --help        show this text\n"
                           "  --version     show the version\n");
 }

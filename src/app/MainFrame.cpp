@@ -1,9 +1,11 @@
 #include "app/MainFrame.h"
 
 #include "app/AboutDialog.h"
+#include "app/DocumentPropertiesCommand.h"
 #include "app/FileCommands.h"
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
+#include "app/PrintCommands.h"
 #include "app/PublishCommands.h"
 #include "app/SettingsCommands.h"
 #include "app/WindowLayout.h"
@@ -76,6 +78,7 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
     ConnectWindowCommands();
 
     m_document.OnNewDocument();
+    m_print->TakeDocumentTitle();
     m_rowsWatcher = std::make_unique<RowChangeWatcher>(m_document.GetRows(), [this] { ScheduleStateUpdate(); });
     m_layout = std::make_unique<WindowLayout>(*this, *m_statusBar, profile);
     m_layout->Restore();
@@ -107,6 +110,8 @@ void CMainFrame::CreateCommands()
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
     m_settings = std::make_unique<SettingsCommands>(m_document, *m_history, m_profile, this);
     m_publish = std::make_unique<PublishCommands>(m_document, *m_history, *m_settings, m_prompt, m_profile, this);
+    m_print = std::make_unique<PrintCommands>(m_document, *m_view, this);
+    m_properties = std::make_unique<DocumentPropertiesCommand>(m_document, *m_history, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
@@ -119,6 +124,9 @@ void CMainFrame::CreateCommands()
     ConnectPublishCommands(*m_commands, *m_publish);
     connect(m_settings.get(), &SettingsCommands::documentChanged, this, &CMainFrame::OnStateChanged);
     connect(m_publish.get(), &PublishCommands::documentChanged, this, &CMainFrame::OnStateChanged);
+    ConnectPrintCommands(*m_commands, *m_print);
+    ConnectDocumentPropertiesCommand(*m_commands, *m_properties);
+    connect(m_file.get(), &FileCommands::documentChanged, m_print.get(), &PrintCommands::OnDocumentChanged);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_view, &CSlidewrightView::rowDragged, this,
             [this, &rows](int source, int row, bool copy) { PushRowDrag(rows, *m_history, source, row, copy); });

@@ -18,8 +18,10 @@ class EditHistory;
 class FileCommands;
 class FileDrops;
 class CPreviewWindow;
+class DocumentPropertiesCommand;
 class PlaybackCommands;
 class PublishCommands;
+class PrintCommands;
 class RowChangeWatcher;
 class SettingsCommands;
 class WindowLayout;
@@ -46,6 +48,7 @@ public:
     CFrameStatusBar& StatusPanes() { return *m_statusBar; }
     CRecentFileList& RecentFiles() { return m_recent; }
     QToolBar& Toolbar(FrameToolbar which) { return *m_toolbars[int(which)]; }
+    PrintCommands& Printing() { return *m_print; }
     // The preview window once Preview ran, else nullptr.
     CPreviewWindow* Preview() const;
 
@@ -104,6 +107,8 @@ private:
     std::unique_ptr<PlaybackCommands> m_playback;
     std::unique_ptr<SettingsCommands> m_settings;
     std::unique_ptr<PublishCommands> m_publish;
+    std::unique_ptr<PrintCommands> m_print;
+    std::unique_ptr<DocumentPropertiesCommand> m_properties;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;

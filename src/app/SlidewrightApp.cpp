@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceChecker.h"
 #include "app/MainFrame.h"
+#include "app/PrintCommands.h"
 #include "base/Version.h"
 #include "platform/SettingsProfile.h"
 
@@ -53,9 +54,6 @@ std::optional<int> CSlidewrightApp::AnswerWithoutWindow(const CCommandLineInfo& 
 
 int CSlidewrightApp::Run(const CCommandLineInfo& info)
 {
-    if (info.action == CCommandLineInfo::Print)
-        Print(stderr, QStringLiteral("slidewright: printing is not available yet; opening the document instead\n"));
-
     CInstanceChecker checker;
     if (HandedOver(checker, info.fileName))
         return 0;
@@ -65,8 +63,11 @@ int CSlidewrightApp::Run(const CCommandLineInfo& info)
     QObject::connect(&checker, &CInstanceChecker::textReceived, &frame, &CMainFrame::OnHandedOver);
     // A document that cannot be opened has been reported by then; the editor
     // comes up with a new document all the same.
-    if (!info.fileName.isEmpty())
-        frame.OpenDocument(info.fileName);
+    if (!info.fileName.isEmpty() && !frame.OpenDocument(info.fileName) && info.action == CCommandLineInfo::Print)
+        return 1;
+    // Printing from the command line prints the list and ends, without a window.
+    if (info.action == CCommandLineInfo::Print)
+        return frame.Printing().PrintDirectly() ? 0 : 1;
     frame.show();
     return QApplication::exec();
 }

@@ -76,6 +76,11 @@ const char* const kLintHelp =
     "cannot be used, targets never declared, effects after the clip's end, missing pictures and\n"
     "malformed markup. The exit code is 1 when there is any warning, 0 when there is none.";
 
+const char* const kPrintHelp =
+    "  -o LIST.pdf   the PDF file to write; an existing one is replaced only once the new one is whole\n"
+    "The pages are A4 at 600 dpi: the list's columns at the widths the editor keeps (Editor/WidthType,\n"
+    "WidthDur, WidthRef, WidthLink), the program and the document's name above, \"Page N of M\" below.";
+
 // Each line of text on out after prefix.
 void PrintLines(std::ostream& out, const std::string& prefix, const std::string& text)
 {
@@ -158,6 +163,12 @@ const std::vector<CliCommand>& GetCliCommands()
          "Prints every warning a player has about a script, with its line number; exit code 1 if any.",
          kLintHelp,
          {},
+         nullptr},
+        {"print",
+         "print DOC.rps -o LIST.pdf",
+         "Prints the record list as the editor prints it, into a PDF file.",
+         kPrintHelp,
+         {{"-o", true}},
          nullptr},
     };
     return commands;

@@ -20,7 +20,7 @@ struct CliCommand {
     const char* help;
     std::vector<CliOptionDef> options;
     // Null for the commands that need Qt or the network libraries (publish,
-    // render, lint): slidewright-cli links neither and hands them to its
+    // render, lint, print): slidewright-cli links neither and hands them to its
     // host; everything else runs here.
     CliCommandFunction run;
 };

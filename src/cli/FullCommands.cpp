@@ -5,6 +5,7 @@
 int RunPublishCommand(const CliOptions& options, CliContext& context);
 int RunRenderCommand(const CliOptions& options, CliContext& context);
 int RunLintCommand(const CliOptions& options, CliContext& context);
+int RunPrintCommand(const CliOptions& options, CliContext& context);
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr FullCommand kFullCommands[] = {
     {"publish", RunPublishCommand},
     {"render", RunRenderCommand},
     {"lint", RunLintCommand},
+    {"print", RunPrintCommand},
 };
 
 int RunInProcess(const CliCommand& command, const std::vector<std::string>&, const CliOptions& options,

@@ -8,7 +8,7 @@
 #include <iostream>
 
 // slidewright-cli-full: every command in one program, with Qt and the
-// network libraries; slidewright-cli hands it publish, render and lint.
+// network libraries; slidewright-cli hands it publish, render, lint and print.
 int main(int argc, char** argv)
 {
     // Dates and times follow the user's locale; numbers keep the point the

@@ -15,8 +15,10 @@ namespace {
 // stay disabled until a handler is connected and its number leaves this
 // list. Encoder and Preferences have no handler by design.
 constexpr int kWithoutHandler[] = {
-    Command::FileProperties,  Command::FilePrint, Command::FilePrintPreview, Command::FilePrintSetup,
-    Command::PublishRemotely, Command::Convert,   Command::SettingsEncoder,  Command::SettingsPreferences,
+    Command::PublishRemotely,
+    Command::Convert,
+    Command::SettingsEncoder,
+    Command::SettingsPreferences,
 };
 
 bool HasHandler(int id)

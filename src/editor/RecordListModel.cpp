@@ -1,10 +1,13 @@
 #include "editor/RecordListModel.h"
 
+#include "base/Profile.h"
 #include "base/ui/CoreText.h"
 #include "editor/KindIcons.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "pictures/PictureInfo.h"
+
+#include <algorithm>
 
 CRecordListModel::CRecordListModel(RecordRows& rows, QObject* parent) : QAbstractTableModel(parent), m_rows(rows)
 {
@@ -63,6 +66,12 @@ Qt::ItemFlags CRecordListModel::flags(const QModelIndex& index) const
     // Record rows can be dragged to another place; the end mark stays last.
     const Qt::ItemFlags drag = index.row() < rowCount() - 1 ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | drag;
+}
+
+int CRecordListModel::StoredColumnWidth(const Profile& profile, int column)
+{
+    const ColumnWidth& width = kColumnWidths[column];
+    return std::clamp(profile.GetProfileInt(kWidthSection, width.key, width.initial), 0, kWidestColumn);
 }
 
 QVariant CRecordListModel::Text(int row, int column) const

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 
+class Profile;
 class RecordRows;
 
 // The record rows as a Qt table: Type (with the kind's icon), Duration,
@@ -18,6 +19,19 @@ public:
     enum Column { TypeColumn, DurationColumn, ReferenceColumn, LinkColumn, ColumnCount };
     // The longest tooltip shown; longer picture information is cut.
     static constexpr int kTipCapacity = 1023;
+
+    // A column's width on the screen in pixels, kept under "Editor"/key;
+    // initial until one is stored, and never wider than kWidestColumn, so a
+    // damaged profile cannot make a column vanish off the screen.
+    struct ColumnWidth {
+        const char* key;
+        int initial;
+    };
+    static constexpr const char* kWidthSection = "Editor";
+    static constexpr ColumnWidth kColumnWidths[ColumnCount] = {
+        {"WidthType", 130}, {"WidthDur", 58}, {"WidthRef", 260}, {"WidthLink", 260}};
+    static constexpr int kWidestColumn = 4000;
+    static int StoredColumnWidth(const Profile& profile, int column);
 
     explicit CRecordListModel(RecordRows& rows, QObject* parent = nullptr);
     ~CRecordListModel() override;

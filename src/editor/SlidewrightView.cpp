@@ -19,19 +19,9 @@
 
 namespace {
 
-constexpr const char* kSection = "Editor";
 // A row dragged within a list: "<list> <row>", the list named by its address
 // so a drop on another list (or window) is no move.
 const QString kRowMimeType = QStringLiteral("application/x-slidewright-row");
-
-struct ColumnWidth {
-    const char* key;
-    int initial;
-};
-constexpr ColumnWidth kWidths[CRecordListModel::ColumnCount] = {
-    {"WidthType", 130}, {"WidthDur", 58}, {"WidthRef", 260}, {"WidthLink", 260}};
-// A damaged profile must not make a column vanish off the screen.
-constexpr int kWidestColumn = 4000;
 
 QStringList LocalFiles(const QMimeData* data)
 {
@@ -102,16 +92,15 @@ void CSlidewrightView::SetUpColumns()
 {
     header()->setStretchLastSection(true); // the link column fills what the window has to spare
     header()->setSectionsMovable(false);
-    for (int i = 0; i < CRecordListModel::ColumnCount; ++i) {
-        const int width = m_profile.GetProfileInt(kSection, kWidths[i].key, kWidths[i].initial);
-        header()->resizeSection(i, std::clamp(width, 0, kWidestColumn));
-    }
+    for (int i = 0; i < CRecordListModel::ColumnCount; ++i)
+        header()->resizeSection(i, CRecordListModel::StoredColumnWidth(m_profile, i));
 }
 
 void CSlidewrightView::SaveColumnWidths()
 {
     for (int i = 0; i < CRecordListModel::ColumnCount; ++i)
-        m_profile.WriteProfileInt(kSection, kWidths[i].key, header()->sectionSize(i));
+        m_profile.WriteProfileInt(CRecordListModel::kWidthSection, CRecordListModel::kColumnWidths[i].key,
+                                  header()->sectionSize(i));
 }
 
 void CSlidewrightView::ShowCurrentRow(int row)

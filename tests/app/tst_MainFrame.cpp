@@ -138,20 +138,21 @@ private slots:
         QVERIFY(!removeAll->isEnabled());
     }
 
-    // A command whose handler is still to come is shown, disabled.
+    // A command without a handler is shown, disabled; a disabled command's
+    // key does not run it.
     void commandsToComeStayDisabled()
     {
         MemoryProfile profile;
         CMainFrame frame(profile);
         frame.show();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
-        QAction* print = ActionOf(frame, FilePrint);
-        QVERIFY(!print->isEnabled());
-        QSignalSpy ran(print, &QAction::triggered);
-        QTest::keyClick(&frame, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!ActionOf(frame, SettingsEncoder)->isEnabled());
+        QAction* play = ActionOf(frame, Play);
+        QVERIFY(!play->isEnabled());
+        QSignalSpy ran(play, &QAction::triggered);
+        QTest::keyClick(&frame, Qt::Key_F5);
         QCOMPARE(ran.count(), 0);
         QVERIFY(!ActionOf(frame, EditUndo)->isEnabled());
-        QVERIFY(!ActionOf(frame, Play)->isEnabled());
     }
 
     // Menus and toolbars hold the table's actions in their order.

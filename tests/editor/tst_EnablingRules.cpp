@@ -106,7 +106,7 @@ private slots:
         QTest::addRow("third recent of two")       << twoRecent  << int(FileRecent3)     << false;
 
         // Always there.
-        for (int id : {FileNew, FileOpen, FileSave, FileSaveAs, AppExit, AppAbout,
+        for (int id : {FileNew, FileOpen, FileSave, FileSaveAs, FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, AppExit, AppAbout,
                        ViewMainToolbar, ViewEffectToolbar, ViewColorToolbar, ViewStatusBar, InsertPicture,
                        InsertCustomColor, InsertBlack, InsertFuchsia, InsertCrossFade, InsertPushDown, InsertAnimate})
             QTest::addRow("always %d", id) << fresh << id << true;
@@ -122,8 +122,7 @@ private slots:
 
         // Commands without a handler yet, and those without one by design,
         // stay disabled even when everything their rule reads is there.
-        for (int id : {FileProperties, FilePrint, FilePrintPreview, FilePrintSetup, PublishRemotely, Convert,
-                       SettingsEncoder, SettingsPreferences})
+        for (int id : {PublishRemotely, Convert, SettingsEncoder, SettingsPreferences})
             QTest::addRow("disabled %d", id) << everything << id << false;
         // clang-format on
     }

@@ -1,0 +1,39 @@
+#include "app/DocumentPropertiesCommand.h"
+
+#include "app/DocumentPropertiesChange.h"
+#include "app/DocumentPropertiesSheet.h"
+#include "app/DocumentPropertiesSummaryPage.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
+#include "model/SlidewrightDoc.h"
+#include "model/SummaryInfo.h"
+
+#include <QAction>
+
+DocumentPropertiesCommand::DocumentPropertiesCommand(CSlidewrightDoc& document, EditHistory& history, QWidget* window)
+    : m_document(document), m_history(history), m_window(window)
+{
+}
+
+void DocumentPropertiesCommand::Run()
+{
+    CSummaryInfo* summary = m_document.GetSummaryInfo();
+    if (!summary)
+        return;
+    // The statistics count what the list holds now.
+    if (m_document.IsModified()) {
+        m_document.UpdateAllViews(CSlidewrightDoc::HintCollect);
+        summary->SetPictureCount(static_cast<std::uint32_t>(m_document.GetPictureCount()));
+    }
+    DocumentPropertiesSheet sheet(m_document, m_window);
+    if (UiHooks::ExecDialog(sheet) != QDialog::Accepted)
+        return;
+    m_history.Push(new DocumentPropertiesChange(m_document, ReadSummaryTexts(*summary), sheet.SummaryPage().Texts()));
+}
+
+void ConnectDocumentPropertiesCommand(const CCommandTable& table, DocumentPropertiesCommand& command)
+{
+    QObject::connect(table.Action(Command::FileProperties), &QAction::triggered, &command,
+                     &DocumentPropertiesCommand::Run);
+}
