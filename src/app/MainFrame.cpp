@@ -15,6 +15,7 @@
 #include "editor/InsertCommands.h"
 #include "editor/RowChangeWatcher.h"
 #include "editor/SlidewrightView.h"
+#include "editor/ThumbnailSetting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,6 +107,7 @@ void CMainFrame::CreateCommands()
     ConnectInsertCommands(*m_commands, *m_insert);
     ConnectFileCommands(*m_commands, *m_file);
     ConnectPlaybackCommands(*m_commands, *m_playback);
+    ConnectThumbnailCommand(*m_commands->Action(Command::ViewThumbnails), *m_view, m_profile);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_drops.get(), &FileDrops::documentDropped, this, &CMainFrame::OpenDroppedDocument);
     connect(m_file.get(), &FileCommands::documentChanged, this, &CMainFrame::OnStateChanged);

@@ -28,6 +28,10 @@ public:
     // else the end mark.
     int DropRow(const QPoint& pos) const;
 
+    // Picture rows show thumbnails (taller rows), or the kind icons.
+    void ShowThumbnails(bool on);
+    bool ThumbnailsShown() const;
+
 signals:
     // Enter or a double click on a row: edit the current record.
     void editRequested();
@@ -49,6 +53,7 @@ private:
     void SaveColumnWidths();
     void ShowCurrentRow(int row);
     void OnViewCurrentChanged(const QModelIndex& current);
+    void KeepVisibleThumbnails();
 
     RecordRows& m_rows;
     Profile& m_profile;
