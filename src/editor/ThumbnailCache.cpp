@@ -41,8 +41,7 @@ QImage DecodeThumbnail(const QString& path, int side, QString* problem)
     return image.isNull() ? image : FitInto(image, QSize(side, side));
 }
 
-ThumbnailCache::Entry MakeEntry(const QString& path, QSize box, const ThumbnailStore& store,
-                                std::atomic<int>& decodes)
+ThumbnailCache::Entry MakeEntry(const QString& path, QSize box, const ThumbnailStore& store, std::atomic<int>& decodes)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -60,8 +59,8 @@ ThumbnailCache::Entry MakeEntry(const QString& path, QSize box, const ThumbnailS
     ++decodes;
     const QImage made = DecodeThumbnail(absolute, side, &problem);
     if (made.isNull())
-        return {QImage(), problem.isEmpty() ? QCoreApplication::translate("ThumbnailCache", "it cannot be read")
-                                            : problem};
+        return {QImage(),
+                problem.isEmpty() ? QCoreApplication::translate("ThumbnailCache", "it cannot be read") : problem};
     store.Write(absolute, mtime, made, side);
     return {FitInto(made, box), QString()};
 }

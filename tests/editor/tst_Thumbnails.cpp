@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(Mode(stored), perms::owner_read | perms::owner_write);
         QCOMPARE(Mode(QFileInfo(stored).absolutePath()), perms::owner_all);
         QCOMPARE(Mode(m_store.ThumbnailPath(path, 0).section(QLatin1Char('/'), 0, -3)), perms::owner_all);
-        QCOMPARE(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(stored).fileName()});
+        QCOMPARE(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files),
+                 QStringList{QFileInfo(stored).fileName()});
     }
 
     // The name is the MD5 of the URI, with the path's bytes escaped but
@@ -135,7 +136,8 @@ private slots:
         QTest::newRow("blank and hash") << "/p/a b#1.png" << QByteArray("file:///p/a%20b%231.png");
         QTest::newRow("kept marks") << "/p/x!$&'()*+,-.:=@_~.gif" << QByteArray("file:///p/x!$&'()*+,-.:=@_~.gif");
         QTest::newRow("escaped marks") << "/p/%;?[]{}\"" << QByteArray("file:///p/%25%3B%3F%5B%5D%7B%7D%22");
-        QTest::newRow("UTF-8") << QString::fromUtf8("/p/\xC3\xA9t\xC3\xA9.jpg") << QByteArray("file:///p/%C3%A9t%C3%A9.jpg");
+        QTest::newRow("UTF-8") << QString::fromUtf8("/p/\xC3\xA9t\xC3\xA9.jpg")
+                               << QByteArray("file:///p/%C3%A9t%C3%A9.jpg");
     }
 
     void namesThumbnailsByTheFileUri()
