@@ -221,6 +221,9 @@ void CRecordListModel::RowsAboutToBeReset()
 
 void CRecordListModel::RowsReset()
 {
+    // A document opened (or opened again) shows its pictures as they are now.
+    if (m_thumbnails != nullptr)
+        m_thumbnails->Clear();
     endResetModel();
     emit rowsChangeDone();
 }

@@ -204,6 +204,27 @@ private slots:
         QCOMPARE(entry->image.size(), first.size());
     }
 
+    // A picture changed on disk shows as it is now once the rows are shown
+    // again (a document opened anew), its stored thumbnail replaced.
+    void showsAChangedPictureWhenTheRowsAreShownAgain()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("c.png"));
+        WritePng(path.toStdString(), 400, 200);
+        RecordRows rows;
+        AddPicture(rows, RecordKind::PngPicture, path);
+        ListWithThumbnails list(rows);
+        QCOMPARE(list.WaitFor(0)->image.size(), QSize(48, 24));
+        WritePng(path.toStdString(), 200, 400);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        file.close();
+        const std::vector<CRealPixRecord> records = rows.CollectRecords();
+        rows.ShowRecords(records);
+        QCOMPARE(list.WaitFor(0)->image.size(), QSize(24, 48));
+        QCOMPARE(QImage(m_store.ThumbnailPath(path, ThumbnailStore::kNormalSide)).size(), QSize(64, 128));
+    }
+
     // Another program reads our thumbnail as a PNG of 128 pixels with the
     // URI and time in its text chunks.
     void anotherReaderSeesTheTextChunks()
