@@ -311,6 +311,30 @@ private slots:
                      QMetaType::QIcon);
     }
 
+    // The memory holds thumbnails up to its budget in bytes: of three
+    // thumbnails of 48 x 24 pixels, a budget of two keeps two.
+    void memoryKeepsItsBudget()
+    {
+        ThumbnailCache cache(QSize(kSide, kSide), m_store, 2 * 48 * 24 * 4);
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            paths.append(m_dir->filePath(QStringLiteral("m%1.jpg").arg(i)));
+            WriteJpeg(paths.last().toStdString(), 400, 200);
+            QVERIFY(cache.Find(paths.last()) == nullptr);
+        }
+        QTRY_COMPARE(cache.PendingCount(), 0);
+        int kept = 0;
+        for (const QString& path : paths) {
+            const ThumbnailCache::Entry* entry = cache.Find(path);
+            if (entry != nullptr) {
+                QCOMPARE(entry->image.size(), QSize(48, 24));
+                ++kept;
+            }
+        }
+        QCOMPARE(kept, 2);
+        QCOMPARE(cache.PendingCount(), 1);
+    }
+
     // Requests for rows out of sight are dropped and asked again when the
     // rows come back into sight.
     void rowsOutOfSightAreNotWaitedFor()
