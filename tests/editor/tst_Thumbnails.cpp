@@ -1,5 +1,7 @@
+#include "base/MemoryProfile.h"
 #include "base/ui/CoreText.h"
 #include "editor/RecordListModel.h"
+#include "editor/SlidewrightView.h"
 #include "editor/ThumbnailCache.h"
 #include "editor/ThumbnailStore.h"
 #include "model/Color.h"
@@ -17,6 +19,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -359,6 +362,34 @@ private slots:
         QVERIFY(model.Thumbnails()->Find(last) == nullptr);
         QCOMPARE(model.Thumbnails()->PendingCount(), 1);
         QTRY_VERIFY(model.Thumbnails()->Find(last) != nullptr);
+    }
+
+    // Scrolling the list away from rows drops their requests at once.
+    void theListDropsRowsScrolledAway()
+    {
+        RecordRows rows;
+        for (int i = 0; i < 100; ++i)
+            AddPicture(rows, RecordKind::JpegPicture, m_dir->filePath(QStringLiteral("gone%1.jpg").arg(i)));
+        rows.SetCurrentRow(0);
+        MemoryProfile profile;
+        CSlidewrightView view(rows, profile);
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ThumbnailCache* cache = view.Model().Thumbnails();
+        QVERIFY(cache != nullptr);
+        QTRY_COMPARE(cache->PendingCount(), 0);
+        cache->Clear();
+        view.viewport()->repaint();
+        const int inSight = cache->PendingCount();
+        QVERIFY(inSight > 0 && inSight < 20);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QCOMPARE(cache->PendingCount(), 0);
+        view.viewport()->repaint();
+        QVERIFY(cache->PendingCount() > 0);
+        QTRY_COMPARE(cache->PendingCount(), 0);
+        QVERIFY(cache->Find(FromCoreText(rows.GetRowReference(99))) != nullptr);
+        QVERIFY(cache->Find(FromCoreText(rows.GetRowReference(0))) == nullptr);
     }
 
 private:
