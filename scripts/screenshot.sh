@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `make screenshot`: the editor on the example presentation, started on a
 # virtual X display (Xvfb) with a settings and runtime folder of its own,
-# photographed into docs/images/editor.png, and each record dialog on a
-# record of the example and each settings dialog into docs/images/dialog-*.png,
-# the Document Properties pages and the example's printed page
+# photographed into docs/images/editor.png (thumbnails off) and
+# docs/images/editor-thumbnails.png, each record dialog on a record of the
+# example and each settings dialog into docs/images/dialog-*.png, the
+# Document Properties pages and the example's printed page
 # (printed-page.png). It runs in the repository with the pictures named
 # relative to it, so no folder of this machine shows.
 set -euo pipefail
@@ -21,15 +22,24 @@ mkdir -m 700 "$scratch/runtime"
 cat > "$scratch/shoot.sh" <<SHOOT
 #!/usr/bin/env bash
 set -euo pipefail
-export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CACHE_HOME="$scratch/cache" QT_QPA_PLATFORM=xcb
 cd "$root"
-"$build/src/slidewright" "$demo" &
-editor=\$!
-window=\$(timeout 20 xdotool search --sync --onlyvisible --name 'demo.rps - Slidewright' | head -n 1)
-sleep 1
-import -window "\$window" "$out"
-kill \$editor
-wait \$editor || true
+# shoot FILE: the editor on the example, photographed into FILE.
+shoot() {
+  "$build/src/slidewright" "$demo" &
+  editor=\$!
+  window=\$(timeout 20 xdotool search --sync --onlyvisible --name 'demo.rps - Slidewright' | head -n 1)
+  sleep 1
+  import -window "\$window" "\$1"
+  kill \$editor
+  wait \$editor || true
+}
+# The list with its kind icons (thumbnails off), then with thumbnails.
+mkdir -p "$scratch/config/Oxbeam Software"
+printf '[Editor]\\nThumbnails=0\\n' > "$scratch/config/Oxbeam Software/Slidewright.conf"
+shoot "$out"
+rm "$scratch/config/Oxbeam Software/Slidewright.conf"
+shoot "$(dirname "$out")/editor-thumbnails.png"
 # The five record dialogs, each opened on a record of the example.
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_ExampleDialogs" >/dev/null
 # The settings dialogs on a fresh profile.

@@ -21,6 +21,7 @@
 #include "editor/MoveRecordsCommand.h"
 #include "editor/RowChangeWatcher.h"
 #include "editor/SlidewrightView.h"
+#include "editor/ThumbnailSetting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,6 +128,7 @@ void CMainFrame::CreateCommands()
     ConnectPrintCommands(*m_commands, *m_print);
     ConnectDocumentPropertiesCommand(*m_commands, *m_properties);
     connect(m_file.get(), &FileCommands::documentChanged, m_print.get(), &PrintCommands::OnDocumentChanged);
+    ConnectThumbnailCommand(*m_commands->Action(Command::ViewThumbnails), *m_view, m_profile);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_view, &CSlidewrightView::rowDragged, this,
             [this, &rows](int source, int row, bool copy) { PushRowDrag(rows, *m_history, source, row, copy); });

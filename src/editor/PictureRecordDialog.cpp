@@ -1,5 +1,7 @@
 #include "editor/PictureRecordDialog.h"
 
+#include "base/CancelFlag.h"
+#include "base/ui/AsyncTask.h"
 #include "editor/SpinEdit.h"
 #include "model/RecordKind.h"
 #include "pictures/GifFrames.h"
@@ -17,9 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPromise>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
 
@@ -153,7 +153,6 @@ PictureRecordDialog::PictureRecordDialog(const QString& source, int duration, Pr
     body->addLayout(sourceRow);
     SetBody(body, durationBox);
 
-    connect(&m_loading, &QFutureWatcherBase::finished, this, &PictureRecordDialog::OnPreviewLoaded);
     connect(m_sourceBox, &QLineEdit::textChanged, this, &PictureRecordDialog::OnSourceChanged);
     connect(m_browse, &QPushButton::clicked, this, &PictureRecordDialog::OnBrowse);
     OnSourceChanged();
@@ -193,25 +192,21 @@ void PictureRecordDialog::OnSourceChanged()
     m_placeholder->setVisible(true);
     m_previewArea->update();
 
-    auto promise = std::make_shared<QPromise<Preview>>();
-    m_loading.setFuture(promise->future());
-    promise->start();
+    // Only the current source's preview counts.
+    if (m_previewCancel)
+        m_previewCancel->Request();
+    m_previewCancel = std::make_shared<CancelFlag>();
     m_loadingPreview = true;
     m_previewArea->setCursor(Qt::BusyCursor);
     const QSize area(kPreviewWidth, kPreviewHeight);
-    QThreadPool::globalInstance()->start([promise, source, area] {
-        promise->addResult(LoadPreview(source, area));
-        promise->finish();
-    });
+    RunAsync(
+        this, [source, area](const CancelFlag&) { return LoadPreview(source, area); },
+        [this](Preview preview) { OnPreviewLoaded(std::move(preview)); }, m_previewCancel);
 }
 
-void PictureRecordDialog::OnPreviewLoaded()
+void PictureRecordDialog::OnPreviewLoaded(Preview preview)
 {
-    // A finished signal of an earlier source may still arrive after the
-    // watcher moved on; only the current source's result counts.
-    if (!m_loading.isFinished() || m_loading.future().resultCount() == 0)
-        return;
-    m_preview = m_loading.result();
+    m_preview = std::move(preview);
     m_loadingPreview = false;
     m_sourceKind = m_preview.kind;
     // A name that is no file leaves the type shown as it was.

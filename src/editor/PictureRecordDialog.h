@@ -3,12 +3,14 @@
 #include "editor/RecordDialog.h"
 #include "script/PictureRecords.h"
 
-#include <QFutureWatcher>
 #include <QImage>
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <string>
+
+class CancelFlag;
 
 class Profile;
 class QLabel;
@@ -68,7 +70,7 @@ protected:
 private:
     void ReadFields() override;
     void OnSourceChanged();
-    void OnPreviewLoaded();
+    void OnPreviewLoaded(Preview preview);
     void OnBrowse();
     void PaintPreview();
     QRect PreviewRect() const;
@@ -79,7 +81,8 @@ private:
     QLineEdit* m_sourceBox;
     QPushButton* m_browse;
     QPlainTextEdit* m_properties;
-    QFutureWatcher<Preview> m_loading;
+    // Set when the source changes again: the earlier preview is not wanted.
+    std::shared_ptr<CancelFlag> m_previewCancel;
     Preview m_preview;
     QString m_source;
     int m_sourceKind = 0;

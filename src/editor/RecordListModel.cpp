@@ -2,10 +2,16 @@
 
 #include "base/Profile.h"
 #include "base/ui/CoreText.h"
+#include "editor/ColorPicker.h"
 #include "editor/KindIcons.h"
+#include "editor/RowDecorations.h"
+#include "editor/ThumbnailCache.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "pictures/PictureInfo.h"
+
+#include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -37,7 +43,7 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return Text(index.row(), index.column());
     case Qt::DecorationRole:
-        return index.column() == TypeColumn ? QVariant(KindIcon(m_rows.GetRow(index.row()).image)) : QVariant();
+        return index.column() == TypeColumn ? Decoration(index.row()) : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() == DurationColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::ToolTipRole:
@@ -97,12 +103,84 @@ QVariant CRecordListModel::ToolTip(int row) const
     // inspected then and not kept.
     if (!IsPictureKind(m_rows.GetRowKind(row)))
         return QVariant();
-    const QString info = FromCoreText(GetPictureInfo(m_rows.GetRowReference(row)));
-    if (info.isEmpty())
+    QString tip;
+    if (m_thumbnails != nullptr) {
+        const ThumbnailCache::Entry* entry = m_thumbnails->Find(FromCoreText(m_rows.GetRowReference(row)));
+        if (entry != nullptr && entry->image.isNull())
+            tip = tr("The picture cannot be shown: %1").arg(entry->problem);
+    }
+    QString info = FromCoreText(GetPictureInfo(m_rows.GetRowReference(row)));
+    info.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (!tip.isEmpty() && !info.isEmpty())
+        tip += QLatin1Char('\n');
+    tip += info;
+    if (tip.isEmpty())
         return QVariant();
-    QString tip = info;
-    tip.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return tip.left(kTipCapacity);
+}
+
+QVariant CRecordListModel::Decoration(int row) const
+{
+    const int kind = m_rows.GetRow(row).image;
+    if (m_thumbnails != nullptr && row < m_rows.GetRowCount() - 1) {
+        if (IsPictureKind(m_rows.GetRowKind(row)))
+            return ThumbnailOf(row);
+        const ColorValue color = m_rows.GetRowValue(row);
+        if (IsColorKind(m_rows.GetRowKind(row)) && color != kNoColor)
+            return ColorSwatch(ToQColor(color), m_thumbnailSide, m_ratio);
+    }
+    return KindIcon(kind);
+}
+
+QVariant CRecordListModel::ThumbnailOf(int row) const
+{
+    const QIcon kind = KindIcon(m_rows.GetRow(row).image);
+    const ThumbnailCache::Entry* entry = m_thumbnails->Find(FromCoreText(m_rows.GetRowReference(row)));
+    if (entry == nullptr)
+        return PlaceholderDecoration(kind, false, m_thumbnailSide, m_ratio);
+    if (entry->image.isNull())
+        return PlaceholderDecoration(kind, true, m_thumbnailSide, m_ratio);
+    return ThumbnailDecoration(entry->image, kind, m_thumbnailSide, m_ratio);
+}
+
+void CRecordListModel::ShowThumbnails(bool on, int side, qreal ratio)
+{
+    if (on == ThumbnailsShown() && side == m_thumbnailSide && ratio == m_ratio)
+        return;
+    delete m_thumbnails;
+    m_thumbnails = nullptr;
+    m_thumbnailSide = side;
+    m_ratio = ratio;
+    if (on) {
+        const int pixels = qRound(side * ratio);
+        m_thumbnails =
+            new ThumbnailCache(QSize(pixels, pixels), ThumbnailStore(), ThumbnailCache::kDefaultBudget, this);
+        connect(m_thumbnails, &ThumbnailCache::thumbnailReady, this, &CRecordListModel::OnThumbnailReady);
+    }
+    if (m_rows.GetRowCount() > 0)
+        emit dataChanged(index(0, TypeColumn), index(m_rows.GetRowCount() - 1, TypeColumn),
+                         {Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+void CRecordListModel::KeepThumbnailsFor(int first, int last)
+{
+    if (m_thumbnails == nullptr)
+        return;
+    QSet<QString> wanted;
+    for (int row = std::max(first, 0); row <= last && row < m_rows.GetRowCount(); ++row) {
+        if (IsPictureKind(m_rows.GetRowKind(row)))
+            wanted.insert(FromCoreText(m_rows.GetRowReference(row)));
+    }
+    m_thumbnails->KeepOnly(wanted);
+}
+
+void CRecordListModel::OnThumbnailReady(const QString& path)
+{
+    const std::string reference = ToCoreText(path);
+    for (int row = 0; row < m_rows.GetRowCount(); ++row) {
+        if (m_rows.GetRow(row).reference == reference && IsPictureKind(m_rows.GetRowKind(row)))
+            emit dataChanged(index(row, TypeColumn), index(row, TypeColumn), {Qt::DecorationRole, Qt::ToolTipRole});
+    }
 }
 
 void CRecordListModel::RowsAboutToBeInserted(int first, int last)
@@ -154,6 +232,9 @@ void CRecordListModel::RowsAboutToBeReset()
 
 void CRecordListModel::RowsReset()
 {
+    // A document opened (or opened again) shows its pictures as they are now.
+    if (m_thumbnails != nullptr)
+        m_thumbnails->Clear();
     endResetModel();
     emit rowsChangeDone();
 }

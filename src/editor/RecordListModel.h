@@ -6,12 +6,15 @@
 
 class Profile;
 class RecordRows;
+class ThumbnailCache;
 
 // The record rows as a Qt table: Type (with the kind's icon), Duration,
 // Reference and Link, and picture information as the tooltip of a picture
 // row. It keeps nothing of its own: every answer is read from the rows, and
 // the rows' announcements go straight to the begin/end calls, so an
-// ordinary insert or removal never resets the view.
+// ordinary insert or removal never resets the view. With thumbnails on, a
+// picture row shows its thumbnail (from a ThumbnailCache, badged with the
+// kind's icon) and a colour row its colour.
 class CRecordListModel : public QAbstractTableModel, private RecordRowsObserver {
     Q_OBJECT
 
@@ -37,6 +40,15 @@ public:
     ~CRecordListModel() override;
 
     RecordRows& Rows() const { return m_rows; }
+
+    // Thumbnails side pixels square (for a screen of ratio device pixels to
+    // a pixel) in place of the kind icons, or the kind icons again (off).
+    void ShowThumbnails(bool on, int side, qreal ratio);
+    bool ThumbnailsShown() const { return m_thumbnails != nullptr; }
+    ThumbnailCache* Thumbnails() const { return m_thumbnails; }
+    // Only the rows first..last are in sight: pictures asked for other rows
+    // are no longer waited for.
+    void KeepThumbnailsFor(int first, int last);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -66,6 +78,12 @@ private:
 
     QVariant Text(int row, int column) const;
     QVariant ToolTip(int row) const;
+    QVariant Decoration(int row) const;
+    QVariant ThumbnailOf(int row) const;
+    void OnThumbnailReady(const QString& path);
 
     RecordRows& m_rows;
+    ThumbnailCache* m_thumbnails = nullptr;
+    int m_thumbnailSide = 0;
+    qreal m_ratio = 1.0;
 };

@@ -3,6 +3,7 @@
 #include "base/Profile.h"
 #include "editor/RecordListModel.h"
 #include "editor/RecordMimeData.h"
+#include "editor/ThumbnailSetting.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,6 +24,9 @@ namespace {
 // A row dragged within a list: "<list> <row>", the list named by its address
 // so a drop on another list (or window) is no move.
 const QString kRowMimeType = QStringLiteral("application/x-slidewright-row");
+// A thumbnail's side in the list, and the kind icons' otherwise.
+constexpr int kThumbnailSide = 48;
+constexpr int kIconSide = 16;
 
 QStringList LocalFiles(const QMimeData* data)
 {
@@ -67,7 +72,7 @@ CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* 
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setIconSize(QSize(16, 16)); // SVG icons: drawn sharp at any screen density
+    setIconSize(QSize(kIconSide, kIconSide)); // SVG icons: drawn sharp at any screen density
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
@@ -80,7 +85,30 @@ CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* 
     connect(m_model, &CRecordListModel::rowsChangeDone, this, [this] { m_following = false; });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnViewCurrentChanged(current); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CSlidewrightView::KeepVisibleThumbnails);
+    ShowThumbnails(LoadThumbnailSetting(profile));
     ShowCurrentRow(m_rows.GetCurrentRow());
+}
+
+void CSlidewrightView::ShowThumbnails(bool on)
+{
+    const int side = on ? kThumbnailSide : kIconSide;
+    m_model->ShowThumbnails(on, kThumbnailSide, devicePixelRatioF());
+    setIconSize(QSize(side, side));
+    const int textRow = fontMetrics().height() + 4;
+    verticalHeader()->setDefaultSectionSize(on ? std::max(side + 4, textRow) : textRow);
+}
+
+bool CSlidewrightView::ThumbnailsShown() const
+{
+    return m_model->ThumbnailsShown();
+}
+
+void CSlidewrightView::KeepVisibleThumbnails()
+{
+    const int first = rowAt(0);
+    const int last = rowAt(viewport()->height() - 1);
+    m_model->KeepThumbnailsFor(first, last < 0 ? m_rows.GetRowCount() - 1 : last);
 }
 
 CSlidewrightView::~CSlidewrightView()

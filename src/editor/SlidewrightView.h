@@ -32,6 +32,10 @@ public:
     // list, and the record under the editors' own type.
     QMimeData* MakeRowDragData(int row) const;
 
+    // Picture rows show thumbnails (taller rows), or the kind icons.
+    void ShowThumbnails(bool on);
+    bool ThumbnailsShown() const;
+
 signals:
     // Enter or a double click on a row: edit the current record.
     void editRequested();
@@ -65,6 +69,7 @@ private:
     bool AcceptDrag(QDragMoveEvent* event);
     // Marks the row a dragged row would land above; -1 for none.
     void ShowDropRow(int row);
+    void KeepVisibleThumbnails();
 
     RecordRows& m_rows;
     Profile& m_profile;
