@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/QtColor.h"
 #include "model/Color.h"
 
 #include <QColor>
@@ -43,6 +44,3 @@ private:
     QWidget* m_parent;
 };
 
-// A colour value (0x00BBGGRR) as a QColor and back; only the low 24 bits count.
-QColor ToQColor(ColorValue value);
-ColorValue FromQColor(const QColor& color);

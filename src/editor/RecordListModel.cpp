@@ -2,8 +2,8 @@
 
 #include "base/Profile.h"
 #include "base/ui/CoreText.h"
-#include "editor/ColorPicker.h"
 #include "editor/KindIcons.h"
+#include "editor/QtColor.h"
 #include "editor/RowDecorations.h"
 #include "editor/ThumbnailCache.h"
 #include "model/RecordKind.h"
