@@ -1,9 +1,11 @@
 #include "app/MainFrame.h"
 
 #include "app/AboutDialog.h"
+#include "app/ConvertCommand.h"
 #include "app/FileCommands.h"
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
+#include "app/RemoteCommands.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
@@ -100,12 +102,16 @@ void CMainFrame::CreateCommands()
     m_insert = std::make_unique<CInsertCommands>(rows, *m_history, m_profile, this);
     m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, this);
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
+    m_remote = std::make_unique<RemoteCommands>(m_document, *m_history, m_profile, this);
+    m_convert = std::make_unique<ConvertCommand>(m_profile, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
     ConnectInsertCommands(*m_commands, *m_insert);
     ConnectFileCommands(*m_commands, *m_file);
     ConnectPlaybackCommands(*m_commands, *m_playback);
+    ConnectRemoteCommands(*m_commands, *m_remote);
+    ConnectConvertCommand(*m_commands, *m_convert);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_drops.get(), &FileDrops::documentDropped, this, &CMainFrame::OpenDroppedDocument);
     connect(m_file.get(), &FileCommands::documentChanged, this, &CMainFrame::OnStateChanged);
@@ -258,7 +264,7 @@ QMenu* CMainFrame::createPopupMenu()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (!m_file->SaveModified()) {
+    if (!m_remote->StopBeforeClose() || !m_file->SaveModified()) {
         event->ignore();
         return;
     }

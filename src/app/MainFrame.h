@@ -18,6 +18,8 @@ class FileCommands;
 class FileDrops;
 class CPreviewWindow;
 class PlaybackCommands;
+class RemoteCommands;
+class ConvertCommand;
 class RowChangeWatcher;
 class WindowLayout;
 class CSlidewrightView;
@@ -98,6 +100,8 @@ private:
     std::unique_ptr<RowChangeWatcher> m_rowsWatcher;
     std::unique_ptr<FileCommands> m_file;
     std::unique_ptr<PlaybackCommands> m_playback;
+    std::unique_ptr<RemoteCommands> m_remote;
+    std::unique_ptr<ConvertCommand> m_convert;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;

@@ -15,10 +15,11 @@ namespace {
 // stay disabled until a handler is connected and its number leaves this
 // list. Encoder and Preferences have no handler by design.
 constexpr int kWithoutHandler[] = {
-    Command::FileProperties,  Command::FilePrint,         Command::FilePrintPreview,    Command::FilePrintSetup,
-    Command::EditCut,         Command::EditCopy,          Command::EditPaste,           Command::PublishLocally,
-    Command::PublishRemotely, Command::Convert,           Command::SettingsPlayer,      Command::SettingsScript,
-    Command::SettingsEncoder, Command::SettingsDurations, Command::SettingsPreferences,
+    Command::FileProperties,      Command::FilePrint,       Command::FilePrintPreview,
+    Command::FilePrintSetup,      Command::EditCut,         Command::EditCopy,
+    Command::EditPaste,           Command::PublishLocally,  Command::SettingsPlayer,
+    Command::SettingsScript,      Command::SettingsEncoder, Command::SettingsDurations,
+    Command::SettingsPreferences,
 };
 
 bool HasHandler(int id)

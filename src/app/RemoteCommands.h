@@ -1,0 +1,43 @@
+#pragma once
+
+#include "script/SecretText.h"
+
+#include <QObject>
+
+class CCommandTable;
+class CSlidewrightDoc;
+class EditHistory;
+class Profile;
+class RemotePublishDialog;
+class QWidget;
+
+// Publish Remotely: prepares the script and the pictures, runs the dialog
+// (whose transfers go on a worker thread) and afterwards saves the local
+// script, writes the new stamps into the rows as one step of the history
+// and the metafile. The password the application remembers lives here, in
+// memory only.
+class RemoteCommands : public QObject {
+    Q_OBJECT
+
+public:
+    RemoteCommands(CSlidewrightDoc& document, EditHistory& history, Profile& profile, QWidget* window);
+    ~RemoteCommands() override;
+
+    void PublishRemotely();
+    // The window is closing: a run going on is stopped after the user agreed.
+    // False when the user wants it to go on.
+    bool StopBeforeClose();
+    // The open dialog, else nullptr.
+    RemotePublishDialog* Dialog() const { return m_dialog; }
+    const SecretText& RememberedPassword() const { return m_rememberedPassword; }
+
+private:
+    CSlidewrightDoc& m_document;
+    EditHistory& m_history;
+    Profile& m_profile;
+    QWidget* m_window;
+    SecretText m_rememberedPassword;
+    RemotePublishDialog* m_dialog = nullptr; // while the command runs
+};
+
+void ConnectRemoteCommands(const CCommandTable& table, RemoteCommands& commands);
