@@ -23,8 +23,7 @@ constexpr const char* kStopQuestion = "Pictures are being sent to the server.\n\
 
 // Runs `write` (which may give rows new stamps) and keeps what it changed
 // as one step of the history.
-template <typename Write>
-void WriteStampsAsStep(RecordRows& rows, EditHistory& history, Write write)
+template <typename Write> void WriteStampsAsStep(RecordRows& rows, EditHistory& history, Write write)
 {
     std::vector<std::uint32_t> before = RowStampsCommand::ReadValues(rows);
     write();

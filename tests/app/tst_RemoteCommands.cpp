@@ -169,10 +169,18 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("nothing stored") << "" << "" << "server";
-        QTest::newRow("no server, a user") << "" << "bob" << "server";
-        QTest::newRow("a server, no user") << "example.org" << "" << "user";
-        QTest::newRow("no password") << "example.org" << "bob" << "password";
+        QTest::newRow("nothing stored") << ""
+                                        << ""
+                                        << "server";
+        QTest::newRow("no server, a user") << ""
+                                           << "bob"
+                                           << "server";
+        QTest::newRow("a server, no user") << "example.org"
+                                           << ""
+                                           << "user";
+        QTest::newRow("no password") << "example.org"
+                                     << "bob"
+                                     << "password";
     }
     void focusStartsOnTheFirstEmptyField()
     {

@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-template <typename Call>
-void WindowThreadProfile::OnWindowThread(Call call) const
+template <typename Call> void WindowThreadProfile::OnWindowThread(Call call) const
 {
     if (QThread::currentThread() == m_windowThread)
         call();

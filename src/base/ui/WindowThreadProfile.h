@@ -19,8 +19,7 @@ public:
     void WriteProfileString(const std::string& section, const std::string& key, const std::string& value) override;
 
 private:
-    template <typename Call>
-    void OnWindowThread(Call call) const;
+    template <typename Call> void OnWindowThread(Call call) const;
 
     Profile& m_profile;
     QThread* m_windowThread;

@@ -51,8 +51,7 @@ ConvertDialog::Outcome Convert(const std::string& source, const std::string& tar
     return {written, ""};
 }
 
-template <typename T, typename Work>
-void RunOnWorker(QThreadPool& pool, QFutureWatcher<T>& watcher, Work work)
+template <typename T, typename Work> void RunOnWorker(QThreadPool& pool, QFutureWatcher<T>& watcher, Work work)
 {
     auto promise = std::make_shared<QPromise<T>>();
     watcher.setFuture(promise->future());
