@@ -30,6 +30,9 @@ kill \$editor
 wait \$editor || true
 # The five record dialogs, each opened on a record of the example.
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_ExampleDialogs" >/dev/null
+# Publish Remotely during a run, and Convert Picture.
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_RemoteCommands" escapeStopsARunAndTheWindowStaysResponsive >/dev/null
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_ConvertCommand" convertsAndKeepsTheChoice >/dev/null
 SHOOT
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$scratch/shoot.sh"
 echo "Wrote $out and the record dialogs beside it"

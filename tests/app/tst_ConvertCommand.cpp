@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -29,7 +30,8 @@ QString Q(const std::filesystem::path& path)
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A 3 x 2 bitmap: red, green, blue over white, black, grey.
@@ -72,12 +74,18 @@ private slots:
         QTest::addColumn<QString>("targetFolder"); // stored for the target dialog; "" for none
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QString>("target"); // relative to the test's folder
-        QTest::newRow("empty") << "" << "" << false << "";
-        QTest::newRow("missing") << "missing.bmp" << "" << false << "";
-        QTest::newRow("a jpeg") << "photo.jpg" << "" << false << "";
-        QTest::newRow("a bitmap") << "scan.bmp" << "" << true << "scan.jpg";
-        QTest::newRow("no extension") << "scan" << "" << true << "scan.jpg";
-        QTest::newRow("stored folder") << "scan.bmp" << "out" << true << "out/scan.jpg";
+        QTest::newRow("empty") << ""
+                               << "" << false << "";
+        QTest::newRow("missing") << "missing.bmp"
+                                 << "" << false << "";
+        QTest::newRow("a jpeg") << "photo.jpg"
+                                << "" << false << "";
+        QTest::newRow("a bitmap") << "scan.bmp"
+                                  << "" << true << "scan.jpg";
+        QTest::newRow("no extension") << "scan"
+                                      << "" << true << "scan.jpg";
+        QTest::newRow("stored folder") << "scan.bmp"
+                                       << "out" << true << "out/scan.jpg";
     }
     void okOnlyForAReadableSource()
     {
@@ -97,8 +105,7 @@ private slots:
             QVERIFY(!OkButton(dialog)->isEnabled());
             TypeSource(dialog, name.isEmpty() ? QString() : Q(dir.File(name.toStdString())));
             QCOMPARE(OkButton(dialog)->isEnabled(), readable);
-            QCOMPARE(Field(dialog, "target")->text(),
-                     target.isEmpty() ? QString() : Q(dir.File(target.toStdString())));
+            QCOMPARE(Field(dialog, "target")->text(), target.isEmpty() ? QString() : Q(dir.File(target.toStdString())));
             dialog.reject();
         });
         QVERIFY(TriggerAction(ActionOf(frame, Convert)));
@@ -112,17 +119,26 @@ private slots:
         WriteBytes(dir.File("scan.bmp"), SmallBitmap());
         MemoryProfile profile;
         CMainFrame frame(profile);
+        // A name without a folder is the working folder's file.
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(Q(dir.Path())));
         UiHooks::QueueDialogFiller([&](QDialog& dialog) {
             QCOMPARE(dialog.findChild<QSpinBox*>()->value(), 7);
             QVERIFY(dialog.findChild<QCheckBox*>()->isChecked());
-            TypeSource(dialog, Q(dir.File("scan.bmp")));
+            TypeSource(dialog, "scan.bmp");
+            QCOMPARE(Field(dialog, "target")->text(), QString("scan.jpg"));
             dialog.findChild<QSpinBox*>()->setValue(12);
             dialog.findChild<QCheckBox*>()->setChecked(false);
+            // With SW_SCREENSHOT_DIR set, the dialog is photographed before OK.
+            const QString folder = qEnvironmentVariable("SW_SCREENSHOT_DIR");
+            if (!folder.isEmpty())
+                QVERIFY(dialog.grab().save(QDir(folder).filePath("dialog-convert.png")));
             dialog.accept();
             QTRY_VERIFY(!dialog.isVisible());
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         });
         QVERIFY(TriggerAction(ActionOf(frame, Convert)));
+        QDir::setCurrent(working);
         const auto decoded = DecodeWithDjpeg(dir.File("scan.jpg"));
         QVERIFY(decoded);
         QCOMPARE(decoded->width, 3);

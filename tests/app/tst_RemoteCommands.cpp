@@ -16,6 +16,7 @@
 #include "support/TempDir.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -321,6 +322,10 @@ private slots:
             QVERIFY(!Field(dialog, "server")->isEnabled());
             QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
             QVERIFY(!dialog.findChild<QLabel*>("progress")->text().isEmpty());
+            // With SW_SCREENSHOT_DIR set, the dialog is photographed during the run.
+            const QString folder = qEnvironmentVariable("SW_SCREENSHOT_DIR");
+            if (!folder.isEmpty())
+                QVERIFY(dialog.grab().save(QDir(folder).filePath("dialog-remote.png")));
             QTest::keyClick(&dialog, Qt::Key_Escape);
             QTRY_VERIFY_WITH_TIMEOUT(!remote.IsRunning(), 60000);
             worstLateness = probe.WorstMs();
