@@ -7,7 +7,7 @@
 // A profile a worker thread may use: every call is made on the window's
 // thread (where the profile is used otherwise), waiting for its answer. A
 // window's thread that waits for such a worker keeps handling its queued
-// calls (see WaitProcessingEvents in the dialogs that run one).
+// calls meanwhile (as RemotePublishDialog does), or both would wait forever.
 class WindowThreadProfile : public Profile {
 public:
     explicit WindowThreadProfile(Profile& profile) : m_profile(profile), m_windowThread(QThread::currentThread()) {}

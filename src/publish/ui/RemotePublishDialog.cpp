@@ -42,7 +42,15 @@ RemotePublishDialog::~RemotePublishDialog()
 {
     // The worker uses the publisher and this dialog's flag.
     m_cancel.Request();
-    m_worker.waitForDone();
+    WaitForWorker();
+}
+
+void RemotePublishDialog::WaitForWorker()
+{
+    // The worker may wait for a call on this thread (its profile): those
+    // are handled while waiting, the user's input is not.
+    while (!m_worker.waitForDone(20))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void RemotePublishDialog::CreateWidgets()
@@ -190,10 +198,7 @@ void RemotePublishDialog::StopAndWait()
     if (!m_running)
         return;
     m_cancel.Request();
-    // The worker may wait for a call on this thread (its profile): those
-    // are handled while waiting, the user's input is not.
-    while (!m_worker.waitForDone(20))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    WaitForWorker();
     OnRunEnded();
 }
 

@@ -57,6 +57,7 @@ private:
     void OnServerEdited(const QString& text);
     void OnRunEnded();
     void SetRunning(bool running);
+    void WaitForWorker();
     void ShowPictures(int done, int toSend);
 
     CRemotePublisher& m_publisher;
