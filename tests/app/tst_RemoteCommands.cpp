@@ -270,6 +270,32 @@ private slots:
         QCOMPARE(show.StampedRows(), 1);
     }
 
+    // A picture the server refuses: the others arrive, the message names the
+    // image folder, and Cancel then leaves the rows' stamps as they were.
+    void cancelAfterAFailedRunKeepsTheStamps()
+    {
+        DavTestServer::Options options;
+        options.readOnlyPrefix = "/show/image/p1";
+        DavTestServer server(options);
+        MemoryProfile profile;
+        UseServer(profile, "DAV", server.Host());
+        Show show(profile, 3);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            RunOnce(dialog);
+            QVERIFY(dialog.isVisible());
+            const QStringList shown = UiHooks::TakeShownMessages();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.front().startsWith("Sorry, failed to transfer image(s) to directory:"),
+                     qPrintable(shown.front()));
+            dialog.reject();
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        QCOMPARE(PicturePuts(server), 2);
+        QCOMPARE(show.StampedRows(), 0);
+        QVERIFY(!show.frame.History().CanUndo());
+    }
+
     // FTP: the password that logged in is remembered while the program runs,
     // never in the profile; the next dialog offers it and starts on OK.
     void ftpRunRemembersThePassword()

@@ -11,8 +11,7 @@
 namespace {
 
 // Runs work on a thread of its own while this thread's event loop runs.
-template <typename Work>
-void RunOnWorker(Work work)
+template <typename Work> void RunOnWorker(Work work)
 {
     std::unique_ptr<QThread> thread(QThread::create(work));
     thread->start();
