@@ -74,18 +74,15 @@ private slots:
         QTest::addColumn<QString>("targetFolder"); // stored for the target dialog; "" for none
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QString>("target"); // relative to the test's folder
-        QTest::newRow("empty") << ""
-                               << "" << false << "";
-        QTest::newRow("missing") << "missing.bmp"
-                                 << "" << false << "";
-        QTest::newRow("a jpeg") << "photo.jpg"
-                                << "" << false << "";
-        QTest::newRow("a bitmap") << "scan.bmp"
-                                  << "" << true << "scan.jpg";
-        QTest::newRow("no extension") << "scan"
-                                      << "" << true << "scan.jpg";
-        QTest::newRow("stored folder") << "scan.bmp"
-                                       << "out" << true << "out/scan.jpg";
+        // An empty source only disables OK: the fields keep what they showed.
+        // clang-format off
+        QTest::newRow("empty")         << QString()     << QString() << false << "scan.jpg";
+        QTest::newRow("missing")       << "missing.bmp" << QString() << false << "";
+        QTest::newRow("a jpeg")        << "photo.jpg"   << QString() << false << "";
+        QTest::newRow("a bitmap")      << "scan.bmp"    << QString() << true  << "scan.jpg";
+        QTest::newRow("no extension")  << "scan"        << QString() << true  << "scan.jpg";
+        QTest::newRow("stored folder") << "scan.bmp"    << "out"     << true  << "out/scan.jpg";
+        // clang-format on
     }
     void okOnlyForAReadableSource()
     {
@@ -103,7 +100,12 @@ private slots:
         CMainFrame frame(profile);
         UiHooks::QueueDialogFiller([&](QDialog& dialog) {
             QVERIFY(!OkButton(dialog)->isEnabled());
+            // After a readable source, an unreadable one empties what it showed.
+            TypeSource(dialog, Q(dir.File("scan.bmp")));
+            QVERIFY(OkButton(dialog)->isEnabled());
             TypeSource(dialog, name.isEmpty() ? QString() : Q(dir.File(name.toStdString())));
+            // An empty source only disables OK; the fields keep what they showed.
+            QCOMPARE(Field(dialog, "width")->text(), readable || name.isEmpty() ? QString("3") : QString());
             QCOMPARE(OkButton(dialog)->isEnabled(), readable);
             QCOMPARE(Field(dialog, "target")->text(), target.isEmpty() ? QString() : Q(dir.File(target.toStdString())));
             dialog.reject();

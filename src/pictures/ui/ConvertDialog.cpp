@@ -88,6 +88,7 @@ void ConvertDialog::CreateWidgets(const ConvertSettings& settings)
     auto* browseSource = new QPushButton(tr("Browse"), this);
     m_width = new QLineEdit(this);
     m_height = new QLineEdit(this);
+    m_width->setObjectName(QStringLiteral("width"));
     m_width->setReadOnly(true);
     m_height->setReadOnly(true);
     auto* sourceGroup = new QGroupBox(tr("Source"), this);
