@@ -240,6 +240,17 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
         QCOMPARE(PicturePuts(server), 6);
 
+        // Another directory is another place too.
+        std::filesystem::create_directory(server.Root() / "pub");
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            Field(dialog, "directory")->setText("pub");
+            RunOnce(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        QCOMPARE(PicturePuts(server), 9);
+        QVERIFY(std::filesystem::exists(server.Root() / "pub" / "show" / "image" / "p0.jpg"));
+
         show.frame.History().Undo();
         QCOMPARE(show.StampedRows(), 0);
     }
