@@ -48,6 +48,9 @@ SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_SettingsDialogs" 
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_DocumentProperties" editsAreSavedAndReadBack >/dev/null
 "$build/src/slidewright-cli" print "$demo" -o "$scratch/printed.pdf"
 pdftoppm -r 80 -png -singlefile "$scratch/printed.pdf" "$(dirname "$out")/printed-page"
+# Publish Remotely during a run, and Convert Picture.
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_RemoteCommands" escapeStopsARunAndTheWindowStaysResponsive >/dev/null
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_ConvertCommand" convertsAndKeepsTheChoice >/dev/null
 SHOOT
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$scratch/shoot.sh"
 echo "Wrote $out and the record dialogs beside it"

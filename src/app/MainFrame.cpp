@@ -1,12 +1,14 @@
 #include "app/MainFrame.h"
 
 #include "app/AboutDialog.h"
+#include "app/ConvertCommand.h"
 #include "app/DocumentPropertiesCommand.h"
 #include "app/FileCommands.h"
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
 #include "app/PrintCommands.h"
 #include "app/PublishCommands.h"
+#include "app/RemoteCommands.h"
 #include "app/SettingsCommands.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
@@ -113,6 +115,8 @@ void CMainFrame::CreateCommands()
     m_publish = std::make_unique<PublishCommands>(m_document, *m_history, *m_settings, m_prompt, m_profile, this);
     m_print = std::make_unique<PrintCommands>(m_document, *m_view, this);
     m_properties = std::make_unique<DocumentPropertiesCommand>(m_document, *m_history, this);
+    m_remote = std::make_unique<RemoteCommands>(m_document, *m_history, m_profile, this);
+    m_convert = std::make_unique<ConvertCommand>(m_profile, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
@@ -129,6 +133,10 @@ void CMainFrame::CreateCommands()
     ConnectDocumentPropertiesCommand(*m_commands, *m_properties);
     connect(m_file.get(), &FileCommands::documentChanged, m_print.get(), &PrintCommands::OnDocumentChanged);
     ConnectThumbnailCommand(*m_commands->Action(Command::ViewThumbnails), *m_view, m_profile);
+    ConnectRemoteCommands(*m_commands, *m_remote);
+    m_remote->SetFirstStep(
+        [this] { return !m_settings->NeedsPlayerFirst() || m_settings->Player() == QDialog::Accepted; });
+    ConnectConvertCommand(*m_commands, *m_convert);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_view, &CSlidewrightView::rowDragged, this,
             [this, &rows](int source, int row, bool copy) { PushRowDrag(rows, *m_history, source, row, copy); });
@@ -283,7 +291,7 @@ QMenu* CMainFrame::createPopupMenu()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (!m_file->SaveModified()) {
+    if (!m_remote->StopBeforeClose() || !m_file->SaveModified()) {
         event->ignore();
         return;
     }

@@ -22,6 +22,8 @@ class DocumentPropertiesCommand;
 class PlaybackCommands;
 class PublishCommands;
 class PrintCommands;
+class RemoteCommands;
+class ConvertCommand;
 class RowChangeWatcher;
 class SettingsCommands;
 class WindowLayout;
@@ -109,6 +111,8 @@ private:
     std::unique_ptr<PublishCommands> m_publish;
     std::unique_ptr<PrintCommands> m_print;
     std::unique_ptr<DocumentPropertiesCommand> m_properties;
+    std::unique_ptr<RemoteCommands> m_remote;
+    std::unique_ptr<ConvertCommand> m_convert;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;

@@ -15,8 +15,6 @@ namespace {
 // stay disabled until a handler is connected and its number leaves this
 // list. Encoder and Preferences have no handler by design.
 constexpr int kWithoutHandler[] = {
-    Command::PublishRemotely,
-    Command::Convert,
     Command::SettingsEncoder,
     Command::SettingsPreferences,
 };

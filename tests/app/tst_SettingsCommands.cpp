@@ -154,24 +154,29 @@ private slots:
         QCOMPARE(document.GetPlayer(), after);
     }
 
-    // With "Editor"/"PlayDim" set and no bitrate, Publish Locally asks for
-    // the player attributes first; their Cancel ends the command before the
-    // file dialog.
+    // With "Editor"/"PlayDim" set and no bitrate, publishing asks for the
+    // player attributes first; their Cancel ends the command before the file
+    // dialog (locally) or the remote dialog.
     void playDim_data()
     {
+        QTest::addColumn<int>("command");
         QTest::addColumn<int>("playDim");
         QTest::addColumn<int>("bitrate");
         QTest::addColumn<bool>("playerDialog");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<bool>("fileDialog");
-        QTest::newRow("off") << 0 << 0 << false << false << true;
-        QTest::newRow("on, bitrate set") << 1 << 20000 << false << false << true;
-        QTest::newRow("on, cancel") << 1 << 0 << true << false << false;
-        QTest::newRow("on, ok") << 1 << 0 << true << true << true;
+        for (const auto& [name, command] :
+             {std::pair{"locally", int(PublishLocally)}, std::pair{"remotely", int(PublishRemotely)}}) {
+            QTest::addRow("%s, off", name) << command << 0 << 0 << false << false << true;
+            QTest::addRow("%s, on, bitrate set", name) << command << 1 << 20000 << false << false << true;
+            QTest::addRow("%s, on, cancel", name) << command << 1 << 0 << true << false << false;
+            QTest::addRow("%s, on, ok", name) << command << 1 << 0 << true << true << true;
+        }
     }
 
     void playDim()
     {
+        QFETCH(int, command);
         QFETCH(int, playDim);
         QFETCH(int, bitrate);
         QFETCH(bool, playerDialog);
@@ -190,8 +195,12 @@ private slots:
         if (playerDialog)
             Answer(
                 "Define Player Attributes", [&](QDialog&) { asked = true; }, ok);
-        UiHooks::QueueFileAnswer(QString()); // the file dialog's Cancel
-        QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        if (command == PublishLocally)
+            UiHooks::QueueFileAnswer(QString()); // the file dialog's Cancel
+        else
+            Answer(
+                "Publish Remotely", [](QDialog&) {}, false);
+        QVERIFY(TriggerAction(ActionOf(frame, command)));
         QCOMPARE(asked, playerDialog);
         QCOMPARE(!UiHooks::HasQueuedAnswers(), fileDialog);
         UiHooks::ClearQueuedAnswers();

@@ -92,6 +92,10 @@ private slots:
         QTest::addRow("record: preview")           << onRecord   << int(ViewPreview)     << true;
         QTest::addRow("no script: view script")    << onRecord   << int(ViewScript)      << false;
         QTest::addRow("script: view script")       << With(fresh, &EditorState::publishedScriptExists) << int(ViewScript) << true;
+        QTest::addRow("untitled: publish remotely") << onRecord  << int(PublishRemotely) << false;
+        QTest::addRow("saved, empty: publish remotely") << With(fresh, &EditorState::hasPathName) << int(PublishRemotely) << false;
+        QTest::addRow("saved: publish remotely")   << With(onRecord, &EditorState::hasPathName) << int(PublishRemotely) << true;
+        QTest::addRow("new: convert")              << fresh      << int(Convert)         << true;
 
         QTest::addRow("nothing to undo")           << everything << int(EditUndo)        << false;
         QTest::addRow("nothing to redo")           << everything << int(EditRedo)        << false;
@@ -122,7 +126,7 @@ private slots:
 
         // Commands without a handler yet, and those without one by design,
         // stay disabled even when everything their rule reads is there.
-        for (int id : {PublishRemotely, Convert, SettingsEncoder, SettingsPreferences})
+        for (int id : {SettingsEncoder, SettingsPreferences})
             QTest::addRow("disabled %d", id) << everything << id << false;
         // clang-format on
     }

@@ -1,0 +1,24 @@
+#include "app/ConvertCommand.h"
+
+#include "base/ui/MessageBoxPrompt.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "pictures/JpegConversion.h"
+#include "pictures/ui/ConvertDialog.h"
+
+#include <QAction>
+
+ConvertCommand::ConvertCommand(Profile& profile, QWidget* window) : m_profile(profile), m_window(window) {}
+
+void ConvertCommand::Convert()
+{
+    CMessageBoxPrompt prompt(m_window);
+    ConvertDialog dialog(m_profile, LoadConvertSettings(m_profile), prompt, m_window);
+    if (UiHooks::ExecDialog(dialog) == QDialog::Accepted)
+        SaveConvertSettings(m_profile, dialog.Settings());
+}
+
+void ConnectConvertCommand(const CCommandTable& table, ConvertCommand& command)
+{
+    QObject::connect(table.Action(Command::Convert), &QAction::triggered, &command, &ConvertCommand::Convert);
+}

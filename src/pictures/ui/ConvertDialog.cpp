@@ -1,0 +1,264 @@
+#include "pictures/ui/ConvertDialog.h"
+
+#include "base/Profile.h"
+#include "base/ui/CoreText.h"
+#include "pictures/BitmapReader.h"
+#include "pictures/JpegWriter.h"
+#include "pictures/ui/ProfileFileDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPromise>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString kSourceFilter = QStringLiteral("Bitmap Files (*.bmp);;All Files (*)");
+const QString kTargetFilter = QStringLiteral("JPEG Images (*.jpg *.jpe *.jpeg)");
+
+ConvertDialog::SourceSize ReadSourceSize(const std::string& path)
+{
+    CBitmapReader reader;
+    ConvertDialog::SourceSize size;
+    size.readable = reader.ReadBitmap(path, size.width, size.height).has_value();
+    return size;
+}
+
+// The bitmap is read again: it may have changed since it was chosen. Its
+// own byte order goes to the JPEG library as it stands.
+ConvertDialog::Outcome Convert(const std::string& source, const std::string& target, const ConvertSettings& settings,
+                               UserPrompt& prompt)
+{
+    CBitmapReader reader;
+    int width = 0;
+    int height = 0;
+    const auto pixels = reader.ReadBitmap(source, width, height, PixelOrder::Bgr);
+    if (!pixels)
+        return {false, reader.GetStatus()};
+    const bool written = WriteJpegFile(target, pixels->data(), width, height, settings.colour != 0,
+                                       JpegQualityForLevel(settings.qualityLevel), prompt, PixelOrder::Bgr);
+    return {written, ""};
+}
+
+template <typename T, typename Work> void RunOnWorker(QThreadPool& pool, QFutureWatcher<T>& watcher, Work work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    watcher.setFuture(promise->future());
+    promise->start();
+    pool.start([promise, work] {
+        promise->addResult(work());
+        promise->finish();
+    });
+}
+
+} // namespace
+
+ConvertDialog::ConvertDialog(Profile& profile, const ConvertSettings& settings, UserPrompt& prompt, QWidget* parent)
+    : QDialog(parent), m_profile(profile), m_prompt(prompt)
+{
+    setWindowTitle(tr("Convert Picture"));
+    CreateWidgets(settings);
+    connect(&m_reader, &QFutureWatcherBase::finished, this, &ConvertDialog::OnSourceRead);
+    connect(&m_conversion, &QFutureWatcherBase::finished, this, &ConvertDialog::OnConverted);
+    connect(m_source, &QLineEdit::textChanged, this, &ConvertDialog::OnSourceChanged);
+    OnSourceChanged();
+}
+
+ConvertDialog::~ConvertDialog()
+{
+    // A conversion uses this dialog's prompt.
+    m_worker.waitForDone();
+}
+
+void ConvertDialog::CreateWidgets(const ConvertSettings& settings)
+{
+    m_source = new QLineEdit(this);
+    m_source->setObjectName(QStringLiteral("source"));
+    auto* browseSource = new QPushButton(tr("Browse"), this);
+    m_width = new QLineEdit(this);
+    m_height = new QLineEdit(this);
+    m_width->setObjectName(QStringLiteral("width"));
+    m_width->setReadOnly(true);
+    m_height->setReadOnly(true);
+    auto* sourceGroup = new QGroupBox(tr("Source"), this);
+    auto* sourceGrid = new QGridLayout(sourceGroup);
+    sourceGrid->addWidget(m_source, 0, 0, 1, 4);
+    sourceGrid->addWidget(browseSource, 0, 4);
+    sourceGrid->addWidget(new QLabel(tr("Width:"), sourceGroup), 1, 0);
+    sourceGrid->addWidget(m_width, 1, 1);
+    sourceGrid->addWidget(new QLabel(tr("Height:"), sourceGroup), 1, 2);
+    sourceGrid->addWidget(m_height, 1, 3);
+
+    m_target = new QLineEdit(this);
+    m_target->setObjectName(QStringLiteral("target"));
+    auto* browseTarget = new QPushButton(tr("Browse"), this);
+    auto* targetGroup = new QGroupBox(tr("Target"), this);
+    auto* targetRow = new QHBoxLayout(targetGroup);
+    targetRow->addWidget(m_target, 1);
+    targetRow->addWidget(browseTarget);
+
+    m_quality = new QSpinBox(this);
+    m_quality->setRange(0, 12);
+    m_quality->setValue(settings.qualityLevel);
+    m_colour = new QCheckBox(tr("&Color"), this);
+    m_colour->setChecked(settings.colour != 0);
+    auto* qualityLabel = new QLabel(tr("&Quality:"), this);
+    qualityLabel->setBuddy(m_quality);
+    auto* options = new QHBoxLayout;
+    options->addWidget(qualityLabel);
+    options->addWidget(m_quality);
+    options->addSpacing(16);
+    options->addWidget(m_colour);
+    options->addStretch(1);
+
+    m_busy = new QProgressBar(this);
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    m_busy->setVisible(false);
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &ConvertDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &ConvertDialog::reject);
+    connect(browseSource, &QPushButton::clicked, this, &ConvertDialog::BrowseSource);
+    connect(browseTarget, &QPushButton::clicked, this, &ConvertDialog::BrowseTarget);
+    m_browseSource = browseSource;
+    m_browseTarget = browseTarget;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sourceGroup);
+    layout->addWidget(targetGroup);
+    layout->addLayout(options);
+    layout->addWidget(m_busy);
+    layout->addWidget(m_buttons);
+    setMinimumWidth(420);
+}
+
+ConvertSettings ConvertDialog::Settings() const
+{
+    return {m_quality->value(), m_colour->isChecked() ? 1 : 0};
+}
+
+void ConvertDialog::OnSourceChanged()
+{
+    // OK waits for the worker's answer on the new source.
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
+    const QString source = m_source->text();
+    if (source.isEmpty()) {
+        m_reader.setFuture(QFuture<SourceSize>());
+        m_reading = false;
+        return;
+    }
+    m_reading = true;
+    const std::string path = ToCoreText(source);
+    RunOnWorker(m_worker, m_reader, [path] { return ReadSourceSize(path); });
+}
+
+void ConvertDialog::OnSourceRead()
+{
+    // A finished signal of an earlier source may still arrive after the
+    // watcher moved on; only the current source's answer counts.
+    if (!m_reader.isFinished() || m_reader.future().resultCount() == 0)
+        return;
+    m_reading = false;
+    const SourceSize size = m_reader.result();
+    if (!size.readable) {
+        m_width->clear();
+        m_height->clear();
+        m_target->clear();
+        return;
+    }
+    m_width->setText(QString::number(size.width));
+    m_height->setText(QString::number(size.height));
+    m_target->setText(ProposedTarget(m_source->text()));
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!m_converting);
+}
+
+QString ConvertDialog::ProposedTarget(const QString& source) const
+{
+    CProfileFileDialog target(m_profile, false, QStringLiteral("jpg"), QString(), kTargetFilter, nullptr);
+    target.LoadFolderSettings(kTargetPurpose);
+    return FromCoreText(ProposeTargetPath(ToCoreText(source), ToCoreText(target.folder)));
+}
+
+void ConvertDialog::BrowseSource()
+{
+    CProfileFileDialog dialog(m_profile, true, QStringLiteral("bmp"), QString(), kSourceFilter, this);
+    dialog.title = tr("Select Source File");
+    dialog.LoadFolderSettings(kSourcePurpose);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    dialog.SaveFolderSettings(kSourcePurpose);
+    if (dialog.GetPathName() == m_source->text())
+        OnSourceChanged();
+    else
+        m_source->setText(dialog.GetPathName());
+}
+
+void ConvertDialog::BrowseTarget()
+{
+    CProfileFileDialog dialog(m_profile, false, QStringLiteral("jpg"), m_target->text(), kTargetFilter, this);
+    dialog.title = tr("Define Target File Reference");
+    dialog.LoadFolderSettings(kTargetPurpose);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    dialog.SaveFolderSettings(kTargetPurpose);
+    m_target->setText(dialog.GetPathName());
+}
+
+void ConvertDialog::accept()
+{
+    if (IsBusy() || !m_buttons->button(QDialogButtonBox::Ok)->isEnabled())
+        return;
+    SetConverting(true);
+    const std::string source = ToCoreText(m_source->text());
+    const std::string target = ToCoreText(m_target->text());
+    const ConvertSettings settings = Settings();
+    WorkerPrompt& prompt = m_prompt;
+    RunOnWorker(m_worker, m_conversion,
+                [source, target, settings, &prompt] { return Convert(source, target, settings, prompt); });
+}
+
+void ConvertDialog::reject()
+{
+    if (!m_converting)
+        QDialog::reject();
+}
+
+void ConvertDialog::OnConverted()
+{
+    if (!m_converting || !m_conversion.isFinished())
+        return;
+    const Outcome outcome = m_conversion.result();
+    SetConverting(false);
+    m_prompt.ShowWaitingMessages();
+    if (!outcome.readError.empty()) {
+        m_prompt.ShowInfo(outcome.readError);
+        return;
+    }
+    SaveConvertSettings(m_profile, Settings());
+    if (outcome.written)
+        QDialog::accept();
+}
+
+void ConvertDialog::SetConverting(bool converting)
+{
+    m_converting = converting;
+    m_busy->setVisible(converting);
+    if (converting)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    for (QWidget* field : std::initializer_list<QWidget*>{m_source, m_target, m_quality, m_colour, m_browseSource,
+                                                          m_browseTarget, m_buttons})
+        field->setEnabled(!converting);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "base/ui/WorkerPrompt.h"
+#include "pictures/JpegConversion.h"
+
+#include <QDialog>
+#include <QFutureWatcher>
+#include <QThreadPool>
+
+#include <string>
+
+class Profile;
+class QCheckBox;
+class QDialogButtonBox;
+class QLineEdit;
+class QProgressBar;
+class QSpinBox;
+
+// Convert Picture: a Windows bitmap into a JPEG file at a quality level 0 to
+// 12, in colour or grey. OK is enabled only while the source can be read;
+// each new source is read on a worker (its size shown, a target proposed),
+// and the conversion runs on a worker too, under a busy indicator. A
+// conversion that fails shows why and keeps the dialog open.
+class ConvertDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Bitmap sources the file dialog offers; JPEG targets.
+    static constexpr const char* kSourcePurpose = "SrcImg";
+    static constexpr const char* kTargetPurpose = "TrgImg";
+
+    ConvertDialog(Profile& profile, const ConvertSettings& settings, UserPrompt& prompt, QWidget* parent = nullptr);
+    ~ConvertDialog() override;
+
+    ConvertSettings Settings() const;
+    // True while a source is read or a conversion runs.
+    bool IsBusy() const { return m_reading || m_converting; }
+
+    struct SourceSize {
+        bool readable = false;
+        int width = 0;
+        int height = 0;
+    };
+    struct Outcome {
+        bool written = false;
+        std::string readError; // the bitmap reader's status when the source could not be read
+    };
+
+    // OK: the conversion starts.
+    void accept() override;
+    // Cancel waits while a conversion writes its file.
+    void reject() override;
+
+private:
+    void CreateWidgets(const ConvertSettings& settings);
+    void OnSourceChanged();
+    void OnSourceRead();
+    void OnConverted();
+    void BrowseSource();
+    void BrowseTarget();
+    QString ProposedTarget(const QString& source) const;
+    void SetConverting(bool converting);
+
+    Profile& m_profile;
+    WorkerPrompt m_prompt;
+    QThreadPool m_worker;
+    QFutureWatcher<SourceSize> m_reader;
+    QFutureWatcher<Outcome> m_conversion;
+    bool m_reading = false;
+    bool m_converting = false;
+
+    QLineEdit* m_source = nullptr;
+    QLineEdit* m_width = nullptr;
+    QLineEdit* m_height = nullptr;
+    QLineEdit* m_target = nullptr;
+    QSpinBox* m_quality = nullptr;
+    QCheckBox* m_colour = nullptr;
+    QProgressBar* m_busy = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+    QWidget* m_browseSource = nullptr;
+    QWidget* m_browseTarget = nullptr;
+};

@@ -1,0 +1,233 @@
+#include "publish/ui/RemotePublishDialog.h"
+
+#include "base/ui/CoreText.h"
+#include "base/ui/WorkerPrompt.h"
+#include "publish/RemotePublisher.h"
+#include "publish/RemoteSettings.h"
+#include "publish/ui/QueuedFeedback.h"
+#include "script/SecretText.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPromise>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+RemotePublishDialog::RemotePublishDialog(CRemotePublisher& publisher, const Profile& profile,
+                                         const SecretText& rememberedPassword, QueuedFeedback& feedback,
+                                         WorkerPrompt& prompt, QWidget* parent)
+    : QDialog(parent), m_publisher(publisher), m_state(profile, rememberedPassword.Reveal(), publisher.GetData()),
+      m_prompt(prompt)
+{
+    setWindowTitle(tr("Publish Remotely"));
+    // One run at a time; the pool's thread ends with the dialog.
+    m_worker.setMaxThreadCount(1);
+    CreateWidgets();
+    FillFields();
+    ConnectFeedback(feedback);
+    connect(&m_run, &QFutureWatcherBase::finished, this, &RemotePublishDialog::OnRunEnded);
+    SetInitialFocus();
+}
+
+RemotePublishDialog::~RemotePublishDialog()
+{
+    // The worker uses the publisher and this dialog's flag.
+    m_cancel.Request();
+    WaitForWorker();
+}
+
+void RemotePublishDialog::WaitForWorker()
+{
+    // The worker may wait for a call on this thread (its profile): those
+    // are handled while waiting, the user's input is not.
+    while (!m_worker.waitForDone(20))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void RemotePublishDialog::CreateWidgets()
+{
+    auto* transfer = new QGroupBox(tr("Transfer"), this);
+    m_ftp = new QRadioButton(tr("FTP"), transfer);
+    m_dav = new QRadioButton(tr("WebDAV"), transfer);
+    auto* methods = new QHBoxLayout(transfer);
+    methods->addWidget(m_ftp);
+    methods->addWidget(m_dav);
+
+    m_project = new QLabel(this);
+    m_server = new QLineEdit(this);
+    m_directory = new QLineEdit(this);
+    m_user = new QLineEdit(this);
+    m_password = new QLineEdit(this);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_server->setObjectName(QStringLiteral("server"));
+    m_directory->setObjectName(QStringLiteral("directory"));
+    m_user->setObjectName(QStringLiteral("user"));
+    m_password->setObjectName(QStringLiteral("password"));
+    auto* fields = new QFormLayout;
+    fields->addRow(tr("Project:"), m_project);
+    fields->addRow(tr("&Server:"), m_server);
+    fields->addRow(tr("&Directory:"), m_directory);
+    fields->addRow(tr("&Username:"), m_user);
+    fields->addRow(tr("Pass&word:"), m_password);
+
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setMinimumWidth(360);
+    m_pictures = new QProgressBar(this);
+    m_pictures->setObjectName(QStringLiteral("pictures"));
+    m_pictures->setFormat(tr("%v of %m pictures"));
+    ShowPictures(0, 0);
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &RemotePublishDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &RemotePublishDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(transfer);
+    layout->addLayout(fields);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_pictures);
+    layout->addWidget(m_buttons);
+}
+
+void RemotePublishDialog::FillFields()
+{
+    // Filled once: switching the method later keeps what the fields hold.
+    const RemoteFields& fields = m_state.GetFields();
+    m_project->setText(FromCoreText(m_publisher.GetData().projectName));
+    (fields.method == kFtpMethod ? m_ftp : m_dav)->setChecked(true);
+    m_server->setText(FromCoreText(fields.server));
+    m_directory->setText(FromCoreText(fields.directory));
+    m_user->setText(FromCoreText(fields.user));
+    m_password->setText(FromCoreText(fields.password));
+    // Connected after filling, so filling is no change of location.
+    connect(m_ftp, &QRadioButton::toggled, this,
+            [this](bool ftp) { m_state.SetMethod(ftp ? kFtpMethod : kDavMethod); });
+    connect(m_server, &QLineEdit::textChanged, this, &RemotePublishDialog::OnServerEdited);
+    connect(m_directory, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_state.SetDirectory(ToCoreText(text)); });
+    connect(m_user, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.SetUser(ToCoreText(text)); });
+    connect(m_password, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_state.SetPassword(ToCoreText(text)); });
+}
+
+void RemotePublishDialog::SetInitialFocus()
+{
+    QPushButton* ok = m_buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    switch (m_state.GetInitialFocus()) {
+    case RemoteDialogState::Focus::Server:
+        m_server->setFocus();
+        break;
+    case RemoteDialogState::Focus::Username:
+        m_user->setFocus();
+        break;
+    case RemoteDialogState::Focus::Password:
+        m_password->setFocus();
+        break;
+    case RemoteDialogState::Focus::Ok:
+        ok->setFocus();
+        break;
+    }
+}
+
+void RemotePublishDialog::ConnectFeedback(QueuedFeedback& feedback)
+{
+    connect(&feedback, &QueuedFeedback::progressText, m_progress, &QLabel::setText);
+    connect(&feedback, &QueuedFeedback::picturesProgress, this, &RemotePublishDialog::ShowPictures);
+    connect(&feedback, &QueuedFeedback::waitCursor, this, [this](bool on) {
+        if (on)
+            setCursor(Qt::BusyCursor);
+        else
+            unsetCursor();
+    });
+    connect(&feedback, &QueuedFeedback::directoryRefused, this, [this] { m_focusDirectory = true; });
+}
+
+void RemotePublishDialog::OnServerEdited(const QString& text)
+{
+    // Another server: the state drops the password, which belonged to the old one.
+    m_state.SetServer(ToCoreText(text));
+    m_password->setText(FromCoreText(m_state.GetFields().password));
+}
+
+void RemotePublishDialog::ShowPictures(int done, int toSend)
+{
+    m_pictures->setRange(0, toSend);
+    m_pictures->setValue(done);
+}
+
+void RemotePublishDialog::accept()
+{
+    if (m_running)
+        return;
+    m_cancel.Clear();
+    m_focusDirectory = false;
+    m_publisher.SetCancelFlag(&m_cancel);
+    ShowPictures(0, 0);
+    SetRunning(true);
+    auto promise = std::make_shared<QPromise<bool>>();
+    m_run.setFuture(promise->future());
+    promise->start();
+    const RemoteFields fields = m_state.GetFields();
+    m_worker.start([this, promise, fields] {
+        promise->addResult(m_publisher.OnOK(fields));
+        promise->finish();
+    });
+}
+
+void RemotePublishDialog::reject()
+{
+    if (m_running) {
+        m_cancel.Request();
+        return;
+    }
+    QDialog::reject();
+}
+
+void RemotePublishDialog::StopAndWait()
+{
+    if (!m_running)
+        return;
+    m_cancel.Request();
+    WaitForWorker();
+    OnRunEnded();
+}
+
+void RemotePublishDialog::OnRunEnded()
+{
+    // StopAndWait may have taken the run's end already.
+    if (!m_running || !m_run.isFinished())
+        return;
+    const bool ok = m_run.future().resultCount() > 0 && m_run.result();
+    SetRunning(false);
+    m_prompt.ShowWaitingMessages();
+    if (ok) {
+        QDialog::accept();
+        return;
+    }
+    if (m_publisher.WasCancelled())
+        emit runStopped();
+    if (m_focusDirectory)
+        m_directory->setFocus();
+}
+
+void RemotePublishDialog::SetRunning(bool running)
+{
+    m_running = running;
+    for (QWidget* field : std::initializer_list<QWidget*>{m_ftp, m_dav, m_server, m_directory, m_user, m_password})
+        field->setEnabled(!running);
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!running);
+    if (running)
+        m_buttons->button(QDialogButtonBox::Cancel)->setFocus();
+    else
+        m_progress->clear();
+}

@@ -1,0 +1,422 @@
+#include "FrameSupport.h"
+#include "app/MainFrame.h"
+#include "app/RemoteCommands.h"
+#include "base/MemoryProfile.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
+#include "gui/ActionTrigger.h"
+#include "gui/HookCleanup.h"
+#include "model/RecordKind.h"
+#include "publish/ui/RemotePublishDialog.h"
+#include "support/ChildProcess.h"
+#include "support/DavTestServer.h"
+#include "support/FtpTestServer.h"
+#include "support/PictureFixtures.h"
+#include "support/TempDir.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Command;
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QLineEdit* Field(QDialog& dialog, const char* name)
+{
+    return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+// A saved show of `count` JPEG pictures, open in a frame.
+struct Show {
+    Show(MemoryProfile& profile, int count) : frame(profile)
+    {
+        std::vector<CRealPixRecord> records;
+        for (int i = 0; i < count; ++i) {
+            const auto path = dir.File("p" + std::to_string(i) + ".jpg");
+            WriteJpeg(path, 8, 8);
+            records.push_back(MakeRecord(RecordKind::JpegPicture, 1000, path.string()));
+        }
+        WriteDocument(dir.File("show.rps").string(), records);
+        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps").string())));
+    }
+    // Rows that carry an upload stamp.
+    int StampedRows()
+    {
+        const RecordRows& rows = frame.Document().GetRows();
+        int stamped = 0;
+        for (int row = 0; row < rows.GetRecordCount(); ++row)
+            stamped += rows.GetRowStamp(row) != 0 ? 1 : 0;
+        return stamped;
+    }
+
+    TempDir dir;
+    CMainFrame frame;
+};
+
+void UseServer(MemoryProfile& profile, const char* method, const std::string& host, const std::string& user = "")
+{
+    profile.WriteProfileString("Settings", "Transfer", method);
+    profile.WriteProfileString(method, "Server", host);
+    profile.WriteProfileString(method, "User", user);
+    // One connection: the pictures go one after another.
+    profile.WriteProfileInt("Publish", "Connections", 1);
+}
+
+// Presses OK and waits for the run to end.
+void RunOnce(QDialog& dialog)
+{
+    auto& remote = static_cast<RemotePublishDialog&>(dialog);
+    remote.accept();
+    QVERIFY(remote.IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!remote.IsRunning(), 60000);
+}
+
+// Publishes with the fields as the profile fills them; the dialog closes with OK.
+void Publish(Show& show, const QString& password = {})
+{
+    UiHooks::QueueDialogFiller([password](QDialog& dialog) {
+        if (!password.isEmpty())
+            Field(dialog, "password")->setText(password);
+        RunOnce(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    });
+    QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+}
+
+int PicturePuts(const DavTestServer& server)
+{
+    const auto paths = server.AcceptedPaths("PUT");
+    return int(std::count_if(paths.begin(), paths.end(),
+                             [](const std::string& path) { return path.find("/image/") != std::string::npos; }));
+}
+
+// The delaying proxy in front of a server, as a far server is reached.
+class DelayProxy {
+public:
+    DelayProxy(int target, int delayMs)
+    {
+        m_port = StartOnFreePort([&](int port) {
+            m_process = std::make_unique<ChildProcess>(
+                std::vector<std::string>{"/usr/bin/python3", ServerScript("delay_proxy.py"), std::to_string(port),
+                                         std::to_string(target), std::to_string(delayMs)},
+                m_log.File("proxy.log").string());
+            m_process->WaitForPort(port);
+        });
+    }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    TempDir m_log;
+    int m_port = 0;
+    std::unique_ptr<ChildProcess> m_process;
+};
+
+// How late a 50 ms timer fires, at worst, while it runs.
+class LatenessProbe {
+public:
+    static constexpr int kPeriodMs = 50;
+    LatenessProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_worst = std::max(m_worst, now - m_due);
+            m_due = now + kPeriodMs;
+            ++m_ticks;
+        });
+        m_clock.start();
+        m_due = kPeriodMs;
+        m_timer.start(kPeriodMs);
+    }
+    qint64 WorstMs() const { return m_worst; }
+    int Ticks() const { return m_ticks; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_due = 0;
+    qint64 m_worst = 0;
+    int m_ticks = 0;
+};
+
+} // namespace
+
+// Publish Remotely from the editor against real WebDAV and FTP servers on
+// this machine, with the dialog answered as a user would.
+class TestRemoteCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
+
+    void focusStartsOnTheFirstEmptyField_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("nothing stored") << ""
+                                        << ""
+                                        << "server";
+        QTest::newRow("no server, a user") << ""
+                                           << "bob"
+                                           << "server";
+        QTest::newRow("a server, no user") << "example.org"
+                                           << ""
+                                           << "user";
+        QTest::newRow("no password") << "example.org"
+                                     << "bob"
+                                     << "password";
+    }
+    void focusStartsOnTheFirstEmptyField()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, user);
+        QFETCH(QString, focus);
+        MemoryProfile profile;
+        profile.WriteProfileString("Settings", "Transfer", "DAV");
+        profile.WriteProfileString("DAV", "Server", server.toStdString());
+        profile.WriteProfileString("DAV", "User", user.toStdString());
+        Show show(profile, 1);
+        QString focused;
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+            QCOMPARE(Field(dialog, "server")->text(), server);
+            QCOMPARE(Field(dialog, "user")->text(), user);
+            dialog.reject();
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        QCOMPARE(focused, focus);
+        QCOMPARE(show.StampedRows(), 0);
+    }
+
+    // A second run sends nothing; another server clears the password and
+    // sends every picture again.
+    void davRunsSendWhatTheServerLacks()
+    {
+        DavTestServer server;
+        MemoryProfile profile;
+        UseServer(profile, "DAV", server.Host());
+        Show show(profile, 3);
+
+        Publish(show);
+        QCOMPARE(PicturePuts(server), 3);
+        QVERIFY(std::filesystem::exists(server.Root() / "show" / "show.rp"));
+        QVERIFY(std::filesystem::exists(server.Root() / "show" / "image" / "p2.jpg"));
+        QCOMPARE(show.StampedRows(), 3);
+        QVERIFY(show.frame.Document().IsModified());
+        // The new stamps are one step of the history.
+        QCOMPARE(show.frame.History().UndoText(), QString("Publish Remotely"));
+
+        Publish(show);
+        QCOMPARE(PicturePuts(server), 3);
+
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            QLineEdit* password = Field(dialog, "password");
+            password->setText("typed");
+            Field(dialog, "server")->setText(Q(server.Host()) + "x");
+            QCOMPARE(password->text(), QString());
+            password->setText("typed");
+            Field(dialog, "server")->setText(Q(server.Host()));
+            QCOMPARE(password->text(), QString());
+            RunOnce(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        QCOMPARE(PicturePuts(server), 6);
+
+        // Another directory is another place too.
+        std::filesystem::create_directory(server.Root() / "pub");
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            Field(dialog, "directory")->setText("pub");
+            RunOnce(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        QCOMPARE(PicturePuts(server), 9);
+        QVERIFY(std::filesystem::exists(server.Root() / "pub" / "show" / "image" / "p0.jpg"));
+
+        show.frame.History().Undo();
+        QCOMPARE(show.StampedRows(), 0);
+    }
+
+    // A failed run shows its message and keeps the dialog open with its fields.
+    void failedRunKeepsTheDialogOpen()
+    {
+        DavTestServer server;
+        MemoryProfile profile;
+        UseServer(profile, "DAV", "127.0.0.1:1");
+        Show show(profile, 1);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            RunOnce(dialog);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(Field(dialog, "server")->text(), QString("127.0.0.1:1"));
+            QVERIFY(Field(dialog, "server")->isEnabled());
+            const QStringList shown = UiHooks::TakeShownMessages();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.front().startsWith("Sorry, cannot connect to DAV"), qPrintable(shown.front()));
+            // Corrected, OK again runs from the start.
+            Field(dialog, "server")->setText(Q(server.Host()));
+            RunOnce(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        QCOMPARE(PicturePuts(server), 1);
+        QCOMPARE(show.StampedRows(), 1);
+    }
+
+    // A picture the server refuses: the others arrive, the message names the
+    // image folder, and Cancel then leaves the rows' stamps as they were.
+    void cancelAfterAFailedRunKeepsTheStamps()
+    {
+        DavTestServer::Options options;
+        options.readOnlyPrefix = "/show/image/p1";
+        DavTestServer server(options);
+        MemoryProfile profile;
+        UseServer(profile, "DAV", server.Host());
+        Show show(profile, 3);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            RunOnce(dialog);
+            QVERIFY(dialog.isVisible());
+            const QStringList shown = UiHooks::TakeShownMessages();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.front().startsWith("Sorry, failed to transfer image(s) to directory:"),
+                     qPrintable(shown.front()));
+            dialog.reject();
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        QCOMPARE(PicturePuts(server), 2);
+        QCOMPARE(show.StampedRows(), 0);
+        QVERIFY(!show.frame.History().CanUndo());
+    }
+
+    // FTP: the password that logged in is remembered while the program runs,
+    // never in the profile; the next dialog offers it and starts on OK.
+    void ftpRunRemembersThePassword()
+    {
+        FtpTestServer server;
+        MemoryProfile profile;
+        UseServer(profile, "FTP", server.Host(), "alice");
+        Show show(profile, 2);
+        Publish(show, "secret");
+        QVERIFY(std::filesystem::exists(server.Root() / "show" / "image" / "p1.jpg"));
+        QCOMPARE(show.StampedRows(), 2);
+        for (const char* key : {"Server", "Dir", "User", "Password", "Pass"})
+            QVERIFY(profile.GetProfileString("FTP", key, "") != "secret");
+
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            QCOMPARE(Field(dialog, "password")->text(), QString("secret"));
+            auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            QCOMPARE(dialog.focusWidget(), ok);
+            RunOnce(dialog);
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        const auto uploads = server.Uploads();
+        QCOMPARE(std::count_if(uploads.begin(), uploads.end(),
+                               [](const std::string& path) { return path.find("image/") != std::string::npos; }),
+                 2);
+        QCOMPARE(std::count(uploads.begin(), uploads.end(), "show/show.rp"), 2);
+    }
+
+    // Escape during a long run over a slow link stops it; the pictures sent
+    // keep their stamps, the dialog stays open, and the window's event loop
+    // ran throughout.
+    void escapeStopsARunAndTheWindowStaysResponsive()
+    {
+        constexpr int kPictures = 50;
+        DavTestServer server;
+        DelayProxy link(server.Port(), 40);
+        MemoryProfile profile;
+        UseServer(profile, "DAV", link.Host());
+        Show show(profile, kPictures);
+
+        int stampedAtStop = -1;
+        qint64 worstLateness = -1;
+        int ticks = 0;
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            auto& remote = static_cast<RemotePublishDialog&>(dialog);
+            auto* bar = dialog.findChild<QProgressBar*>("pictures");
+            const LatenessProbe probe;
+            remote.accept();
+            QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 3, 60000);
+            QVERIFY(!Field(dialog, "server")->isEnabled());
+            QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+            QVERIFY(!dialog.findChild<QLabel*>("progress")->text().isEmpty());
+            // With SW_SCREENSHOT_DIR set, the dialog is photographed during the run.
+            const QString folder = qEnvironmentVariable("SW_SCREENSHOT_DIR");
+            if (!folder.isEmpty())
+                QVERIFY(dialog.grab().save(QDir(folder).filePath("dialog-remote.png")));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!remote.IsRunning(), 60000);
+            worstLateness = probe.WorstMs();
+            ticks = probe.Ticks();
+            QVERIFY(dialog.isVisible());
+            QVERIFY(Field(dialog, "server")->isEnabled());
+            QCOMPARE(Field(dialog, "server")->text(), Q(link.Host()));
+            stampedAtStop = show.StampedRows();
+            dialog.reject();
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        QVERIFY2(stampedAtStop >= 3 && stampedAtStop < kPictures, qPrintable(QString::number(stampedAtStop)));
+        // The send in flight at the stop may have arrived unanswered: it is not stamped.
+        const int arrived = PicturePuts(server);
+        QVERIFY2(stampedAtStop == arrived || stampedAtStop == arrived - 1, qPrintable(QString::number(arrived)));
+        // Cancel after the stop keeps what was sent.
+        QCOMPARE(show.StampedRows(), stampedAtStop);
+        qInfo("worst lateness of a 50 ms timer during the run: %lld ms over %d ticks", worstLateness, ticks);
+        QVERIFY(ticks > 0);
+        QVERIFY2(worstLateness <= 100, qPrintable(QString::number(worstLateness)));
+    }
+
+    // Closing the main window during a run asks first, then stops the run
+    // and waits for it.
+    void closingTheWindowStopsARun()
+    {
+        DavTestServer server;
+        DelayProxy link(server.Port(), 40);
+        MemoryProfile profile;
+        UseServer(profile, "DAV", link.Host());
+        Show show(profile, 30);
+        show.frame.show();
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            auto& remote = static_cast<RemotePublishDialog&>(dialog);
+            remote.accept();
+            QTRY_VERIFY_WITH_TIMEOUT(dialog.findChild<QProgressBar*>("pictures")->value() >= 2, 60000);
+            // Keep publishing: the window stays.
+            UiHooks::QueueMessageAnswer(QMessageBox::No);
+            QVERIFY(!show.frame.close());
+            QVERIFY(remote.IsRunning());
+            // Stop, and do not save the new stamps.
+            UiHooks::QueueMessageAnswer(QMessageBox::Yes);
+            UiHooks::QueueMessageAnswer(QMessageBox::No);
+            QVERIFY(show.frame.close());
+            QVERIFY(!remote.IsRunning());
+            QVERIFY(!dialog.isVisible());
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        const int arrived = PicturePuts(server);
+        const int stamped = show.StampedRows();
+        QVERIFY2(stamped >= 2 && stamped < 30, qPrintable(QString::number(stamped)));
+        QVERIFY2(stamped == arrived || stamped == arrived - 1, qPrintable(QString::number(arrived)));
+    }
+};
+
+QTEST_MAIN(TestRemoteCommands)
+#include "tst_RemoteCommands.moc"
