@@ -43,4 +43,3 @@ private:
     Profile& m_profile;
     QWidget* m_parent;
 };
-
