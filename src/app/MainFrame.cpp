@@ -6,6 +6,7 @@
 #include "app/PlaybackCommands.h"
 #include "app/PublishCommands.h"
 #include "app/SettingsCommands.h"
+#include "app/VideoCommands.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
@@ -107,6 +108,7 @@ void CMainFrame::CreateCommands()
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
     m_settings = std::make_unique<SettingsCommands>(m_document, *m_history, m_profile, this);
     m_publish = std::make_unique<PublishCommands>(m_document, *m_history, *m_settings, m_prompt, m_profile, this);
+    m_video = std::make_unique<VideoCommands>(m_document, m_prompt, m_profile, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
@@ -117,6 +119,7 @@ void CMainFrame::CreateCommands()
     ConnectPlaybackCommands(*m_commands, *m_playback);
     ConnectSettingsCommands(*m_commands, *m_settings);
     ConnectPublishCommands(*m_commands, *m_publish);
+    ConnectVideoCommands(*m_commands, *m_video);
     connect(m_settings.get(), &SettingsCommands::documentChanged, this, &CMainFrame::OnStateChanged);
     connect(m_publish.get(), &PublishCommands::documentChanged, this, &CMainFrame::OnStateChanged);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);

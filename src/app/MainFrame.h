@@ -22,6 +22,7 @@ class PlaybackCommands;
 class PublishCommands;
 class RowChangeWatcher;
 class SettingsCommands;
+class VideoCommands;
 class WindowLayout;
 class CSlidewrightView;
 class Profile;
@@ -48,6 +49,7 @@ public:
     QToolBar& Toolbar(FrameToolbar which) { return *m_toolbars[int(which)]; }
     // The preview window once Preview ran, else nullptr.
     CPreviewWindow* Preview() const;
+    VideoCommands& Video() { return *m_video; }
 
     // Asks to save a modified document first; false when the user cancelled
     // or the file could not be opened (the error was shown).
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<PlaybackCommands> m_playback;
     std::unique_ptr<SettingsCommands> m_settings;
     std::unique_ptr<PublishCommands> m_publish;
+    std::unique_ptr<VideoCommands> m_video;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;

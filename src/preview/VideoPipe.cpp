@@ -1,4 +1,4 @@
-#include "cli/VideoPipe.h"
+#include "preview/VideoPipe.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
