@@ -32,6 +32,8 @@ wait \$editor || true
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_ExampleDialogs" >/dev/null
 # The settings dialogs on a fresh profile.
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_SettingsDialogs" labels >/dev/null
+# The progress of Export Video, photographed before its Cancel.
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_ExportVideo" cancelKeepsEarlierFile >/dev/null
 SHOOT
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$scratch/shoot.sh"
 echo "Wrote $out and the record dialogs beside it"

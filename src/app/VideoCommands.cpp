@@ -107,13 +107,12 @@ void VideoCommands::Start(std::shared_ptr<Run> run)
         const auto result = ::ExportVideo(
             run->clip, run->output, kFramesPerSecond, run->cancel,
             [this](qint64 done, qint64 total) {
-                QMetaObject::invokeMethod(this, [this, done, total] { ShowProgress(done, total); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
             },
             failure);
         QMetaObject::invokeMethod(
-            this, [this, result, text = FromCoreText(failure)] { Finish(int(result), text); },
-            Qt::QueuedConnection);
+            this, [this, result, text = FromCoreText(failure)] { Finish(int(result), text); }, Qt::QueuedConnection);
         run->done.release();
     });
 }
@@ -122,10 +121,8 @@ void VideoCommands::ShowProgress(qint64 done, qint64 total)
 {
     if (!m_progress)
         return;
-    m_progress->setLabelText(tr("Writing %1: frame %2 of %3")
-                                 .arg(QFileInfo(FromCoreText(m_run->output)).fileName())
-                                 .arg(done)
-                                 .arg(total));
+    m_progress->setLabelText(
+        tr("Writing %1: frame %2 of %3").arg(QFileInfo(FromCoreText(m_run->output)).fileName()).arg(done).arg(total));
     m_progress->setValue(int(std::min(done, total)));
 }
 
@@ -142,9 +139,9 @@ void VideoCommands::Finish(int result, const QString& error)
     }
     const auto ended = VideoExportResult(result);
     if (ended == VideoExportResult::Failed)
-        m_prompt.ShowError(ToCoreText(
-            tr("The video could not be written to '%1'; any earlier file there was kept.\n\n%2")
-                .arg(FromCoreText(run->output), error)));
+        m_prompt.ShowError(
+            ToCoreText(tr("The video could not be written to '%1'; any earlier file there was kept.\n\n%2")
+                           .arg(FromCoreText(run->output), error)));
     emit exportFinished(ended == VideoExportResult::Written);
 }
 

@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -32,9 +33,9 @@ constexpr int kWaitMs = 120'000;
 QString ProbeVideo(const fs::path& path)
 {
     QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                                            "stream=nb_read_frames,width,height", "-of", "csv=p=0",
-                                            QString::fromStdString(path.string())});
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                 "stream=nb_read_frames,width,height", "-of", "csv=p=0", QString::fromStdString(path.string())});
     if (!probe.waitForFinished(kWaitMs))
         return QStringLiteral("ffprobe did not finish");
     return QString::fromUtf8(probe.readAllStandardOutput()).trimmed() +
@@ -46,9 +47,9 @@ QString ProbeVideo(const fs::path& path)
 void OpenShow(CMainFrame& frame, const TempDir& dir, int seconds, QSize size = {96, 64})
 {
     const std::string document = dir.File("show.rps").string();
-    WriteDocument(document, {MakeRecord(K::JpegPicture, 1000, kPictures + "sunrise.jpg"),
-                             MakeRecord(K::FadeIn, 1000, ""),
-                             MakeRecord(K::FirstPaletteColor + 1, (seconds - 2) * 1000, "")});
+    WriteDocument(document,
+                  {MakeRecord(K::JpegPicture, 1000, kPictures + "sunrise.jpg"), MakeRecord(K::FadeIn, 1000, ""),
+                   MakeRecord(K::FirstPaletteColor + 1, (seconds - 2) * 1000, "")});
     QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
     PlayerSettings player = frame.Document().GetPlayer();
     player.width = size.width();
@@ -114,6 +115,10 @@ private slots:
         QVERIFY(progress);
         QCOMPARE(progress->maximum(), 6000);
         QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 5, kWaitMs);
+        // make screenshot photographs the progress dialog for the user guide.
+        const QString folder = qEnvironmentVariable("SW_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(progress->grab().save(QDir(folder).filePath("dialog-export-video.png")));
         QPushButton* cancel = progress->findChild<QPushButton*>();
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
