@@ -22,6 +22,7 @@ VideoExportResult ExportVideo(const PreviewClip& clip, const std::string& output
         return VideoExportResult::Failed;
     }
     VideoPipe video;
+    video.KeepMessages();
     const QSize size = renderer.GetSize();
     if (!video.Start(output, size.width(), size.height(), fps, error))
         return VideoExportResult::Failed;

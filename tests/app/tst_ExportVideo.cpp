@@ -197,6 +197,25 @@ private slots:
         QCOMPARE(ReadFileText(video), std::string("the earlier video"));
         QCOMPARE(FolderNames(dir.Path()).size(), 2u);
     }
+
+    // A full disk (a link to /dev/full, which ffmpeg writes in place) is a
+    // message with ffmpeg's own reason.
+    void fullDiskIsShown()
+    {
+        TempDir dir;
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        OpenShow(frame, dir, 3);
+        fs::create_symlink("/dev/full", dir.File("show.mp4"));
+        QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        StartExport(frame, dir.File("show.mp4"));
+        QVERIFY(finished.wait(kWaitMs));
+        QCOMPARE(finished.front().front().toBool(), false);
+        const QStringList shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().contains("No space left on device"), qPrintable(shown.front()));
+    }
 };
 
 QTEST_MAIN(TestExportVideo)
