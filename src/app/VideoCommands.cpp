@@ -2,14 +2,17 @@
 
 #include "app/PlaybackCommands.h"
 #include "base/CancelFlag.h"
+#include "base/Profile.h"
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "model/SlidewrightDoc.h"
 #include "pictures/ui/ProfileFileDialog.h"
 #include "preview/PreviewClip.h"
 #include "preview/VideoExport.h"
 #include "preview/VideoPipe.h"
+#include "preview/ui/VideoOptionsDialog.h"
 
 #include <QAction>
 #include <QDialog>
@@ -22,6 +25,8 @@
 namespace {
 
 constexpr const char* kPurpose = "VideoFile";
+constexpr const char* kSection = "Video";
+constexpr const char* kRateKey = "FramesPerSecond";
 
 } // namespace
 
@@ -30,6 +35,7 @@ constexpr const char* kPurpose = "VideoFile";
 struct VideoCommands::Run {
     PreviewClip clip;
     std::string output;
+    int fps = VideoCommands::kDefaultFramesPerSecond;
     qint64 frames = 0;
     CancelFlag cancel;
     QSemaphore done; // released once the worker touches nothing more
@@ -62,6 +68,17 @@ QString VideoCommands::ChooseVideoFile()
     return dialog.GetPathName();
 }
 
+int VideoCommands::ChooseFrameRate()
+{
+    const int stored = m_profile.GetProfileInt(kSection, kRateKey, kDefaultFramesPerSecond);
+    const bool usable = stored >= VideoOptionsDialog::kMinimumRate && stored <= VideoOptionsDialog::kMaximumRate;
+    VideoOptionsDialog dialog(usable ? stored : kDefaultFramesPerSecond, m_window);
+    if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
+        return 0;
+    m_profile.WriteProfileInt(kSection, kRateKey, dialog.FramesPerSecond());
+    return dialog.FramesPerSecond();
+}
+
 void VideoCommands::ExportVideo()
 {
     if (m_run)
@@ -73,8 +90,12 @@ void VideoCommands::ExportVideo()
         m_prompt.ShowError(ToCoreText(tr("A video is written as an .mp4, .webm or .gif file, not as '%1'.").arg(path)));
         return;
     }
+    const int fps = ChooseFrameRate();
+    if (fps == 0)
+        return;
     auto run = std::make_shared<Run>();
     run->output = ToCoreText(path);
+    run->fps = fps;
     const QString document = FromCoreText(m_document.GetPathName());
     const QString folder = document.isEmpty() ? QDir::currentPath() : QFileInfo(document).absolutePath();
     QString error;
@@ -82,7 +103,7 @@ void VideoCommands::ExportVideo()
         m_prompt.ShowError(ToCoreText(tr("The presentation cannot be exported.\n\n%1").arg(error)));
         return;
     }
-    run->frames = CountVideoFrames(run->clip.GetTimeline().head.duration, kFramesPerSecond);
+    run->frames = CountVideoFrames(run->clip.GetTimeline().head.duration, run->fps);
     Start(std::move(run));
 }
 
@@ -105,7 +126,7 @@ void VideoCommands::Start(std::shared_ptr<Run> run)
     QThreadPool::globalInstance()->start([this, run] {
         std::string failure;
         const auto result = ::ExportVideo(
-            run->clip, run->output, kFramesPerSecond, run->cancel,
+            run->clip, run->output, run->fps, run->cancel,
             [this](qint64 done, qint64 total) {
                 QMetaObject::invokeMethod(
                     this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);

@@ -15,15 +15,16 @@ class QWidget;
 class UserPrompt;
 
 // File > Export > Video: the presentation as the rows hold it now, drawn
-// frame by frame (10 a second) and fed to ffmpeg, into an .mp4, .webm or
-// .gif file the user chooses (the file picker's "VideoFile" memory). The
+// frame by frame and fed to ffmpeg, into an .mp4, .webm or .gif file the
+// user chooses (the file picker's "VideoFile" memory), at the frame rate
+// of the options step (10 a second at first, then the last one chosen). The
 // frames are drawn on a thread of Qt's pool while a progress dialog counts
 // them; Cancel or a failure leaves an earlier file as it was.
 class VideoCommands : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kFramesPerSecond = 10;
+    static constexpr int kDefaultFramesPerSecond = 10;
 
     VideoCommands(const CSlidewrightDoc& document, UserPrompt& prompt, Profile& profile, QWidget* window);
     // A running export is cancelled and waited for.
@@ -43,6 +44,8 @@ private:
     struct Run;
 
     QString ChooseVideoFile();
+    // The frame rate chosen in the options step; 0 on Cancel.
+    int ChooseFrameRate();
     void Start(std::shared_ptr<Run> run);
     void ShowProgress(qint64 done, qint64 total);
     void Finish(int result, const QString& error);

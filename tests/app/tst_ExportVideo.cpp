@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -57,10 +58,24 @@ void OpenShow(CMainFrame& frame, const TempDir& dir, int seconds, QSize size = {
     frame.Document().SetPlayer(player);
 }
 
-// Starts File > Export > Video into path; the export runs on once this returns.
-void StartExport(CMainFrame& frame, const fs::path& path)
+// Starts File > Export > Video into path, at the frame rate the options
+// step shows unless fps is given (-1: no options step comes); the export
+// runs on once this returns.
+void StartExport(CMainFrame& frame, const fs::path& path, int fps = 0)
 {
     UiHooks::QueueFileAnswer(QString::fromStdString(path.string()));
+    if (fps >= 0)
+        UiHooks::QueueDialogFiller([fps](QDialog& dialog) {
+            auto* rate = dialog.findChild<QSpinBox*>("FramesPerSecond");
+            QVERIFY(rate);
+            // make screenshot photographs the options for the user guide.
+            const QString folder = qEnvironmentVariable("SW_SCREENSHOT_DIR");
+            if (!folder.isEmpty())
+                QVERIFY(dialog.grab().save(QDir(folder).filePath("dialog-video-options.png")));
+            if (fps)
+                rate->setValue(fps);
+            dialog.accept();
+        });
     QVERIFY(TriggerAction(ActionOf(frame, FileExportVideo)));
 }
 
@@ -72,30 +87,36 @@ class TestExportVideo : public QObject {
 private slots:
     void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
 
-    // A 3-second presentation at 10 frames a second is 30 frames of the
-    // player's size in each format; the folder chosen is remembered.
+    // A 3-second presentation at 10 frames a second (the first rate
+    // offered) is 30 frames of the player's size in each format; the folder
+    // and the rate chosen are remembered.
     void writesVideo_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("mp4") << "show.mp4";
-        QTest::newRow("webm") << "show.webm";
-        QTest::newRow("gif") << "show.gif";
+        QTest::addColumn<int>("fps");
+        QTest::addColumn<QString>("probed");
+        QTest::newRow("mp4") << "show.mp4" << 0 << "96,64,30";
+        QTest::newRow("webm at 5") << "show.webm" << 5 << "96,64,15";
+        QTest::newRow("gif") << "show.gif" << 0 << "96,64,30";
     }
 
     void writesVideo()
     {
         QFETCH(QString, name);
+        QFETCH(int, fps);
+        QFETCH(QString, probed);
         TempDir dir;
         MemoryProfile profile;
         CMainFrame frame(profile);
         OpenShow(frame, dir, 3);
         QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
-        StartExport(frame, dir.File(name.toStdString()));
+        StartExport(frame, dir.File(name.toStdString()), fps);
         QVERIFY(finished.wait(kWaitMs));
         QCOMPARE(finished.front().front().toBool(), true);
         QVERIFY2(UiHooks::TakeShownMessages().isEmpty(), "a message was shown");
-        QCOMPARE(ProbeVideo(dir.File(name.toStdString())), QStringLiteral("96,64,30"));
+        QCOMPARE(ProbeVideo(dir.File(name.toStdString())), probed);
         QCOMPARE(profile.GetProfileString("Settings", "VideoFile", ""), "1," + dir.Path().string());
+        QCOMPARE(profile.GetProfileInt("Video", "FramesPerSecond", 0), fps ? fps : 10);
         QVERIFY(!frame.Video().ProgressDialog());
     }
 
@@ -187,7 +208,7 @@ private slots:
             qputenv("PATH", dir.Path().string().c_str());
         QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
-        StartExport(frame, video);
+        StartExport(frame, video, withoutFfmpeg ? 0 : -1);
         if (frame.Video().IsExporting())
             QVERIFY(finished.wait(kWaitMs));
         qputenv("PATH", path);
