@@ -51,6 +51,8 @@ pdftoppm -r 80 -png -singlefile "$scratch/printed.pdf" "$(dirname "$out")/printe
 # Publish Remotely during a run, and Convert Picture.
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_RemoteCommands" escapeStopsARunAndTheWindowStaysResponsive >/dev/null
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_ConvertCommand" convertsAndKeepsTheChoice >/dev/null
+# The progress of Export Video, photographed before its Cancel.
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_ExportVideo" cancelKeepsEarlierFile >/dev/null
 SHOOT
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$scratch/shoot.sh"
 echo "Wrote $out and the record dialogs beside it"

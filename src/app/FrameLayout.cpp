@@ -31,6 +31,7 @@ struct MenuLayout {
 const MenuLayout kMenus[] = {
     {"&File", {{FileNew}, {FileOpen}, {FileSave}, {FileSaveAs}, {kSeparator}, {FileProperties}, {kSeparator},
                {FilePrint}, {FilePrintPreview}, {FilePrintSetup}, {kSeparator},
+               {kSubmenu, "&Export"}, {FileExportVideo}, {kSubmenuEnd}, {kSeparator},
                {FileRecent1}, {FileRecent2}, {FileRecent3}, {FileRecent4}, {kSeparator}, {AppExit}}},
     {"&Edit", {{EditUndo}, {EditRedo}, {kSeparator}, {EditCut}, {EditCopy}, {EditPaste}, {kSeparator},
                {EditDelete}, {EditDeleteAll}}},

@@ -10,6 +10,7 @@
 #include "app/PublishCommands.h"
 #include "app/RemoteCommands.h"
 #include "app/SettingsCommands.h"
+#include "app/VideoCommands.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
@@ -117,6 +118,7 @@ void CMainFrame::CreateCommands()
     m_properties = std::make_unique<DocumentPropertiesCommand>(m_document, *m_history, this);
     m_remote = std::make_unique<RemoteCommands>(m_document, *m_history, m_profile, this);
     m_convert = std::make_unique<ConvertCommand>(m_profile, this);
+    m_video = std::make_unique<VideoCommands>(m_document, m_prompt, m_profile, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
@@ -127,6 +129,7 @@ void CMainFrame::CreateCommands()
     ConnectPlaybackCommands(*m_commands, *m_playback);
     ConnectSettingsCommands(*m_commands, *m_settings);
     ConnectPublishCommands(*m_commands, *m_publish);
+    ConnectVideoCommands(*m_commands, *m_video);
     connect(m_settings.get(), &SettingsCommands::documentChanged, this, &CMainFrame::OnStateChanged);
     connect(m_publish.get(), &PublishCommands::documentChanged, this, &CMainFrame::OnStateChanged);
     ConnectPrintCommands(*m_commands, *m_print);

@@ -26,6 +26,7 @@ class RemoteCommands;
 class ConvertCommand;
 class RowChangeWatcher;
 class SettingsCommands;
+class VideoCommands;
 class WindowLayout;
 class CSlidewrightView;
 class Profile;
@@ -53,6 +54,7 @@ public:
     PrintCommands& Printing() { return *m_print; }
     // The preview window once Preview ran, else nullptr.
     CPreviewWindow* Preview() const;
+    VideoCommands& Video() { return *m_video; }
 
     // Asks to save a modified document first; false when the user cancelled
     // or the file could not be opened (the error was shown).
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<DocumentPropertiesCommand> m_properties;
     std::unique_ptr<RemoteCommands> m_remote;
     std::unique_ptr<ConvertCommand> m_convert;
+    std::unique_ptr<VideoCommands> m_video;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;

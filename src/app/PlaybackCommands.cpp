@@ -20,9 +20,6 @@
 #include <algorithm>
 #include <sstream>
 
-namespace {
-
-// The script publishing locally would write now, from the rows as they are.
 QByteArray CurrentScript(const CSlidewrightDoc& document, const Profile& profile)
 {
     std::ostringstream out;
@@ -31,8 +28,6 @@ QByteArray CurrentScript(const CSlidewrightDoc& document, const Profile& profile
                 LoadScriptSettings(profile));
     return QByteArray::fromStdString(out.str());
 }
-
-} // namespace
 
 PlaybackCommands::PlaybackCommands(const CSlidewrightDoc& document, Profile& profile, QWidget* window)
     : m_document(document), m_profile(profile), m_window(window)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 
@@ -41,3 +42,6 @@ private:
 };
 
 void ConnectPlaybackCommands(const CCommandTable& table, PlaybackCommands& commands);
+
+// The script publishing locally would write now, from the rows as they are.
+QByteArray CurrentScript(const CSlidewrightDoc& document, const Profile& profile);

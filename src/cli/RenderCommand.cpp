@@ -1,10 +1,10 @@
 #include "cli/CliCommands.h"
 #include "cli/ClipWarnings.h"
 #include "cli/InterruptFlag.h"
-#include "cli/VideoPipe.h"
 #include "preview/FrameRenderer.h"
 #include "preview/ImageWorkThread.h"
 #include "preview/PreviewClip.h"
+#include "preview/VideoPipe.h"
 #include "preview/reader/RealPixTime.h"
 
 #include <QFileInfo>

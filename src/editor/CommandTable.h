@@ -19,6 +19,7 @@ enum Id : int {
     FilePrint = 57607,
     FilePrintPreview = 57609,
     FilePrintSetup = 57606,
+    FileExportVideo = 32850,
     FileRecent1 = 57616,
     FileRecent2 = 57617,
     FileRecent3 = 57618,

@@ -49,6 +49,7 @@ bool RuleAllows(int id, const EditorState& state)
     case Command::ViewScript:
         return state.publishedScriptExists;
     case Command::ViewPreview:
+    case Command::FileExportVideo:
         return state.rowCount > 1;
     case Command::ViewPicture:
         return IsPictureKind(state.currentKind);

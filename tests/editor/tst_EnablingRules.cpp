@@ -90,6 +90,8 @@ private slots:
         QTest::addRow("black: view picture")       << Rows(2, 0, 5)  << int(ViewPicture) << false;
         QTest::addRow("new: preview")              << fresh      << int(ViewPreview)     << false;
         QTest::addRow("record: preview")           << onRecord   << int(ViewPreview)     << true;
+        QTest::addRow("new: export video")         << fresh      << int(FileExportVideo) << false;
+        QTest::addRow("record: export video")      << onRecord   << int(FileExportVideo) << true;
         QTest::addRow("no script: view script")    << onRecord   << int(ViewScript)      << false;
         QTest::addRow("script: view script")       << With(fresh, &EditorState::publishedScriptExists) << int(ViewScript) << true;
         QTest::addRow("untitled: publish remotely") << onRecord  << int(PublishRemotely) << false;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <memory>
 #include <string>
@@ -23,6 +24,11 @@ public:
     // "mp4", "webm" or "gif" for a path ending so; "" otherwise.
     static std::string GetVideoFormat(const std::string& path);
 
+    // Before Start: ffmpeg's messages go to a temporary file instead of our
+    // standard error, and a failure's error ends with them (for a window,
+    // where nobody reads standard error).
+    void KeepMessages();
+
     // False, with error set, when ffmpeg is not on the PATH or cannot start.
     bool Start(const std::string& output, int width, int height, int fps, std::string& error);
     // One frame of the size given to Start.
@@ -35,8 +41,11 @@ public:
 
 private:
     bool Wait(std::string& error);
+    // The last of ffmpeg's kept messages, "" when none were kept.
+    std::string ReadMessages() const;
 
     std::unique_ptr<SaveFile> m_file;
     int m_input = -1;
     int m_process = -1;
+    std::unique_ptr<QTemporaryFile> m_messages;
 };

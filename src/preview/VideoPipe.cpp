@@ -1,5 +1,6 @@
-#include "cli/VideoPipe.h"
+#include "preview/VideoPipe.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +111,9 @@ bool VideoPipe::Start(const std::string& output, int width, int height, int fps,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
+    const QByteArray messages = m_messages ? QFile::encodeName(m_messages->fileName()) : QByteArray();
+    if (!messages.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, messages.constData(), O_WRONLY | O_TRUNC, 0);
     // In a process group of its own ffmpeg misses a Ctrl+C meant for the
     // tool, which then stops it and removes what it wrote.
     posix_spawnattr_t attributes;
@@ -144,7 +149,10 @@ bool VideoPipe::Write(const QImage& frame, std::string& error)
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0) {
-                error = "ffmpeg stopped taking frames";
+                // ffmpeg ends early only on a failure, which says more.
+                std::string reason;
+                Wait(reason);
+                error = reason.empty() ? "ffmpeg stopped taking frames" : reason;
                 return false;
             }
             line += written;
@@ -167,8 +175,31 @@ bool VideoPipe::Wait(std::string& error)
     m_process = -1;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return true;
-    error = "ffmpeg could not write the video (its messages are above)";
+    const std::string messages = ReadMessages();
+    error = messages.empty() ? "ffmpeg could not write the video (its messages are above)"
+                             : "ffmpeg could not write the video:\n" + messages;
     return false;
+}
+
+void VideoPipe::KeepMessages()
+{
+    m_messages = std::make_unique<QTemporaryFile>();
+    if (!m_messages->open())
+        m_messages.reset();
+}
+
+std::string VideoPipe::ReadMessages() const
+{
+    if (!m_messages)
+        return {};
+    // A few lines say what went wrong; ffmpeg repeats itself after that.
+    constexpr qint64 kMostBytes = 2000;
+    QFile file(m_messages->fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    if (file.size() > kMostBytes)
+        file.seek(file.size() - kMostBytes);
+    return file.read(kMostBytes).trimmed().toStdString();
 }
 
 bool VideoPipe::Finish(std::string& error)

@@ -1,0 +1,173 @@
+#include "app/VideoCommands.h"
+
+#include "app/PlaybackCommands.h"
+#include "base/CancelFlag.h"
+#include "base/Profile.h"
+#include "base/UserPrompt.h"
+#include "base/ui/CoreText.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "model/SlidewrightDoc.h"
+#include "pictures/ui/ProfileFileDialog.h"
+#include "preview/PreviewClip.h"
+#include "preview/VideoExport.h"
+#include "preview/VideoPipe.h"
+#include "preview/ui/VideoOptionsDialog.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSemaphore>
+#include <QThreadPool>
+
+namespace {
+
+constexpr const char* kPurpose = "VideoFile";
+constexpr const char* kSection = "Video";
+constexpr const char* kRateKey = "FramesPerSecond";
+
+} // namespace
+
+// What the worker and the window share: the clip it draws, where to, and
+// the flags between them.
+struct VideoCommands::Run {
+    PreviewClip clip;
+    std::string output;
+    int fps = VideoCommands::kDefaultFramesPerSecond;
+    qint64 frames = 0;
+    CancelFlag cancel;
+    QSemaphore done; // released once the worker touches nothing more
+};
+
+VideoCommands::VideoCommands(const CSlidewrightDoc& document, UserPrompt& prompt, Profile& profile, QWidget* window)
+    : m_document(document), m_prompt(prompt), m_profile(profile), m_window(window)
+{
+}
+
+VideoCommands::~VideoCommands()
+{
+    if (!m_run)
+        return;
+    m_run->cancel.Request();
+    m_run->done.acquire();
+    delete m_progress;
+}
+
+QString VideoCommands::ChooseVideoFile()
+{
+    const QString name = QFileInfo(FromCoreText(m_document.GetTitle())).completeBaseName();
+    CProfileFileDialog dialog(m_profile, false, QStringLiteral("mp4"), name + QStringLiteral(".mp4"),
+                              tr("MP4 Videos (*.mp4);;WebM Videos (*.webm);;GIF Animations (*.gif)"), m_window);
+    dialog.title = tr("Export Video");
+    dialog.LoadFolderSettings(kPurpose);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return {};
+    dialog.SaveFolderSettings(kPurpose);
+    return dialog.GetPathName();
+}
+
+int VideoCommands::ChooseFrameRate()
+{
+    const int stored = m_profile.GetProfileInt(kSection, kRateKey, kDefaultFramesPerSecond);
+    const bool usable = stored >= VideoOptionsDialog::kMinimumRate && stored <= VideoOptionsDialog::kMaximumRate;
+    VideoOptionsDialog dialog(usable ? stored : kDefaultFramesPerSecond, m_window);
+    if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
+        return 0;
+    m_profile.WriteProfileInt(kSection, kRateKey, dialog.FramesPerSecond());
+    return dialog.FramesPerSecond();
+}
+
+void VideoCommands::ExportVideo()
+{
+    if (m_run)
+        return;
+    const QString path = ChooseVideoFile();
+    if (path.isEmpty())
+        return;
+    if (VideoPipe::GetVideoFormat(ToCoreText(path)).empty()) {
+        m_prompt.ShowError(ToCoreText(tr("A video is written as an .mp4, .webm or .gif file, not as '%1'.").arg(path)));
+        return;
+    }
+    const int fps = ChooseFrameRate();
+    if (fps == 0)
+        return;
+    auto run = std::make_shared<Run>();
+    run->output = ToCoreText(path);
+    run->fps = fps;
+    const QString document = FromCoreText(m_document.GetPathName());
+    const QString folder = document.isEmpty() ? QDir::currentPath() : QFileInfo(document).absolutePath();
+    QString error;
+    if (!run->clip.OpenText(CurrentScript(m_document, m_profile), folder, &error)) {
+        m_prompt.ShowError(ToCoreText(tr("The presentation cannot be exported.\n\n%1").arg(error)));
+        return;
+    }
+    run->frames = CountVideoFrames(run->clip.GetTimeline().head.duration, run->fps);
+    Start(std::move(run));
+}
+
+void VideoCommands::Start(std::shared_ptr<Run> run)
+{
+    m_run = run;
+    auto* progress = new QProgressDialog(tr("Writing %1...").arg(QFileInfo(FromCoreText(run->output)).fileName()),
+                                         tr("Cancel"), 0, int(std::min<qint64>(run->frames, INT_MAX)), m_window);
+    progress->setWindowTitle(tr("Export Video"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    connect(progress, &QProgressDialog::canceled, this, [run] { run->cancel.Request(); });
+    m_progress = progress;
+    progress->show();
+
+    // Drawn on a thread of Qt's pool, where Qt scales big pictures on the
+    // drawing thread itself; the results come back as queued calls.
+    QThreadPool::globalInstance()->start([this, run] {
+        std::string failure;
+        const auto result = ::ExportVideo(
+            run->clip, run->output, run->fps, run->cancel,
+            [this](qint64 done, qint64 total) {
+                QMetaObject::invokeMethod(
+                    this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+            },
+            failure);
+        QMetaObject::invokeMethod(
+            this, [this, result, text = FromCoreText(failure)] { Finish(int(result), text); }, Qt::QueuedConnection);
+        run->done.release();
+    });
+}
+
+void VideoCommands::ShowProgress(qint64 done, qint64 total)
+{
+    if (!m_progress)
+        return;
+    m_progress->setLabelText(
+        tr("Writing %1: frame %2 of %3").arg(QFileInfo(FromCoreText(m_run->output)).fileName()).arg(done).arg(total));
+    m_progress->setValue(int(std::min(done, total)));
+}
+
+void VideoCommands::Finish(int result, const QString& error)
+{
+    const std::shared_ptr<Run> run = std::move(m_run);
+    run->done.acquire();
+    // A window-modal progress dialog handles events in setValue: this may
+    // run inside it, so the dialog goes once that call has returned.
+    if (QProgressDialog* dialog = m_progress) {
+        m_progress = nullptr;
+        dialog->hide();
+        dialog->deleteLater();
+    }
+    const auto ended = VideoExportResult(result);
+    if (ended == VideoExportResult::Failed)
+        m_prompt.ShowError(
+            ToCoreText(tr("The video could not be written to '%1'; any earlier file there was kept.\n\n%2")
+                           .arg(FromCoreText(run->output), error)));
+    emit exportFinished(ended == VideoExportResult::Written);
+}
+
+void ConnectVideoCommands(const CCommandTable& table, VideoCommands& commands)
+{
+    QObject::connect(table.Action(Command::FileExportVideo), &QAction::triggered, &commands,
+                     &VideoCommands::ExportVideo);
+}

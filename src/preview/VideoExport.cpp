@@ -1,0 +1,43 @@
+#include "preview/VideoExport.h"
+
+#include "preview/FrameRenderer.h"
+#include "preview/PreviewClip.h"
+#include "preview/VideoPipe.h"
+
+#include <algorithm>
+
+qint64 CountVideoFrames(int durationMs, int fps)
+{
+    return std::max<qint64>(1, (qint64(std::max(durationMs, 0)) * fps + 999) / 1000);
+}
+
+VideoExportResult ExportVideo(const PreviewClip& clip, const std::string& output, int fps, const CancelFlag& cancel,
+                              const std::function<void(qint64 done, qint64 total)>& progress, std::string& error)
+{
+    FrameRenderer renderer(clip);
+    const qint64 frames = CountVideoFrames(renderer.GetDuration(), fps);
+    if (frames > kMaxVideoFrames) {
+        error = "the video would have " + std::to_string(frames) + " frames, more than the " +
+                std::to_string(kMaxVideoFrames) + " allowed";
+        return VideoExportResult::Failed;
+    }
+    VideoPipe video;
+    video.KeepMessages();
+    const QSize size = renderer.GetSize();
+    if (!video.Start(output, size.width(), size.height(), fps, error))
+        return VideoExportResult::Failed;
+    for (qint64 i = 0; i < frames; ++i) {
+        if (cancel.IsRequested()) {
+            video.Abort();
+            return VideoExportResult::Cancelled;
+        }
+        if (!video.Write(renderer.Render(int(i * 1000 / fps)), error)) {
+            video.Abort();
+            return VideoExportResult::Failed;
+        }
+        progress(i + 1, frames);
+    }
+    if (!video.Finish(error))
+        return VideoExportResult::Failed;
+    return VideoExportResult::Written;
+}
