@@ -4,6 +4,7 @@
 #include "app/FileCommands.h"
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
+#include "app/WebPageCommand.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
@@ -103,6 +104,7 @@ void CMainFrame::CreateCommands()
     m_insert = std::make_unique<CInsertCommands>(rows, *m_history, m_profile, this);
     m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, this);
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
+    m_webPage = std::make_unique<WebPageCommand>(m_document, m_profile, m_prompt, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
@@ -111,6 +113,7 @@ void CMainFrame::CreateCommands()
     ConnectInsertCommands(*m_commands, *m_insert);
     ConnectFileCommands(*m_commands, *m_file);
     ConnectPlaybackCommands(*m_commands, *m_playback);
+    ConnectWebPageCommand(*m_commands, *m_webPage);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_view, &CSlidewrightView::rowDragged, this,
             [this, &rows](int source, int row, bool copy) { PushRowDrag(rows, *m_history, source, row, copy); });
@@ -297,6 +300,11 @@ bool CMainFrame::OpenDocument(const QString& path)
 CPreviewWindow* CMainFrame::Preview() const
 {
     return m_playback->PreviewWindow();
+}
+
+WebPageCommand& CMainFrame::WebPage() const
+{
+    return *m_webPage;
 }
 
 // Dropped files: one document opens; anything else goes to the list, at the

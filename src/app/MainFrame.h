@@ -19,6 +19,7 @@ class FileCommands;
 class FileDrops;
 class CPreviewWindow;
 class PlaybackCommands;
+class WebPageCommand;
 class RowChangeWatcher;
 class WindowLayout;
 class CSlidewrightView;
@@ -46,6 +47,8 @@ public:
     QToolBar& Toolbar(FrameToolbar which) { return *m_toolbars[int(which)]; }
     // The preview window once Preview ran, else nullptr.
     CPreviewWindow* Preview() const;
+    // Tools > Publish > Web Page, for a test to give it a launcher.
+    WebPageCommand& WebPage() const;
 
     // Asks to save a modified document first; false when the user cancelled
     // or the file could not be opened (the error was shown).
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<RowChangeWatcher> m_rowsWatcher;
     std::unique_ptr<FileCommands> m_file;
     std::unique_ptr<PlaybackCommands> m_playback;
+    std::unique_ptr<WebPageCommand> m_webPage;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;
