@@ -28,8 +28,7 @@ constexpr const char* kFolderKey = "WebFolder";
 
 } // namespace
 
-WebPageCommand::WebPageCommand(const CSlidewrightDoc& document, Profile& profile, UserPrompt& prompt,
-                               QWidget* window)
+WebPageCommand::WebPageCommand(const CSlidewrightDoc& document, Profile& profile, UserPrompt& prompt, QWidget* window)
     : m_document(document), m_profile(profile), m_prompt(prompt), m_window(window)
 {
 }

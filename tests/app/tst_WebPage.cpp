@@ -65,9 +65,9 @@ private slots:
     {
         TempDir dir;
         WriteJpeg(dir.File("sunrise.jpg"), 32, 24);
-        WriteDocument(dir.File("show.rps").string(),
-                      {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()),
-                       MakeRecord(K::FadeOut, 1000)});
+        WriteDocument(
+            dir.File("show.rps").string(),
+            {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()), MakeRecord(K::FadeOut, 1000)});
         MemoryProfile profile;
         CMainFrame frame(profile);
         RecordingLauncher launcher;
