@@ -249,8 +249,38 @@ TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
 INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "FTP"),
                          [](const auto& info) { return std::string(info.param); });
 
-// The WebDAV run's ends, each with its message.
-class DavRunTest : public RemotePublishTest {};
+// The WebDAV run's ends, each with its message. They count the script's and
+// the pictures' requests: the page is left out unless a test turns it on.
+class DavRunTest : public RemotePublishTest {
+protected:
+    void SetUp() override
+    {
+        RemotePublishTest::SetUp();
+        profile.WriteProfileInt("Publish", "Web", 0);
+    }
+};
+
+TEST_F(DavRunTest, ARefusedPageFileEndsTheRunBeforeThePictures)
+{
+    profile.WriteProfileInt("Publish", "Web", 1);
+    DavTestServer::Options serverOptions;
+    serverOptions.readOnlyPrefix = "/pub/show/realpix.js";
+    DavTestServer server(serverOptions);
+    fs::create_directories(server.Root() / "pub");
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
+    ASSERT_FALSE(prompt.errors.empty());
+    EXPECT_EQ(prompt.errors.back().rfind("Sorry, couldn't create the file \n'realpix.js' at project directory:\n\n"
+                                         "http://" +
+                                             server.Host() + "/pub/show/",
+                                         0),
+              0u)
+        << prompt.errors.back();
+    EXPECT_EQ(server.AcceptedPaths("PUT"), (std::vector<std::string>{"/pub/show/show.rp", "/pub/show/index.html"}));
+    EXPECT_FALSE(publisher.GetData().timesChanged);
+    EXPECT_EQ(feedback.waiting, 0);
+}
 
 TEST_F(DavRunTest, FailuresEndWithTheirMessage)
 {
@@ -337,6 +367,12 @@ TEST_F(DavRunTest, ASilentServerEndsTheRun)
 // The FTP run's ends.
 class FtpRunTest : public RemotePublishTest {
 protected:
+    void SetUp() override
+    {
+        RemotePublishTest::SetUp();
+        profile.WriteProfileInt("Publish", "Web", 0); // the runs' uploads are listed without the page
+    }
+
     bool Run(const FtpTestServer& server, const std::string& directory, const std::string& password = "secret")
     {
         CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
