@@ -67,9 +67,7 @@ void CRemotePublisher::WritePageFiles(const std::string& folder)
     // Both go on every run: they are small, and the page embeds the script
     // that goes with them. A file that cannot be written is left out, and
     // the folder then plays from the script alone.
-    const ScriptDocument about = m_document.GetScriptDocument();
-    const std::string scriptName = m_data.projectName + ".rp";
-    const std::string title = about.hasSummary && !about.summaryTitle.empty() ? about.summaryTitle : scriptName;
+    const std::string title = GetWebPageTitle(m_document.GetScriptDocument(), m_data.projectName + ".rp");
     const std::string page = MakeWebPage(m_scriptText, title);
     const std::string_view player = GetWebPlayer();
     const std::pair<RemoteFile, std::string_view> files[] = {
