@@ -9,7 +9,7 @@ declare -A allowed=(
   [model]="base model"
   [pictures]="base pictures"
   [script]="base model pictures script"
-  [publish]="base model pictures script publish"
+  [publish]="base model pictures script web publish"
   [preview/reader]="base model preview"
   [web]="base model pictures script web"
 )

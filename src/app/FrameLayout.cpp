@@ -48,7 +48,7 @@ const MenuLayout kMenus[] = {
                  {InsertWipeRight}, {InsertWipeLeft}, {InsertWipeUp}, {InsertWipeDown}, {kSeparator},
                  {InsertPushRight}, {InsertPushLeft}, {InsertPushUp}, {InsertPushDown}, {kSeparator},
                  {InsertAnimate}}},
-    {"&Tools", {{kSubmenu, "&Publish"}, {PublishLocally}, {PublishRemotely}, {kSubmenuEnd},
+    {"&Tools", {{kSubmenu, "&Publish"}, {PublishLocally}, {PublishRemotely}, {PublishWeb}, {kSubmenuEnd},
                 {Convert}, {kSeparator}, {Play}}},
     {"&Settings", {{SettingsPlayer}, {SettingsScript}, {SettingsEncoder}, {kSeparator}, {SettingsDurations},
                    {kSeparator}, {SettingsPreferences}}},

@@ -11,6 +11,7 @@
 #include "app/RemoteCommands.h"
 #include "app/SettingsCommands.h"
 #include "app/VideoCommands.h"
+#include "app/WebPageCommand.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
@@ -119,6 +120,7 @@ void CMainFrame::CreateCommands()
     m_remote = std::make_unique<RemoteCommands>(m_document, *m_history, m_profile, this);
     m_convert = std::make_unique<ConvertCommand>(m_profile, this);
     m_video = std::make_unique<VideoCommands>(m_document, m_prompt, m_profile, this);
+    m_webPage = std::make_unique<WebPageCommand>(m_document, m_profile, m_prompt, this);
 
     ConnectViewCommands(*m_commands, *m_view);
     ConnectEditCommands(*m_commands, *m_edit);
@@ -137,9 +139,15 @@ void CMainFrame::CreateCommands()
     connect(m_file.get(), &FileCommands::documentChanged, m_print.get(), &PrintCommands::OnDocumentChanged);
     ConnectThumbnailCommand(*m_commands->Action(Command::ViewThumbnails), *m_view, m_profile);
     ConnectRemoteCommands(*m_commands, *m_remote);
-    m_remote->SetFirstStep(
-        [this] { return !m_settings->NeedsPlayerFirst() || m_settings->Player() == QDialog::Accepted; });
+    // Publishing asks for the player attributes first while the bitrate is
+    // unset ("Editor"/"PlayDim"); their Cancel ends it.
+    const auto playerFirst = [this] {
+        return !m_settings->NeedsPlayerFirst() || m_settings->Player() == QDialog::Accepted;
+    };
+    m_remote->SetFirstStep(playerFirst);
     ConnectConvertCommand(*m_commands, *m_convert);
+    ConnectWebPageCommand(*m_commands, *m_webPage);
+    m_webPage->SetFirstStep(playerFirst);
     connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
     connect(m_view, &CSlidewrightView::rowDragged, this,
             [this, &rows](int source, int row, bool copy) { PushRowDrag(rows, *m_history, source, row, copy); });
@@ -326,6 +334,11 @@ bool CMainFrame::OpenDocument(const QString& path)
 CPreviewWindow* CMainFrame::Preview() const
 {
     return m_playback->PreviewWindow();
+}
+
+WebPageCommand& CMainFrame::WebPage() const
+{
+    return *m_webPage;
 }
 
 // Dropped files: one document opens; anything else goes to the list, at the

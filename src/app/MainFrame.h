@@ -24,6 +24,7 @@ class PublishCommands;
 class PrintCommands;
 class RemoteCommands;
 class ConvertCommand;
+class WebPageCommand;
 class RowChangeWatcher;
 class SettingsCommands;
 class VideoCommands;
@@ -55,6 +56,8 @@ public:
     // The preview window once Preview ran, else nullptr.
     CPreviewWindow* Preview() const;
     VideoCommands& Video() { return *m_video; }
+    // Tools > Publish > Web Page, for a test to give it a launcher.
+    WebPageCommand& WebPage() const;
 
     // Asks to save a modified document first; false when the user cancelled
     // or the file could not be opened (the error was shown).
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<RemoteCommands> m_remote;
     std::unique_ptr<ConvertCommand> m_convert;
     std::unique_ptr<VideoCommands> m_video;
+    std::unique_ptr<WebPageCommand> m_webPage;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     std::unique_ptr<WindowLayout> m_layout;

@@ -85,6 +85,7 @@ const CommandInfo kCommands[] = {
 
     {PublishLocally,      "&Locally",                       "F7",                      "Publish the current RealPix presentation on the local workstation\nLocal",        "publish-local",  -1,                     false},
     {PublishRemotely,     "&Remotely",                      "Ctrl+F7",                 "Publish the current RealPix presentation on the Internet\nInternet",              "publish-remote", -1,                     false},
+    {PublishWeb,          "&Web Page...",                   "Shift+F7",                "Publish the current RealPix presentation as a web page that plays in a browser\nWeb Page", nullptr,  -1,                     false},
     {Convert,             "&Convert...",                    "",                        "Convert a 24-bit Windows bitmap into a RealPix compatible format.\nConvert",      nullptr,          -1,                     false},
     // F5 plays the last publication (in our own player where the desktop
     // has none for .ram files); Shift+F5 previews the rows as they are.

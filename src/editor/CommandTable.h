@@ -77,6 +77,7 @@ enum Id : int {
     // Tools
     PublishLocally = 32825,
     PublishRemotely = 32820,
+    PublishWeb = 32842,
     Convert = 32822,
     Play = 32829,
     // Settings

@@ -45,6 +45,7 @@ bool RuleAllows(int id, const EditorState& state)
         return state.canPaste;
     case Command::PublishLocally:
     case Command::PublishRemotely:
+    case Command::PublishWeb:
         return state.hasPathName && state.rowCount > 1;
     case Command::ViewScript:
         return state.publishedScriptExists;

@@ -15,6 +15,7 @@
 #include "script/PathText.h"
 #include "script/PictureList.h"
 #include "script/ScriptWriter.h"
+#include "web/WebPage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -56,7 +57,47 @@ bool CRemotePublisher::Prepare()
     m_data.scriptPath = CreateUniqueTempFile(fs::temp_directory_path(error).string(), "~SS");
     if (!m_data.scriptPath.empty())
         WriteTemporaryScript();
+    if (!m_data.scriptPath.empty() && LoadRemoteSettings(m_profile).web != 0)
+        WritePageFiles(fs::path(m_data.scriptPath).parent_path().string());
     return true;
+}
+
+void CRemotePublisher::WritePageFiles(const std::string& folder)
+{
+    // Both go on every run: they are small, and the page embeds the script
+    // that goes with them. A file that cannot be written is left out, and
+    // the folder then plays from the script alone.
+    const std::string title = GetWebPageTitle(m_document.GetScriptDocument(), m_data.projectName + ".rp");
+    const std::string page = MakeWebPage(m_scriptText, title);
+    const std::string_view player = GetWebPlayer();
+    const std::pair<RemoteFile, std::string_view> files[] = {
+        {{"", "index.html", "text/html"}, page},
+        {{"", "realpix.js", "text/javascript"}, player},
+    };
+    for (const auto& [file, text] : files) {
+        RemoteFile written = file;
+        written.path = CreateUniqueTempFile(folder, "~SS");
+        if (written.path.empty())
+            continue;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        if (WriteFileReplacing(written.path, {bytes, text.size()})) {
+            m_data.pageFiles.push_back(written);
+        } else {
+            std::error_code error;
+            fs::remove(written.path, error);
+        }
+    }
+}
+
+void CRemotePublisher::RemoveTemporaryFiles()
+{
+    std::error_code error;
+    if (!m_data.scriptPath.empty())
+        fs::remove(m_data.scriptPath, error);
+    m_data.scriptPath.clear();
+    for (const RemoteFile& file : m_data.pageFiles)
+        fs::remove(file.path, error);
+    m_data.pageFiles.clear();
 }
 
 void CRemotePublisher::WriteTemporaryScript()
@@ -119,12 +160,9 @@ void CRemotePublisher::KeepSentStamps()
 Result CRemotePublisher::SaveScriptToPublishedPath()
 {
     const std::string published = m_document.GetPublishedScript();
-    if (m_data.scriptPath.empty())
-        return Result::Ok();
-    std::error_code error;
-    fs::remove(m_data.scriptPath, error);
-    m_data.scriptPath.clear();
-    if (published.empty())
+    const bool written = !m_data.scriptPath.empty();
+    RemoveTemporaryFiles();
+    if (!written || published.empty())
         return Result::Ok();
     // The earlier local script becomes the backup; without one it stays.
     return LocalPublisher::SaveScriptFile(published, m_scriptText, m_document.GetScriptDocument().pathName);

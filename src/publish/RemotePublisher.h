@@ -61,6 +61,10 @@ public:
 
 private:
     void WriteTemporaryScript();
+    // index.html, embedding the script just written, and realpix.js, as
+    // temporary files in folder.
+    void WritePageFiles(const std::string& folder);
+    void RemoveTemporaryFiles();
     Result SaveScriptToPublishedPath();
     Result WriteRemoteMetafile();
 

@@ -25,11 +25,13 @@ inline constexpr SettingKey<RemoteFields> kRemoteFieldKeys[] = {
 struct RemoteSettings {
     int passive = 0;     // non-zero: FTP in passive mode, where active mode cannot work
     int connections = 4; // WebDAV uploads at once; FTP always uses one connection
+    int web = 1;         // non-zero: index.html and realpix.js go beside the script, so the folder plays in a browser
 };
 
 inline constexpr SettingKey<RemoteSettings> kRemoteKeys[] = {
     {kFtpMethod, "Passive", &RemoteSettings::passive},
     {"Publish", "Connections", &RemoteSettings::connections, 1, 8},
+    {"Publish", "Web", &RemoteSettings::web},
 };
 
 // Missing keys take the defaults above.

@@ -1,5 +1,6 @@
 #include "web/WebPage.h"
 
+#include "script/ScriptDocument.h"
 #include "web/WebResources.h"
 
 namespace {
@@ -44,6 +45,11 @@ std::string MakeWebPage(const std::string& scriptText, const std::string& title)
     ReplaceAll(before, "@TITLE@", shown);
     ReplaceAll(after, "@TITLE@", shown);
     return before + EscapeText(scriptText, false) + after;
+}
+
+std::string GetWebPageTitle(const ScriptDocument& document, const std::string& scriptName)
+{
+    return document.hasSummary && !document.summaryTitle.empty() ? document.summaryTitle : scriptName;
 }
 
 std::string_view GetWebPlayer()

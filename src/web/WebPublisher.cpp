@@ -181,8 +181,7 @@ Result WebPublisher::WriteFiles(const std::string& building, const std::string& 
     std::ostringstream script;
     WriteScript(script, m_document.GetRows(), MakeScriptDocument(m_document), CollectPictures(m_document.GetRows()),
                 m_scriptName, PublishMode::Remote, m_settings);
-    const ScriptDocument about = MakeScriptDocument(m_document);
-    const std::string title = about.hasSummary && !about.summaryTitle.empty() ? about.summaryTitle : m_scriptName;
+    const std::string title = GetWebPageTitle(MakeScriptDocument(m_document), m_scriptName);
     for (const auto& [name, text] : {std::pair<std::string, std::string>{m_scriptName, script.str()},
                                      {"index.html", MakeWebPage(script.str(), title)},
                                      {"realpix.js", std::string(GetWebPlayer())}}) {

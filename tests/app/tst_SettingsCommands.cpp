@@ -156,7 +156,7 @@ private slots:
 
     // With "Editor"/"PlayDim" set and no bitrate, publishing asks for the
     // player attributes first; their Cancel ends the command before the file
-    // dialog (locally) or the remote dialog.
+    // or folder dialog, or the remote dialog.
     void playDim_data()
     {
         QTest::addColumn<int>("command");
@@ -195,8 +195,8 @@ private slots:
         if (playerDialog)
             Answer(
                 "Define Player Attributes", [&](QDialog&) { asked = true; }, ok);
-        if (command == PublishLocally)
-            UiHooks::QueueFileAnswer(QString()); // the file dialog's Cancel
+        if (command != PublishRemotely)
+            UiHooks::QueueFileAnswer(QString()); // the file or folder dialog's Cancel
         else
             Answer(
                 "Publish Remotely", [](QDialog&) {}, false);

@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         unsetenv("SLIDEWRIGHT_PASSWORD");
+        profile.WriteProfileInt("Publish", "Web", 0); // the runs' uploads are listed without the page
         dir.WriteText("a.jpg", "picture");
         RecordingPrompt prompt;
         CSlidewrightDoc doc(prompt);

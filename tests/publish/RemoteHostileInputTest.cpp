@@ -26,7 +26,11 @@ protected:
     RecordingFeedback feedback;
     TestRemoteDocument document;
 
-    void SetUp() override { profile.WriteProfileInt("Script", "GenRAM", 0); }
+    void SetUp() override
+    {
+        profile.WriteProfileInt("Script", "GenRAM", 0);
+        profile.WriteProfileInt("Publish", "Web", 0); // the pictures alone are in question here
+    }
 
     void AddPicture(const std::string& name) { document.AddPicture(local.WriteText(name, "picture " + name).string()); }
 

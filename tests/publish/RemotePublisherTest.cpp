@@ -11,6 +11,7 @@
 #include "support/NginxDavTestServer.h"
 #include "support/SilentServer.h"
 #include "support/TempDir.h"
+#include "web/WebPage.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,7 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
 {
     AnyServer server(GetParam());
     using Paths = std::vector<std::string>;
+    profile.WriteProfileInt("Publish", "Web", 0); // the pictures alone are in question here
 
     auto sent = Publish(server);
     std::sort(sent.begin(), sent.end());
@@ -146,6 +148,60 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
     AnyServer other(GetParam());
     sent = Publish(other, true);
     EXPECT_EQ(sent.size(), 4u);
+}
+
+TEST_P(RemotePublishTest, TheWebPageGoesBesideTheScriptUnlessTurnedOff)
+{
+    AnyServer server(GetParam());
+    using Paths = std::vector<std::string>;
+    const fs::path project = server.Root() / "show";
+
+    // By default every run sends the page and the player, even when no
+    // picture changed; the page embeds the script that was just sent.
+    for (int run = 0; run < 2; ++run) {
+        auto sent = Publish(server);
+        std::sort(sent.begin(), sent.end());
+        const Paths page{"show/index.html", "show/realpix.js"};
+        EXPECT_TRUE(std::includes(sent.begin(), sent.end(), page.begin(), page.end())) << "run " << run;
+        EXPECT_EQ(sent.size(), run == 0 ? 6u : 3u);
+    }
+    const std::string script = ReadFileText(project / "show.rp");
+    EXPECT_EQ(ReadFileText(project / "index.html"), MakeWebPage(script, "show.rp"));
+    EXPECT_EQ(ReadFileText(project / "realpix.js"), std::string(GetWebPlayer()));
+
+    // Turned off, neither goes, and the temporary files are gone either way.
+    fs::remove(project / "index.html");
+    fs::remove(project / "realpix.js");
+    profile.WriteProfileInt("Publish", "Web", 0);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_TRUE(publisher.GetData().pageFiles.empty());
+    ASSERT_TRUE(publisher.OnOK(Fields(server)));
+    publisher.Finish(true);
+    EXPECT_FALSE(fs::exists(project / "index.html"));
+    EXPECT_FALSE(fs::exists(project / "realpix.js"));
+    EXPECT_TRUE(fs::exists(project / "show.rp"));
+}
+
+TEST(RemotePublishPage, TemporaryFilesAreRemovedAtFinish)
+{
+    MemoryProfile profile;
+    profile.WriteProfileInt("Script", "GenRAM", 0);
+    RecordingPrompt prompt;
+    RecordingFeedback feedback;
+    SecretText remembered;
+    TestRemoteDocument document;
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    const auto files = publisher.GetData().pageFiles;
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, "index.html");
+    EXPECT_EQ(files[1].name, "realpix.js");
+    for (const RemoteFile& file : files)
+        EXPECT_TRUE(fs::exists(file.path));
+    publisher.Finish(false);
+    for (const RemoteFile& file : files)
+        EXPECT_FALSE(fs::exists(file.path));
 }
 
 TEST_P(RemotePublishTest, ProfileKeepsTheFieldsButNeverThePassword)
@@ -193,8 +249,38 @@ TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
 INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "FTP"),
                          [](const auto& info) { return std::string(info.param); });
 
-// The WebDAV run's ends, each with its message.
-class DavRunTest : public RemotePublishTest {};
+// The WebDAV run's ends, each with its message. They count the script's and
+// the pictures' requests: the page is left out unless a test turns it on.
+class DavRunTest : public RemotePublishTest {
+protected:
+    void SetUp() override
+    {
+        RemotePublishTest::SetUp();
+        profile.WriteProfileInt("Publish", "Web", 0);
+    }
+};
+
+TEST_F(DavRunTest, ARefusedPageFileEndsTheRunBeforeThePictures)
+{
+    profile.WriteProfileInt("Publish", "Web", 1);
+    DavTestServer::Options serverOptions;
+    serverOptions.readOnlyPrefix = "/pub/show/realpix.js";
+    DavTestServer server(serverOptions);
+    fs::create_directories(server.Root() / "pub");
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
+    ASSERT_FALSE(prompt.errors.empty());
+    EXPECT_EQ(prompt.errors.back().rfind("Sorry, couldn't create the file \n'realpix.js' at project directory:\n\n"
+                                         "http://" +
+                                             server.Host() + "/pub/show/",
+                                         0),
+              0u)
+        << prompt.errors.back();
+    EXPECT_EQ(server.AcceptedPaths("PUT"), (std::vector<std::string>{"/pub/show/show.rp", "/pub/show/index.html"}));
+    EXPECT_FALSE(publisher.GetData().timesChanged);
+    EXPECT_EQ(feedback.waiting, 0);
+}
 
 TEST_F(DavRunTest, FailuresEndWithTheirMessage)
 {
@@ -281,6 +367,12 @@ TEST_F(DavRunTest, ASilentServerEndsTheRun)
 // The FTP run's ends.
 class FtpRunTest : public RemotePublishTest {
 protected:
+    void SetUp() override
+    {
+        RemotePublishTest::SetUp();
+        profile.WriteProfileInt("Publish", "Web", 0); // the runs' uploads are listed without the page
+    }
+
     bool Run(const FtpTestServer& server, const std::string& directory, const std::string& password = "secret")
     {
         CRemotePublisher publisher(document, profile, prompt, feedback, remembered);

@@ -34,6 +34,7 @@ protected:
     void SetUp() override
     {
         profile.WriteProfileInt("Script", "GenRAM", 0);
+        profile.WriteProfileInt("Publish", "Web", 0); // these count the script's and the pictures' requests
         for (int i = 0; i < kPictures; ++i) {
             const std::string name = i == 1 ? "two words.jpg" : "p" + std::to_string(i) + ".jpg";
             document.AddPicture(local.WriteText(name, std::string(1000 + 100 * i, char('a' + i))).string());

@@ -143,6 +143,8 @@ accesslog.format = "%m %U %s"
 webdav.activate = "enable"
 webdav.is-readonly = "disable"
 webdav.sqlite-db-name = "$dir/webdav.sqlite"
+mimetype.assign = ( ".html" => "text/html", ".js" => "text/javascript", ".jpg" => "image/jpeg",
+                    ".png" => "image/png", ".gif" => "image/gif", ".rp" => "application/vnd.rn-realpix" )
 CONF
   if [ -n "$user" ]; then
     printf '%s:%s\n' "$user" "$password" > "$dir/users"

@@ -1,5 +1,7 @@
 #include "web/WebPage.h"
 
+#include "script/ScriptDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,4 +46,24 @@ TEST(WebPage, TitleIsEscapedAndThePlayerLinked)
     EXPECT_NE(page.find("<script src=\"realpix.js\"></script>"), std::string::npos);
     EXPECT_NE(MakeWebPage("<imfl/>", "").find("<title>Slide show</title>"), std::string::npos);
     EXPECT_NE(GetWebPlayer().find("function readScript("), std::string_view::npos);
+}
+
+TEST(WebPage, TitleIsTheSummaryTitleElseTheScriptName)
+{
+    struct Case {
+        bool hasSummary;
+        const char* summaryTitle;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, "Holidays", "Holidays"},
+        {true, "", "show.rp"},          // an empty summary title names nothing
+        {false, "Holidays", "show.rp"}, // summary fields count only when set
+    };
+    for (const Case& c : cases) {
+        ScriptDocument document;
+        document.hasSummary = c.hasSummary;
+        document.summaryTitle = c.summaryTitle;
+        EXPECT_EQ(GetWebPageTitle(document, "show.rp"), c.expected) << c.summaryTitle << " " << c.hasSummary;
+    }
 }

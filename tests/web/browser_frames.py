@@ -5,6 +5,10 @@
                              served from a web server on 127.0.0.1
   browser_frames.py example  the bundled example published with --web and
                              opened from file://
+  browser_frames.py remote   the bundled example published by WebDAV to
+                             lighttpd (tests/support/servers.sh) and opened
+                             from the server's address; the frames it draws
+                             are compared with the remote script fetched back
 
 Each frame is the page in frame mode (index.html#t=MS&frame) photographed by
 Chromium, cropped to the display, and compared with what
@@ -26,6 +30,8 @@ import subprocess
 import sys
 import tempfile
 import threading
+import urllib.parse
+import urllib.request
 
 from PIL import Image, ImageChops
 
@@ -201,14 +207,72 @@ def example(work):
     return compare_all(frames)
 
 
+class DavServer:
+    """lighttpd's WebDAV as the shell tests start it; stopped when the shell that started it ends."""
+
+    def __init__(self):
+        servers = os.path.join(SOURCE, "tests", "support", "servers.sh")
+        self.shell = subprocess.Popen(
+            ["bash", "-c", f'source "{servers}" && sw_start_dav web && echo "$web_PORT $web_ROOT" && read _'],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        line = self.shell.stdout.readline().split(maxsplit=1)
+        if len(line) != 2:
+            self.stop()
+            sys.exit("the WebDAV test server did not start")
+        self.port, self.root = int(line[0]), line[1].strip()
+
+    def url(self, path):
+        return f"http://127.0.0.1:{self.port}/{path}"
+
+    def stop(self):
+        self.shell.stdin.close()
+        self.shell.wait(timeout=30)
+
+
+def fetch(url, path):
+    with urllib.request.urlopen(url, timeout=30) as answer, open(path, "wb") as out:
+        out.write(answer.read())
+
+
+def remote(work):
+    build = os.environ.get("SW_BINARY_DIR", "build")
+    made = subprocess.run(["bash", os.path.join(SOURCE, "scripts", "make-example.sh"), build],
+                          check=True, capture_output=True, text=True)
+    # A copy: the run writes the pictures' new stamps into the document.
+    document = os.path.join(work, "demo.rps")
+    shutil.copy(made.stdout.strip(), document)
+    server = DavServer()
+    try:
+        os.mkdir(os.path.join(server.root, "pub"))
+        subprocess.run([CLI, "publish", document, "--remote", "dav", "--server", f"127.0.0.1:{server.port}",
+                        "--dir", "pub"], check=True, env=dict(os.environ, SLIDEWRIGHT_PASSWORD=""))
+        # The script and each picture it names, fetched back from the server.
+        fetched = os.path.join(work, "fetched")
+        os.makedirs(os.path.join(fetched, "image"))
+        script = os.path.join(fetched, "demo.rp")
+        fetch(server.url("pub/demo/demo.rp"), script)
+        with open(script, encoding="utf-8") as text:
+            names = set(re.findall(r'name="image/([^"]+)"', text.read()))
+        if not names:
+            sys.exit("the remote script names no picture in image/")
+        for name in names:
+            fetch(server.url("pub/demo/image/" + urllib.parse.quote(name)), os.path.join(fetched, "image", name))
+        index = server.url("pub/demo/index.html")
+        frames = [(f"remote-{ms}", f"{index}#t={ms}&frame", script, ms, 320, 240, work) for ms in EXAMPLE_TIMES]
+        return compare_all(frames)
+    finally:
+        server.stop()
+
+
 def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in ("effects", "example"):
+    modes = {"effects": effects, "example": example, "remote": remote}
+    if len(sys.argv) != 2 or sys.argv[1] not in modes:
         sys.exit(__doc__)
     if shutil.which(CHROMIUM) is None:
         sys.exit(f"{CHROMIUM} is not installed (scripts/install-deps.sh installs it)")
     with tempfile.TemporaryDirectory(prefix="sw-web-") as work:
         check_comparison(work)
-        failures = effects(work) if sys.argv[1] == "effects" else example(work)
+        failures = modes[sys.argv[1]](work)
         if failures:
             keep = os.environ.get("SW_KEEP_FRAMES")
             if keep:

@@ -166,6 +166,16 @@ bool CDavTransfer::SendScript(const std::string& projectUrl)
     return false;
 }
 
+bool CDavTransfer::SendPageFile(const std::string& projectUrl, const RemoteFile& file)
+{
+    const auto& f = m_run.fields;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_dav.PutTextAs(projectUrl, file.path, file.name, f.user, f.password, file.contentType))
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 // Joins every thread started, at Join() or however the scope is left.
@@ -301,6 +311,14 @@ bool CDavTransfer::Run()
         return Fail("Sorry, couldn't create the script file \n" + Quoted(project + ".rp") +
                         " at project directory:\n\n" + projectUrl,
                     ExplainFailure(m_dav, m_run.limits));
+
+    for (const RemoteFile& file : m_run.data.pageFiles) {
+        m_feedback.Progress("Transferring file " + Quoted(file.name));
+        if (!SendPageFile(projectUrl, file))
+            return Fail("Sorry, couldn't create the file \n" + Quoted(file.name) + " at project directory:\n\n" +
+                            projectUrl,
+                        ExplainFailure(m_dav, m_run.limits));
+    }
 
     const std::string imageUrl = projectUrl + "image/";
     ImageListing listing;

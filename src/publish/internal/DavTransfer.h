@@ -11,8 +11,8 @@
 
 class TransferReporter;
 
-// The WebDAV run of Publish Remotely: base/project/project.rp and
-// base/project/image/ with the pictures. True when the dialog may close with OK.
+// The WebDAV run of Publish Remotely: base/project/project.rp, the web page
+// files beside it, and base/project/image/ with the pictures. True when the dialog may close with OK.
 class CDavTransfer {
 public:
     explicit CDavTransfer(RemoteRun& run);
@@ -45,6 +45,8 @@ private:
     void NoteChanged(const std::string& name);
     std::string ExplainChanged() const;
     bool SendScript(const std::string& projectUrl);
+    // One file of the web page into the project collection.
+    bool SendPageFile(const std::string& projectUrl, const RemoteFile& file);
     // Puts one picture; false when it did not arrive, whatever went wrong.
     bool SendPicture(CDAV& dav, TransferReporter& reporter, const std::string& imageUrl,
                      const PictureTransfer::Picture& picture, std::size_t i);

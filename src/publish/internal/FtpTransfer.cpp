@@ -75,6 +75,14 @@ void CFtpTransfer::Transfer(CFtpConnection& ftp)
                              " at project directory:\n\n" + GetFolderUrl(m_run.fields.server, directory, project));
         return;
     }
+    for (const RemoteFile& file : m_run.data.pageFiles) {
+        m_feedback.Progress("Transferring file " + Quoted(file.name));
+        if (!ftp.PutFile(file.path, file.name)) {
+            m_failures.push_back("Sorry, couldn't create the file \n" + Quoted(file.name) +
+                                 " at project directory:\n\n" + GetFolderUrl(m_run.fields.server, directory, project));
+            return;
+        }
+    }
 
     if (!EnterImage(ftp))
         return;

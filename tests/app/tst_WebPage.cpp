@@ -1,0 +1,119 @@
+#include "FrameSupport.h"
+#include "app/MainFrame.h"
+#include "app/WebPageCommand.h"
+#include "base/MemoryProfile.h"
+#include "base/ui/UiHooks.h"
+#include "editor/CommandTable.h"
+#include "gui/ActionTrigger.h"
+#include "gui/HookCleanup.h"
+#include "model/RecordKind.h"
+#include "script/FileLauncher.h"
+#include "support/PictureFixtures.h"
+#include "support/TempDir.h"
+
+#include <QTest>
+
+#include <filesystem>
+
+using namespace Command;
+namespace K = RecordKind;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// Keeps the files it was asked to open instead of starting a browser.
+class RecordingLauncher : public FileLauncher {
+public:
+    std::vector<std::string> opened;
+    bool OpenWithAssociatedProgram(const std::string& path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+};
+
+} // namespace
+
+// Tools > Publish > Web Page through its action: the folder chosen, the page
+// written there off the window's thread, and the question whether to open it.
+class TestWebPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
+
+    void enabledForASavedDocumentWithRecords()
+    {
+        TempDir dir;
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QVERIFY(!ActionOf(frame, PublishWeb)->isEnabled()); // untitled and empty
+        QCOMPARE(ActionOf(frame, PublishWeb)->shortcut(), QKeySequence(QStringLiteral("Shift+F7")));
+        WriteDocument(dir.File("empty.rps").string(), {});
+        QVERIFY(frame.OpenDocument(Q(dir.File("empty.rps"))));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QVERIFY(!ActionOf(frame, PublishWeb)->isEnabled()); // no record
+    }
+
+    void writesThePageAndOffersToOpenIt()
+    {
+        TempDir dir;
+        WriteJpeg(dir.File("sunrise.jpg"), 32, 24);
+        WriteDocument(
+            dir.File("show.rps").string(),
+            {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()), MakeRecord(K::FadeOut, 1000)});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        RecordingLauncher launcher;
+        frame.WebPage().SetLauncher(&launcher);
+        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+
+        // Cancel at the folder writes nothing and asks nothing.
+        UiHooks::QueueFileAnswer(QString());
+        QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
+
+        // No opens nothing; Yes opens the page; the folder is remembered.
+        const fs::path page = dir.File("page");
+        for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+            UiHooks::QueueFileAnswer(Q(page));
+            UiHooks::QueueMessageAnswer(answer);
+            QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+            const QStringList shown = UiHooks::TakeShownMessages();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].contains("Do you want to open it in your browser?"), qPrintable(shown[0]));
+            for (const char* name : {"index.html", "realpix.js", "show.rp", "image/sunrise.jpg"})
+                QVERIFY2(fs::exists(page / name), name);
+        }
+        QCOMPARE(launcher.opened, std::vector<std::string>{(page / "index.html").string()});
+        QCOMPARE(profile.GetProfileString("Settings", "WebFolder", ""), page.string());
+    }
+
+    void aFailureIsShown()
+    {
+        TempDir dir;
+        WriteDocument(dir.File("show.rps").string(), {MakeRecord(K::FadeOut, 1000)});
+        dir.WriteText("taken", "a file where the folder would go");
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        RecordingLauncher launcher;
+        frame.WebPage().SetLauncher(&launcher);
+        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        UiHooks::QueueFileAnswer(Q(dir.File("taken") / "page"));
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+        const QStringList shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("Sorry, couldn't write the web page into"), qPrintable(shown[0]));
+        QVERIFY(launcher.opened.empty());
+    }
+};
+
+QTEST_MAIN(TestWebPage)
+#include "tst_WebPage.moc"
