@@ -34,7 +34,7 @@ const MenuLayout kMenus[] = {
                {FileRecent1}, {FileRecent2}, {FileRecent3}, {FileRecent4}, {kSeparator}, {AppExit}}},
     {"&Edit", {{EditUndo}, {EditRedo}, {kSeparator}, {EditCut}, {EditCopy}, {EditPaste}, {kSeparator},
                {EditDelete}, {EditDeleteAll}}},
-    {"&View", {{ViewMainToolbar}, {ViewEffectToolbar}, {ViewColorToolbar}, {ViewStatusBar}, {kSeparator},
+    {"&View", {{ViewMainToolbar}, {ViewEffectToolbar}, {ViewColorToolbar}, {ViewStatusBar}, {ViewPreviewPane}, {kSeparator},
                {ViewPicture}, {ViewScript}, {ViewPreview}}},
     {"&Insert", {{InsertPicture},
                  {kSubmenu, "Pale&tte Color"},

@@ -19,6 +19,7 @@ class FileCommands;
 class FileDrops;
 class CPreviewWindow;
 class PlaybackCommands;
+class CPreviewPane;
 class PublishCommands;
 class RowChangeWatcher;
 class SettingsCommands;
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<PublishCommands> m_publish;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
+    CPreviewPane* m_pane = nullptr;
     std::unique_ptr<WindowLayout> m_layout;
     bool m_updateScheduled = false;
 };

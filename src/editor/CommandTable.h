@@ -41,6 +41,7 @@ enum Id : int {
     ViewPicture = 32832,
     ViewScript = 32830,
     ViewPreview = 32840,
+    ViewPreviewPane = 32841,
     // Insert
     InsertPicture = 32783,
     InsertCustomColor = 32786,
