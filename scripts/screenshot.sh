@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make screenshot`: the editor on the example presentation, started on a
 # virtual X display (Xvfb) with a settings and runtime folder of its own,
-# photographed into docs/images/editor.png, and each record dialog on a
+# photographed into docs/images/editor.png (and with its preview pane into
+# docs/images/editor-pane.png), and each record dialog on a
 # record of the example and each settings dialog into docs/images/dialog-*.png. It runs in the repository with
 # the pictures named relative to it, so no folder of this machine shows.
 set -euo pipefail
@@ -26,6 +27,16 @@ editor=\$!
 window=\$(timeout 20 xdotool search --sync --onlyvisible --name 'demo.rps - Slidewright' | head -n 1)
 sleep 1
 import -window "\$window" "$out"
+# The preview pane (View > Preview Pane) beside the list, the first record selected
+# (the example names its pictures relative to the repository, which the
+# script written from the rows does not resolve).
+xdotool mousemove --window "\$window" 97 8 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 146 117 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 40 108 click 1
+sleep 1
+import -window "\$window" "$(dirname "$out")/editor-pane.png"
 kill \$editor
 wait \$editor || true
 # The five record dialogs, each opened on a record of the example.
