@@ -42,6 +42,8 @@ CPreviewPane::CPreviewPane(CSlidewrightDoc& document, const Profile& profile, QW
     m_play->setCheckable(true);
     m_play->setStatusTip(tr("Plays the presentation in the pane from the selected record"));
     connect(m_play, &QAction::triggered, this, &CPreviewPane::SetPlaying);
+    connect(m_play, &QAction::toggled, this,
+            [this](bool playing) { m_play->setText(playing ? tr("Stop") : tr("Play")); });
     auto* button = new QToolButton(body);
     button->setDefaultAction(m_play);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);

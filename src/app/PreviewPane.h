@@ -19,8 +19,9 @@ class RowChangeWatcher;
 // A dock beside the list that shows the presentation at the selected
 // record's start, drawn by the player on a thread of its own: after every
 // edit, undo or change of selection it draws again, the newest request
-// replacing one still waiting. Its play button ("previewPanePlay") plays
-// from there in the pane; a double click asks for the full preview.
+// replacing one still waiting. Its play button ("previewPanePlay", Stop while
+// it plays) plays from there in the pane; a double click asks for the full
+// preview.
 class CPreviewPane : public QDockWidget {
     Q_OBJECT
 public:

@@ -136,9 +136,11 @@ private slots:
 
         QAction* play = PaneOf(frame).findChild<QAction*>("previewPanePlay");
         play->trigger();
+        QCOMPARE(play->text(), QString("Stop"));
         QTRY_VERIFY(display.GetFrameTime() > 0);
         play->trigger();
         QVERIFY(!play->isChecked());
+        QCOMPARE(play->text(), QString("Play"));
 
         QTest::mouseDClick(const_cast<PreviewDisplay*>(&display), Qt::LeftButton);
         QVERIFY(frame.Preview() && frame.Preview()->isVisible());
