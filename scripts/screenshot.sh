@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `make screenshot`: the editor on the example presentation, started on a
 # virtual X display (Xvfb) with a settings and runtime folder of its own,
-# photographed into docs/images/editor.png (thumbnails off) and
-# docs/images/editor-thumbnails.png, each record dialog on a record of the
-# example and each settings dialog into docs/images/dialog-*.png, the
+# photographed into docs/images/editor.png (thumbnails off), with
+# thumbnails into docs/images/editor-thumbnails.png and with its preview
+# pane into docs/images/editor-pane.png, each record dialog on a record of
+# the example and each settings dialog into docs/images/dialog-*.png, the
 # Document Properties pages and the example's printed page
 # (printed-page.png). It runs in the repository with the pictures named
 # relative to it, so no folder of this machine shows.
@@ -40,6 +41,22 @@ printf '[Editor]\\nThumbnails=0\\n' > "$scratch/config/Oxbeam Software/Slidewrig
 shoot "$out"
 rm "$scratch/config/Oxbeam Software/Slidewright.conf"
 shoot "$(dirname "$out")/editor-thumbnails.png"
+# The preview pane (View > Preview Pane) beside the list, the first record
+# selected (the example names its pictures relative to the repository, which
+# the script written from the rows does not resolve).
+"$build/src/slidewright" "$demo" &
+editor=\$!
+window=\$(timeout 20 xdotool search --sync --onlyvisible --name 'demo.rps - Slidewright' | head -n 1)
+sleep 1
+xdotool mousemove --window "\$window" 97 8 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 146 117 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 40 108 click 1
+sleep 1
+import -window "\$window" "$(dirname "$out")/editor-pane.png"
+kill \$editor
+wait \$editor || true
 # The five record dialogs, each opened on a record of the example.
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_ExampleDialogs" >/dev/null
 # The settings dialogs on a fresh profile.

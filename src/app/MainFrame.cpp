@@ -6,6 +6,7 @@
 #include "app/FileCommands.h"
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
+#include "app/PreviewPane.h"
 #include "app/PrintCommands.h"
 #include "app/PublishCommands.h"
 #include "app/RemoteCommands.h"
@@ -99,6 +100,7 @@ CMainFrame::~CMainFrame()
     // The children would go only after the members: the preview and the list
     // (whose model observes the rows) go now, while the document lives.
     m_playback.reset();
+    delete m_pane;
     delete m_view;
 }
 
@@ -113,6 +115,9 @@ void CMainFrame::CreateCommands()
     m_insert = std::make_unique<CInsertCommands>(rows, *m_history, m_profile, this);
     m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, this);
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
+    m_pane = new CPreviewPane(m_document, m_profile, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pane);
+    m_pane->hide();
     m_settings = std::make_unique<SettingsCommands>(m_document, *m_history, m_profile, this);
     m_publish = std::make_unique<PublishCommands>(m_document, *m_history, *m_settings, m_prompt, m_profile, this);
     m_print = std::make_unique<PrintCommands>(m_document, *m_view, this);
@@ -129,6 +134,8 @@ void CMainFrame::CreateCommands()
     ConnectInsertCommands(*m_commands, *m_insert);
     ConnectFileCommands(*m_commands, *m_file);
     ConnectPlaybackCommands(*m_commands, *m_playback);
+    QAction* preview = m_commands->Action(Command::ViewPreview);
+    connect(m_pane, &CPreviewPane::previewRequested, preview, [preview] { TriggerIfEnabled(preview); });
     ConnectSettingsCommands(*m_commands, *m_settings);
     ConnectPublishCommands(*m_commands, *m_publish);
     ConnectVideoCommands(*m_commands, *m_video);
@@ -190,6 +197,11 @@ void CMainFrame::ConnectWindowCommands()
         m_statusBar->setVisible(!m_statusBar->isVisibleTo(this));
         UpdateActions();
     });
+    connect(m_commands->Action(Command::ViewPreviewPane), &QAction::triggered, this, [this] {
+        m_pane->setVisible(!m_pane->isVisibleTo(this));
+        UpdateActions();
+    });
+    connect(m_pane, &QDockWidget::visibilityChanged, this, &CMainFrame::ScheduleStateUpdate);
 }
 
 void CMainFrame::ToggleToolbar(QToolBar& toolbar)
@@ -216,6 +228,7 @@ void CMainFrame::UpdateActions()
     m_commands->Action(Command::ViewEffectToolbar)->setChecked(Toolbar(FrameToolbar::Effect).isVisibleTo(this));
     m_commands->Action(Command::ViewColorToolbar)->setChecked(Toolbar(FrameToolbar::Color).isVisibleTo(this));
     m_commands->Action(Command::ViewStatusBar)->setChecked(m_statusBar->isVisibleTo(this));
+    m_commands->Action(Command::ViewPreviewPane)->setChecked(m_pane->isVisibleTo(this));
 }
 
 void CMainFrame::OnStateChanged()
@@ -294,8 +307,8 @@ bool CMainFrame::event(QEvent* event)
 QMenu* CMainFrame::createPopupMenu()
 {
     auto* menu = new QMenu(this);
-    for (int id :
-         {Command::ViewMainToolbar, Command::ViewEffectToolbar, Command::ViewColorToolbar, Command::ViewStatusBar})
+    for (int id : {Command::ViewMainToolbar, Command::ViewEffectToolbar, Command::ViewColorToolbar,
+                   Command::ViewStatusBar, Command::ViewPreviewPane})
         menu->addAction(m_commands->Action(id));
     return menu;
 }

@@ -20,6 +20,7 @@ class FileDrops;
 class CPreviewWindow;
 class DocumentPropertiesCommand;
 class PlaybackCommands;
+class CPreviewPane;
 class PublishCommands;
 class PrintCommands;
 class RemoteCommands;
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<WebPageCommand> m_webPage;
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
+    CPreviewPane* m_pane = nullptr;
     std::unique_ptr<WindowLayout> m_layout;
     bool m_updateScheduled = false;
 };

@@ -1,36 +1,24 @@
 #include "app/PlaybackCommands.h"
 
+#include "app/CurrentScript.h"
 #include "app/DesktopLauncher.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
+#include "editor/RowChangeWatcher.h"
 #include "model/SlidewrightDoc.h"
 #include "preview/ui/PreviewWindow.h"
 #include "script/Metafile.h"
-#include "script/PictureList.h"
 #include "script/Playback.h"
-#include "script/ScriptDocument.h"
-#include "script/ScriptSettings.h"
-#include "script/ScriptWriter.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
-#include <sstream>
 
-QByteArray CurrentScript(const CSlidewrightDoc& document, const Profile& profile)
-{
-    std::ostringstream out;
-    const PictureList pictures = CollectPictures(document.GetRows());
-    WriteScript(out, document.GetRows(), MakeScriptDocument(document), pictures, "preview.rp", PublishMode::Local,
-                LoadScriptSettings(profile));
-    return QByteArray::fromStdString(out.str());
-}
-
-PlaybackCommands::PlaybackCommands(const CSlidewrightDoc& document, Profile& profile, QWidget* window)
-    : m_document(document), m_profile(profile), m_window(window)
+PlaybackCommands::PlaybackCommands(CSlidewrightDoc& document, Profile& profile, QWidget* window)
+    : m_document(document), m_profile(profile), m_window(window),
+      m_rowsWatcher(std::make_unique<RowChangeWatcher>(document.GetRows(), [this] { ScheduleFollow(); }))
 {
 }
 
@@ -62,6 +50,7 @@ void PlaybackCommands::ViewScript()
     // Nothing on the desktop opens scripts: our own player shows it.
     QString error;
     CPreviewWindow& preview = ShowPreviewWindow();
+    m_followsRows = false;
     if (!preview.OpenScript(FromCoreText(script), &error)) {
         preview.close();
         ShowError(error);
@@ -91,16 +80,17 @@ void PlaybackCommands::ShowError(const QString& error)
 
 void PlaybackCommands::Preview()
 {
-    const QString path = FromCoreText(m_document.GetPathName());
-    const QString folder = path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath();
     QString error;
     const QByteArray script = CurrentScript(m_document, m_profile);
     CPreviewWindow& preview = ShowPreviewWindow();
-    if (!preview.OpenScriptText(script, folder, &error)) {
+    m_followsRows = false;
+    if (!preview.OpenScriptText(script, ScriptFolder(m_document), &error)) {
         preview.close();
         ShowError(error);
         return;
     }
+    m_followsRows = true;
+    m_shownScript = script;
     const RecordRows& rows = m_document.GetRows();
     preview.PlayFrom(rows.GetStartTime(std::max(rows.GetCurrentRow(), 0)));
 }
@@ -118,12 +108,40 @@ void PlaybackCommands::Play()
         return Preview();
     QString error;
     CPreviewWindow& preview = ShowPreviewWindow();
+    m_followsRows = false;
     if (!preview.OpenScript(script, &error)) {
         preview.close();
         ShowError(error);
         return;
     }
     preview.PlayFrom(0);
+}
+
+// Many changes in one turn of the event loop (a paste, Delete All) give
+// one update, once they are all done.
+void PlaybackCommands::ScheduleFollow()
+{
+    if (m_followScheduled || !m_preview || !m_followsRows)
+        return;
+    m_followScheduled = true;
+    QTimer::singleShot(0, this, &PlaybackCommands::FollowRows);
+}
+
+// The window playing the rows shows them as they are now, at the time it
+// showed and still playing if it played. Rows that make no script (none
+// left) leave it showing what it showed.
+void PlaybackCommands::FollowRows()
+{
+    m_followScheduled = false;
+    if (!m_preview || !m_followsRows)
+        return;
+    const QByteArray script = CurrentScript(m_document, m_profile);
+    if (script == m_shownScript)
+        return;
+    QString error;
+    if (m_preview->ReloadScriptText(script, ScriptFolder(m_document), &error))
+        m_shownScript = script;
+    m_preview->setWindowTitle(QStringLiteral("Preview - ") + FromCoreText(m_document.GetTitle()));
 }
 
 void ConnectPlaybackCommands(const CCommandTable& table, PlaybackCommands& commands)

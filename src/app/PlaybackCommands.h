@@ -4,23 +4,27 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class CCommandTable;
 class CPreviewWindow;
 class CSlidewrightDoc;
 class Profile;
 class QWidget;
+class RowChangeWatcher;
 
 // View Picture, View Script, Preview and Play: each opens a file with the
 // desktop's program for it (through FileLauncher) or shows it in our player. Preview plays the rows as they are in our
 // own player, from the current record's start; Play opens the last
 // publication's metafile with the desktop's player for .ram files, or,
 // where there is none, shows it in our own. View Script does the same with
-// the last local script where nothing on the desktop opens scripts.
+// the last local script where nothing on the desktop opens scripts. While
+// the window plays the rows, it follows every change of them.
 class PlaybackCommands : public QObject {
     Q_OBJECT
 
 public:
-    PlaybackCommands(const CSlidewrightDoc& document, Profile& profile, QWidget* window);
+    PlaybackCommands(CSlidewrightDoc& document, Profile& profile, QWidget* window);
     ~PlaybackCommands() override;
 
     void ViewPicture();
@@ -34,14 +38,17 @@ private:
     // The one preview window, made on first use and shown in front.
     CPreviewWindow& ShowPreviewWindow();
     void ShowError(const QString& error);
+    void ScheduleFollow();
+    void FollowRows();
 
     const CSlidewrightDoc& m_document;
     Profile& m_profile;
     QWidget* m_window;
     QPointer<CPreviewWindow> m_preview;
+    std::unique_ptr<RowChangeWatcher> m_rowsWatcher;
+    bool m_followsRows = false; // the window shows the rows, not a file
+    bool m_followScheduled = false;
+    QByteArray m_shownScript; // what the window shows of the rows
 };
 
 void ConnectPlaybackCommands(const CCommandTable& table, PlaybackCommands& commands);
-
-// The script publishing locally would write now, from the rows as they are.
-QByteArray CurrentScript(const CSlidewrightDoc& document, const Profile& profile);

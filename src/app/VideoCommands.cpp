@@ -1,6 +1,6 @@
 #include "app/VideoCommands.h"
 
-#include "app/PlaybackCommands.h"
+#include "app/CurrentScript.h"
 #include "base/CancelFlag.h"
 #include "base/Profile.h"
 #include "base/UserPrompt.h"

@@ -43,6 +43,7 @@ enum Id : int {
     ViewScript = 32830,
     ViewPreview = 32840,
     ViewThumbnails = 32851,
+    ViewPreviewPane = 32841,
     // Insert
     InsertPicture = 32783,
     InsertCustomColor = 32786,

@@ -225,6 +225,18 @@ bool CPreviewWindow::OpenScriptText(const QByteArray& script, const QString& bas
     return true;
 }
 
+bool CPreviewWindow::ReloadScriptText(const QByteArray& script, const QString& baseFolder, QString* error)
+{
+    const bool playing = m_playing;
+    const int now = playing ? int(std::min<qint64>(m_playStart + m_clock.elapsed(), m_duration)) : m_position;
+    if (!OpenScriptText(script, baseFolder, error))
+        return false;
+    Seek(now);
+    if (playing)
+        Play();
+    return true;
+}
+
 void CPreviewWindow::SetClip(std::unique_ptr<PreviewClip> clip)
 {
     Pause();

@@ -32,6 +32,9 @@ public:
     bool OpenScript(const QString& path, QString* error);
     // Script text whose picture names are read relative to baseFolder.
     bool OpenScriptText(const QByteArray& script, const QString& baseFolder, QString* error);
+    // The same, for a new version of the script it shows: the window keeps
+    // its time (within the new length) and keeps playing if it played.
+    bool ReloadScriptText(const QByteArray& script, const QString& baseFolder, QString* error);
     // Plays from the instant, from the start when it lies outside the clip.
     void PlayFrom(int milliseconds);
 
