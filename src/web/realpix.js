@@ -1103,8 +1103,23 @@
     const resize = () => player.sizeToStage(stage);
     window.addEventListener('resize', resize);
     document.addEventListener('fullscreenchange', resize);
+    followPixelDensity(resize);
     resize();
     player.onState();
+  }
+
+  // A window moved to a screen of another density (or zoomed) need not be
+  // resized: a query for the present density tells when it no longer holds.
+  function followPixelDensity(changed) {
+    if (!root.matchMedia) return;
+    const watch = () => {
+      const query = root.matchMedia(`(resolution: ${root.devicePixelRatio || 1}dppx)`);
+      query.addEventListener('change', () => {
+        changed();
+        watch();
+      }, { once: true });
+    };
+    watch();
   }
 
   async function start() {
