@@ -50,7 +50,7 @@ window=\$(timeout 20 xdotool search --sync --onlyvisible --name 'demo.rps - Slid
 sleep 1
 xdotool mousemove --window "\$window" 97 8 click 1
 sleep 0.5
-xdotool mousemove --window "\$window" 146 117 click 1
+xdotool mousemove --window "\$window" 146 139 click 1
 sleep 0.5
 xdotool mousemove --window "\$window" 40 108 click 1
 sleep 1

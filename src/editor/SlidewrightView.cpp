@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QUrl>
 
 #include <algorithm>
@@ -97,6 +98,18 @@ void CSlidewrightView::ShowThumbnails(bool on)
     setIconSize(QSize(side, side));
     const int textRow = fontMetrics().height() + 4;
     verticalHeader()->setDefaultSectionSize(on ? std::max(side + 4, textRow) : textRow);
+    // A thumbnail takes the room of the kind icon and more: the Type column
+    // widens, where it must, to keep the longest label beside it whole.
+    if (on && header()->sectionSize(0) < TypeWidthWithThumbnails())
+        header()->resizeSection(0, TypeWidthWithThumbnails());
+}
+
+int CSlidewrightView::TypeWidthWithThumbnails() const
+{
+    int widest = 0;
+    for (int kind = 0; kind <= RecordKind::Last; ++kind)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(QString::fromLatin1(GetKindLabel(kind))));
+    return kThumbnailSide + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8 + widest;
 }
 
 bool CSlidewrightView::ThumbnailsShown() const

@@ -70,6 +70,8 @@ private:
     // Marks the row a dragged row would land above; -1 for none.
     void ShowDropRow(int row);
     void KeepVisibleThumbnails();
+    // The Type column's width that shows a thumbnail and any kind's label.
+    int TypeWidthWithThumbnails() const;
 
     RecordRows& m_rows;
     Profile& m_profile;
