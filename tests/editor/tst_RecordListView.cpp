@@ -341,6 +341,7 @@ private slots:
     void columnWidths()
     {
         MemoryProfile profile;
+        profile.WriteProfileInt("Editor", "Thumbnails", 0);
         profile.WriteProfileInt("Editor", "WidthRef", 300);
         profile.WriteProfileInt("Editor", "WidthLink", 999999);
         RecordRows rows;
@@ -355,6 +356,23 @@ private slots:
         QCOMPARE(profile.GetProfileInt("Editor", "WidthType", 0), 150);
         QCOMPARE(profile.GetProfileInt("Editor", "WidthDur", 0), 58);
         QCOMPARE(profile.GetProfileInt("Editor", "WidthRef", 0), 300);
+    }
+
+    // With thumbnails the Type column keeps every kind's label whole beside
+    // the thumbnail; a wider stored width stays as it is.
+    void typeColumnMakesRoomForThumbnails()
+    {
+        RecordRows rows;
+        MemoryProfile profile;
+        CSlidewrightView view(rows, profile);
+        const QFontMetrics metrics = view.fontMetrics();
+        for (int kind = 0; kind <= RecordKind::Last; ++kind)
+            QVERIFY2(view.header()->sectionSize(0) > 48 + metrics.horizontalAdvance(GetKindLabel(kind)),
+                     GetKindLabel(kind));
+        MemoryProfile wide;
+        wide.WriteProfileInt("Editor", "WidthType", 400);
+        CSlidewrightView wideView(rows, wide);
+        QCOMPARE(wideView.header()->sectionSize(0), 400);
     }
 
     // The last column reaches the right edge of the list, however wide the
