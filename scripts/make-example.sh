@@ -4,10 +4,12 @@
 # pictures are named by absolute paths as the editor names them. With
 # "relative", build/example/relative/demo.rps keeps the pictures' names
 # relative to the repository (for the screenshot, taken from there).
+# SW_EXAMPLE_DIR names another folder for it (tests running side by side
+# each make their own).
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
-work="$build/example"
+work="${SW_EXAMPLE_DIR:-$build/example}"
 if [ "${2:-}" = relative ]; then
   work="$work/relative"
   mkdir -p "$work"

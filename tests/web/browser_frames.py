@@ -197,7 +197,8 @@ def effects(work):
 def example(work):
     build = os.environ.get("SW_BINARY_DIR", "build")
     made = subprocess.run(["bash", os.path.join(SOURCE, "scripts", "make-example.sh"), build],
-                          check=True, capture_output=True, text=True)
+                          check=True, capture_output=True, text=True,
+                          env=dict(os.environ, SW_EXAMPLE_DIR=os.path.join(work, "example")))
     document = made.stdout.strip()
     page = os.path.join(work, "page")
     subprocess.run([CLI, "publish", document, "--web", page], check=True)
@@ -237,7 +238,8 @@ def fetch(url, path):
 def remote(work):
     build = os.environ.get("SW_BINARY_DIR", "build")
     made = subprocess.run(["bash", os.path.join(SOURCE, "scripts", "make-example.sh"), build],
-                          check=True, capture_output=True, text=True)
+                          check=True, capture_output=True, text=True,
+                          env=dict(os.environ, SW_EXAMPLE_DIR=os.path.join(work, "example")))
     # A copy: the run writes the pictures' new stamps into the document.
     document = os.path.join(work, "demo.rps")
     shutil.copy(made.stdout.strip(), document)
