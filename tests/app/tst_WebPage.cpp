@@ -35,6 +35,11 @@ public:
         opened.push_back(path);
         return true;
     }
+    bool OpenLink(const std::string& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
 };
 
 } // namespace

@@ -20,6 +20,11 @@ public:
         opened.push_back(path);
         return true;
     }
+    bool OpenLink(const std::string& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
     std::vector<std::string> opened;
 };
 
