@@ -1,7 +1,7 @@
 #include "cli/DocumentJson.h"
+#include "base/SilentPrompt.h"
 #include "cli/DocumentJsonError.h"
 #include "model/SlidewrightDoc.h"
-#include "base/SilentPrompt.h"
 
 #include <gtest/gtest.h>
 
