@@ -1,30 +1,12 @@
 // A click on the preview's display opens its web link through the launcher
 // it was given, and nothing else.
 #include "preview/ui/PreviewDisplay.h"
+#include "support/RecordingLauncher.h"
 
 #include <QTest>
 
 #include <string>
 #include <vector>
-
-namespace {
-
-class RecordingLauncher : public FileLauncher {
-public:
-    std::vector<std::string> opened;
-    bool OpenWithAssociatedProgram(const std::string& path) override
-    {
-        opened.push_back("file " + path);
-        return true;
-    }
-    bool OpenLink(const std::string& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-};
-
-} // namespace
 
 class TestPreviewDisplay : public QObject {
     Q_OBJECT
@@ -60,7 +42,8 @@ void TestPreviewDisplay::ClickOpensOnlyWebLinks()
     QTest::mouseClick(&display, Qt::MouseButton(button), Qt::NoModifier, QPoint(80, 60));
     const std::vector<std::string> expected =
         opened.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{opened.toStdString()};
-    QCOMPARE(launcher.opened, expected);
+    QCOMPARE(launcher.links, expected);
+    QVERIFY(launcher.opened.empty());
 }
 
 QTEST_MAIN(TestPreviewDisplay)
