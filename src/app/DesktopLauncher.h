@@ -1,12 +1,4 @@
 #pragma once
 
-#include "script/FileLauncher.h"
-
-// Opens files with the program the desktop associates with their type.
-class CDesktopLauncher : public FileLauncher {
-public:
-    bool OpenWithAssociatedProgram(const std::string& path) override;
-    // False when the desktop names no program for the file's type. Where it
-    // cannot tell (no xdg-mime), true: opening the file then decides.
-    bool HasAssociatedProgram(const std::string& path) const;
-};
+// The desktop's launcher lives with the other window-side helpers now.
+#include "base/ui/DesktopLauncher.h"

@@ -1,5 +1,7 @@
 #include "app/FrameStatusBar.h"
 
+#include "base/ui/CoreText.h"
+
 #include "model/TimeValues.h"
 
 #include <QApplication>
@@ -58,7 +60,7 @@ void CFrameStatusBar::ShowCurrentRow(int row, bool isEndMark, int startMs)
     if (row < 0)
         return;
     m_record->setText(isEndMark ? QStringLiteral("End") : QStringLiteral("Rec %1").arg(row + 1));
-    m_startTime->setText(QString::fromStdString(FormatDurationText(startMs)));
+    m_startTime->setText(FromCoreText(FormatDurationText(startMs)));
 }
 
 QString CFrameStatusBar::RecordText() const

@@ -1,5 +1,7 @@
 #include "app/InstanceChecker.h"
 
+#include "base/ui/CoreText.h"
+
 #include "base/UserName.h"
 
 #include <QDir>
@@ -31,7 +33,7 @@ constexpr int kListenCheckMs = 1000;
 // The user's name as a file name may hold it.
 QString UserPart()
 {
-    QString user = QString::fromLocal8Bit(GetCurrentUserName().c_str());
+    QString user = FromCoreText(GetCurrentUserName());
     for (QChar& c : user) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('_') && c != QLatin1Char('-'))
             c = QLatin1Char('_');
@@ -148,6 +150,8 @@ bool CInstanceChecker::ActivatePreviousInstance(const QString& text) const
     QLocalSocket socket;
     if (!ConnectToFirst(socket))
         return false;
+    // The hand-over between instances is UTF-8 on the socket, whatever the
+    // system's 8-bit encoding.
     QByteArray message = text.toUtf8();
     message.append(kTerminator);
     // The text stays in the socket once written, so this start may end
@@ -204,5 +208,5 @@ void CInstanceChecker::ReadHandOver(QLocalSocket* socket)
     m_waiting.removeOne(socket);
     socket->read(end + 1);
     socket->disconnectFromServer();
-    emit textReceived(QString::fromUtf8(pending.left(end)));
+    emit textReceived(QString::fromUtf8(pending.left(end))); // the socket's UTF-8
 }

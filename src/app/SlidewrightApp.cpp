@@ -1,5 +1,7 @@
 #include "app/SlidewrightApp.h"
 
+#include "base/ui/CoreText.h"
+
 #include "app/CommandLine.h"
 #include "app/InstanceChecker.h"
 #include "app/MainFrame.h"
@@ -15,7 +17,7 @@ namespace {
 
 void Print(FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(ToCoreText(text).c_str(), stream);
 }
 
 // Hands the document over when an editor runs already; otherwise this one

@@ -1,9 +1,9 @@
 #include "app/WebPageCommand.h"
 
-#include "app/DesktopLauncher.h"
 #include "base/Profile.h"
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/DesktopLauncher.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "model/SlidewrightDoc.h"

@@ -13,6 +13,7 @@ const QSize kFirstSize(840, 600);
 
 QByteArray ReadBytes(const Profile& profile, const char* key)
 {
+    // The layout is kept as base64 text: bytes, not core text.
     return QByteArray::fromBase64(QByteArray::fromStdString(profile.GetProfileString(kSection, key, "")));
 }
 

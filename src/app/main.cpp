@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
+
 #include "app/SlidewrightApp.h"
+#include "base/ui/CoreText.h"
 
 #include <QApplication>
 
@@ -23,7 +25,7 @@ int main(int argc, char** argv)
     // -style...): it is read again once Qt has taken those.
     QStringList raw;
     for (int i = 0; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
+        raw << FromCoreText(argv[i]);
     const CCommandLineInfo early = ParseCommandLine(raw);
     if (early.action != CCommandLineInfo::Invalid || !MayHoldQtOptions(raw)) {
         if (const auto code = CSlidewrightApp::AnswerWithoutWindow(early))

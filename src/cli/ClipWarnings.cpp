@@ -1,5 +1,7 @@
 #include "cli/ClipWarnings.h"
 
+#include "base/ui/CoreText.h"
+
 #include "preview/FrameRenderer.h"
 #include "preview/PreviewClip.h"
 
@@ -19,6 +21,6 @@ std::vector<RealPixWarning> GetRenderWarnings(const PreviewClip& clip, const Fra
     std::vector<RealPixWarning> warnings;
     for (const PictureProblem& problem : renderer.GetPictures().GetProblems())
         warnings.push_back(
-            {clip.GetImageLine(problem.handle), problem.message.toStdString() + "; a placeholder was shown"});
+            {clip.GetImageLine(problem.handle), ToCoreText(problem.message) + "; a placeholder was shown"});
     return warnings;
 }

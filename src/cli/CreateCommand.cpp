@@ -4,6 +4,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
 #include "cli/DocumentJson.h"
+#include "cli/DocumentJsonError.h"
 #include "model/SlidewrightDoc.h"
 
 #include <istream>
@@ -22,13 +23,13 @@ nlohmann::json ReadDescription(const std::string& source, CliContext& context)
         char chunk[65536];
         while (context.in.read(chunk, sizeof chunk) || context.in.gcount() > 0) {
             if (static_cast<std::size_t>(context.in.gcount()) > kMaxDescriptionSize - bytes.size())
-                throw std::runtime_error("standard input: larger than " + FormatByteLimit(kMaxDescriptionSize));
+                throw DocumentJsonError("standard input: larger than " + FormatByteLimit(kMaxDescriptionSize));
             bytes.insert(bytes.end(), chunk, chunk + context.in.gcount());
         }
         return nlohmann::json::parse(bytes.begin(), bytes.end());
     }
     if (Result read = ReadWholeFile(source, kMaxDescriptionSize, bytes); !read)
-        throw std::runtime_error(read.GetMessage());
+        throw DocumentJsonError(read.GetMessage());
     return nlohmann::json::parse(bytes.begin(), bytes.end());
 }
 
@@ -47,7 +48,7 @@ int RunCreateCommand(const CliOptions& options, CliContext& context)
             ApplyJson(ReadDescription(args[1], context), doc);
         } catch (const nlohmann::json::exception& error) {
             return CliFail(context, "the description is no valid JSON: " + std::string(error.what()));
-        } catch (const std::runtime_error& error) {
+        } catch (const ParseError& error) {
             return CliFail(context, "the description is wrong: " + std::string(error.what()));
         }
     }

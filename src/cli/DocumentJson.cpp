@@ -1,6 +1,7 @@
 #include "cli/DocumentJson.h"
 
 #include "base/Format.h"
+#include "cli/DocumentJsonError.h"
 #include "model/Color.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <limits>
 #include <set>
-#include <stdexcept>
 
 using nlohmann::json;
 
@@ -52,10 +52,10 @@ nlohmann::ordered_json SummaryToJson(const CSummaryInfo& info)
 void CheckKeys(const json& object, const char* where, const std::set<std::string>& known)
 {
     if (!object.is_object())
-        throw std::runtime_error(Format("%s must be an object", where));
+        throw DocumentJsonError(Format("%s must be an object", where));
     for (const auto& item : object.items()) {
         if (!known.count(item.key()))
-            throw std::runtime_error(Format("unknown field \"%s\" in %s", item.key().c_str(), where));
+            throw DocumentJsonError(Format("unknown field \"%s\" in %s", item.key().c_str(), where));
     }
 }
 
@@ -63,14 +63,14 @@ std::int64_t GetInteger(const json& object, const char* key, const char* where, 
 {
     const json& value = object.at(key);
     if (!value.is_number_integer())
-        throw std::runtime_error(Format("%s.%s must be an integer", where, key));
+        throw DocumentJsonError(Format("%s.%s must be an integer", where, key));
     const bool isUnsigned = value.is_number_unsigned();
     if (isUnsigned && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high))
-        throw std::runtime_error(Format("%s.%s is out of range", where, key));
+        throw DocumentJsonError(Format("%s.%s is out of range", where, key));
     const std::int64_t number =
         isUnsigned ? static_cast<std::int64_t>(value.get<std::uint64_t>()) : value.get<std::int64_t>();
     if (number < low || number > high)
-        throw std::runtime_error(Format("%s.%s is out of range", where, key));
+        throw DocumentJsonError(Format("%s.%s is out of range", where, key));
     return number;
 }
 
@@ -84,7 +84,7 @@ std::string GetString(const json& object, const char* key, const char* where)
 {
     const json& value = object.at(key);
     if (!value.is_string())
-        throw std::runtime_error(Format("%s.%s must be a text", where, key));
+        throw DocumentJsonError(Format("%s.%s must be a text", where, key));
     return value.get<std::string>();
 }
 
@@ -98,7 +98,7 @@ ColorValue ParseBackground(const json& player)
     for (std::size_t i = 1; hex && i < text.size(); ++i)
         hex = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
     if (!hex)
-        throw std::runtime_error("player.background must be an integer or \"#RRGGBB\"");
+        throw DocumentJsonError("player.background must be an integer or \"#RRGGBB\"");
     return ParseColorText(text);
 }
 
@@ -141,7 +141,7 @@ CRealPixRecord RecordFromJson(const json& item, std::size_t index)
     const std::string where = Format("records[%zu]", index);
     CheckKeys(item, where.c_str(), {"kind", "duration", "text", "value", "stamp"});
     if (!item.contains("kind") || !item.contains("duration"))
-        throw std::runtime_error(where + " needs a kind and a duration");
+        throw DocumentJsonError(where + " needs a kind and a duration");
     CRealPixRecord record;
     record.kind = GetInt32(item, "kind", where.c_str());
     record.duration = GetInt32(item, "duration", where.c_str());
@@ -196,7 +196,7 @@ void ApplyJson(const json& description, CSlidewrightDoc& doc)
     if (description.contains("reserved")) {
         const json& reserved = description.at("reserved");
         if (!reserved.is_array() || reserved.size() != 2 || !reserved[0].is_string() || !reserved[1].is_string())
-            throw std::runtime_error("reserved must be an array of two texts");
+            throw DocumentJsonError("reserved must be an array of two texts");
         doc.SetReserved(reserved[0].get<std::string>(), reserved[1].get<std::string>());
     }
     if (description.contains("summary"))
@@ -204,7 +204,7 @@ void ApplyJson(const json& description, CSlidewrightDoc& doc)
     if (description.contains("records")) {
         const json& records = description.at("records");
         if (!records.is_array())
-            throw std::runtime_error("records must be an array");
+            throw DocumentJsonError("records must be an array");
         std::vector<CRealPixRecord> list;
         for (std::size_t i = 0; i < records.size(); ++i)
             list.push_back(RecordFromJson(records[i], i));

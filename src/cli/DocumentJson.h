@@ -14,5 +14,5 @@ nlohmann::ordered_json DocumentToJson(const CSlidewrightDoc& doc);
 // summary the title, subject, author, keywords, comments, revision and last
 // printed time. Values the program computes (writerVersion, application, the
 // other summary times and counts) are accepted and ignored, so the output of
-// dump can be fed back. Throws std::runtime_error naming the faulty field.
+// dump can be fed back. Throws DocumentJsonError naming the faulty field.
 void ApplyJson(const nlohmann::json& description, CSlidewrightDoc& doc);

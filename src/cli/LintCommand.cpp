@@ -1,4 +1,6 @@
 #include "cli/CliCommands.h"
+
+#include "base/ui/CoreText.h"
 #include "cli/ClipWarnings.h"
 #include "preview/PictureName.h"
 #include "preview/PreviewClip.h"
@@ -18,13 +20,13 @@ std::vector<RealPixWarning> GetPictureNameNotes(const PreviewClip& clip, const Q
         const PictureLookup lookup = FindPictureFile(image.name, scriptFolder);
         const std::string quoted = "picture name \"" + image.name + "\"";
         if (lookup.asWritten)
-            notes.push_back({image.line, quoted + " read as a URL is " + lookup.asUrl.toStdString() +
+            notes.push_back({image.line, quoted + " read as a URL is " + ToCoreText(lookup.asUrl) +
                                              ", which does not exist; the file named as written is used: " +
-                                             lookup.path.toStdString()});
+                                             ToCoreText(lookup.path)});
         else if (lookup.bothExist)
             notes.push_back({image.line, quoted +
                                              " names two files, read as a URL and as written; the URL's is used: " +
-                                             lookup.path.toStdString()});
+                                             ToCoreText(lookup.path)});
     }
     return notes;
 }
@@ -40,11 +42,11 @@ int RunLintCommand(const CliOptions& options, CliContext& context)
     const std::string path = options.GetPositional().front();
     PreviewClip clip;
     QString problem;
-    if (!clip.Open(QString::fromStdString(path), &problem))
-        return CliFail(context, problem.toStdString());
+    if (!clip.Open(FromCoreText(path), &problem))
+        return CliFail(context, ToCoreText(problem));
     std::vector<RealPixWarning> warnings = clip.GetWarnings();
     for (std::vector<RealPixWarning> more :
-         {clip.CheckPictureFiles(), GetPictureNameNotes(clip, QFileInfo(QString::fromStdString(path)).absolutePath())})
+         {clip.CheckPictureFiles(), GetPictureNameNotes(clip, QFileInfo(FromCoreText(path)).absolutePath())})
         warnings.insert(warnings.end(), more.begin(), more.end());
     std::stable_sort(warnings.begin(), warnings.end(),
                      [](const RealPixWarning& a, const RealPixWarning& b) { return a.line < b.line; });

@@ -52,7 +52,7 @@ bool WritePdf(CSlidewrightDoc& document, const Profile& profile, const QString& 
 {
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString().toStdString();
+        error = ToCoreText(file.errorString());
         return false;
     }
     CRecordListModel model(document.GetRows());
@@ -72,7 +72,7 @@ bool WritePdf(CSlidewrightDoc& document, const Profile& profile, const QString& 
         }
     }
     if (!file.commit()) {
-        error = file.errorString().toStdString();
+        error = ToCoreText(file.errorString());
         return false;
     }
     return true;
@@ -100,7 +100,7 @@ int RunPrintCommand(const CliOptions& options, CliContext& context)
 
     const std::string output = options.Get("-o");
     std::string error;
-    if (!WritePdf(document, context.profile, QString::fromStdString(output), error))
+    if (!WritePdf(document, context.profile, FromCoreText(output), error))
         return CliFail(context, "cannot write '" + output + "': " + error);
     return kExitSuccess;
 }

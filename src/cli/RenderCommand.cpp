@@ -1,4 +1,6 @@
 #include "cli/CliCommands.h"
+
+#include "base/ui/CoreText.h"
 #include "cli/ClipWarnings.h"
 #include "cli/InterruptFlag.h"
 #include "preview/FrameRenderer.h"
@@ -38,7 +40,7 @@ constexpr int kFastPngCompression = 20;
 // The frame goes to a temporary file that replaces path only once written whole.
 bool SaveFrame(const QImage& frame, const std::string& path, std::string& error)
 {
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(FromCoreText(path));
     const QByteArray suffix = QFileInfo(file.fileName()).suffix().toLower().toLatin1();
     const QByteArray format = suffix.isEmpty() ? QByteArray("png") : suffix;
     QImageWriter writer(&file, format);
@@ -47,9 +49,8 @@ bool SaveFrame(const QImage& frame, const std::string& path, std::string& error)
     // The display is opaque: a picture without an alpha channel is smaller and quicker to write.
     const QImage opaque = frame.convertToFormat(QImage::Format_RGB32);
     if (!file.open(QIODevice::WriteOnly) || !writer.write(opaque) || !file.commit()) {
-        error =
-            "cannot write '" + path + "': " +
-            (writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString()).toStdString();
+        error = "cannot write '" + path + "': " +
+                ToCoreText(writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString());
         return false;
     }
     return true;
@@ -128,8 +129,8 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
 
     PreviewClip clip;
     QString problem;
-    if (!clip.Open(QString::fromStdString(options.GetPositional().front()), &problem))
-        return CliFail(context, problem.toStdString());
+    if (!clip.Open(FromCoreText(options.GetPositional().front()), &problem))
+        return CliFail(context, ToCoreText(problem));
     const std::string& path = options.GetPositional().front();
     PrintClipWarnings(context.err, path, clip.GetWarnings());
     // Without a head there is nothing of the script to show, only a black display.

@@ -1,5 +1,6 @@
 #include "editor/FileDrops.h"
 
+#include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
 #include "editor/EditHistory.h"
 #include "editor/InsertRecordsCommand.h"
@@ -22,8 +23,8 @@ bool IsDocument(const QStringList& paths)
 
 } // namespace
 
-FileDrops::FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent)
-    : QObject(parent), m_rows(rows), m_history(history), m_profile(profile)
+FileDrops::FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent, QThreadPool* pool)
+    : QObject(parent), m_rows(rows), m_history(history), m_profile(profile), m_pool(pool)
 {
 }
 
@@ -48,7 +49,12 @@ void FileDrops::Drop(QStringList paths, int row)
         names.push_back(ToCoreText(path));
     // Read on each drop, so a change in the Durations dialog applies to the next one.
     const int duration = GetDefaultDuration(LoadDurationSettings(m_profile), RecordKind::JpegPicture);
-    std::vector<CRealPixRecord> records = MakePictureRecords(names, duration);
-    if (!records.empty())
-        m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
+    RunAsync(
+        this, [names = std::move(names), duration](const CancelFlag&) { return MakePictureRecords(names, duration); },
+        [this, row](std::vector<CRealPixRecord> records) {
+            if (!records.empty())
+                m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
+            emit filesHandled();
+        },
+        nullptr, m_pool);
 }

@@ -5,17 +5,22 @@
 
 class EditHistory;
 class Profile;
+class QThreadPool;
 class RecordRows;
 
 // Files dropped on the window or the list, wherever they land: one .rps
 // document (in any letter case) is handed on to be opened; any other files
 // are sorted by name without regard to case and their JPEG, GIF and PNG
-// files inserted as picture records at the drop row, as one step.
+// files inserted as picture records at the drop row, as one step. The type
+// tests (a GIF is read whole to tell an animation) run on a pool thread; the
+// records go in when it answers.
 class FileDrops : public QObject {
     Q_OBJECT
 
 public:
-    FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent = nullptr);
+    // pool runs the type tests; null for the global pool.
+    FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent = nullptr,
+              QThreadPool* pool = nullptr);
 
     // Ascending without regard to case; equal names keep their order.
     static void SortFileNames(QStringList& names);
@@ -25,9 +30,12 @@ public:
 
 signals:
     void documentDropped(QString path);
+    // A drop of files has been answered: its pictures (if any) are in.
+    void filesHandled();
 
 private:
     RecordRows& m_rows;
     EditHistory& m_history;
     const Profile& m_profile;
+    QThreadPool* m_pool;
 };

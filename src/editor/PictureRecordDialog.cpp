@@ -1,5 +1,7 @@
 #include "editor/PictureRecordDialog.h"
 
+#include "base/ui/CoreText.h"
+
 #include "base/CancelFlag.h"
 #include "base/ui/AsyncTask.h"
 #include "editor/SpinEdit.h"
@@ -32,7 +34,7 @@ constexpr const char* kPicturePurpose = "InsertPict";
 
 std::string LocalPath(const QString& path)
 {
-    return path.toLocal8Bit().toStdString();
+    return ToCoreText(path);
 }
 
 // A picture-shaped sign: a sun over two hills.
@@ -58,7 +60,7 @@ PictureRecordDialog::Preview LoadPreview(const QString& source, QSize area)
     PictureRecordDialog::Preview preview;
     preview.isFile = QFileInfo(source).isFile();
     preview.kind = preview.isFile ? PictureKindOf(LocalPath(source)) : 0;
-    preview.info = QString::fromLocal8Bit(GetPictureInfo(LocalPath(source)).c_str());
+    preview.info = FromCoreText(GetPictureInfo(LocalPath(source)));
     preview.info.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (preview.kind == 0)
         return preview;

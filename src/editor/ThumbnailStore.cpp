@@ -74,6 +74,7 @@ QImage ThumbnailStore::Read(const QString& absolutePath, qint64 mtime, int side)
     // The reader's own text() splits keys at their first colon, so the keys
     // are read from the image.
     const QImage image = reader.read();
+    // The stored URI is a URL, UTF-8 by its format.
     if (image.text(QLatin1String(kUriKey)).toUtf8() != FileUri(absolutePath) ||
         image.text(QLatin1String(kMTimeKey)) != QString::number(mtime))
         return QImage();
@@ -112,6 +113,7 @@ bool ThumbnailStore::Write(const QString& absolutePath, qint64 mtime, const QIma
         return false;
     temp.close();
     std::error_code error;
+    // The file system's own encoding of the names, as bytes.
     std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(), QFile::encodeName(target).toStdString(),
                             error);
     if (error)

@@ -1,5 +1,7 @@
 #include "platform/SettingsProfile.h"
 
+#include "base/ui/CoreText.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -7,7 +9,7 @@ namespace {
 
 QString KeyPath(const std::string& section, const std::string& key)
 {
-    return QString::fromLocal8Bit(section.c_str()) + QLatin1Char('/') + QString::fromLocal8Bit(key.c_str());
+    return FromCoreText(section) + QLatin1Char('/') + FromCoreText(key);
 }
 
 } // namespace
@@ -32,7 +34,7 @@ std::string SettingsProfile::GetProfileString(const std::string& section, const 
     const QVariant value = m_settings->value(KeyPath(section, key));
     if (!value.isValid())
         return defaultValue;
-    return value.toString().toLocal8Bit().toStdString();
+    return ToCoreText(value.toString());
 }
 
 void SettingsProfile::WriteProfileInt(const std::string& section, const std::string& key, int value)
@@ -42,5 +44,5 @@ void SettingsProfile::WriteProfileInt(const std::string& section, const std::str
 
 void SettingsProfile::WriteProfileString(const std::string& section, const std::string& key, const std::string& value)
 {
-    m_settings->setValue(KeyPath(section, key), QString::fromLocal8Bit(value.c_str()));
+    m_settings->setValue(KeyPath(section, key), FromCoreText(value));
 }

@@ -1,5 +1,7 @@
 #include "preview/DocumentScript.h"
 
+#include "base/ui/CoreText.h"
+
 #include "base/SilentPrompt.h"
 #include "model/SlidewrightDoc.h"
 #include "script/PathText.h"
@@ -16,16 +18,16 @@ bool MakeDocumentScript(const QString& path, QByteArray& script, QString* error)
     // and shows nothing.
     SilentPrompt prompt(false);
     CSlidewrightDoc document(prompt);
-    const std::string file = path.toStdString();
+    const std::string file = ToCoreText(path);
     if (!document.OnOpenDocument(file)) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromStdString(document.GetLastError()));
+            *error = QStringLiteral("cannot open %1: %2").arg(path, FromCoreText(document.GetLastError()));
         return false;
     }
     std::ostringstream text;
     const PictureList pictures = CollectPictures(document.GetRows());
     WriteScript(text, document.GetRows(), MakeScriptDocument(document), pictures,
                 RemoveExtension(GetPathFileName(file)) + ".rp", PublishMode::Local, ScriptSettings{});
-    script = QByteArray::fromStdString(text.str());
+    script = QByteArray::fromStdString(text.str()); // the script's bytes as written
     return true;
 }

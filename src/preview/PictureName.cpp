@@ -1,5 +1,7 @@
 #include "preview/PictureName.h"
 
+#include "base/ui/CoreText.h"
+
 #include "base/PercentEncoding.h"
 
 #include <QDir>
@@ -35,6 +37,7 @@ QString DecodeUrlPath(const QString& reference)
         if (at >= 0 && at < end)
             end = at;
     }
+    // A link's escapes stand for UTF-8 bytes.
     return QString::fromStdString(PercentDecode(reference.left(end).toStdString()));
 }
 
@@ -97,7 +100,7 @@ bool IsWebUrl(const QString& text)
 
 QString Normalize(const std::string& name)
 {
-    QString text = QString::fromStdString(name).trimmed();
+    QString text = FromCoreText(name).trimmed();
     text.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return text;
 }

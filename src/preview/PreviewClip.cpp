@@ -1,5 +1,7 @@
 #include "preview/PreviewClip.h"
 
+#include "base/ui/CoreText.h"
+
 #include "base/WholeFile.h"
 #include "preview/DocumentScript.h"
 #include "preview/PictureName.h"
@@ -16,10 +18,10 @@ bool PreviewClip::Open(const QString& path, QString* error)
             return false;
     } else {
         std::vector<std::uint8_t> bytes;
-        const Result read = ReadWholeFile(path.toStdString(), kMaxRealPixScriptSize, bytes);
+        const Result read = ReadWholeFile(ToCoreText(path), kMaxRealPixScriptSize, bytes);
         if (!read) {
             if (error)
-                *error = QString::fromStdString(read.GetMessage());
+                *error = FromCoreText(read.GetMessage());
             return false;
         }
         script = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -33,7 +35,7 @@ bool PreviewClip::OpenText(const QByteArray& script, const QString& baseFolder, 
     RealPixTimeline timeline = ReadRealPixScript(script.constData(), std::size_t(script.size()), &problem);
     if (!problem.empty()) {
         if (error)
-            *error = QString::fromStdString(problem);
+            *error = FromCoreText(problem);
         return false;
     }
     m_timeline = std::move(timeline);
@@ -48,7 +50,7 @@ void PreviewClip::ResolvePictures(const QString& baseFolder)
         QString problem;
         const QString path = ResolvePictureName(image.name, baseFolder, &problem);
         if (path.isEmpty())
-            m_timeline.warnings.push_back({image.line, problem.toStdString() + "; a placeholder is shown"});
+            m_timeline.warnings.push_back({image.line, ToCoreText(problem) + "; a placeholder is shown"});
         m_paths.insert(image.handle, path);
     }
 }
@@ -91,7 +93,7 @@ std::vector<RealPixWarning> PreviewClip::CheckPictureFiles() const
         const QString path = m_paths.value(image.handle);
         const QString problem = path.isEmpty() ? QString() : GetDecodeProblem(path);
         if (!problem.isEmpty())
-            warnings.push_back({image.line, problem.toStdString() + "; a placeholder is shown"});
+            warnings.push_back({image.line, ToCoreText(problem) + "; a placeholder is shown"});
     }
     return warnings;
 }

@@ -1,5 +1,7 @@
 #include "preview/ScaledPicture.h"
 
+#include "base/ui/CoreText.h"
+
 #include <QFile>
 
 #include <png.h>
@@ -110,7 +112,7 @@ bool ReadShrunkPng(const QString& path, const QSize& wanted, QImage& image, QStr
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         if (problem)
-            *problem = QString::fromUtf8(failure.message);
+            *problem = FromCoreText(failure.message);
         return true;
     }
     png_set_read_fn(png, &file, ReadFromFile);

@@ -1,5 +1,7 @@
 #include "preview/VideoPipe.h"
 
+#include "base/ui/CoreText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -67,7 +69,7 @@ bool VideoPipe::Start(const std::string& output, int width, int height, int fps,
         return false;
     }
     // A link named as the output keeps its name: the file it names is replaced.
-    const std::string absolute = QFileInfo(QString::fromStdString(output)).absoluteFilePath().toStdString();
+    const std::string absolute = ToCoreText(QFileInfo(FromCoreText(output)).absoluteFilePath());
     m_file = std::make_unique<SaveFile>(absolute, SaveFile::Links::WriteThrough);
     if (Result opened = m_file->Open(); !opened) {
         error = opened.GetMessage();
@@ -79,7 +81,7 @@ bool VideoPipe::Start(const std::string& output, int width, int height, int fps,
     // A device (no temporary file beside it) is written in place.
     const std::string& temporary = m_file->GetTemporaryPath();
     const std::string target = "file:" + (temporary.empty() ? absolute : temporary);
-    std::vector<std::string> args = {program.toStdString(),
+    std::vector<std::string> args = {ToCoreText(program),
                                      "-nostdin",
                                      "-loglevel",
                                      "error",
@@ -199,7 +201,7 @@ std::string VideoPipe::ReadMessages() const
         return {};
     if (file.size() > kMostBytes)
         file.seek(file.size() - kMostBytes);
-    return file.read(kMostBytes).trimmed().toStdString();
+    return file.read(kMostBytes).trimmed().toStdString(); // the log's bytes as they stand
 }
 
 bool VideoPipe::Finish(std::string& error)

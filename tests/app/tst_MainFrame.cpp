@@ -290,7 +290,8 @@ private slots:
             QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::EndMark}));
         } else {
             QVERIFY(frame.Document().GetPathName().empty());
-            QCOMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::EndMark}));
+            // The picture goes in when its type test, off the window's thread, answers.
+            QTRY_COMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::EndMark}));
         }
     }
 

@@ -99,7 +99,10 @@ void DropOnRow(CMainFrame& frame, const QStringList& paths, int row)
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view.viewport(), &enter);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const int before = view.model()->rowCount();
     QCoreApplication::sendEvent(view.viewport(), &drop);
+    // The pictures go in when the type tests, off the window's thread, answer.
+    QTRY_VERIFY(view.model()->rowCount() > before);
 }
 
 // One edit as the user makes it: answers queued, then the action (or a drop).

@@ -9,6 +9,7 @@
 #include "model/RecordKind.h"
 #include "script/FileLauncher.h"
 #include "support/PictureFixtures.h"
+#include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
 
 #include <QTest>
@@ -25,17 +26,6 @@ QString Q(const fs::path& path)
 {
     return QString::fromStdString(path.string());
 }
-
-// Keeps the files it was asked to open instead of starting a browser.
-class RecordingLauncher : public FileLauncher {
-public:
-    std::vector<std::string> opened;
-    bool OpenWithAssociatedProgram(const std::string& path) override
-    {
-        opened.push_back(path);
-        return true;
-    }
-};
 
 } // namespace
 

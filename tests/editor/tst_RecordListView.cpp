@@ -14,9 +14,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -61,6 +64,12 @@ void DropFiles(CSlidewrightView& view, const QStringList& paths, const QPoint& a
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &drop);
     QVERIFY(drop.isAccepted());
+}
+
+// The pictures of a drop of files go in when the type tests answer.
+void WaitForFiles(QSignalSpy& handled)
+{
+    QVERIFY(handled.wait());
 }
 
 // The commands the window gives the list: Delete, Delete All and the drops.
@@ -252,7 +261,9 @@ private slots:
         for (const QString& file : files)
             paths << m_temp.filePath(file);
         const QPoint at = dropRow < 0 ? QPoint(20, view.viewport()->height() - 5) : RowPoint(view, dropRow);
+        QSignalSpy handled(&commands.drops, &FileDrops::filesHandled);
         DropFiles(view, paths, at);
+        WaitForFiles(handled);
 
         QTEST(References(rows), "after");
         QList<int> kinds;
@@ -282,12 +293,57 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QSignalSpy opened(&commands.drops, &FileDrops::documentDropped);
+        QSignalSpy handled(&commands.drops, &FileDrops::filesHandled);
         DropFiles(view, {m_temp.filePath("Show.RPS")}, RowPoint(view, 0));
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).at(0).toString(), m_temp.filePath("Show.RPS"));
         DropFiles(view, {m_temp.filePath("a.rps"), m_temp.filePath("b.jpg")}, RowPoint(view, 0));
+        WaitForFiles(handled);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(References(rows), QStringList({"b.jpg", ""}));
+    }
+
+    // The type tests of a drop run off the window's thread: while the worker
+    // is held the window's timers are served, and the large animation goes in
+    // once it answers.
+    void dropKeepsTheWindowResponsive()
+    {
+        // Header and colour table of the one-pixel GIF, then its frame (from
+        // its graphic control to the end of its picture) 350000 times:
+        // about 8 MB.
+        const QByteArray frame = kStillGif.mid(20, kStillGif.size() - 21);
+        QByteArray gif = kStillGif.left(19);
+        gif.reserve(gif.size() + frame.size() * 350000 + 1);
+        for (int i = 0; i < 350000; ++i)
+            gif += frame;
+        gif += ';';
+        const QString path = m_temp.filePath("large.gif");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(gif) == gif.size());
+        file.close();
+
+        RecordRows rows;
+        MemoryProfile profile;
+        EditHistory history(profile, nullptr);
+        QSemaphore gate;
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        pool.start([&gate] { gate.acquire(); }); // holds the one worker
+        FileDrops drops(rows, history, profile, nullptr, &pool);
+        QSignalSpy handled(&drops, &FileDrops::filesHandled);
+        drops.Drop({path}, 0);
+
+        QTimer timer;
+        QSignalSpy ticks(&timer, &QTimer::timeout);
+        timer.start(10);
+        QVERIFY(ticks.wait());
+        QCOMPARE(handled.size(), 0);
+        QCOMPARE(rows.GetRecordCount(), 0);
+        gate.release();
+        WaitForFiles(handled);
+        QCOMPARE(References(rows), QStringList({"large.gif", ""}));
+        QCOMPARE(rows.GetRowKind(0), int(RecordKind::GifAnimation));
+        QCOMPARE(history.Count(), 1);
     }
 
     void sortFileNames()
@@ -308,7 +364,9 @@ private slots:
         ListCommands commands(rows, profile, view);
         AddFades(rows, 2);
         rows.SetCurrentRow(1);
+        QSignalSpy handled(&commands.drops, &FileDrops::filesHandled);
         commands.drops.Drop({m_temp.filePath("d.png"), m_temp.filePath("b.jpg")}, -1);
+        WaitForFiles(handled);
         QCOMPARE(References(rows), QStringList({"0", "b.jpg", "d.png", "1", ""}));
         QCOMPARE(rows.GetRowDuration(1), 2500);
         QCOMPARE(rows.GetCurrentRow(), 3);

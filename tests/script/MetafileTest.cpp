@@ -5,25 +5,12 @@
 #include "script/FileLauncher.h"
 #include "script/Playback.h"
 #include "support/PinnedClock.h"
+#include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-namespace {
-
-class RecordingLauncher : public FileLauncher {
-public:
-    bool OpenWithAssociatedProgram(const std::string& path) override
-    {
-        opened.push_back(path);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
-} // namespace
 
 TEST(Metafile, PathLiesBesideTheLastScriptAndBearsTheDocumentName)
 {

@@ -1,12 +1,14 @@
 #include "base/ui/MessageBoxPrompt.h"
 
+#include "base/ui/CoreText.h"
+
 #include "base/ui/UiHooks.h"
 
 namespace {
 
 QString FromCore(const std::string& text)
 {
-    return QString::fromLocal8Bit(text.c_str());
+    return FromCoreText(text);
 }
 
 } // namespace

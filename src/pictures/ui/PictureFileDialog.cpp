@@ -1,5 +1,7 @@
 #include "pictures/ui/PictureFileDialog.h"
 
+#include "base/ui/CoreText.h"
+
 #include "base/ui/UiHooks.h"
 #include "pictures/PictureType.h"
 
@@ -18,7 +20,7 @@ QString CPictureFileDialog::Filter()
 
 bool CPictureFileDialog::AcceptFile(const QString& path)
 {
-    const std::string name = path.toLocal8Bit().toStdString();
+    const std::string name = ToCoreText(path);
     if (IsJpegFile(name) || IsPngFile(name) || IsGifFile(name))
         return true;
     UiHooks::ShowMessage(Parent(), QMessageBox::Critical, QString::fromLatin1(kNotAPicture), QMessageBox::Ok);

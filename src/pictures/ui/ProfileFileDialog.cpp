@@ -1,5 +1,7 @@
 #include "pictures/ui/ProfileFileDialog.h"
 
+#include "base/ui/CoreText.h"
+
 #include "base/Format.h"
 #include "base/Profile.h"
 #include "base/ui/UiHooks.h"
@@ -34,12 +36,12 @@ int LeadingNumber(const std::string& text)
 
 QString FromProfile(const std::string& text)
 {
-    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+    return FromCoreText(text);
 }
 
 std::string ToProfile(const QString& text)
 {
-    return text.toLocal8Bit().toStdString();
+    return ToCoreText(text);
 }
 
 QString FileNameOf(const QString& path)

@@ -1,6 +1,5 @@
 #include "preview/ui/PreviewDisplay.h"
 
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
@@ -75,7 +74,7 @@ void PreviewDisplay::mouseReleaseEvent(QMouseEvent* event)
 {
     const QUrl url(m_link);
     if (event->button() == Qt::LeftButton && IsWebLink(url))
-        QDesktopServices::openUrl(url);
+        m_launcher->OpenLink(url.toString(QUrl::FullyEncoded).toStdString()); // an encoded URL is ASCII
 }
 
 void PreviewDisplay::mouseDoubleClickEvent(QMouseEvent*)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ui/DesktopLauncher.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -16,6 +18,9 @@ public:
     // why pictures of the frame show as placeholders, one a line: written
     // over the bottom of the display and added to the tooltip.
     void SetFrame(const QImage& frame, int ms, const QString& link = QString(), const QString& problems = QString());
+    // Clicked links open through launcher (the desktop's until set); it
+    // outlives the display.
+    void SetLauncher(FileLauncher& launcher) { m_launcher = &launcher; }
     const QString& GetProblems() const { return m_problems; }
     const QImage& GetFrame() const { return m_frame; }
     // The instant the frame shows; -1 before the first.
@@ -38,4 +43,6 @@ private:
     int m_frameTime = -1;
     QString m_link;
     QString m_problems;
+    CDesktopLauncher m_desktop;
+    FileLauncher* m_launcher = &m_desktop;
 };

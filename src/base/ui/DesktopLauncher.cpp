@@ -1,4 +1,4 @@
-#include "app/DesktopLauncher.h"
+#include "base/ui/DesktopLauncher.h"
 
 #include "base/ui/CoreText.h"
 
@@ -11,6 +11,11 @@
 bool CDesktopLauncher::OpenWithAssociatedProgram(const std::string& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(FromCoreText(path)));
+}
+
+bool CDesktopLauncher::OpenLink(const std::string& url)
+{
+    return QDesktopServices::openUrl(QUrl(QString::fromUtf8(url.data(), qsizetype(url.size())))); // a link is UTF-8
 }
 
 bool CDesktopLauncher::HasAssociatedProgram(const std::string& path) const

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "script/FileLauncher.h"
+
+// Opens files with the program the desktop associates with their type.
+class CDesktopLauncher : public FileLauncher {
+public:
+    bool OpenWithAssociatedProgram(const std::string& path) override;
+    bool OpenLink(const std::string& url) override;
+    // False when the desktop names no program for the file's type. Where it
+    // cannot tell (no xdg-mime), true: opening the file then decides.
+    bool HasAssociatedProgram(const std::string& path) const;
+};
