@@ -59,8 +59,7 @@ private:
         std::ostringstream out;
         ScriptDocument document;
         document.title = "demo";
-        WriteScript(out, *m_rows, document, CollectPictures(*m_rows), "demo.rp", PublishMode::Local,
-                    ScriptSettings{});
+        WriteScript(out, *m_rows, document, CollectPictures(*m_rows), "demo.rp", PublishMode::Local, ScriptSettings{});
         QXmlStreamReader xml(QByteArray::fromStdString(out.str()));
         QStringList comments;
         while (!xml.atEnd()) {
