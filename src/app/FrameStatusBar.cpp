@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 const QString kReady = QStringLiteral("Ready");
@@ -19,15 +21,27 @@ const QString kReady = QStringLiteral("Ready");
 constexpr quint32 kX11CapsLock = 0x02;
 constexpr quint32 kX11NumLock = 0x10;
 
+// "Length m:ss.t", the tenths truncated as the list truncates them.
+QString FormatLength(int ms)
+{
+    const long long tenths = std::max(ms, 0) / 100;
+    return QStringLiteral("Length %1:%2.%3")
+        .arg(tenths / 600)
+        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths % 10);
+}
+
 } // namespace
 
 CFrameStatusBar::CFrameStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     m_record = AddPane(QStringLiteral("Rec 000"));
     m_startTime = AddPane(QStringLiteral("0000.0"));
+    m_length = AddPane(QStringLiteral("Length 00:00.0"));
     m_caps = AddPane(QStringLiteral("CAP"));
     m_num = AddPane(QStringLiteral("NUM"));
     m_startTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_length->setText(FormatLength(0));
     showMessage(kReady);
     // Back to "Ready" when a prompt is taken away.
     connect(this, &QStatusBar::messageChanged, this, [this](const QString& text) {
@@ -61,6 +75,16 @@ void CFrameStatusBar::ShowCurrentRow(int row, bool isEndMark, int startMs)
         return;
     m_record->setText(isEndMark ? QStringLiteral("End") : QStringLiteral("Rec %1").arg(row + 1));
     m_startTime->setText(FromCoreText(FormatDurationText(startMs)));
+}
+
+void CFrameStatusBar::ShowLength(int totalMs)
+{
+    m_length->setText(FormatLength(totalMs));
+}
+
+QString CFrameStatusBar::LengthText() const
+{
+    return m_length->text();
 }
 
 QString CFrameStatusBar::RecordText() const

@@ -278,6 +278,7 @@ void CMainFrame::UpdatePanes()
     const RecordRows& rows = m_document.GetRows();
     const int row = rows.GetCurrentRow();
     m_statusBar->ShowCurrentRow(row, row == rows.GetRowCount() - 1, rows.GetStartTime(row));
+    m_statusBar->ShowLength(rows.GetTotalDuration());
 }
 
 void CMainFrame::UpdateTitle()

@@ -23,6 +23,7 @@
 #include <QAction>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,17 +90,29 @@ void CInsertCommands::InsertPicture()
 {
     CPictureFileDialog dialog(m_profile, true, QString(), QString(), PictureFileFilter(), m_dialogParent);
     dialog.title = tr("Insert Picture");
+    dialog.multiple = true;
     dialog.LoadFolderSettings(kPicturePurpose);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     dialog.SaveFolderSettings(kPicturePurpose);
-    const std::string path = ToCoreText(dialog.GetPathName());
-    const int kind = PictureKindOf(path);
-    if (kind == 0) {
-        UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical, kUnknownTypeMessage, QMessageBox::Ok);
+    // Several files go in, in the order chosen, as one step; when one of them
+    // is of no kind the list takes, none goes in.
+    std::vector<CRealPixRecord> records;
+    for (const QString& chosen : dialog.GetPathNames()) {
+        const std::string path = ToCoreText(chosen);
+        const int kind = PictureKindOf(path);
+        if (kind == 0) {
+            UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical, kUnknownTypeMessage, QMessageBox::Ok);
+            return;
+        }
+        records.push_back(MakePictureRecord(kind, DefaultDuration(kind), path));
+    }
+    if (records.size() == 1) {
+        Insert(records.front());
         return;
     }
-    Insert(MakePictureRecord(kind, DefaultDuration(kind), path));
+    const QString text = tr("Insert %1 Pictures").arg(records.size());
+    m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), text));
 }
 
 void CInsertCommands::Insert(const CRealPixRecord& record)

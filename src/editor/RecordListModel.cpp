@@ -1,6 +1,7 @@
 #include "editor/RecordListModel.h"
 
 #include "base/Profile.h"
+#include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
 #include "editor/KindIcons.h"
 #include "editor/QtColor.h"
@@ -15,9 +16,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// The side of a kind's icon in the list, without thumbnails.
+constexpr int kKindIconSide = 16;
+
+} // namespace
+
 CRecordListModel::CRecordListModel(RecordRows& rows, QObject* parent) : QAbstractTableModel(parent), m_rows(rows)
 {
     m_rows.AddObserver(this);
+    ScheduleCheck();
 }
 
 CRecordListModel::~CRecordListModel()
@@ -48,6 +57,12 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const
         return index.column() == DurationColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::ToolTipRole:
         return ToolTip(index.row());
+    case FindingRole: {
+        const SequenceFinding* finding = FindingOf(index.row());
+        if (finding == nullptr)
+            return QVariant();
+        return QString::fromLatin1(finding->reportClass == ReportClass::Error ? "error" : "warning");
+    }
     default:
         return QVariant();
     }
@@ -99,11 +114,15 @@ QVariant CRecordListModel::Text(int row, int column) const
 
 QVariant CRecordListModel::ToolTip(int row) const
 {
+    const SequenceFinding* finding = FindingOf(row);
+    const QString report = finding != nullptr ? FromCoreText(finding->Text()) : QString();
     // Asked for only when the pointer rests on a row, so the picture is
     // inspected then and not kept.
     if (!IsPictureKind(m_rows.GetRowKind(row)))
-        return QVariant();
-    QString tip;
+        return report.isEmpty() ? QVariant() : QVariant(report);
+    QString tip = report;
+    if (!tip.isEmpty())
+        tip += QLatin1Char('\n');
     if (m_thumbnails != nullptr) {
         const ThumbnailCache::Entry* entry = m_thumbnails->Find(FromCoreText(m_rows.GetRowReference(row)));
         if (entry != nullptr && entry->image.isNull())
@@ -120,6 +139,18 @@ QVariant CRecordListModel::ToolTip(int row) const
 }
 
 QVariant CRecordListModel::Decoration(int row) const
+{
+    const QVariant plain = PlainDecoration(row);
+    const SequenceFinding* finding = FindingOf(row);
+    if (finding == nullptr)
+        return plain;
+    const int side = m_thumbnails != nullptr ? m_thumbnailSide : kKindIconSide;
+    const QPixmap base =
+        plain.typeId() == QMetaType::QIcon ? plain.value<QIcon>().pixmap(side) : plain.value<QPixmap>();
+    return FindingBadge(base, finding->reportClass == ReportClass::Error);
+}
+
+QVariant CRecordListModel::PlainDecoration(int row) const
 {
     const int kind = m_rows.GetRow(row).image;
     if (m_thumbnails != nullptr && row < m_rows.GetRowCount() - 1) {
@@ -183,6 +214,49 @@ void CRecordListModel::OnThumbnailReady(const QString& path)
     }
 }
 
+const SequenceFinding* CRecordListModel::FindingOf(int row) const
+{
+    // Until the check of the rows as they are arrives, no row is marked
+    // from an older check that may belong to other rows.
+    if (m_checkPending || row < 0 || row >= static_cast<int>(m_findings.size()))
+        return nullptr;
+    const SequenceFinding& finding = m_findings[static_cast<std::size_t>(row)];
+    return finding.IsReported() ? &finding : nullptr;
+}
+
+void CRecordListModel::ScheduleCheck()
+{
+    if (m_checkPending)
+        return;
+    m_checkPending = true;
+    QMetaObject::invokeMethod(this, &CRecordListModel::RunCheck, Qt::QueuedConnection);
+}
+
+void CRecordListModel::RunCheck()
+{
+    std::vector<int> kinds;
+    kinds.reserve(static_cast<std::size_t>(std::max(m_rows.GetRecordCount(), 0)));
+    for (int row = 0; row < m_rows.GetRecordCount(); ++row)
+        kinds.push_back(m_rows.GetRowKind(row));
+    const unsigned run = ++m_checkRun;
+    RunAsync(
+        this, [kinds = std::move(kinds)](const CancelFlag&) { return FindSequenceFaults(kinds); },
+        [this, run](std::vector<SequenceFinding> findings) {
+            if (run == m_checkRun)
+                TakeFindings(std::move(findings));
+        });
+}
+
+void CRecordListModel::TakeFindings(std::vector<SequenceFinding> findings)
+{
+    m_findings = std::move(findings);
+    m_checkPending = false;
+    if (m_rows.GetRowCount() > 0)
+        emit dataChanged(index(0, TypeColumn), index(m_rows.GetRowCount() - 1, TypeColumn),
+                         {Qt::DecorationRole, Qt::ToolTipRole, FindingRole});
+    emit sequenceChecked();
+}
+
 void CRecordListModel::RowsAboutToBeInserted(int first, int last)
 {
     emit rowsChanging();
@@ -192,6 +266,7 @@ void CRecordListModel::RowsAboutToBeInserted(int first, int last)
 void CRecordListModel::RowsInserted(int, int)
 {
     endInsertRows();
+    ScheduleCheck();
     emit rowsChangeDone();
 }
 
@@ -204,6 +279,7 @@ void CRecordListModel::RowsAboutToBeRemoved(int first, int last)
 void CRecordListModel::RowsRemoved(int, int)
 {
     endRemoveRows();
+    ScheduleCheck();
     emit rowsChangeDone();
 }
 
@@ -216,12 +292,14 @@ void CRecordListModel::RowsAboutToBeMoved(int first, int last, int to)
 void CRecordListModel::RowsMoved(int, int, int)
 {
     endMoveRows();
+    ScheduleCheck();
     emit rowsChangeDone();
 }
 
 void CRecordListModel::RowChanged(int row)
 {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    ScheduleCheck();
 }
 
 void CRecordListModel::RowsAboutToBeReset()
@@ -236,6 +314,7 @@ void CRecordListModel::RowsReset()
     if (m_thumbnails != nullptr)
         m_thumbnails->Clear();
     endResetModel();
+    ScheduleCheck();
     emit rowsChangeDone();
 }
 

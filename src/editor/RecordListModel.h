@@ -1,8 +1,11 @@
 #pragma once
 
 #include "model/RecordRowsObserver.h"
+#include "script/SequenceCheck.h"
 
 #include <QAbstractTableModel>
+
+#include <vector>
 
 class Profile;
 class RecordRows;
@@ -14,7 +17,10 @@ class ThumbnailCache;
 // the rows' announcements go straight to the begin/end calls, so an
 // ordinary insert or removal never resets the view. With thumbnails on, a
 // picture row shows its thumbnail (from a ThumbnailCache, badged with the
-// kind's icon) and a colour row its colour.
+// kind's icon) and a colour row its colour. A record the script's sequence
+// check reports carries a warning or error badge on its icon, with the
+// report's text first in its tooltip; the check runs off the window's
+// thread, once per turn of the event loop after edits.
 class CRecordListModel : public QAbstractTableModel, private RecordRowsObserver {
     Q_OBJECT
 
@@ -22,6 +28,8 @@ public:
     enum Column { TypeColumn, DurationColumn, ReferenceColumn, LinkColumn, ColumnCount };
     // The longest tooltip shown; longer picture information is cut.
     static constexpr int kTipCapacity = 1023;
+    // The sequence check's finding of a row: "error", "warning" or nothing.
+    static constexpr int FindingRole = Qt::UserRole + 1;
 
     // A column's width on the screen in pixels, kept under "Editor"/key;
     // initial until one is stored, and never wider than kWidestColumn, so a
@@ -50,6 +58,9 @@ public:
     // are no longer waited for.
     void KeepThumbnailsFor(int first, int last);
 
+    // How many times the sequence check has run.
+    unsigned CheckRuns() const { return m_checkRun; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -63,6 +74,8 @@ signals:
     // what a view sees of its selection in between is not the user's doing.
     void rowsChanging();
     void rowsChangeDone();
+    // The sequence check's findings for the rows as they are now arrived.
+    void sequenceChecked();
 
 private:
     void RowsAboutToBeInserted(int first, int last) override;
@@ -79,11 +92,19 @@ private:
     QVariant Text(int row, int column) const;
     QVariant ToolTip(int row) const;
     QVariant Decoration(int row) const;
+    QVariant PlainDecoration(int row) const;
     QVariant ThumbnailOf(int row) const;
     void OnThumbnailReady(const QString& path);
+    const SequenceFinding* FindingOf(int row) const;
+    void ScheduleCheck();
+    void RunCheck();
+    void TakeFindings(std::vector<SequenceFinding> findings);
 
     RecordRows& m_rows;
     ThumbnailCache* m_thumbnails = nullptr;
     int m_thumbnailSide = 0;
     qreal m_ratio = 1.0;
+    std::vector<SequenceFinding> m_findings;
+    bool m_checkPending = false;
+    unsigned m_checkRun = 0; // the newest run; older results are dropped
 };

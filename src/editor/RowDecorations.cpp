@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBadgeSide = 16;
@@ -69,5 +71,31 @@ QPixmap ColorSwatch(const QColor& color, int side, qreal ratio)
     painter.setPen(QColor(96, 96, 96));
     painter.setBrush(color);
     painter.drawRect(Frame(side).adjusted(4, 4, -4, -4));
+    return pixmap;
+}
+
+QPixmap FindingBadge(const QPixmap& base, bool error)
+{
+    QPixmap pixmap = base;
+    const qreal ratio = pixmap.devicePixelRatio();
+    const int side = qRound(std::min(pixmap.width(), pixmap.height()) / ratio);
+    const int mark = std::clamp(side * 5 / 8, 9, kBadgeSide);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 1));
+    const QRectF area(0.5, 0.5, mark - 1, mark - 1);
+    if (error) {
+        painter.setBrush(QColor(210, 30, 30));
+        painter.drawEllipse(area);
+    } else {
+        painter.setBrush(QColor(245, 190, 20));
+        const QPointF corners[3] = {{area.center().x(), area.top()}, area.bottomRight(), area.bottomLeft()};
+        painter.drawPolygon(corners, 3);
+    }
+    // The exclamation mark: a stroke and a dot.
+    painter.setPen(QPen(error ? Qt::white : Qt::black, std::max(1.0, mark / 8.0)));
+    const qreal x = area.center().x();
+    painter.drawLine(QPointF(x, area.top() + mark * 0.3), QPointF(x, area.top() + mark * 0.62));
+    painter.drawPoint(QPointF(x, area.top() + mark * 0.78));
     return pixmap;
 }

@@ -17,3 +17,6 @@ QPixmap ThumbnailDecoration(const QImage& thumbnail, const QIcon& kind, int side
 QPixmap PlaceholderDecoration(const QIcon& kind, bool marked, int side, qreal ratio);
 // A colour record's colour as a framed swatch.
 QPixmap ColorSwatch(const QColor& color, int side, qreal ratio);
+// base with the sequence check's mark in its upper left corner: a red disc
+// for an error, a yellow triangle for a warning, each with "!".
+QPixmap FindingBadge(const QPixmap& base, bool error);

@@ -12,10 +12,12 @@
 #include "script/PictureList.h"
 #include "script/ScriptReport.h"
 #include "script/ScriptText.h"
+#include "script/SequenceCheck.h"
 
 #include <algorithm>
 #include <climits>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -89,8 +91,13 @@ std::string ScriptWriter::Write(std::ostream& out, const RecordRows& rows, const
     // file's durations must not overflow.
     long long start = 0;
     const int count = rows.GetRecordCount();
+    std::vector<int> kinds;
+    kinds.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row)
+        kinds.push_back(rows.GetRowKind(row));
+    const std::vector<SequenceStep> steps = CheckSequence(kinds);
     for (int row = 0; row < count; ++row) {
-        WriteTextWithCrLf(out, FormatRecord(rows, row, ClampToInt(start)));
+        WriteTextWithCrLf(out, FormatRecord(steps[static_cast<std::size_t>(row)], rows, row, ClampToInt(start)));
         start += rows.GetRowDuration(row);
     }
 
@@ -210,10 +217,8 @@ std::string ScriptWriter::FormatImageList() const
     return text;
 }
 
-std::string ScriptWriter::FormatRecord(const RecordRows& rows, int row, int start)
+std::string ScriptWriter::FormatRecord(const SequenceStep& step, const RecordRows& rows, int row, int start)
 {
-    const SequenceStep step =
-        DecideSequenceStep(rows.GetRowKind(row - 1), rows.GetRowKind(row), rows.GetRowKind(row + 1), row == 0);
     std::string text;
     if (step.message != 0) {
         text = FormatReportEntry(m_ind1, m_settings.verbose != 0, m_document.title, row + 1, step.message,

@@ -36,7 +36,7 @@ private:
     std::string FormatDescription() const;
     std::string FormatHead(int totalDuration);
     std::string DecidePlayerSize(int& width, int& height);
-    std::string FormatRecord(const RecordRows& rows, int row, int start);
+    std::string FormatRecord(const SequenceStep& step, const RecordRows& rows, int row, int start);
     std::string FormatElement(const SequenceStep& step, const RecordRows& rows, int row, int start) const;
     std::string GetColorText(const RecordRows& rows, int row) const;
     std::string FormatClosing(const std::string& scriptName, const std::string& counts) const;

@@ -83,6 +83,34 @@ private slots:
         QCOMPARE(panes.StartTimeText(), QString("0.0"));
     }
 
+    // The length pane follows inserts, Undo and Redo; a new current row moves
+    // the start pane only.
+    void lengthPane()
+    {
+        MemoryProfile profile;
+        profile.WriteProfileInt("Duration", "Color", 65000);
+        profile.WriteProfileInt("Duration", "FadeIn", 2500);
+        CMainFrame frame(profile);
+        CFrameStatusBar& panes = frame.StatusPanes();
+        QCOMPARE(panes.LengthText(), QString("Length 0:00.0"));
+        for (int id : {InsertBlack, InsertWhite, InsertFadeIn})
+            QVERIFY(TriggerAction(ActionOf(frame, id)));
+        QCoreApplication::processEvents();
+        QCOMPARE(panes.LengthText(), QString("Length 2:12.5"));
+
+        QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
+        QCoreApplication::processEvents();
+        QCOMPARE(panes.LengthText(), QString("Length 2:10.0"));
+        QVERIFY(TriggerAction(ActionOf(frame, EditRedo)));
+        QCoreApplication::processEvents();
+        QCOMPARE(panes.LengthText(), QString("Length 2:12.5"));
+
+        frame.Document().GetRows().SetCurrentRow(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(panes.StartTimeText(), QString("65.0"));
+        QCOMPARE(panes.LengthText(), QString("Length 2:12.5"));
+    }
+
     // The lock indicators read the key events' lock bits.
     void lockKeyPanes()
     {

@@ -2,6 +2,7 @@
 #include "gui/ActionTrigger.h"
 
 #include "base/MemoryProfile.h"
+#include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTest>
 
 #include <functional>
@@ -227,6 +229,50 @@ private slots:
         QCOMPARE(m_rows->GetRecordCount(), 2);
         QCOMPARE(m_modified.count, 0);
         QCOMPARE(UiHooks::TakeShownMessages(), QStringList({CPictureFileDialog::kNotAPicture}));
+    }
+
+    // Several pictures chosen at once go in above the current row, in the
+    // order chosen, each with the picture duration, as one step of Undo.
+    void severalPicturesAreOneStep()
+    {
+        TwoRecords();
+        UiHooks::QueueFileListAnswer({m_files->png, m_files->jpeg, m_files->animation});
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
+        QCOMPARE(m_rows->GetRecordCount(), 5);
+        const QString names[3] = {m_files->png, m_files->jpeg, m_files->animation};
+        const int kinds[3] = {RecordKind::PngPicture, RecordKind::JpegPicture, RecordKind::GifAnimation};
+        for (int i = 0; i < 3; ++i) {
+            const Inserted row = Row(1 + i);
+            QCOMPARE(row.kind, kinds[i]);
+            QCOMPARE(row.duration, 9000);
+            QCOMPARE(row.reference, names[i]);
+        }
+        QCOMPARE(m_rows->GetRowKind(4), int(RecordKind::Animate));
+        QCOMPARE(m_rows->GetCurrentRow(), 4);
+        QCOMPARE(m_history->UndoText(), QStringLiteral("Insert 3 Pictures"));
+        // The folder and the name of the first file chosen are remembered.
+        QVERIFY(m_profile->GetProfileString("Settings", "InsertPictRef", "") ==
+                ToCoreText(QFileInfo(m_files->png).fileName()));
+
+        m_history->Undo();
+        QCOMPARE(m_rows->GetRecordCount(), 2);
+        QCOMPARE(m_rows->GetRowKind(1), int(RecordKind::Animate));
+        QVERIFY(!m_history->CanUndo());
+    }
+
+    // One refused file among several refuses the choice: the message, and
+    // the dialog shows again.
+    void refusedFileAmongSeveral()
+    {
+        TwoRecords();
+        UiHooks::QueueFileListAnswer({m_files->jpeg, m_files->text});
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        UiHooks::QueueFileListAnswer({m_files->gif});
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({CPictureFileDialog::kNotAPicture}));
+        QCOMPARE(m_rows->GetRecordCount(), 3);
+        QCOMPARE(Row(1).reference, m_files->gif);
+        QCOMPARE(m_history->UndoText(), QStringLiteral("Insert GIF Picture"));
     }
 
     // The custom colour chosen last is where the next choice starts; the

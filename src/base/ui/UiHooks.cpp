@@ -9,6 +9,7 @@ namespace {
 struct Queues {
     std::deque<QMessageBox::StandardButton> messages;
     std::deque<QString> files;
+    std::deque<QStringList> fileLists;
     std::deque<QColor> colors;
     std::deque<UiHooks::DialogFiller> dialogs;
     QStringList shown;
@@ -78,6 +79,16 @@ std::optional<QString> TakeFileAnswer()
     return TakeFront(State().files);
 }
 
+void QueueFileListAnswer(const QStringList& paths)
+{
+    State().fileLists.push_back(paths);
+}
+
+std::optional<QStringList> TakeFileListAnswer()
+{
+    return TakeFront(State().fileLists);
+}
+
 void QueueColorAnswer(const QColor& color)
 {
     State().colors.push_back(color);
@@ -112,7 +123,7 @@ int ExecDialog(QDialog& dialog)
 bool HasQueuedAnswers()
 {
     const Queues& q = State();
-    return !q.messages.empty() || !q.files.empty() || !q.colors.empty() || !q.dialogs.empty();
+    return !q.messages.empty() || !q.files.empty() || !q.fileLists.empty() || !q.colors.empty() || !q.dialogs.empty();
 }
 
 void ClearQueuedAnswers()

@@ -30,6 +30,10 @@ QStringList TakeShownMessages();
 // File dialogs: a queued path is the file chosen; an empty path is Cancel.
 void QueueFileAnswer(const QString& path);
 std::optional<QString> TakeFileAnswer();
+// A dialog that lets several files be chosen takes a queued list (the files
+// in the order chosen; an empty list is Cancel) before a single path.
+void QueueFileListAnswer(const QStringList& paths);
+std::optional<QStringList> TakeFileListAnswer();
 
 // Colour dialogs: a queued colour is the one chosen; an invalid QColor is Cancel.
 void QueueColorAnswer(const QColor& color);

@@ -103,7 +103,7 @@ bool CProfileFileDialog::LoadFolderSettings(const std::string& purpose)
 void CProfileFileDialog::SaveFolderSettings(const std::string& purpose)
 {
     m_profile.WriteProfileString(kSection, purpose, Format("%d,%s", filterIndex, ToProfile(folder).c_str()));
-    m_profile.WriteProfileString(kSection, purpose + "Ref", ToProfile(FileNameOf(m_path)));
+    m_profile.WriteProfileString(kSection, purpose + "Ref", ToProfile(FileNameOf(GetPathName())));
 }
 
 int CProfileFileDialog::DoModal()
@@ -117,19 +117,40 @@ int CProfileFileDialog::DoModal()
     // dialog comes back where the user was.
     std::unique_ptr<QFileDialog> dialog;
     for (;;) {
-        const std::optional<QString> answer = UiHooks::TakeFileAnswer();
-        const QString chosen = answer ? *answer : Choose(dialog);
+        const std::optional<QStringList> answer = TakeAnswer();
+        const QStringList chosen = answer ? *answer : Choose(dialog);
         if (chosen.isEmpty())
             return QDialog::Rejected;
-        if (AcceptFile(chosen)) {
-            m_path = chosen;
+        if (AcceptFiles(chosen)) {
+            m_paths = chosen;
             break;
         }
     }
-    folder = FolderOf(m_path);
+    folder = FolderOf(GetPathName());
     if (!folderGiven)
         SaveFolderSettings(kGenericPurpose);
     return QDialog::Accepted;
+}
+
+std::optional<QStringList> CProfileFileDialog::TakeAnswer() const
+{
+    if (multiple) {
+        if (std::optional<QStringList> list = UiHooks::TakeFileListAnswer())
+            return list;
+    }
+    const std::optional<QString> answer = UiHooks::TakeFileAnswer();
+    if (!answer)
+        return std::nullopt;
+    return answer->isEmpty() ? QStringList() : QStringList{*answer};
+}
+
+bool CProfileFileDialog::AcceptFiles(const QStringList& paths)
+{
+    // Every file is looked at, so each refused one is told about.
+    bool accepted = true;
+    for (const QString& path : paths)
+        accepted = AcceptFile(path) && accepted;
+    return accepted;
 }
 
 bool CProfileFileDialog::AcceptFile(const QString&)
@@ -142,14 +163,18 @@ QWidget* CProfileFileDialog::Parent() const
     return m_parent ? m_parent : QApplication::activeWindow();
 }
 
-QString CProfileFileDialog::Choose(std::unique_ptr<QFileDialog>& dialog)
+QStringList CProfileFileDialog::Choose(std::unique_ptr<QFileDialog>& dialog)
 {
     if (!dialog)
         dialog = MakeDialog();
     if (UiHooks::ExecDialog(*dialog) != QDialog::Accepted)
-        return QString();
+        return {};
     filterIndex = SelectedFilterIndex(*dialog);
-    return dialog->selectedFiles().value(0);
+    QStringList files = dialog->selectedFiles();
+    files.removeAll(QString());
+    if (!multiple && files.size() > 1)
+        files = QStringList{files.front()};
+    return files;
 }
 
 std::unique_ptr<QFileDialog> CProfileFileDialog::MakeDialog() const
@@ -158,7 +183,10 @@ std::unique_ptr<QFileDialog> CProfileFileDialog::MakeDialog() const
     if (!title.isEmpty())
         dialog->setWindowTitle(title);
     dialog->setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog->setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!m_open)
+        dialog->setFileMode(QFileDialog::AnyFile);
+    else
+        dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     // The callers ask about replacing a file themselves (on the final name,
     // with its default extension), or keep a backup of it.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Profile;
@@ -37,6 +38,7 @@ public:
     QString lastName;           // name of the file chosen last time for the purpose
     int filterIndex = 0;        // 1-based file type, its place in the filter list; 0 shows the initial one
     int initialFilterIndex = 1; // the type shown while none (or one out of range) is stored
+    bool multiple = false;      // an open dialog lets several files be chosen at once
 
     // True when a folder was stored for the purpose.
     bool LoadFolderSettings(const std::string& purpose);
@@ -45,7 +47,9 @@ public:
     // QDialog::Accepted or Rejected; Cancel stores nothing. A queued test
     // answer is taken before any dialog shows (an empty one is Cancel).
     int DoModal();
-    QString GetPathName() const { return m_path; }
+    // The (first) chosen file; with multiple, every chosen file in order.
+    QString GetPathName() const { return m_paths.value(0); }
+    QStringList GetPathNames() const { return m_paths; }
 
 protected:
     // Whether the chosen file may end the dialog; a refused choice shows the
@@ -56,7 +60,10 @@ protected:
 private:
     // One showing of the dialog (made on first use): the chosen path, or
     // empty on Cancel.
-    QString Choose(std::unique_ptr<QFileDialog>& dialog);
+    QStringList Choose(std::unique_ptr<QFileDialog>& dialog);
+    // A queued test answer, if any: a list (with multiple) or one path.
+    std::optional<QStringList> TakeAnswer() const;
+    bool AcceptFiles(const QStringList& paths);
     std::unique_ptr<QFileDialog> MakeDialog() const;
     // The file name field's text from the last name: no extension, no folder.
     QString InitialName() const;
@@ -69,5 +76,5 @@ private:
     QString m_fileName;
     QString m_filter;
     QWidget* m_parent;
-    QString m_path;
+    QStringList m_paths;
 };
