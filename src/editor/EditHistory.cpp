@@ -47,6 +47,7 @@ void EditHistory::Redo()
 void EditHistory::Clear()
 {
     m_stack.clear();
+    emit cleared();
     emit changed();
 }
 

@@ -45,6 +45,8 @@ public:
 signals:
     // A step was taken, undone, redone or dropped, or the stack was cleared.
     void changed();
+    // A new or opened document: work begun for the one before is void.
+    void cleared();
 
 private:
     void FollowStack();

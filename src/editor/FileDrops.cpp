@@ -1,5 +1,6 @@
 #include "editor/FileDrops.h"
 
+#include "base/CancelFlag.h"
 #include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
 #include "editor/EditHistory.h"
@@ -24,8 +25,10 @@ bool IsDocument(const QStringList& paths)
 } // namespace
 
 FileDrops::FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent, QThreadPool* pool)
-    : QObject(parent), m_rows(rows), m_history(history), m_profile(profile), m_pool(pool)
+    : QObject(parent), m_rows(rows), m_history(history), m_profile(profile), m_pool(pool),
+      m_pending(std::make_shared<CancelFlag>())
 {
+    connect(&history, &EditHistory::cleared, this, &FileDrops::CancelPending);
 }
 
 void FileDrops::SortFileNames(QStringList& names)
@@ -56,5 +59,11 @@ void FileDrops::Drop(QStringList paths, int row)
                 m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
             emit filesHandled();
         },
-        nullptr, m_pool);
+        m_pending, m_pool);
+}
+
+void FileDrops::CancelPending()
+{
+    m_pending->Request();
+    m_pending = std::make_shared<CancelFlag>();
 }

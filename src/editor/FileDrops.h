@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
+class CancelFlag;
 class EditHistory;
 class Profile;
 class QThreadPool;
@@ -27,6 +30,9 @@ public:
 
     // row -1 is the current row.
     void Drop(QStringList paths, int row);
+    // Drops still being read put nothing in: the rows now hold another
+    // document (New or Open cleared the history).
+    void CancelPending();
 
 signals:
     void documentDropped(QString path);
@@ -38,4 +44,5 @@ private:
     EditHistory& m_history;
     const Profile& m_profile;
     QThreadPool* m_pool;
+    std::shared_ptr<CancelFlag> m_pending; // shared by the drops being read
 };

@@ -346,6 +346,37 @@ private slots:
         QCOMPARE(history.Count(), 1);
     }
 
+    // A drop still being read when New or Open clears the history puts
+    // nothing into the document that came after it.
+    void dropPendingAtANewDocumentPutsNothingIn()
+    {
+        const QString path = m_temp.filePath("still.gif");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kStillGif) == kStillGif.size());
+        file.close();
+
+        RecordRows rows;
+        MemoryProfile profile;
+        EditHistory history(profile, nullptr);
+        QSemaphore gate;
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        pool.start([&gate] { gate.acquire(); }); // holds the one worker
+        FileDrops drops(rows, history, profile, nullptr, &pool);
+        QSignalSpy handled(&drops, &FileDrops::filesHandled);
+        drops.Drop({path}, 0);
+        history.Clear();
+        gate.release();
+        pool.waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(rows.GetRecordCount(), 0);
+        QCOMPARE(history.Count(), 0);
+        // A drop after it goes in as before.
+        drops.Drop({path}, 0);
+        WaitForFiles(handled);
+        QCOMPARE(rows.GetRecordCount(), 1);
+    }
+
     void sortFileNames()
     {
         QStringList names = {"b.jpg", "A.gif", "a.GIF", "C.png", "a.gif"};
