@@ -1,8 +1,8 @@
 #include "app/PlaybackCommands.h"
 
 #include "app/CurrentScript.h"
-#include "app/DesktopLauncher.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/DesktopLauncher.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/RowChangeWatcher.h"
