@@ -91,6 +91,31 @@ QPoint RowPoint(const CSlidewrightView& view, int row)
     return view.visualRect(view.model()->index(row, 2)).center();
 }
 
+// Drops whose type tests wait on a pool of one worker, held until Release.
+struct HeldDrops {
+    RecordRows rows;
+    MemoryProfile profile;
+    EditHistory history{profile, nullptr};
+    QSemaphore gate;
+    QThreadPool pool;
+    FileDrops drops{rows, history, profile, nullptr, &pool};
+    QSignalSpy handled{&drops, &FileDrops::filesHandled};
+
+    HeldDrops()
+    {
+        pool.setMaxThreadCount(1);
+        pool.start([this] { gate.acquire(); });
+    }
+    ~HeldDrops() { Release(); }
+    void Release()
+    {
+        if (!released)
+            gate.release();
+        released = true;
+    }
+    bool released = false;
+};
+
 } // namespace
 
 // The record list: selection and current row, keys and mouse, drops, the
@@ -322,28 +347,20 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(gif) == gif.size());
         file.close();
 
-        RecordRows rows;
-        MemoryProfile profile;
-        EditHistory history(profile, nullptr);
-        QSemaphore gate;
-        QThreadPool pool;
-        pool.setMaxThreadCount(1);
-        pool.start([&gate] { gate.acquire(); }); // holds the one worker
-        FileDrops drops(rows, history, profile, nullptr, &pool);
-        QSignalSpy handled(&drops, &FileDrops::filesHandled);
-        drops.Drop({path}, 0);
+        HeldDrops held;
+        held.drops.Drop({path}, 0);
 
         QTimer timer;
         QSignalSpy ticks(&timer, &QTimer::timeout);
         timer.start(10);
         QVERIFY(ticks.wait());
-        QCOMPARE(handled.size(), 0);
-        QCOMPARE(rows.GetRecordCount(), 0);
-        gate.release();
-        WaitForFiles(handled);
-        QCOMPARE(References(rows), QStringList({"large.gif", ""}));
-        QCOMPARE(rows.GetRowKind(0), int(RecordKind::GifAnimation));
-        QCOMPARE(history.Count(), 1);
+        QCOMPARE(held.handled.size(), 0);
+        QCOMPARE(held.rows.GetRecordCount(), 0);
+        held.Release();
+        WaitForFiles(held.handled);
+        QCOMPARE(References(held.rows), QStringList({"large.gif", ""}));
+        QCOMPARE(held.rows.GetRowKind(0), int(RecordKind::GifAnimation));
+        QCOMPARE(held.history.Count(), 1);
     }
 
     // A drop still being read when New or Open clears the history puts
@@ -355,26 +372,18 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kStillGif) == kStillGif.size());
         file.close();
 
-        RecordRows rows;
-        MemoryProfile profile;
-        EditHistory history(profile, nullptr);
-        QSemaphore gate;
-        QThreadPool pool;
-        pool.setMaxThreadCount(1);
-        pool.start([&gate] { gate.acquire(); }); // holds the one worker
-        FileDrops drops(rows, history, profile, nullptr, &pool);
-        QSignalSpy handled(&drops, &FileDrops::filesHandled);
-        drops.Drop({path}, 0);
-        history.Clear();
-        gate.release();
-        pool.waitForDone();
+        HeldDrops held;
+        held.drops.Drop({path}, 0);
+        held.history.Clear();
+        held.Release();
+        held.pool.waitForDone();
         QCoreApplication::processEvents();
-        QCOMPARE(rows.GetRecordCount(), 0);
-        QCOMPARE(history.Count(), 0);
+        QCOMPARE(held.rows.GetRecordCount(), 0);
+        QCOMPARE(held.history.Count(), 0);
         // A drop after it goes in as before.
-        drops.Drop({path}, 0);
-        WaitForFiles(handled);
-        QCOMPARE(rows.GetRecordCount(), 1);
+        held.drops.Drop({path}, 0);
+        WaitForFiles(held.handled);
+        QCOMPARE(held.rows.GetRecordCount(), 1);
     }
 
     void sortFileNames()
