@@ -33,18 +33,20 @@
 namespace {
 
 constexpr int kPictures = 1000;
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
 
-// A folder of pictures: four photographs' worth of JPEGs (1600 x 1200),
-// copied to a thousand names.
+// A folder of pictures: four photographs' worth of JPEGs (4000 x 3000, as a
+// camera takes them), copied to a thousand names.
 const QTemporaryDir& PictureFolder()
 {
     static QTemporaryDir dir;
     static bool made = false;
     if (!made) {
         for (int i = 0; i < 4; ++i) {
-            QImage image(1600, 1200, QImage::Format_RGB32);
+            QImage image(kWidth, kHeight, QImage::Format_RGB32);
             QPainter painter(&image);
-            QLinearGradient gradient(0, 0, 1600, 1200);
+            QLinearGradient gradient(0, 0, kWidth, kHeight);
             gradient.setColorAt(0, QColor::fromHsv(i * 80, 200, 250));
             gradient.setColorAt(1, QColor::fromHsv(i * 80 + 40, 250, 80));
             painter.fillRect(image.rect(), gradient);
