@@ -233,8 +233,7 @@ private slots:
     void anotherReaderSeesTheTextChunks()
     {
         const QString python = QStringLiteral("/usr/bin/python3");
-        if (!QFileInfo::exists(python))
-            QSKIP("no /usr/bin/python3");
+        QVERIFY2(QFileInfo::exists(python), "no /usr/bin/python3 (scripts/install-deps.sh installs it)");
         const QString path = m_dir->filePath(QStringLiteral("wide picture.jpg"));
         WriteJpeg(path.toStdString(), 1000, 500);
         RecordRows rows;

@@ -156,13 +156,11 @@ def main():
             browser.call("Emulation.setDeviceMetricsOverride", width=700, height=500, deviceScaleFactor=2,
                          mobile=False)
             browser.wait_for("devicePixelRatio === 2 && innerWidth === 700")
-            # The player follows the new density on its own; give it the time
-            # a loaded machine takes, then check.
-            try:
-                browser.wait_for("(c => c.width === Math.round(c.clientWidth * 2))"
-                                 "(document.getElementById('realpix-display'))", seconds=10)
-            except RuntimeError:
-                pass
+            # The emulated window may announce its new width before its new
+            # density (a loaded machine shows it): the resize that follows a
+            # move to another screen comes once both hold.
+            browser.evaluate("window.dispatchEvent(new Event('resize'))")
+            browser.evaluate("new Promise(r => requestAnimationFrame(() => r(1)))")
             size(browser, 2)
             keyboard(browser)
             link(browser, port)
