@@ -4,12 +4,11 @@
 #include "editor/RowChangeWatcher.h"
 #include "model/SlidewrightDoc.h"
 #include "preview/PreviewClip.h"
-#include "preview/ui/FrameWorker.h"
+#include "preview/ui/FrameRequests.h"
 #include "preview/ui/PreviewDisplay.h"
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QThread>
 #include <QToolButton>
 
 #include <algorithm>
@@ -25,18 +24,13 @@ CPreviewPane::CPreviewPane(CSlidewrightDoc& document, const Profile& profile, QW
     : QDockWidget(tr("Preview"), parent), m_document(document), m_profile(profile)
 {
     setObjectName(QStringLiteral("previewPane"));
-    qRegisterMetaType<std::shared_ptr<const PreviewClip>>();
-    m_thread = new QThread(this);
-    m_worker = new FrameWorker;
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &FrameWorker::Rendered, this, &CPreviewPane::OnRendered, Qt::QueuedConnection);
-    m_thread->start();
+    m_frames = new FrameRequests(this);
 
     auto* body = new QWidget(this);
     m_display = new PreviewDisplay(body);
     m_display->setMinimumSize(160, 120);
     connect(m_display, &PreviewDisplay::DoubleClicked, this, &CPreviewPane::previewRequested);
+    connect(m_frames, &FrameRequests::Rendered, m_display, &PreviewDisplay::SetFrame);
     m_play = new QAction(tr("Play"), this);
     m_play->setObjectName(QStringLiteral("previewPanePlay"));
     m_play->setCheckable(true);
@@ -62,8 +56,6 @@ CPreviewPane::CPreviewPane(CSlidewrightDoc& document, const Profile& profile, QW
 CPreviewPane::~CPreviewPane()
 {
     m_rowsWatcher.reset();
-    m_thread->quit();
-    m_thread->wait();
 }
 
 void CPreviewPane::showEvent(QShowEvent* event)
@@ -102,30 +94,23 @@ void CPreviewPane::Update()
 bool CPreviewPane::LoadScript()
 {
     const QByteArray script = CurrentScript(m_document, m_profile);
-    if (m_generation > 0 && script == m_script)
+    if (m_frames->HasClip() && script == m_script)
         return true;
     auto clip = std::make_unique<PreviewClip>();
     QString error;
     m_script = script;
     if (!clip->OpenText(script, ScriptFolder(m_document), &error)) {
-        m_generation = 0;
+        m_frames->Forget();
         return false;
     }
     m_duration = clip->GetTimeline().head.duration;
-    const std::shared_ptr<const PreviewClip> shared(std::move(clip));
-    const int generation = ++m_generation;
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, shared, generation] { worker->SetClip(shared, generation); },
-        Qt::QueuedConnection);
-    // A frame of the old clip still being drawn is dropped when it comes.
-    m_busy = false;
-    m_pending = -1;
+    m_frames->SetClip(std::shared_ptr<const PreviewClip>(std::move(clip)));
     return true;
 }
 
 void CPreviewPane::SetPlaying(bool playing)
 {
-    m_play->setChecked(playing && m_generation > 0);
+    m_play->setChecked(playing && m_frames->HasClip());
     if (!m_play->isChecked()) {
         m_ticker.stop();
         return;
@@ -151,27 +136,7 @@ void CPreviewPane::Tick()
     RequestFrame(int(now));
 }
 
-// One frame at a time on the worker; while it draws, only the newest
-// request waits.
 void CPreviewPane::RequestFrame(int ms)
 {
-    if (m_busy) {
-        m_pending = ms;
-        return;
-    }
-    m_busy = true;
-    m_pending = -1;
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, ms, generation = m_generation] { worker->Render(ms, generation); },
-        Qt::QueuedConnection);
-}
-
-void CPreviewPane::OnRendered(const QImage& frame, int ms, const QString& link, const QString& problems, int generation)
-{
-    if (generation != m_generation)
-        return;
-    m_busy = false;
-    m_display->SetFrame(frame, ms, link, problems);
-    if (m_pending >= 0)
-        RequestFrame(m_pending);
+    m_frames->Request(ms);
 }

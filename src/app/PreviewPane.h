@@ -8,12 +8,11 @@
 #include <memory>
 
 class CSlidewrightDoc;
-class FrameWorker;
+class FrameRequests;
 class PreviewDisplay;
 class Profile;
 class QAction;
 class QImage;
-class QThread;
 class RowChangeWatcher;
 
 // A dock beside the list that shows the presentation at the selected
@@ -43,21 +42,16 @@ private:
     void SetPlaying(bool playing);
     void Tick();
     void RequestFrame(int ms);
-    void OnRendered(const QImage& frame, int ms, const QString& link, const QString& problems, int generation);
 
     const CSlidewrightDoc& m_document;
     const Profile& m_profile;
     std::unique_ptr<RowChangeWatcher> m_rowsWatcher;
     PreviewDisplay* m_display = nullptr;
     QAction* m_play = nullptr;
-    QThread* m_thread = nullptr;
-    FrameWorker* m_worker = nullptr;
-    QByteArray m_script;  // the script the worker draws
-    int m_generation = 0; // 0 until a script is loaded
+    FrameRequests* m_frames = nullptr;
+    QByteArray m_script; // the script the worker draws
     int m_duration = 0;
     bool m_updateScheduled = false;
-    bool m_busy = false; // a frame is being drawn
-    int m_pending = -1;  // the instant wanted next, -1 for none
     int m_playStart = 0;
     QElapsedTimer m_clock;
     QTimer m_ticker;

@@ -3,7 +3,7 @@
 #include "base/Profile.h"
 #include "preview/PreviewClip.h"
 #include "preview/reader/RealPixTime.h"
-#include "preview/ui/FrameWorker.h"
+#include "preview/ui/FrameRequests.h"
 #include "preview/ui/PreviewDisplay.h"
 
 #include <QAction>
@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStringList>
-#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -71,13 +70,7 @@ QToolButton* MakeButton(QAction* action, QWidget* parent)
 CPreviewWindow::CPreviewWindow(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(tr("Preview"));
-    qRegisterMetaType<std::shared_ptr<const PreviewClip>>();
-    m_thread = new QThread(this);
-    m_worker = new FrameWorker;
-    m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &FrameWorker::Rendered, this, &CPreviewWindow::OnRendered, Qt::QueuedConnection);
-    m_thread->start();
+    m_frames = new FrameRequests(this);
 
     CreateActions();
     CreateLayout();
@@ -139,8 +132,6 @@ CPreviewWindow::~CPreviewWindow()
     // Closed with the main window, the preview gets no close event of its own.
     if (isVisible())
         SaveGeometry();
-    m_thread->quit();
-    m_thread->wait();
 }
 
 void CPreviewWindow::CreateActions()
@@ -175,6 +166,7 @@ void CPreviewWindow::CreateLayout()
 {
     m_display = new PreviewDisplay(this);
     connect(m_display, &PreviewDisplay::DoubleClicked, m_fullScreen, &QAction::trigger);
+    connect(m_frames, &FrameRequests::Rendered, m_display, &PreviewDisplay::SetFrame);
     m_scrub = new QSlider(Qt::Horizontal, this);
     m_scrub->setObjectName(QStringLiteral("previewScrub"));
     m_scrub->setMinimumWidth(kScrubMinimumWidth);
@@ -198,7 +190,7 @@ void CPreviewWindow::CreateLayout()
 // Every action's state follows from these facts, here alone.
 void CPreviewWindow::UpdateActions()
 {
-    const bool hasClip = m_generation > 0;
+    const bool hasClip = m_frames->HasClip();
     m_play->setEnabled(hasClip && !m_playing);
     m_pause->setEnabled(hasClip && m_playing);
     m_loop->setEnabled(hasClip);
@@ -244,20 +236,14 @@ void CPreviewWindow::SetClip(std::unique_ptr<PreviewClip> clip)
     m_scrub->setRange(0, m_duration);
     m_scrub->setPageStep(std::max(1, m_duration / 10));
     m_scrub->setSingleStep(100);
-    const std::shared_ptr<const PreviewClip> shared(std::move(clip));
-    const int generation = ++m_generation;
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, shared, generation] { worker->SetClip(shared, generation); },
-        Qt::QueuedConnection);
-    m_busy = false;
-    m_pending = -1;
+    m_frames->SetClip(std::shared_ptr<const PreviewClip>(std::move(clip)));
     Seek(0);
     UpdateActions();
 }
 
 void CPreviewWindow::PlayFrom(int milliseconds)
 {
-    if (m_generation == 0)
+    if (!m_frames->HasClip())
         return;
     Seek(milliseconds >= 0 && milliseconds <= m_duration ? milliseconds : 0);
     Play();
@@ -265,7 +251,7 @@ void CPreviewWindow::PlayFrom(int milliseconds)
 
 void CPreviewWindow::Play()
 {
-    if (m_generation == 0)
+    if (!m_frames->HasClip())
         return;
     if (m_position >= m_duration)
         Seek(0);
@@ -312,30 +298,9 @@ void CPreviewWindow::Tick()
     RequestFrame(m_position);
 }
 
-// One frame at a time on the worker; while it draws, only the latest
-// request waits.
 void CPreviewWindow::RequestFrame(int ms)
 {
-    if (m_busy) {
-        m_pending = ms;
-        return;
-    }
-    m_busy = true;
-    m_pending = -1;
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, ms, generation = m_generation] { worker->Render(ms, generation); },
-        Qt::QueuedConnection);
-}
-
-void CPreviewWindow::OnRendered(const QImage& frame, int ms, const QString& link, const QString& problems,
-                                int generation)
-{
-    if (generation != m_generation)
-        return;
-    m_busy = false;
-    m_display->SetFrame(frame, ms, link, problems);
-    if (m_pending >= 0)
-        RequestFrame(m_pending);
+    m_frames->Request(ms);
 }
 
 void CPreviewWindow::ShowTime(int ms)

@@ -6,14 +6,13 @@
 
 #include <memory>
 
-class FrameWorker;
+class FrameRequests;
 class Profile;
 class PreviewClip;
 class PreviewDisplay;
 class QAction;
 class QLabel;
 class QSlider;
-class QThread;
 
 // The player's window: the display, play and pause, a scrub bar with the
 // time, loop and full screen. Its commands are actions (objectNames
@@ -53,7 +52,6 @@ private:
     void Seek(int ms);
     void Tick();
     void RequestFrame(int ms);
-    void OnRendered(const QImage& frame, int ms, const QString& link, const QString& problems, int generation);
     void ToggleFullScreen();
     void ShowTime(int ms);
     void PlaceOnFirstShow();
@@ -70,14 +68,10 @@ private:
     Profile* m_profile = nullptr;
     bool m_placed = false; // placed once, on the first show
 
-    QThread* m_thread = nullptr;
-    FrameWorker* m_worker = nullptr;
-    int m_generation = 0;
+    FrameRequests* m_frames = nullptr;
     int m_duration = 0;
     int m_position = 0;
     bool m_playing = false;
-    bool m_busy = false; // a frame is being rendered
-    int m_pending = -1;  // the instant wanted next, -1 for none
     QTimer m_ticker;
     QElapsedTimer m_clock;
     int m_playStart = 0; // the position when the clock started
