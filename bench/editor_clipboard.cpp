@@ -12,7 +12,6 @@
 #include "editor/RecordMimeData.h"
 #include "model/SlidewrightDoc.h"
 
-#include <QApplication>
 #include <QMimeData>
 #include <QUrl>
 
@@ -78,14 +77,3 @@ void BM_DragRowAndUndo(benchmark::State& state)
 BENCHMARK(BM_DragRowAndUndo)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

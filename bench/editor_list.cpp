@@ -16,7 +16,8 @@
 #include "model/TimeStamp.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -185,14 +186,3 @@ void BM_UndoDeleteAllThroughWindow(benchmark::State& state)
 BENCHMARK(BM_UndoDeleteAllThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

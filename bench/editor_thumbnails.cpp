@@ -16,9 +16,10 @@
 #include "model/SlidewrightDoc.h"
 #include "model/TimeStamp.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -172,13 +173,3 @@ void BM_ThousandPictures(benchmark::State& state)
 BENCHMARK(BM_ThousandPictures)->Arg(0)->Arg(1)->ArgName("warm_cache")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
