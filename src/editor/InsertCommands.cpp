@@ -51,16 +51,6 @@ constexpr std::pair<int, int> kEffectCommands[] = {
     {Command::InsertPushDown, RecordKind::PushDown},   {Command::InsertAnimate, RecordKind::Animate},
 };
 
-CRealPixRecord MakeRecord(int kind, int duration, std::string text = {}, ColorValue value = 0)
-{
-    CRealPixRecord record;
-    record.kind = kind;
-    record.duration = duration;
-    record.text = std::move(text);
-    record.value = value;
-    return record;
-}
-
 // "Insert Fade In", "Insert Color 'red'": the step's name in Undo and Redo.
 QString InsertText(int kind)
 {

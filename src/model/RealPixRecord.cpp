@@ -82,3 +82,13 @@ CRealPixRecord CRealPixRecord::LoadWithClassHeader(CArchive& ar)
     record.Load(ar);
     return record;
 }
+
+CRealPixRecord MakeRecord(int kind, int duration, std::string text, std::int32_t value)
+{
+    CRealPixRecord record;
+    record.kind = kind;
+    record.duration = duration;
+    record.text = std::move(text);
+    record.value = value;
+    return record;
+}

@@ -38,3 +38,7 @@ public:
 
     bool operator==(const CRealPixRecord&) const = default;
 };
+
+// A record of a kind and a duration, its text and value as the kind uses
+// them, its stamp the default.
+CRealPixRecord MakeRecord(int kind, int duration, std::string text = {}, std::int32_t value = 0);

@@ -15,15 +15,6 @@ void WriteDocument(const std::string& path, const std::vector<CRealPixRecord>& r
     QVERIFY(document.OnSaveDocument(path));
 }
 
-CRealPixRecord MakeRecord(int kind, int duration, const std::string& text)
-{
-    CRealPixRecord record;
-    record.kind = kind;
-    record.duration = duration;
-    record.text = text;
-    return record;
-}
-
 QAction* ActionOf(CMainFrame& frame, int command)
 {
     return frame.Commands().Action(command);

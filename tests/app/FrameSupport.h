@@ -13,9 +13,6 @@ class CMainFrame;
 // Writes a document holding these records to path, as the program saves it.
 void WriteDocument(const std::string& path, const std::vector<CRealPixRecord>& records);
 
-// A record of a kind with a duration (effects and colours need nothing else).
-CRealPixRecord MakeRecord(int kind, int duration, const std::string& text = "");
-
 // The frame's action for a command.
 QAction* ActionOf(CMainFrame& frame, int command);
 

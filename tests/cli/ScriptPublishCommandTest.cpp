@@ -16,15 +16,6 @@ using namespace RecordKind;
 
 namespace {
 
-CRealPixRecord Record(int kind, int duration, const std::string& text = "")
-{
-    CRealPixRecord record;
-    record.kind = kind;
-    record.duration = duration;
-    record.text = text;
-    return record;
-}
-
 // The worked example as a saved document: JPEG a, cross fade, JPEG b; 320 x 240.
 std::string SaveExample(const TempDir& dir, const std::string& name, const std::string& a = "/srv/pics/a.jpg",
                         const std::string& b = "/srv/pics/b.jpg")
@@ -33,7 +24,8 @@ std::string SaveExample(const TempDir& dir, const std::string& name, const std::
     CSlidewrightDoc document(prompt);
     document.OnNewDocument();
     document.GetSummaryInfo()->SetAuthor("");
-    document.SetRecords({Record(JpegPicture, 10000, a), Record(CrossFade, 8000), Record(JpegPicture, 10000, b)});
+    document.SetRecords(
+        {MakeRecord(JpegPicture, 10000, a), MakeRecord(CrossFade, 8000), MakeRecord(JpegPicture, 10000, b)});
     PlayerSettings player;
     player.width = 320;
     player.height = 240;

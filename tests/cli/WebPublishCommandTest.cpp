@@ -15,15 +15,6 @@ using namespace RecordKind;
 
 namespace {
 
-CRealPixRecord Record(int kind, int duration, const std::string& text = "")
-{
-    CRealPixRecord record;
-    record.kind = kind;
-    record.duration = duration;
-    record.text = text;
-    return record;
-}
-
 // Two real pictures, one with a blank and a "#" in its name, in a cross fade.
 struct WebShow {
     TempDir dir;
@@ -42,8 +33,8 @@ struct WebShow {
         RecordingPrompt prompt;
         CSlidewrightDoc doc(prompt);
         doc.OnNewDocument();
-        doc.SetRecords(
-            {Record(JpegPicture, 2000, a.string()), Record(CrossFade, 1000), Record(JpegPicture, 2000, b.string())});
+        doc.SetRecords({MakeRecord(JpegPicture, 2000, a.string()), MakeRecord(CrossFade, 1000),
+                        MakeRecord(JpegPicture, 2000, b.string())});
         document = dir.File("show.rps").string();
         EXPECT_TRUE(doc.OnSaveDocument(document)) << doc.GetLastError();
         page = dir.File("page");
