@@ -4,13 +4,14 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+WINDOWS_BUILD ?= build-windows
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
 # WERROR=ON (as CI runs) makes every compiler warning an error in all builds.
 WERROR     ?= OFF
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run screenshot test test-main test-asan fuzz bench format check-format clean
+.PHONY: all deps configure build run screenshot test test-main test-asan fuzz windows test-windows bench format check-format clean
 
 all: build
 
@@ -34,7 +35,7 @@ screenshot: build
 
 # Every test: the code's format, the main build, the core under ASan+UBSan,
 # and a short fuzzing run.
-test: check-format test-main test-asan fuzz
+test: check-format test-main test-asan fuzz test-windows
 
 test-main: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -48,6 +49,19 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_FUZZ=ON -DSW_CORE_ONLY=ON -DSW_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The Qt-free core and the command-line tool's first program for Windows
+# (MinGW-w64), their format libraries built once into $(WINDOWS_BUILD)/deps.
+windows: deps
+	bash scripts/windows-deps.sh $(WINDOWS_BUILD)
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DSW_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_BUILD)/deps/prefix -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_WERROR=$(WERROR)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Windows tests under Wine, then the Windows tool beside the Linux one.
+test-windows: windows build
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash tests/windows/cross_check.sh $(BUILD) $(WINDOWS_BUILD)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSW_BENCH=ON
@@ -65,4 +79,4 @@ check-format: deps
 	$(CXX_FILES) | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)
