@@ -50,6 +50,39 @@ strip() { grep -v '"codePage"\|"editingTime"' "$1"; }
 check "Linux reads the Windows document as its own" diff <(strip "$WORK/windows-by-linux.json") <(strip "$WORK/linux-by-linux.json")
 check "Windows reads the Linux document as Linux does" diff <(strip "$WORK/linux-by-windows.json") <(strip "$WORK/linux-by-linux.json")
 
+# Local publishing as the format's own example: C:\work\show.rps published to
+# D:\pub\demo.rp gives D:\pub\show.ram ending file:///D:\pub\demo.rp, and the
+# script names C:\pics\a.jpg as file:///C:\pics\a.jpg (here under Z:).
+mkdir -p "$WORK/work" "$WORK/pub" "$WORK/pics"
+convert -size 320x240 xc:orange "$WORK/pics/a.jpg"
+convert -size 320x240 xc:teal "$WORK/pics/b.jpg"
+/usr/bin/python3 - "$WORK/show.json" "$(winpath "$WORK/pics")" > "$WORK/local.json" <<'PY'
+import json, sys
+show = json.load(open(sys.argv[1]))
+for record in show["records"]:
+    if "text" in record:
+        record["text"] = record["text"].replace("C:\\pics", sys.argv[2])
+print(json.dumps(show))
+PY
+win create "$(winpath "$WORK/work/show.rps")" "$(winpath "$WORK/local.json")" > /dev/null
+win publish "$(winpath "$WORK/work/show.rps")" --to "$(winpath "$WORK/pub/demo.rp")" --yes > "$WORK/publish.out"
+check "publish --to runs in the Windows program" grep -q "^published $(winpath "$WORK/pub/demo.rp" | sed 's/\\/\\\\/g')" "$WORK/publish.out"
+check "the metafile lies beside the script, named after the document" test -f "$WORK/pub/show.ram"
+check "its last line is file:/// and the script's drive path" \
+  test "$(tail -n 1 "$WORK/pub/show.ram")" = "file:///$(winpath "$WORK/pub/demo.rp")"$'\r'
+check "... after the source line naming the document" \
+  grep -qxF "# Source: $(winpath "$WORK/work/show.rps")"$'\r' "$WORK/pub/show.ram"
+check "the script names each picture as file:/// and its drive path" \
+  grep -qF "<image handle=\"1\" name=\"file:///$(winpath "$WORK/pics/a.jpg")\"/>"$'\r' "$WORK/pub/demo.rp"
+check "every line of the script ends with CR LF" test "$(grep -c $'\r$' "$WORK/pub/demo.rp")" -eq "$(wc -l < "$WORK/pub/demo.rp")"
+
+set +e
+win dump NUL > /dev/null 2> "$WORK/nul.err"
+code=$?
+set -e
+check "a device is refused by name (exit 1)" test "$code" -eq 1
+check "... as no regular file" grep -qx "slidewright-cli: NUL is not a regular file" "$WORK/nul.err"
+
 set +e
 win render "$(winpath "$WORK/windows.rps")" --at 1 -o x.png > /dev/null 2> "$WORK/render.err"
 code=$?
