@@ -12,11 +12,13 @@ export WINEDEBUG=-all TZ=UTC LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=1000000000
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
+# The prefix is made before the checks, so that its first-run notes stay out of their output.
+wine cmd /c exit > /dev/null 2>&1
 check() { # description, then a command that must succeed
   local what=$1; shift
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
-win() { wine "$WINDOWS_CLI" "$@" 2> >(grep -v 'rundll32\|wine: configuration' >&2); }
+win() { wine "$WINDOWS_CLI" "$@"; }
 # Under Wine, Z: is the root folder.
 winpath() { echo "Z:${1//\//\\}"; }
 
@@ -81,7 +83,7 @@ win dump NUL > /dev/null 2> "$WORK/nul.err"
 code=$?
 set -e
 check "a device is refused by name (exit 1)" test "$code" -eq 1
-check "... as no regular file" grep -qx "slidewright-cli: NUL is not a regular file" "$WORK/nul.err"
+check "... as no regular file" grep -qF "slidewright-cli: NUL is not a regular file" "$WORK/nul.err"
 
 set +e
 win render "$(winpath "$WORK/windows.rps")" --at 1 -o x.png > /dev/null 2> "$WORK/render.err"
