@@ -58,8 +58,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& words
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
         return CliFail(context, "cannot run " + program + ": error " + std::to_string(GetLastError()));
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = static_cast<DWORD>(kExitFailure);
@@ -97,7 +96,8 @@ int RunInFullTool(const CliCommand& command, const std::vector<std::string>& arg
     std::error_code error;
     if (!std::filesystem::exists(program, error))
         return CliUsage(context, command.name,
-                        std::string("'") + command.name + "' needs " + std::string(kFullToolName) + ", which this build does not hold");
+                        std::string("'") + command.name + "' needs " + std::string(kFullToolName) +
+                            ", which this build does not hold");
 #endif
     std::vector<std::string> words = {program, command.name};
     words.insert(words.end(), args.begin(), args.end());

@@ -155,8 +155,8 @@ TEST_F(SummaryInfoTest, FreshStreamsHaveTheirLayoutByteForByte)
 #ifndef _WIN32
     EXPECT_EQ(page, 65001);
 #endif
-    EXPECT_EQ(ValueBytes(summary, 1, 8), (Bytes{2, 0, 0, 0, static_cast<std::uint8_t>(page & 0xFF),
-                                                static_cast<std::uint8_t>(page >> 8), 0, 0}));
+    EXPECT_EQ(ValueBytes(summary, 1, 8),
+              (Bytes{2, 0, 0, 0, static_cast<std::uint8_t>(page & 0xFF), static_cast<std::uint8_t>(page >> 8), 0, 0}));
     EXPECT_EQ(ValueBytes(summary, 2, 16), (Bytes{30, 0, 0, 0, 5, 0, 0, 0, 'S', 'h', 'o', 'w', 0, 0, 0, 0}));
     EXPECT_EQ(ValueBytes(summary, 9, 12), (Bytes{30, 0, 0, 0, 2, 0, 0, 0, '0', 0, 0, 0}));
     const Bytes dictionary(summary.end() - 13, summary.end());

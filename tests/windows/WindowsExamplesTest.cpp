@@ -2,16 +2,16 @@
 // CR LF, the registry. Built and run only in the Windows build, under Wine,
 // where Z: is the root folder.
 
+#include "../script/ScriptTestSupport.h"
 #include "base/SaveFile.h"
 #include "base/WholeFile.h"
 #include "model/SlidewrightDoc.h"
 #include "model/TimeValues.h"
+#include "platform/RegistryProfile.h"
 #include "script/Metafile.h"
 #include "script/PathText.h"
-#include "platform/RegistryProfile.h"
 #include "support/PinnedClock.h"
 #include "support/TempDir.h"
-#include "../script/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +50,10 @@ TEST(WindowsExamples, ScriptNamesLocalPicturesByTheirDrivePaths)
     ScriptSettings settings = QuietSettings();
     settings.indent = 3;
     settings.timeFormat = 1;
-    const std::string script =
-        RunScript(MakeRows({{RecordKind::JpegPicture, 10000, "C:\\pics\\a.jpg"},
-                            {RecordKind::CrossFade, 8000},
-                            {RecordKind::JpegPicture, 10000, "C:\\pics\\b.jpg"}}),
-                  document, settings);
+    const std::string script = RunScript(MakeRows({{RecordKind::JpegPicture, 10000, "C:\\pics\\a.jpg"},
+                                                   {RecordKind::CrossFade, 8000},
+                                                   {RecordKind::JpegPicture, 10000, "C:\\pics\\b.jpg"}}),
+                                         document, settings);
     EXPECT_NE(script.find("\r\n\r\n   <image handle=\"1\" name=\"file:///C:\\pics\\a.jpg\"/>\r\n"
                           "   <image handle=\"2\" name=\"file:///C:\\pics\\b.jpg\"/>\r\n\r\n"
                           "   <wipe start=\"0\" type=\"normal\" direction=\"right\" duration=\"0\" target=\"1\"/>\r\n"
