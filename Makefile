@@ -4,13 +4,14 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+PACKAGE_BUILD ?= $(BUILD)/package
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
 # WERROR=ON (as CI runs) makes every compiler warning an error in all builds.
 WERROR     ?= OFF
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run screenshot test test-main test-asan fuzz bench format check-format clean
+.PHONY: all deps configure build run screenshot test test-main test-asan fuzz bench package test-package format check-format clean
 
 all: build
 
@@ -33,8 +34,8 @@ screenshot: build
 	bash scripts/screenshot.sh $(BUILD)
 
 # Every test: the code's format, the main build, the core under ASan+UBSan,
-# and a short fuzzing run.
-test: check-format test-main test-asan fuzz
+# a short fuzzing run and the Debian package.
+test: check-format test-main test-asan fuzz test-package
 
 test-main: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -48,6 +49,28 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_FUZZ=ON -DSW_CORE_ONLY=ON -DSW_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The Debian package slidewright_VERSION_ARCH.deb in $(PACKAGE_BUILD): a
+# Release build (prefix /usr, Debian's hardening flags) of only what the
+# package holds, put together by CPack.
+PACKAGE_TARGETS = slidewright slidewright-cli slidewright-cli-full slidewright-settings manpages package-docs
+DEB_BUILD_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
+
+package: deps
+	env CFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    CXXFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    LDFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSW_WERROR=$(WERROR) \
+	    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(PACKAGE_TARGETS)
+	rm -f $(PACKAGE_BUILD)/slidewright_*.deb
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# The package's checks (packaging/check-package.sh): lintian, the desktop
+# entry and the AppStream data, the programs run from the unpacked package
+# and, as root, an install with apt, a run from /usr/bin and a removal.
+test-package: package
+	bash packaging/check-package.sh $(PACKAGE_BUILD)/slidewright_*.deb
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSW_BENCH=ON

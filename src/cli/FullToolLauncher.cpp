@@ -9,16 +9,11 @@
 
 #include <unistd.h>
 
-namespace {
-
-constexpr const char* kFullToolName = "slidewright-cli-full";
-
-} // namespace
-
 int RunInFullTool(const CliCommand& command, const std::vector<std::string>& args, const CliOptions&,
                   CliContext& context)
 {
-    const std::string program = GetProgramFolder() + '/' + kFullToolName;
+    // SW_FULL_TOOL: the full tool's path relative to this program's folder.
+    const std::string program = GetProgramFolder() + '/' + SW_FULL_TOOL;
     std::vector<std::string> words = {program, command.name};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
