@@ -61,7 +61,7 @@ package: deps
 	    CXXFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	    LDFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get LDFLAGS)" \
 	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSW_WERROR=$(WERROR) \
-	    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(PACKAGE_TARGETS)
 	rm -f $(PACKAGE_BUILD)/slidewright_*.deb
 	cd $(PACKAGE_BUILD) && cpack -G DEB

@@ -32,6 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Qt loads the SVG icon engine and image plugin at run time, so no program
+# names libqt6svg6 for dpkg-shlibdeps to find; CPack adds what it finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 # render --video and File > Export > Video pipe their frames to ffmpeg.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ffmpeg)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "editor and publisher of RealPix slideshows

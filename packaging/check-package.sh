@@ -26,8 +26,8 @@ pass "slidewright $version: $(field Depends)"
 
 # lintian: errors fail; the warnings it prints are the ones accepted
 # (the tag names and the reasons are in packaging/lintian-accepted).
-lintian --fail-on error --no-tag-display-limit "$deb" | tee "$T/lintian.txt"
-accepted=$(grep -v '^#' "$here/lintian-accepted" | awk 'NF { print $1 }')
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" | tee "$T/lintian.txt"
+accepted=$(awk '!/^#/ && NF { print $1 }' "$here/lintian-accepted")
 while read -r _ _ tag _; do
   [ -n "$tag" ] || continue
   grep -qx "$tag" <<<"$accepted" || fail "lintian tag $tag is not among the accepted (packaging/lintian-accepted)"
@@ -91,11 +91,14 @@ installed > "$T/before"
 export DEBIAN_FRONTEND=noninteractive
 cp "$deb" "$T/"
 apt_get() { apt-get -o DPkg::Lock::Timeout=300 -y -q "$@"; }
+# apt-get remove takes the package away; whatever the install pulled in is
+# purged after it, so the machine holds what it held before.
 remove_all() {
   local added
+  apt_get remove slidewright > "$T/remove.log" 2>&1 || { cat "$T/remove.log"; return 1; }
   added=$(comm -13 "$T/before" <(installed) | tr '\n' ' ')
   # shellcheck disable=SC2086
-  [ -z "$added" ] || apt_get purge $added > "$T/remove.log" 2>&1 || { cat "$T/remove.log"; return 1; }
+  [ -z "$added" ] || apt_get purge $added >> "$T/remove.log" 2>&1 || { cat "$T/remove.log"; return 1; }
 }
 trap 'remove_all || true; rm -rf "$T"' EXIT
 apt_get install --no-install-recommends "$T/$(basename "$deb")" > "$T/install.log" 2>&1 || { cat "$T/install.log"; fail "apt-get install"; }
@@ -121,5 +124,5 @@ done <<<"$files"
 ! dpkg-query -W slidewright >/dev/null 2>&1 || [ -z "$(dpkg-query -W -f='${db:Status-Abbrev}' slidewright | tr -d ' un')" ] ||
   fail "dpkg still knows slidewright: $(dpkg-query -W -f='${db:Status-Abbrev}' slidewright)"
 cmp -s "$T/before" <(installed) || fail "the installed packages differ from before: $(diff "$T/before" <(installed))"
-pass "apt-get purge leaves nothing of it"
+pass "apt-get remove leaves nothing of it"
 echo "$passed passed, 0 failed"
