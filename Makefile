@@ -51,8 +51,9 @@ fuzz: deps
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The Debian package slidewright_VERSION_ARCH.deb in $(PACKAGE_BUILD): a
-# Release build (prefix /usr, Debian's hardening flags) of only what the
-# package holds, put together by CPack.
+# Release build of only what the package holds (prefix /usr; Debian's
+# optimisation and hardening flags from dpkg-buildflags, which the Release
+# flags leave alone but for NDEBUG), put together by CPack.
 PACKAGE_TARGETS = slidewright slidewright-cli slidewright-cli-full slidewright-settings manpages package-docs
 DEB_BUILD_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
 
@@ -61,6 +62,7 @@ package: deps
 	    CXXFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	    LDFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get LDFLAGS)" \
 	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSW_WERROR=$(WERROR) \
+	    -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
 	    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(PACKAGE_TARGETS)
 	rm -f $(PACKAGE_BUILD)/slidewright_*.deb

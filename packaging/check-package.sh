@@ -78,7 +78,8 @@ if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
   echo "$passed passed, 0 failed"
   exit 0
 fi
-exec 9>/run/lock/slidewright-package-check.lock
+lock_dir=/run/lock; [ -d "$lock_dir" ] || lock_dir=/tmp
+exec 9>"$lock_dir/slidewright-package-check.lock"
 flock 9
 if dpkg-query -W -f='${Status}' slidewright 2>/dev/null | grep -q 'install ok installed'; then
   echo "skipped: installing with apt-get (a slidewright package is installed already)"
