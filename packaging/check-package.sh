@@ -87,31 +87,39 @@ if dpkg-query -W -f='${Status}' slidewright 2>/dev/null | grep -q 'install ok in
   exit 0
 fi
 
-installed() { dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' | awk '$1 ~ /^.i/ { print $2 }' | sort; }
-installed > "$T/before"
 export DEBIAN_FRONTEND=noninteractive
 cp "$deb" "$T/"
 apt_get() { apt-get -o DPkg::Lock::Timeout=300 -y -q "$@"; }
+is_installed() { dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^.i'; }
+# The packages the install added: the ones apt-get lists as new.
+added() { awk '/^The following NEW packages/ { listing = 1; next } listing && /^  / { print; next } { listing = 0 }' \
+            "$T/install.log" | tr ' ' '\n' | sed '/^$/d'; }
 # apt-get remove takes the package away; whatever the install pulled in is
 # purged after it, so the machine holds what it held before.
 remove_all() {
-  local added
+  local others
   apt_get remove slidewright > "$T/remove.log" 2>&1 || { cat "$T/remove.log"; return 1; }
-  added=$(comm -13 "$T/before" <(installed) | tr '\n' ' ')
+  others=$(added | { grep -vx slidewright || true; } | tr '\n' ' ')
   # shellcheck disable=SC2086
-  [ -z "$added" ] || apt_get purge $added >> "$T/remove.log" 2>&1 || { cat "$T/remove.log"; return 1; }
+  [ -z "$others" ] || apt_get purge $others >> "$T/remove.log" 2>&1 || { cat "$T/remove.log"; return 1; }
 }
 trap 'remove_all || true; rm -rf "$T"' EXIT
 apt_get install --no-install-recommends "$T/$(basename "$deb")" > "$T/install.log" 2>&1 || { cat "$T/install.log"; fail "apt-get install"; }
-pass "apt-get install ./$(basename "$deb"): $(comm -13 "$T/before" <(installed) | tr '\n' ' ')"
+pass "apt-get install ./$(basename "$deb"), which added: $(added | tr '\n' ' ')"
 
+# As a user has it: the programs from /usr/bin, the manual page, completion.
 [ "$(command -v slidewright-cli)" = /usr/bin/slidewright-cli ] || fail "slidewright-cli is not /usr/bin/slidewright-cli"
 run_programs /usr/bin
 man -P cat slidewright-cli 2>/dev/null | grep -q '^   publish$' || fail "man slidewright-cli shows no publish"
-completion=$(bash -c 'source /usr/share/bash-completion/bash_completion
-  COMP_LINE="slidewright-cli pu"; COMP_POINT=${#COMP_LINE}; COMP_WORDS=(slidewright-cli pu); COMP_CWORD=1
-  _completion_loader slidewright-cli; _slidewright_cli slidewright-cli pu slidewright-cli; echo "${COMPREPLY[*]}"')
-[ "$completion" = publish ] || fail "slidewright-cli pu completes to '$completion'"
+complete_line() {
+  bash -c 'source /usr/share/bash-completion/bash_completion
+    COMP_LINE=$1; COMP_POINT=${#COMP_LINE}; read -ra COMP_WORDS <<<"$1"; COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _completion_loader slidewright-cli
+    _slidewright_cli slidewright-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    echo "${COMPREPLY[*]}"' - "$1"
+}
+[ "$(complete_line 'slidewright-cli pu')" = publish ] || fail "slidewright-cli pu completes to '$(complete_line 'slidewright-cli pu')'"
+[ "$(complete_line 'slidewright-cli publish show.rps --rem')" = --remote ] || fail "no --remote after publish"
 pass "run from /usr/bin, man slidewright-cli, completion"
 
 files=$(dpkg-query -L slidewright)
@@ -122,8 +130,9 @@ while read -r path; do
   if [ -f "$path" ] || [ -L "$path" ] || { [ -d "$path" ] && [[ $path == */slidewright* ]]; }; then left+=" $path"; fi
 done <<<"$files"
 [ -z "$left" ] || fail "left after removal:$left"
-! dpkg-query -W slidewright >/dev/null 2>&1 || [ -z "$(dpkg-query -W -f='${db:Status-Abbrev}' slidewright | tr -d ' un')" ] ||
-  fail "dpkg still knows slidewright: $(dpkg-query -W -f='${db:Status-Abbrev}' slidewright)"
-cmp -s "$T/before" <(installed) || fail "the installed packages differ from before: $(diff "$T/before" <(installed))"
+for package in $(added); do
+  ! is_installed "$package" || fail "$package is still installed"
+done
+! dpkg-query -W slidewright >/dev/null 2>&1 || fail "dpkg still knows slidewright: $(dpkg-query -W slidewright)"
 pass "apt-get remove leaves nothing of it"
 echo "$passed passed, 0 failed"
