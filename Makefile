@@ -5,13 +5,14 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= $(BUILD)/package
+PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
 # WERROR=ON (as CI runs) makes every compiler warning an error in all builds.
 WERROR     ?= OFF
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run screenshot test test-main test-asan fuzz bench package test-package format check-format clean
+.PHONY: all deps configure build install run screenshot test test-main test-asan fuzz bench package test-package format check-format clean
 
 all: build
 
@@ -25,6 +26,11 @@ configure: deps $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# What the build made, into PREFIX (DESTDIR=... in front of the prefix, as
+# packagers use it).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 run: build
 	@bash scripts/run-example.sh $(BUILD)
