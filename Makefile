@@ -64,8 +64,8 @@ PACKAGE_TARGETS = slidewright slidewright-cli slidewright-cli-full slidewright-s
 DEB_BUILD_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP=-g DEB_CXXFLAGS_MAINT_STRIP=-g
 
 package: deps
-	env CFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	    CXXFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	env CFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CFLAGS) $$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CPPFLAGS)" \
+	    CXXFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CXXFLAGS) $$($(DEB_BUILD_FLAGS) dpkg-buildflags --get CPPFLAGS)" \
 	    LDFLAGS="$$($(DEB_BUILD_FLAGS) dpkg-buildflags --get LDFLAGS)" \
 	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSW_WERROR=$(WERROR) \
 	    -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
