@@ -70,7 +70,9 @@ int RunProgram(const std::string& program, const std::vector<std::string>& words
 
 #else
 
-constexpr const char* kFullToolName = "slidewright-cli-full";
+// SW_FULL_TOOL: the full tool's path relative to this program's folder (the
+// program's private folder).
+constexpr const char* kFullToolName = SW_FULL_TOOL;
 
 int RunProgram(const std::string& program, std::vector<std::string> words, CliContext& context)
 {
