@@ -443,9 +443,10 @@ TEST_F(SlidewrightDocTest, TheReaderRefusesATextPastTheLimit)
         CSlidewrightDoc doc(prompt);
         const bool opened = doc.OnOpenDocument(WriteDocument(dir, "long.rps", ar.GetStoredData()).string());
         EXPECT_EQ(opened, length == kMaxRecordText) << length;
-        if (!opened)
+        if (!opened) {
             EXPECT_EQ(doc.GetLastError(), "not a valid document: record 2 holds a picture path of 65537 bytes, more "
                                           "than the 64 KB a record's text may hold.");
+        }
     }
 }
 
