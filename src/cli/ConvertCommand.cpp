@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "base/SaveFile.h"
 #include "cli/CliPrompt.h"
 #include "pictures/BitmapReader.h"
 #include "pictures/JpegConversion.h"
@@ -21,6 +22,8 @@ int RunConvertCommand(const CliOptions& options, CliContext& context)
         return CliUsage(context, "convert", error);
     const std::string& source = paths[0];
     const std::string& target = paths[1];
+    if (Result usable = CheckSaveTarget(target); !usable)
+        return CliFail(context, usable.GetMessage());
 
     CBitmapReader reader;
     int width = 0, height = 0;

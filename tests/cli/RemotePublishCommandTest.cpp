@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
+#include "support/PictureFixtures.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
 #include "support/RecordingPrompt.h"
@@ -24,7 +25,7 @@ protected:
     {
         unsetenv("SLIDEWRIGHT_PASSWORD");
         profile.WriteProfileInt("Publish", "Web", 0); // the runs' uploads are listed without the page
-        dir.WriteText("a.jpg", "picture");
+        dir.WriteText("a.jpg", PictureText("a.jpg", "picture"));
         RecordingPrompt prompt;
         CSlidewrightDoc doc(prompt);
         doc.OnNewDocument();
@@ -104,7 +105,7 @@ TEST_F(RemotePublishCommandTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
         RecordingPrompt prompt;
         CSlidewrightDoc doc(prompt);
         ASSERT_TRUE(doc.OnOpenDocument(document));
-        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.WriteText("b.jpg", "b").string(), 0, "",
+        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.WriteText("b.jpg", PictureText("b.jpg", "b")).string(), 0, "",
                                       DefaultStamp(), -1);
         doc.SetModifiedFlag();
         ASSERT_TRUE(doc.OnSaveDocument(document));

@@ -4,6 +4,7 @@
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
+#include "support/PictureFixtures.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
@@ -132,8 +133,8 @@ TEST(ScriptCommand, WrongUsageAndMissingDocuments)
 TEST(PublishCommand, PublishesAndSavesTheNewPublishedPath)
 {
     TempDir dir;
-    const std::string a = dir.WriteText("a.jpg", "x").string();
-    const std::string b = dir.WriteText("b.jpg", "x").string();
+    const std::string a = dir.WriteText("a.jpg", PictureText("a.jpg", "x")).string();
+    const std::string b = dir.WriteText("b.jpg", PictureText("b.jpg", "x")).string();
     const std::string path = SaveExample(dir, "show.rps", a, b);
     fs::create_directory(dir.File("pub"));
     const std::string target = dir.File("pub/show.rp").string();
@@ -203,7 +204,7 @@ TEST(PublishCommand, WrongUsageAndUnusableTargets)
     dir.WriteText(".bak", "not a backup");
     const CliRun folder = RunTool({"publish", path, "--to", dir.File("pub").string(), "--yes"});
     EXPECT_EQ(folder.code, 1);
-    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+    EXPECT_NE(folder.err.find(dir.File("pub").string() + " is not a regular file"), std::string::npos) << folder.err;
     EXPECT_EQ(ReadFileText(dir.File("pub/keep.txt")), "kept");
     EXPECT_EQ(ReadFileText(dir.File(".bak")), "not a backup");
     EXPECT_EQ(PublishedScriptOf(path), "");
@@ -212,7 +213,7 @@ TEST(PublishCommand, WrongUsageAndUnusableTargets)
 TEST(PublishCommand, PlayDimWithoutBitrateStopsBeforeWriting)
 {
     TempDir dir;
-    const std::string a = dir.WriteText("a.jpg", "x").string();
+    const std::string a = dir.WriteText("a.jpg", PictureText("a.jpg", "x")).string();
     const std::string path = SaveExample(dir, "show.rps", a, a);
     fs::create_directory(dir.File("pub"));
     MemoryProfile profile;
