@@ -130,3 +130,39 @@ TEST_F(RemotePublishCommandTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
 }
 
 } // namespace
+
+// Only pictures are sent: a record naming a text file, or a link to one, is
+// refused by name (by WebDAV and FTP alike), the picture still goes, and
+// the command exits 1.
+TEST_F(RemotePublishCommandTest, SendsOnlyPictures)
+{
+    const std::string text = dir.WriteText("passwd.jpg", "root:x:0:0").string();
+    const std::string link = dir.File("link.jpg").string();
+    std::filesystem::create_symlink(text, link);
+    {
+        RecordingPrompt prompt;
+        CSlidewrightDoc doc(prompt);
+        ASSERT_TRUE(doc.OnOpenDocument(document));
+        for (const std::string& path : {text, link})
+            doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, path, 0, "", DefaultStamp(), -1);
+        doc.SetModifiedFlag();
+        ASSERT_TRUE(doc.OnSaveDocument(document));
+    }
+    setenv("SLIDEWRIGHT_PASSWORD", "secret", 1);
+    DavTestServer dav;
+    FtpTestServer ftp;
+    const struct {
+        const char* method;
+        std::string host;
+        std::filesystem::path root;
+    } servers[] = {{"dav", dav.Host(), dav.Root()}, {"ftp", ftp.Host(), ftp.Root()}};
+    for (const auto& server : servers) {
+        const CliRun run = RunTool(
+            {"publish", document, "--remote", server.method, "--server", server.host, "--user", "alice"}, profile);
+        EXPECT_EQ(run.code, 1) << server.method;
+        for (const std::string& refused : {text, link})
+            EXPECT_NE(run.err.find(refused + " is not a JPEG, GIF or PNG picture"), std::string::npos)
+                << server.method << ": " << run.err;
+        EXPECT_EQ(FolderNames(server.root / "show" / "image"), std::vector<std::string>{"a.jpg"}) << server.method;
+    }
+}

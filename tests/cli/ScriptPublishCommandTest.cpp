@@ -228,3 +228,21 @@ TEST(PublishCommand, PlayDimWithoutBitrateStopsBeforeWriting)
     profile.WriteProfileInt("Editor", "PlayDim", 0);
     EXPECT_EQ(RunTool({"publish", path, "--to", dir.File("pub/show.rp").string(), "--yes"}, &profile).code, 0);
 }
+
+// The local script names pictures where they are; a record naming a text
+// file, or a link to one, is named in a warning, and the command exits 1.
+TEST(PublishCommand, WarnsOfFilesThatAreNoPictures)
+{
+    TempDir dir;
+    const std::string text = dir.WriteText("passwd.jpg", "root:x:0:0").string();
+    const std::string link = dir.File("link.jpg").string();
+    fs::create_symlink(text, link);
+    const std::string path = SaveExample(dir, "show.rps", text, link);
+    const std::string target = dir.File("show.rp").string();
+    const CliRun run = RunTool({"publish", path, "--to", target});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "slidewright-cli: " + text + " is not a JPEG, GIF or PNG picture\n" + "slidewright-cli: " + link +
+                           " is not a JPEG, GIF or PNG picture\n");
+    EXPECT_NE(ReadFileText(target).find("name=\"file://" + link + "\"/>\r\n"), std::string::npos);
+    EXPECT_EQ(PublishedScriptOf(path), target);
+}
