@@ -208,7 +208,8 @@ Result CheckSaveTarget(const std::string& path)
 {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
-        return errno == ENOENT ? Result::Ok() : Result::Failure(Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
+        return errno == ENOENT ? Result::Ok()
+                               : Result::Failure(Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
     if (!S_ISREG(status.st_mode))
         return Result::Failure(Format("%s is not a regular file", path.c_str()));
     return Result::Ok();

@@ -71,7 +71,8 @@ std::string LocalPublisher::GetBackupPath(const std::string& scriptPath)
     // Cutting three characters from any other name could leave its folder
     // ("site.www/a" would give "site.ww.bak"): such a name keeps all of it.
     const std::string name = GetPathFileName(scriptPath);
-    if (name.size() >= 3 && name[name.size() - 3] == '.' && std::tolower(static_cast<unsigned char>(name.end()[-2])) == 'r' &&
+    if (name.size() >= 3 && name[name.size() - 3] == '.' &&
+        std::tolower(static_cast<unsigned char>(name.end()[-2])) == 'r' &&
         std::tolower(static_cast<unsigned char>(name.back())) == 'p')
         return scriptPath.substr(0, scriptPath.size() - 3) + ".bak";
     return scriptPath + ".bak";

@@ -99,15 +99,16 @@ Result PutManifest(const fs::path& building, const fs::path& target, const PageM
     if (Result written = WriteNewFile(next, manifest.ToText()); !written)
         return written;
     if (std::rename(next.c_str(), (target / PageManifest::kFileName).c_str()) != 0)
-        return Result::Failure(Format("cannot write the list of files in %s: %s", target.c_str(), Describe(errno).c_str()));
+        return Result::Failure(
+            Format("cannot write the list of files in %s: %s", target.c_str(), Describe(errno).c_str()));
     return Result::Ok();
 }
 
 // The fallback: the folder stays and takes the new files one rename each;
 // meanwhile its list names the files of both pages, so a run stopped here
 // leaves a folder that is still the page's own.
-Result MoveIn(const fs::path& building, const fs::path& target, const PageManifest& earlier,
-              const PageManifest& page, const StepHook& hook)
+Result MoveIn(const fs::path& building, const fs::path& target, const PageManifest& earlier, const PageManifest& page,
+              const StepHook& hook)
 {
     if (Result listed = PutManifest(building, target, PageManifest::Join(earlier, page)); !listed)
         return listed;
@@ -122,8 +123,8 @@ Result MoveIn(const fs::path& building, const fs::path& target, const PageManife
                 hook("moving");
         }
         if (std::rename((building / name).c_str(), (target / name).c_str()) != 0)
-            return Result::Failure(Format("cannot move %s into %s: %s", name.c_str(), target.c_str(),
-                                          Describe(errno).c_str()));
+            return Result::Failure(
+                Format("cannot move %s into %s: %s", name.c_str(), target.c_str(), Describe(errno).c_str()));
     }
     if (Result listed = PutManifest(building, target, page); !listed)
         return listed;
@@ -245,14 +246,13 @@ void RemoveLeftCopies(const fs::path& target)
     }
 }
 
-Result SwapIn(const fs::path& building, const fs::path& target, const PageManifest& earlier,
-              const PageManifest& page, Swap way, const StepHook& hook)
+Result SwapIn(const fs::path& building, const fs::path& target, const PageManifest& earlier, const PageManifest& page,
+              Swap way, const StepHook& hook)
 {
     std::error_code code;
     if (!fs::exists(fs::symlink_status(target, code))) {
         if (std::rename(building.c_str(), target.c_str()) != 0)
-            return Result::Failure(
-                Format("cannot move the page to %s: %s", target.c_str(), Describe(errno).c_str()));
+            return Result::Failure(Format("cannot move the page to %s: %s", target.c_str(), Describe(errno).c_str()));
         return Result::Ok();
     }
     if (hook)
@@ -267,8 +267,7 @@ Result SwapIn(const fs::path& building, const fs::path& target, const PageManife
             return Result::Ok();
         }
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-            return Result::Failure(
-                Format("cannot move the page to %s: %s", target.c_str(), Describe(errno).c_str()));
+            return Result::Failure(Format("cannot move the page to %s: %s", target.c_str(), Describe(errno).c_str()));
     }
 #endif
     return MoveIn(building, target, earlier, page, hook);

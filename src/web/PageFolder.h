@@ -50,7 +50,7 @@ enum class Swap {
 // earlier page there (listed by earlier, empty for an empty folder) is
 // removed after. Target never goes missing: when it exists, it is exchanged
 // in one step, or kept and filled file by file.
-Result SwapIn(const std::filesystem::path& building, const std::filesystem::path& target,
-              const PageManifest& earlier, const PageManifest& page, Swap way, const StepHook& hook);
+Result SwapIn(const std::filesystem::path& building, const std::filesystem::path& target, const PageManifest& earlier,
+              const PageManifest& page, Swap way, const StepHook& hook);
 
 } // namespace PageFolder

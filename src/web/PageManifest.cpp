@@ -2,7 +2,6 @@
 
 #include "base/WholeFile.h"
 
-
 namespace {
 
 constexpr const char* kMark = "Slidewright web page files";

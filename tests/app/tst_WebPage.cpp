@@ -111,8 +111,9 @@ private slots:
         TempDir dir;
         WriteJpeg(dir.File("sunrise.jpg"), 32, 24);
         const fs::path text = dir.WriteText("notes.jpg", "not a picture");
-        WriteDocument(dir.File("show.rps").string(), {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()),
-                                                      MakeRecord(K::JpegPicture, 2000, text.string())});
+        WriteDocument(dir.File("show.rps").string(),
+                      {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()),
+                       MakeRecord(K::JpegPicture, 2000, text.string())});
         MemoryProfile profile;
         CMainFrame frame(profile);
         RecordingLauncher launcher;

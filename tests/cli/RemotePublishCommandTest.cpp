@@ -3,9 +3,9 @@
 #include "cli/CliRun.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
-#include "support/PictureFixtures.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
+#include "support/PictureFixtures.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
@@ -105,8 +105,9 @@ TEST_F(RemotePublishCommandTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
         RecordingPrompt prompt;
         CSlidewrightDoc doc(prompt);
         ASSERT_TRUE(doc.OnOpenDocument(document));
-        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.WriteText("b.jpg", PictureText("b.jpg", "b")).string(), 0, "",
-                                      DefaultStamp(), -1);
+        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000,
+                                      dir.WriteText("b.jpg", PictureText("b.jpg", "b")).string(), 0, "", DefaultStamp(),
+                                      -1);
         doc.SetModifiedFlag();
         ASSERT_TRUE(doc.OnSaveDocument(document));
     }

@@ -241,8 +241,8 @@ TEST(PublishCommand, WarnsOfFilesThatAreNoPictures)
     const std::string target = dir.File("show.rp").string();
     const CliRun run = RunTool({"publish", path, "--to", target});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "slidewright-cli: " + text + " is not a JPEG, GIF or PNG picture\n" + "slidewright-cli: " + link +
-                           " is not a JPEG, GIF or PNG picture\n");
+    EXPECT_EQ(run.err, "slidewright-cli: " + text + " is not a JPEG, GIF or PNG picture\n" +
+                           "slidewright-cli: " + link + " is not a JPEG, GIF or PNG picture\n");
     EXPECT_NE(ReadFileText(target).find("name=\"file://" + link + "\"/>\r\n"), std::string::npos);
     EXPECT_EQ(PublishedScriptOf(path), target);
 }

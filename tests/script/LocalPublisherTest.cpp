@@ -100,10 +100,14 @@ TEST_F(LocalPublishing, BackupNames)
         const char* script;
         const char* backup;
     } names[] = {
-        {"/pub/show.rp", "/pub/show.bak"},       {"/pub/show.RP", "/pub/show.bak"},
-        {"/pub/show.txt", "/pub/show.txt.bak"},  {"/pub/site.www/a", "/pub/site.www/a.bak"},
-        {"/pub/ab", "/pub/ab.bak"},              {"/pub/x.rpx", "/pub/x.rpx.bak"},
-        {"/pub.rp/show", "/pub.rp/show.bak"},    {"show", "show.bak"},
+        {"/pub/show.rp", "/pub/show.bak"},
+        {"/pub/show.RP", "/pub/show.bak"},
+        {"/pub/show.txt", "/pub/show.txt.bak"},
+        {"/pub/site.www/a", "/pub/site.www/a.bak"},
+        {"/pub/ab", "/pub/ab.bak"},
+        {"/pub/x.rpx", "/pub/x.rpx.bak"},
+        {"/pub.rp/show", "/pub.rp/show.bak"},
+        {"show", "show.bak"},
     };
     for (const auto& name : names)
         EXPECT_EQ(LocalPublisher::GetBackupPath(name.script), name.backup) << name.script;

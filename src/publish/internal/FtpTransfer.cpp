@@ -2,8 +2,8 @@
 
 #include "base/UserPrompt.h"
 #include "internal/TransferReporter.h"
-#include "script/PictureRecords.h"
 #include "publish/PictureTransfer.h"
+#include "script/PictureRecords.h"
 
 #include <set>
 
