@@ -22,8 +22,12 @@ int RunConvertCommand(const CliOptions& options, CliContext& context)
         return CliUsage(context, "convert", error);
     const std::string& source = paths[0];
     const std::string& target = paths[1];
-    if (Result usable = CheckSaveTarget(target); !usable)
-        return CliFail(context, usable.GetMessage());
+    // Refused before the bitmap is read, in the words the writer uses for a
+    // target it cannot open.
+    if (Result usable = CheckSaveTarget(target); !usable) {
+        context.err << "Can't open " << target << '\n' << usable.GetMessage() << '\n';
+        return kExitFailure;
+    }
 
     CBitmapReader reader;
     int width = 0, height = 0;

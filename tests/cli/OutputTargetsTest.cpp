@@ -113,7 +113,9 @@ TEST(OutputTargets, AnythingButARegularFileIsRefusedBeforeAnyWork)
                 fs::rename(out, o + ".mp4");
             const CliRun run = RunTool(args);
             EXPECT_EQ(run.code, 1) << args[0] << " onto a " << NameOf(node);
-            EXPECT_EQ(run.err, "slidewright-cli: " + args.back() + " is not a regular file\n") << args[0];
+            const std::string says = args.back() + " is not a regular file\n";
+            EXPECT_EQ(run.err, args[0] == "convert" ? "Can't open " + o + "\n" + says : "slidewright-cli: " + says)
+                << args[0];
             if (video)
                 fs::rename(o + ".mp4", out);
             EXPECT_EQ(TypeOf(out), type) << args[0] << " onto a " << NameOf(node);
