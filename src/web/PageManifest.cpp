@@ -77,7 +77,12 @@ bool PageManifest::Read(const std::filesystem::path& folder, PageManifest& manif
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile((folder / kFileName).string(), kMaxSize, bytes))
         return false;
-    const std::string text(bytes.begin(), bytes.end());
+    return Parse(std::string(bytes.begin(), bytes.end()), manifest);
+}
+
+bool PageManifest::Parse(const std::string& text, PageManifest& manifest)
+{
+    manifest = PageManifest();
     const std::string mark = std::string(kMark) + "\n";
     if (text.compare(0, mark.size(), mark) != 0)
         return false;

@@ -26,6 +26,9 @@ public:
     // regular file or not such a list. Names that are no plain name of the
     // page or image folder ("../x", "image/a/b") are left out.
     static bool Read(const std::filesystem::path& folder, PageManifest& manifest);
+    // The same for the file's text; a last line without its line break (a
+    // write cut short) is no name.
+    static bool Parse(const std::string& text, PageManifest& manifest);
 
     // "a.jpg" and "image/a.jpg" are; "", ".", "..", "a/b", "image/a/b" are not.
     static bool IsPageName(const std::string& name);
