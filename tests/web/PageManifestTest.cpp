@@ -11,8 +11,8 @@ TEST(PageManifest, ReadsOnlyPlainNamesOfThePageAndImageFolders)
         written.Add(name);
     PageManifest read;
     ASSERT_TRUE(PageManifest::Parse(written.ToText(), read));
-    EXPECT_EQ(read.GetNames(), (std::vector<std::string>{"show.rp", "index.html", "image/two\nlines.jpg",
-                                                         "image/back\\slash.png"}));
+    EXPECT_EQ(read.GetNames(),
+              (std::vector<std::string>{"show.rp", "index.html", "image/two\nlines.jpg", "image/back\\slash.png"}));
 
     ASSERT_TRUE(PageManifest::Parse("Slidewright web page files\n../etc/passwd\nimage/../x\nimage/a/b\n"
                                     ".slidewright-page\nimage\n\n.\nimage/\nkept.html\nimage/cut",
