@@ -2,6 +2,7 @@
 
 #include "app/SettingsCommands.h"
 #include "base/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
