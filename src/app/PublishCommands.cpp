@@ -2,7 +2,6 @@
 
 #include "app/SettingsCommands.h"
 #include "base/UserPrompt.h"
-#include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
