@@ -129,8 +129,9 @@ TEST(OutputTargets, AnythingButARegularFileIsRefusedBeforeAnyWork)
     }
     // Nothing beside them: no temporary file, no backup, no metafile.
     EXPECT_EQ(FolderNames(nodes).size(), devicesMade ? 4u : 3u);
-    if (getuid() == 0)
+    if (getuid() == 0) {
         EXPECT_EQ(devicesMade, 1);
+    }
 
     // A link to a regular file is written through or replaced, as before.
     fs::create_symlink(dir.File("list.pdf"), dir.File("link.pdf"));
