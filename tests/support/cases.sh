@@ -41,8 +41,8 @@ sw_case() {
   sw_cases_passed=$((sw_cases_passed + 1))
 }
 
-# Copies the tool as it is installed (slidewright-cli, slidewright-cli-full
-# beside it, the settings module at its place relative to them) into the
+# Copies the tool as it is installed (slidewright-cli, and the settings module
+# with slidewright-cli-full beside it at their place relative to it) into the
 # folder $1 and points SW_CLI and SW_SETTINGS_MODULE at the copy, so that a
 # test can run it from a folder of its choosing, wherever the build lies.
 sw_copy_tool() {
@@ -51,8 +51,9 @@ sw_copy_tool() {
   module=${SW_SETTINGS_MODULE:?the tests give SW_SETTINGS_MODULE}
   relative=$(realpath --relative-to="$from" "$module")
   mkdir -p "$dest/bin" "$(dirname "$dest/bin/$relative")"
-  cp "$SW_CLI" "$from/slidewright-cli-full" "$dest/bin/"
-  cp "$module" "$dest/bin/$relative"
+  # The full tool lies in the private folder beside the settings module.
+  cp "$SW_CLI" "$dest/bin/"
+  cp "$module" "$(dirname "$module")/slidewright-cli-full" "$(dirname "$dest/bin/$relative")/"
   export SW_CLI=$dest/bin/$(basename "$SW_CLI") SW_SETTINGS_MODULE=$dest/bin/$relative
 }
 
