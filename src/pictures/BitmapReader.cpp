@@ -31,8 +31,8 @@ struct BitmapHeader {
     std::uint32_t yResolution = 0;
     std::uint32_t coloursUsed = 0;
     std::uint32_t importantColours = 0;
-    bool core = false;    // the 12-byte header of OS/2: 16-bit sizes, palette entries of three bytes
-    bool topDown = false; // a negative height: the first row of the file is the top one
+    bool core = false;           // the 12-byte header of OS/2: 16-bit sizes, palette entries of three bytes
+    bool topDown = false;        // a negative height: the first row of the file is the top one
     std::uint32_t masks[3] = {}; // red, green and blue of a 16- or 32-bit pixel
 };
 
@@ -144,8 +144,8 @@ bool BitmapDecoder::ReadCoreHeader(BitmapHeader& header)
 {
     std::uint32_t width = 0, height = 0;
     header.core = true;
-    const bool ok = ReadField(width, 2) && ReadField(height, 2) && ReadField(header.planes, 2) &&
-                    ReadField(header.bitsPerPixel, 2);
+    const bool ok =
+        ReadField(width, 2) && ReadField(height, 2) && ReadField(header.planes, 2) && ReadField(header.bitsPerPixel, 2);
     header.width = static_cast<std::int32_t>(width);
     header.height = static_cast<std::int32_t>(height);
     return ok;

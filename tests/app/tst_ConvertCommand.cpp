@@ -86,7 +86,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("targetFolder"); // stored for the target dialog; "" for none
         QTest::addColumn<bool>("readable");
-        QTest::addColumn<QString>("target"); // relative to the test's folder
+        QTest::addColumn<QString>("target");  // relative to the test's folder
         QTest::addColumn<QString>("problem"); // shown under the source; "@" stands for its path
         // An empty source only disables OK: the fields keep what they showed.
         // clang-format off

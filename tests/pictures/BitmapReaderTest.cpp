@@ -246,8 +246,7 @@ TEST(BitmapReader, FaultsGiveTheirStatus)
         {"header over the pixels", BuildBmp(headerOverPixels), "Corrupt palette"},
         {"offset below 54", BuildBmp(lowOffset), "Corrupt palette"},
         {"palette over the pixels", BuildBmp(paletteOverPixels), "Corrupt palette"},
-        {"2 bits", BuildBmp(twoBits),
-         "Unsupported bit depth: 2 bits per pixel (only 1, 4, 8, 16, 24 and 32 are read)"},
+        {"2 bits", BuildBmp(twoBits), "Unsupported bit depth: 2 bits per pixel (only 1, 4, 8, 16, 24 and 32 are read)"},
         {"right to left", BuildBmp(rightToLeft), "Unsupported bitmap size: -2 x 1 (negative widths are not read)"},
         {"size overflows", BuildBmp(overflow), "Bitmap too large: 2147483647 x 2147483647"},
         {"more pixels than the file holds", BuildBmp(huge), "Read Error"},
@@ -368,23 +367,16 @@ void ExpectPixels(const Variant& c)
 TEST(BitmapReader, RunLengthData)
 {
     const Variant cases[] = {
-        {"8 bits",
-         RunLength(8, 4, 3,
-                   {3, 1, 0, 0,                                // bottom row: three red, then the end of the line
-                    0, 3, 2, 3, 1, 0, 5, 2, 0, 0,              // green, blue, red (padded), five green cut to one
-                    0, 2, 2, 0, 2, 3, 0, 1}),                  // a move of two, two blue, the end
+        {"8 bits", RunLength(8, 4, 3, {3, 1, 0, 0,                   // bottom row: three red, then the end of the line
+                                       0, 3, 2, 3, 1, 0, 5, 2, 0, 0, // green, blue, red (padded), five green cut to one
+                                       0, 2, 2, 0, 2, 3, 0, 1}),     // a move of two, two blue, the end
          Pixels({kGrey, kGrey, kBlue, kBlue, kGreen, kBlue, kRed, kGreen, kRed, kRed, kRed, kGrey})},
-        {"8 bits, a move up and an early end",
-         RunLength(8, 2, 3, {1, 1, 0, 2, 0, 1, 1, 2, 0, 1}),
+        {"8 bits, a move up and an early end", RunLength(8, 2, 3, {1, 1, 0, 2, 0, 1, 1, 2, 0, 1}),
          Pixels({kGrey, kGrey, kGrey, kGreen, kRed, kGrey})},
-        {"8 bits, rows past the top",
-         RunLength(8, 1, 1, {1, 3, 0, 0, 1, 1, 0, 0, 0, 1}),
-         Pixels({kBlue})},
-        {"4 bits, a run takes two indexes by turns",
-         RunLength(4, 5, 1, {5, 0x12, 0, 1}),
+        {"8 bits, rows past the top", RunLength(8, 1, 1, {1, 3, 0, 0, 1, 1, 0, 0, 0, 1}), Pixels({kBlue})},
+        {"4 bits, a run takes two indexes by turns", RunLength(4, 5, 1, {5, 0x12, 0, 1}),
          Pixels({kRed, kGreen, kRed, kGreen, kRed})},
-        {"4 bits, absolute runs",
-         RunLength(4, 8, 1, {0, 3, 0x12, 0x30, 0, 5, 0x12, 0x31, 0x20, 0, 0, 1}),
+        {"4 bits, absolute runs", RunLength(4, 8, 1, {0, 3, 0x12, 0x30, 0, 5, 0x12, 0x31, 0x20, 0, 0, 1}),
          Pixels({kRed, kGreen, kBlue, kRed, kGreen, kBlue, kRed, kGreen})},
     };
     for (const Variant& c : cases)

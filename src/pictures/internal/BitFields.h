@@ -13,8 +13,7 @@ public:
 
     // The pixels of one row (little-endian values of bytesPerPixel bytes)
     // as three bytes each in the given order.
-    void ExpandRow(const std::uint8_t* packed, int width, int bytesPerPixel, std::uint8_t* row,
-                   PixelOrder order) const;
+    void ExpandRow(const std::uint8_t* packed, int width, int bytesPerPixel, std::uint8_t* row, PixelOrder order) const;
 
 private:
     struct Channel {

@@ -38,8 +38,8 @@ bool RunLengthRows::Reach(int row, std::string& failure)
     const std::int64_t pixels = (std::int64_t(row) + 1) * m_width;
     const std::int64_t dataBytes = m_consumed - m_start;
     if (pixels > kFreePixels + kPixelsPerDataByte * dataBytes) {
-        failure = Format("Bitmap too large for its data: %d x %d from %lld bytes of run-length data", m_width,
-                         m_height, static_cast<long long>(dataBytes));
+        failure = Format("Bitmap too large for its data: %d x %d from %lld bytes of run-length data", m_width, m_height,
+                         static_cast<long long>(dataBytes));
         return false;
     }
     try {
