@@ -43,7 +43,9 @@ bool RunLengthRows::Reach(int row, std::string& failure)
         return false;
     }
     try {
-        m_rows->reserve(std::max(wanted, std::min(m_rows->capacity() * 2, size_t(m_height) * rowBytes)));
+        // Room doubles as the rows grow, up to the picture's size.
+        if (wanted > m_rows->capacity())
+            m_rows->reserve(std::max(wanted, std::min(m_rows->capacity() * 2, size_t(m_height) * rowBytes)));
         while (m_rows->size() < wanted)
             m_rows->insert(m_rows->end(), m_colours[0].begin(), m_colours[0].end());
     } catch (const std::bad_alloc&) {
