@@ -10,7 +10,7 @@ namespace {
 // A run gives at most 255 pixels for two bytes; a picture may have no more
 // pixels than that per byte of its data, past a small allowance.
 constexpr std::int64_t kPixelsPerDataByte = 128;
-constexpr std::int64_t kFreePixels = std::int64_t{1} << 20;
+constexpr std::int64_t kFreePixels = std::int64_t{1} << 18;
 
 enum Escape : std::uint8_t { kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2 };
 
