@@ -1,5 +1,5 @@
-#include "pictures/PictureInfo.h"
 #include "pictures/PictureOrientation.h"
+#include "pictures/PictureInfo.h"
 #include "pictures/PictureSize.h"
 #include "support/PictureFixtures.h"
 #include "support/TempDir.h"
@@ -92,8 +92,8 @@ TEST(PictureOrientation, SizesAreUpright)
         const bool turned = value >= 5;
         EXPECT_EQ(width, turned ? 30 : 40) << value;
         EXPECT_EQ(height, turned ? 40 : 30) << value;
-        EXPECT_EQ(GetPictureInfo(path.string()).rfind(turned ? "Dimensions: 30 x 40\r\n" : "Dimensions: 40 x 30\r\n", 0),
-                  0u)
+        EXPECT_EQ(
+            GetPictureInfo(path.string()).rfind(turned ? "Dimensions: 30 x 40\r\n" : "Dimensions: 40 x 30\r\n", 0), 0u)
             << value;
     }
     // Only a JPEG has an orientation here.

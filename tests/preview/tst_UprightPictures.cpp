@@ -35,22 +35,31 @@ QImage StoredFor(int orientation)
 {
     const QImage upright = Upright();
     switch (orientation) {
-    case 2: return upright.mirrored(true, false);
-    case 3: return upright.mirrored(true, true);
-    case 4: return upright.mirrored(false, true);
-    case 5: return upright.transformed(QTransform().rotate(90)).mirrored(true, false);
-    case 6: return upright.transformed(QTransform().rotate(270));
-    case 7: return upright.transformed(QTransform().rotate(90)).mirrored(false, true);
-    case 8: return upright.transformed(QTransform().rotate(90));
-    default: return upright;
+    case 2:
+        return upright.mirrored(true, false);
+    case 3:
+        return upright.mirrored(true, true);
+    case 4:
+        return upright.mirrored(false, true);
+    case 5:
+        return upright.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6:
+        return upright.transformed(QTransform().rotate(270));
+    case 7:
+        return upright.transformed(QTransform().rotate(90)).mirrored(false, true);
+    case 8:
+        return upright.transformed(QTransform().rotate(90));
+    default:
+        return upright;
     }
 }
 
 // An Exif APP1 segment with the orientation, little-endian.
 QByteArray ExifSegment(int orientation)
 {
-    const char block[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0,
-                          0, char(orientation), 0, 0, 0, 0, 0, 0, 0};
+    const char block[] = {
+        'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, char(orientation),
+        0,   0,   0,   0,   0, 0, 0};
     const QByteArray payload(block, sizeof block);
     QByteArray segment("\xFF\xE1", 2);
     const int length = int(payload.size()) + 2;
@@ -75,8 +84,8 @@ QString WritePhoto(const QTemporaryDir& dir, int orientation)
 // True when each corner shows its colour.
 bool IsUpright(const QImage& image, QString* why)
 {
-    const QPoint corners[4] = {{1, 1}, {image.width() - 2, 1}, {1, image.height() - 2},
-                               {image.width() - 2, image.height() - 2}};
+    const QPoint corners[4] = {
+        {1, 1}, {image.width() - 2, 1}, {1, image.height() - 2}, {image.width() - 2, image.height() - 2}};
     for (int i = 0; i < 4; ++i) {
         const QColor got = image.pixelColor(corners[i]);
         const int off = std::abs(got.red() - kCorners[i].red()) + std::abs(got.green() - kCorners[i].green()) +
@@ -122,9 +131,8 @@ private slots:
 
         // The record dialog's preview, fitted into 12 x 12.
         QSize natural;
-        const QImage preview =
-            LoadPreviewPicture(path, [](const QSize& size) { return size.scaled(12, 12, Qt::KeepAspectRatio); },
-                               &natural);
+        const QImage preview = LoadPreviewPicture(
+            path, [](const QSize& size) { return size.scaled(12, 12, Qt::KeepAspectRatio); }, &natural);
         QCOMPARE(natural, QSize(48, 32));
         QCOMPARE(preview.size(), QSize(12, 8));
         QVERIFY2(IsUpright(preview, &why), qPrintable(why));
