@@ -46,8 +46,10 @@ bool RunLengthRows::Reach(int row, std::string& failure)
         // Room doubles as the rows grow, up to the picture's size.
         if (wanted > m_rows->capacity())
             m_rows->reserve(std::max(wanted, std::min(m_rows->capacity() * 2, size_t(m_height) * rowBytes)));
-        while (m_rows->size() < wanted)
-            m_rows->insert(m_rows->end(), m_colours[0].begin(), m_colours[0].end());
+        const size_t start = m_rows->size();
+        m_rows->resize(wanted);
+        for (size_t at = start; at < wanted; at += 3)
+            std::copy(m_colours[0].begin(), m_colours[0].end(), m_rows->data() + at);
     } catch (const std::bad_alloc&) {
         failure = "Memory alloc Failed";
         return false;
