@@ -215,9 +215,8 @@ bool BitmapDecoder::CheckCompression(const BitmapHeader& header)
     const bool os2 = header.headerSize == kOs2Header;
     if (compression == kRle8 || compression == kRle4) {
         const std::uint32_t wanted = compression == kRle8 ? 8 : 4;
-        return bits == wanted || Fail(Format("Unsupported bitmap: run-length compression for %u bits per pixel "
-                                             "with %u bits per pixel",
-                                             wanted, bits));
+        return bits == wanted ||
+               Fail(Format("Unsupported bitmap: %u-bit run-length compression with %u bits per pixel", wanted, bits));
     }
     if ((compression == kBitFields || compression == kAlphaBitFields) && !os2)
         return bits == 16 || bits == 32 ||

@@ -240,7 +240,7 @@ TEST(BitmapReader, FaultsGiveTheirStatus)
         {"cut in the palette", Truncated(indexed, 54 + 6), "Read Error!"},
         {"JPEG compressed", BuildBmp(jpeg), "This is a compressed file."},
         {"run-length with 24 bits", BuildBmp(rleOf24),
-         "Unsupported bitmap: run-length compression for 8 bits per pixel with 24 bits per pixel"},
+         "Unsupported bitmap: 8-bit run-length compression with 24 bits per pixel"},
         {"bit fields with 8 bits", BuildBmp(fieldsOf8),
          "Unsupported bitmap: bit fields with 8 bits per pixel (only 16 and 32 are read)"},
         {"header over the pixels", BuildBmp(headerOverPixels), "Corrupt palette"},
