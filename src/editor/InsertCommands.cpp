@@ -2,6 +2,7 @@
 
 #include "base/Profile.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "editor/AnimateDialog.h"
 #include "editor/ColorPicker.h"
@@ -17,6 +18,7 @@
 #include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
+#include "pictures/ui/ConvertDialog.h"
 #include "pictures/ui/PictureFileDialog.h"
 #include "script/DurationSettings.h"
 #include "script/PictureRecords.h"
@@ -82,10 +84,18 @@ void CInsertCommands::InsertPicture()
     CPictureFileDialog dialog(m_profile, true, QString(), QString(), PictureFileFilter(), m_dialogParent);
     dialog.title = tr("Insert Picture");
     dialog.multiple = true;
+    dialog.offerConversion = true;
     dialog.LoadFolderSettings(kPicturePurpose);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     dialog.SaveFolderSettings(kPicturePurpose);
+    // A bitmap the user chose to convert opens Convert with it; the JPEG it
+    // makes is inserted like any other picture, later.
+    if (const QString bitmap = dialog.GetBitmapToConvert(); !bitmap.isEmpty()) {
+        CMessageBoxPrompt prompt(m_dialogParent);
+        RunConvertDialog(m_profile, prompt, m_dialogParent, bitmap);
+        return;
+    }
     // Several files go in, in the order chosen, as one step; when one of them
     // is of no kind the list takes, none goes in.
     std::vector<CRealPixRecord> records;

@@ -22,6 +22,12 @@ struct BmpLayout {
     std::optional<std::uint32_t> pixelOffset; // default: right after the palette
     Bytes gap;                                // bytes between the palette and the pixels
     Bytes rows;
+    // 40, a longer Windows header (the masks at its bytes 40 to 51, the rest
+    // zero), or 12 for OS/2's (16-bit sizes, palette entries of three bytes).
+    std::uint32_t headerSize = 40;
+    // Bit fields: red, green, blue (and alpha); after a 40-byte header they
+    // follow it, before the palette.
+    std::vector<std::uint32_t> masks;
 };
 Bytes BuildBmp(const BmpLayout& layout);
 
