@@ -1,0 +1,29 @@
+#include "cli/ImportCommand.h"
+
+#include "base/ui/CoreText.h"
+#include "cli/CliPrompt.h"
+#include "import/ScriptImport.h"
+#include "model/SlidewrightDoc.h"
+#include "preview/PlayerPictureLocator.h"
+
+#include <QFileInfo>
+
+#include <ostream>
+
+int RunImportCommand(const CliOptions& options, CliContext& context)
+{
+    if (options.GetPositional().size() != 1 || !options.Has("-o") || options.Get("-o").empty())
+        return CliUsage(context, "import", "import takes one script and -o DOC.rps");
+    const std::string& path = options.GetPositional().front();
+    const QString folder = QFileInfo(FromCoreText(path)).absolutePath();
+    const ImportedScript script = ImportRealPixFile(path, MakePlayerPictureLocator(folder));
+    context.err << FormatImportNotes(path, script.notes);
+    if (!script.failure.empty())
+        return CliFail(context, path + ": " + script.failure);
+    CliPrompt prompt(context.err, false);
+    CSlidewrightDoc document(prompt);
+    ApplyImportedScript(script, document);
+    if (!document.OnSaveDocument(options.Get("-o")))
+        return CliFail(context, document.GetLastError());
+    return script.notes.empty() ? kExitSuccess : kExitFailure;
+}
