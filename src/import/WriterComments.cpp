@@ -97,19 +97,17 @@ bool IsHeadStart(const ScriptScanner& scanner)
     return next == '>' || next == '/' || std::isspace(static_cast<unsigned char>(next));
 }
 
-// At "<head": whether a comment inside the start tag is a report entry of
-// ours ("Syntax warning: ", "Syntax error: ").
-bool HasReportEntry(ScriptScanner& scanner)
+// At "<head": whether a report entry of ours ("Syntax warning: ",
+// "Syntax error: ") follows the head's start tag, as the writer's note of
+// the player size does.
+bool HasReportEntryAfter(ScriptScanner& scanner)
 {
     scanner.Skip(5);
-    bool found = false;
-    while (!scanner.AtEnd() && scanner.Peek() != '>') {
-        if (scanner.StartsWith(kOpen))
-            found = scanner.ReadComment().starts_with("Syntax ") || found;
-        else
-            scanner.Skip(1);
-    }
-    return found;
+    while (!scanner.AtEnd() && scanner.Peek() != '>')
+        scanner.Skip(1);
+    scanner.Skip(1);
+    scanner.SkipBlanks();
+    return scanner.StartsWith(kOpen) && scanner.ReadComment().starts_with("Syntax ");
 }
 
 // Moves to the first "<head" outside a comment; false when there is none.
@@ -139,7 +137,7 @@ WriterComments ReadWriterComments(std::string_view text)
     }
     if (FindHead(scanner)) {
         found.headLine = scanner.LineAt();
-        found.playerSizeUnset = HasReportEntry(scanner);
+        found.playerSizeUnset = HasReportEntryAfter(scanner);
     }
     return found;
 }

@@ -6,7 +6,7 @@
 // What a script tells beyond its elements: where its head begins, and what
 // our own script writer keeps in comments of a document's: the description
 // block (the summary's comments, after the header of a verbose script) and
-// the note in the head that the player size was not set. Hand-written
+// the note after the head that the player size was not set. Hand-written
 // comments mean nothing here.
 struct WriterComments {
     int headLine = 0;        // the line of <head; 0 without one
