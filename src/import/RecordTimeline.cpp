@@ -316,7 +316,7 @@ void RecordTimeline::Finish()
 {
     if (m_records.empty())
         return;
-    int end = std::max(RoundToTenths(m_timeline.head.duration), m_starts.back());
+    int end = RoundToTenths(m_timeline.head.duration);
     if (end < m_lastEnd) {
         Note(m_lastLine, "runs past the clip's end at " + Time(end) + "; the presentation lasts until it ends at " +
                              Time(m_lastEnd));
@@ -325,6 +325,7 @@ void RecordTimeline::Finish()
         Note(m_lastLine, "the animation ends at " + Time(m_lastEnd) + "; its record lasts until the clip ends at " +
                              Time(end));
     }
+    end = std::max(end, m_starts.back());
     for (std::size_t i = 0; i < m_records.size(); ++i) {
         const int next = i + 1 < m_records.size() ? m_starts[i + 1] : end;
         m_records[i].duration = next - m_starts[i];
