@@ -5,8 +5,10 @@
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
+#include "import/ScriptImport.h"
 #include "model/SlidewrightDoc.h"
 #include "pictures/ui/ProfileFileDialog.h"
+#include "preview/PlayerPictureLocator.h"
 
 #include <QAction>
 #include <QDialog>
@@ -17,6 +19,25 @@
 namespace {
 
 const QString kDocumentFilter = QStringLiteral("RealPix Source Documents (*.rps);;All files (*)");
+// Open also brings RealPix scripts in as new documents.
+const QString kOpenFilter = QStringLiteral("RealPix Source Documents (*.rps);;RealPix Scripts (*.rp);;All files (*)");
+// A message shows at most this many notes of an import.
+constexpr std::size_t kShownNotes = 20;
+
+bool IsRealPixScript(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("rp"), Qt::CaseInsensitive) == 0;
+}
+
+QString FormatNotes(const QString& scriptName, const std::vector<RealPixWarning>& notes)
+{
+    const std::vector<RealPixWarning> shown(notes.begin(), notes.begin() + std::min(notes.size(), kShownNotes));
+    QString text = FromCoreText(FormatImportNotes(ToCoreText(scriptName), shown));
+    if (notes.size() > shown.size())
+        text += QStringLiteral("... and %1 more (slidewright-cli import lists them all)\n")
+                    .arg(notes.size() - shown.size());
+    return text;
+}
 
 } // namespace
 
@@ -46,6 +67,8 @@ bool FileCommands::OpenDocument(const QString& path)
 {
     if (!SaveModified())
         return false;
+    if (IsRealPixScript(path))
+        return ImportScript(path);
     const bool opened = m_document.OnOpenDocument(ToCoreText(path));
     if (opened) {
         m_history.Clear();
@@ -56,6 +79,32 @@ bool FileCommands::OpenDocument(const QString& path)
     }
     emit documentChanged();
     return opened;
+}
+
+// A script comes in as a new untitled document named after it, its records
+// as the script writer would write that script again; what they cannot hold
+// is told in one message.
+bool FileCommands::ImportScript(const QString& path)
+{
+    const QFileInfo script(path);
+    const ImportedScript imported =
+        ImportRealPixFile(ToCoreText(path), MakePlayerPictureLocator(script.absolutePath()));
+    if (!imported.failure.empty()) {
+        ShowError(QStringLiteral("Failed to open script \"%1\".\n\n%2").arg(path, FromCoreText(imported.failure)));
+        return false;
+    }
+    ApplyImportedScript(imported, m_document);
+    m_document.SetTitle(ToCoreText(script.completeBaseName() + QStringLiteral(".rps")));
+    m_history.Clear();
+    // Not saved anywhere yet: closing asks to save it.
+    m_history.MarkUnsaved();
+    emit documentChanged();
+    if (!imported.notes.empty()) {
+        const QString text = QStringLiteral("Some of %1 could not be brought in as records:\n\n%2")
+                                 .arg(script.fileName(), FormatNotes(script.fileName(), imported.notes));
+        UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text, QMessageBox::Ok);
+    }
+    return true;
 }
 
 void FileCommands::OpenRecent(int index)
@@ -117,8 +166,8 @@ QString FileCommands::AskDocumentName(bool open)
 {
     const QString current = FromCoreText(m_document.GetPathName());
     for (;;) {
-        CProfileFileDialog dialog(m_profile, open, QStringLiteral("rps"), open ? QString() : current, kDocumentFilter,
-                                  m_dialogParent);
+        CProfileFileDialog dialog(m_profile, open, QStringLiteral("rps"), open ? QString() : current,
+                                  open ? kOpenFilter : kDocumentFilter, m_dialogParent);
         if (!current.isEmpty())
             dialog.folder = QFileInfo(current).absolutePath();
         if (dialog.DoModal() != QDialog::Accepted)

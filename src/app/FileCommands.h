@@ -23,7 +23,8 @@ public:
     void New();
     void Open();
     // Asks to save a modified document first; false when the user cancelled
-    // or the file could not be opened (the error was shown).
+    // or the file could not be opened (the error was shown). A RealPix
+    // script (.rp) is imported as a new untitled document.
     bool OpenDocument(const QString& path);
     void OpenRecent(int index);
     bool Save();
@@ -40,6 +41,7 @@ signals:
 private:
     // Saves under path, or under a name the user chooses when it is empty.
     bool DoSave(QString path);
+    bool ImportScript(const QString& path);
     QString AskDocumentName(bool open);
     bool ConfirmReplace(const QString& path, const QString& current);
     void ShowError(const QString& text);

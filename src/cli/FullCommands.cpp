@@ -17,11 +17,8 @@ struct FullCommand {
 };
 
 constexpr FullCommand kFullCommands[] = {
-    {"publish", RunPublishCommand},
-    {"render", RunRenderCommand},
-    {"lint", RunLintCommand},
-    {"print", RunPrintCommand},
-    {"import", RunImportCommand},
+    {"publish", RunPublishCommand}, {"render", RunRenderCommand}, {"lint", RunLintCommand},
+    {"print", RunPrintCommand},     {"import", RunImportCommand},
 };
 
 int RunInProcess(const CliCommand& command, const std::vector<std::string>&, const CliOptions& options,

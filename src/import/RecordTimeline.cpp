@@ -93,8 +93,7 @@ bool IsZeroWipe(const RealPixEffect& effect)
 
 bool ShowsPicture(RealPixEffectKind kind)
 {
-    return kind == RealPixEffectKind::FadeIn || kind == RealPixEffectKind::CrossFade ||
-           kind == RealPixEffectKind::Wipe;
+    return kind == RealPixEffectKind::FadeIn || kind == RealPixEffectKind::CrossFade || kind == RealPixEffectKind::Wipe;
 }
 
 } // namespace
@@ -137,7 +136,8 @@ void RecordTimeline::ReadPictures()
         picture.usable = !found.path.empty();
         const std::string named = "picture " + std::to_string(image.handle) + " (" + image.name + ")";
         if (found.web && !picture.usable)
-            Note(image.line, named + " is a web address and no copy of it is beside the script: its effects are left out");
+            Note(image.line,
+                 named + " is a web address and no copy of it is beside the script: its effects are left out");
         else if (found.web)
             Note(image.line, named + " is a web address; records hold files, so its copy " + found.path + " is used");
         else if (!picture.usable)
@@ -297,7 +297,8 @@ void RecordTimeline::AddAnimate(const Picture& picture, int line, int start, int
     m_lastStart = start;
     m_lastEnd = end;
     m_holdFrom = -1;
-    const bool shown = !m_records.empty() && IsPictureKind(m_records.back().kind) && m_records.back().text == picture.path;
+    const bool shown =
+        !m_records.empty() && IsPictureKind(m_records.back().kind) && m_records.back().text == picture.path;
     if (!shown)
         Append(GifAnimation, start, picture.path);
     m_records.back().kind = GifAnimation;
@@ -322,8 +323,8 @@ void RecordTimeline::Finish()
                              Time(m_lastEnd));
         end = m_lastEnd;
     } else if (m_holdFrom < 0 && end > m_lastEnd) {
-        Note(m_lastLine, "the animation ends at " + Time(m_lastEnd) + "; its record lasts until the clip ends at " +
-                             Time(end));
+        Note(m_lastLine,
+             "the animation ends at " + Time(m_lastEnd) + "; its record lasts until the clip ends at " + Time(end));
     }
     end = std::max(end, m_starts.back());
     for (std::size_t i = 0; i < m_records.size(); ++i) {

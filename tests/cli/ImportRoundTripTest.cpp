@@ -24,7 +24,8 @@ std::string WithoutTimeAndSource(const std::string& script)
     std::istringstream lines(script);
     std::string kept, line;
     while (std::getline(lines, line)) {
-        if (line.find(" - Generated RealPix script") == std::string::npos && line.find("<!-- Source: ") == std::string::npos)
+        if (line.find(" - Generated RealPix script") == std::string::npos &&
+            line.find("<!-- Source: ") == std::string::npos)
             kept += line + "\n";
     }
     return kept;
@@ -79,7 +80,8 @@ std::vector<Golden> MakeGoldens(const Pictures& p)
     ScriptDocument unsized = MakeDocument(0, 0);
     ScriptDocument halfSized = MakeDocument(0, 240);
 
-    const std::vector<TestRecord> example = {{JpegPicture, 10000, p.jpeg}, {CrossFade, 8000}, {JpegPicture, 10000, p.other}};
+    const std::vector<TestRecord> example = {
+        {JpegPicture, 10000, p.jpeg}, {CrossFade, 8000}, {JpegPicture, 10000, p.other}};
     const std::vector<TestRecord> everyKind = {
         {FirstPaletteColor + 12, 2000},            // navy
         {FadeIn, 1500, "http://example.com/in"},   //
@@ -123,7 +125,9 @@ std::vector<Golden> MakeGoldens(const Pictures& p)
         {"every kind, colour texts, seconds", everyKind, MakeDocument(), Settings(2, 0, true, false)},
         {"player size from the first picture", example, unsized, ScriptSettings{}},
         {"player height alone", example, halfSized, QuietSettings()},
-        {"no picture: 320 x 213", {{FirstPaletteColor + 1, 3000}, {CustomColor, 2000, "", 0xABCDEF}}, unsized,
+        {"no picture: 320 x 213",
+         {{FirstPaletteColor + 1, 3000}, {CustomColor, 2000, "", 0xABCDEF}},
+         unsized,
          ScriptSettings{}},
     };
 }
@@ -179,14 +183,15 @@ TEST(ImportRoundTrip, TheWorkedExampleGivesItsRecords)
 {
     TempDir dir;
     const Pictures p(dir.Path() / "pics");
-    const Golden golden{"example", {{JpegPicture, 10000, p.jpeg}, {CrossFade, 8000}, {GifAnimation, 10000, p.animation}},
-                        MakeDocument(), QuietSettings()};
+    const Golden golden{"example",
+                        {{JpegPicture, 10000, p.jpeg}, {CrossFade, 8000}, {GifAnimation, 10000, p.animation}},
+                        MakeDocument(),
+                        QuietSettings()};
     const std::string documentPath = Import(dir, RunScript(MakeRows(golden.records), golden.document, golden.settings));
     RecordingPrompt prompt;
     CSlidewrightDoc document(prompt);
     ASSERT_TRUE(document.OnOpenDocument(documentPath)) << document.GetLastError();
-    const std::vector<CRealPixRecord> expected = {MakeRecord(JpegPicture, 10000, p.jpeg),
-                                                  MakeRecord(CrossFade, 8000),
+    const std::vector<CRealPixRecord> expected = {MakeRecord(JpegPicture, 10000, p.jpeg), MakeRecord(CrossFade, 8000),
                                                   MakeRecord(GifAnimation, 10000, p.animation)};
     EXPECT_EQ(document.GetRecords(), expected);
     EXPECT_EQ(document.GetPlayer().width, 320);
