@@ -67,8 +67,8 @@ private slots:
         CMainFrame frame(profile);
         QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
         UiHooks::QueueFileAnswer(Q(script));
-        UiHooks::QueueMessageAnswer(QMessageBox::No);  // the save question for the black record
-        UiHooks::QueueMessageAnswer(QMessageBox::Ok);  // the report
+        UiHooks::QueueMessageAnswer(QMessageBox::No); // the save question for the black record
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok); // the report
         QVERIFY(TriggerAction(ActionOf(frame, FileOpen)));
         const QStringList shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 2);
@@ -109,8 +109,8 @@ private slots:
     void aScriptThatCannotBeUsed()
     {
         TempDir dir;
-        const std::string script = dir.WriteText("empty.rp", "<imfl><head width='8' height='8' duration='1'/></imfl>")
-                                       .string();
+        const std::string script =
+            dir.WriteText("empty.rp", "<imfl><head width='8' height='8' duration='1'/></imfl>").string();
         MemoryProfile profile;
         CMainFrame frame(profile);
         QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
