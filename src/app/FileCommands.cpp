@@ -1,6 +1,7 @@
 #include "app/FileCommands.h"
 
 #include "app/RecentFileList.h"
+#include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
@@ -65,10 +66,12 @@ void FileCommands::Open()
 
 bool FileCommands::OpenDocument(const QString& path)
 {
+    if (IsRealPixScript(path)) {
+        ImportScript(path);
+        return true;
+    }
     if (!SaveModified())
         return false;
-    if (IsRealPixScript(path))
-        return ImportScript(path);
     const bool opened = m_document.OnOpenDocument(ToCoreText(path));
     if (opened) {
         m_history.Clear();
@@ -82,17 +85,28 @@ bool FileCommands::OpenDocument(const QString& path)
 }
 
 // A script comes in as a new untitled document named after it, its records
-// as the script writer would write that script again; what they cannot hold
-// is told in one message.
-bool FileCommands::ImportScript(const QString& path)
+// as the script writer would write that script again. It is read off the
+// window's thread (a script may be large, and a GIF is read whole to tell an
+// animation); the save question comes once it is read, and what the records
+// cannot hold is told in one message.
+void FileCommands::ImportScript(const QString& path)
 {
-    const QFileInfo script(path);
-    const ImportedScript imported =
-        ImportRealPixFile(ToCoreText(path), MakePlayerPictureLocator(script.absolutePath()));
+    const std::string file = ToCoreText(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    RunAsync(
+        this, [file, folder](const CancelFlag&) { return ImportRealPixFile(file, MakePlayerPictureLocator(folder)); },
+        [this, path](ImportedScript imported) { FinishImport(path, imported); });
+}
+
+void FileCommands::FinishImport(const QString& path, const ImportedScript& imported)
+{
     if (!imported.failure.empty()) {
         ShowError(QStringLiteral("Failed to open script \"%1\".\n\n%2").arg(path, FromCoreText(imported.failure)));
-        return false;
+        return;
     }
+    if (!SaveModified())
+        return;
+    const QFileInfo script(path);
     ApplyImportedScript(imported, m_document);
     m_document.SetTitle(ToCoreText(script.completeBaseName() + QStringLiteral(".rps")));
     m_history.Clear();
@@ -104,7 +118,6 @@ bool FileCommands::ImportScript(const QString& path)
                                  .arg(script.fileName(), FormatNotes(script.fileName(), imported.notes));
         UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text, QMessageBox::Ok);
     }
-    return true;
 }
 
 void FileCommands::OpenRecent(int index)

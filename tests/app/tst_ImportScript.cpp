@@ -70,13 +70,15 @@ private slots:
         UiHooks::QueueMessageAnswer(QMessageBox::No); // the save question for the black record
         UiHooks::QueueMessageAnswer(QMessageBox::Ok); // the report
         QVERIFY(TriggerAction(ActionOf(frame, FileOpen)));
+        // The script is read off the window's thread; then the save question.
+        QTRY_VERIFY(!UiHooks::HasQueuedAnswers());
         const QStringList shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[1], "Some of holiday.rp could not be brought in as records:\n\nholiday.rp:8: viewchange left "
                            "out: records cannot pan or zoom, so the display keeps what it shows\n");
 
-        QCOMPARE(RowKinds(frame), (std::vector<int>{K::FirstPaletteColor + 12, K::FadeIn, K::JpegPicture, K::PushLeft,
-                                                    K::JpegPicture, K::EndMark}));
+        QTRY_COMPARE(RowKinds(frame), (std::vector<int>{K::FirstPaletteColor + 12, K::FadeIn, K::JpegPicture,
+                                                        K::PushLeft, K::JpegPicture, K::EndMark}));
         const RecordRows& rows = frame.Document().GetRows();
         QCOMPARE(rows.GetRowReference(2), dir.File("sun rise.jpg").string());
         QCOMPARE(rows.GetRowDuration(2), 1000);
@@ -114,12 +116,13 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
-        UiHooks::QueueMessageAnswer(QMessageBox::No);
+        // No save question: the document stays.
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
-        QVERIFY(!frame.OpenDocument(Q(script)));
+        QVERIFY(frame.OpenDocument(Q(script)));
+        QTRY_VERIFY(!UiHooks::HasQueuedAnswers());
         const QStringList shown = UiHooks::TakeShownMessages();
-        QCOMPARE(shown.size(), 2);
-        QVERIFY2(shown[1].contains("nothing to import"), qPrintable(shown[1]));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("nothing to import"), qPrintable(shown[0]));
         // The document is left as it was.
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::FirstPaletteColor, K::EndMark}));
     }

@@ -94,9 +94,9 @@ TEST(ScriptImport, ElementsBecomeRecords)
 
 TEST(ScriptImport, HeadAndNothingUsable)
 {
-    const ImportedScript script =
-        Import("<fill start=\"0\" color=\"navy\"/>\n",
-               "duration=\"5.5\" title=\"T\" author=\"A\" copyright=\"C\" url=\"http://u/\" background-color=\"#FF8000\"");
+    const ImportedScript script = Import(
+        "<fill start=\"0\" color=\"navy\"/>\n",
+        "duration=\"5.5\" title=\"T\" author=\"A\" copyright=\"C\" url=\"http://u/\" background-color=\"#FF8000\"");
     EXPECT_EQ(script.player.width, 80);
     EXPECT_EQ(script.player.bitrate, 1);
     EXPECT_EQ(script.player.background, 0x0080FF);
