@@ -193,10 +193,12 @@ bool RecordTimeline::AddEffect(const RealPixEffect& effect)
     const int end = std::max(start, RoundToTenths(0LL + effect.start + effect.duration));
     NoteUnheld(effect, start, end);
     const int placed = PlaceStart(effect, start);
+    // Moved later, it ends as much later, within the range of a time.
+    const int placedEnd = RoundToTenths(0LL + placed + (end - start));
     if (animate)
-        AddAnimate(*picture, effect.line, placed, placed + (end - start));
+        AddAnimate(*picture, effect.line, placed, placedEnd);
     else
-        AddShown(effect, picture, placed, placed + (end - start));
+        AddShown(effect, picture, placed, placedEnd);
     return true;
 }
 
