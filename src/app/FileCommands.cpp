@@ -95,10 +95,10 @@ void FileCommands::ImportScript(const QString& path)
     const QString folder = QFileInfo(path).absolutePath();
     RunAsync(
         this, [file, folder](const CancelFlag&) { return ImportRealPixFile(file, MakePlayerPictureLocator(folder)); },
-        [this, path](ImportedScript imported) { FinishImport(path, imported); });
+        [this, path](ImportedScript imported) { FinishImport(path, std::move(imported)); });
 }
 
-void FileCommands::FinishImport(const QString& path, const ImportedScript& imported)
+void FileCommands::FinishImport(const QString& path, ImportedScript imported)
 {
     if (!imported.failure.empty()) {
         ShowError(QStringLiteral("Failed to open script \"%1\".\n\n%2").arg(path, FromCoreText(imported.failure)));
@@ -107,15 +107,16 @@ void FileCommands::FinishImport(const QString& path, const ImportedScript& impor
     if (!SaveModified())
         return;
     const QFileInfo script(path);
-    ApplyImportedScript(imported, m_document);
+    const std::vector<RealPixWarning> notes = std::move(imported.notes);
+    ApplyImportedScript(std::move(imported), m_document);
     m_document.SetTitle(ToCoreText(script.completeBaseName() + QStringLiteral(".rps")));
     m_history.Clear();
     // Not saved anywhere yet: closing asks to save it.
     m_history.MarkUnsaved();
     emit documentChanged();
-    if (!imported.notes.empty()) {
+    if (!notes.empty()) {
         const QString text = QStringLiteral("Some of %1 could not be brought in as records:\n\n%2")
-                                 .arg(script.fileName(), FormatNotes(script.fileName(), imported.notes));
+                                 .arg(script.fileName(), FormatNotes(script.fileName(), notes));
         UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text, QMessageBox::Ok);
     }
 }

@@ -44,7 +44,7 @@ private:
     // Saves under path, or under a name the user chooses when it is empty.
     bool DoSave(QString path);
     void ImportScript(const QString& path);
-    void FinishImport(const QString& path, const ImportedScript& imported);
+    void FinishImport(const QString& path, ImportedScript imported);
     QString AskDocumentName(bool open);
     bool ConfirmReplace(const QString& path, const QString& current);
     void ShowError(const QString& text);

@@ -16,14 +16,15 @@ int RunImportCommand(const CliOptions& options, CliContext& context)
         return CliUsage(context, "import", "import takes one script and -o DOC.rps");
     const std::string& path = options.GetPositional().front();
     const QString folder = QFileInfo(FromCoreText(path)).absolutePath();
-    const ImportedScript script = ImportRealPixFile(path, MakePlayerPictureLocator(folder));
+    ImportedScript script = ImportRealPixFile(path, MakePlayerPictureLocator(folder));
     context.err << FormatImportNotes(path, script.notes);
     if (!script.failure.empty())
         return CliFail(context, path + ": " + script.failure);
+    const bool whole = script.notes.empty();
     CliPrompt prompt(context.err, false);
     CSlidewrightDoc document(prompt);
-    ApplyImportedScript(script, document);
+    ApplyImportedScript(std::move(script), document);
     if (!document.OnSaveDocument(options.Get("-o")))
         return CliFail(context, document.GetLastError());
-    return script.notes.empty() ? kExitSuccess : kExitFailure;
+    return whole ? kExitSuccess : kExitFailure;
 }

@@ -9,16 +9,13 @@
 
 #include <algorithm>
 
-ImportedScript ImportRealPixScript(const char* data, std::size_t size, const PictureLocator& locate)
+namespace {
+
+// The records of a timeline read from a script with these comments.
+ImportedScript ImportTimeline(const RealPixTimeline& timeline, const WriterComments& comments,
+                              const PictureLocator& locate)
 {
     ImportedScript script;
-    std::string error;
-    const RealPixTimeline timeline = ReadRealPixScript(data, size, &error);
-    if (!error.empty()) {
-        script.failure = error;
-        return script;
-    }
-    const WriterComments comments = ReadWriterComments(std::string_view(data, size));
     RecordTimeline records(timeline, comments.headLine, locate, script.notes);
     records.Build();
     script.records = records.TakeRecords();
@@ -39,21 +36,44 @@ ImportedScript ImportRealPixScript(const char* data, std::size_t size, const Pic
     return script;
 }
 
+ImportedScript Failure(const std::string& why)
+{
+    ImportedScript script;
+    script.failure = why;
+    return script;
+}
+
+} // namespace
+
+ImportedScript ImportRealPixScript(const char* data, std::size_t size, const PictureLocator& locate)
+{
+    std::string error;
+    const RealPixTimeline timeline = ReadRealPixScript(data, size, &error);
+    if (!error.empty())
+        return Failure(error);
+    return ImportTimeline(timeline, ReadWriterComments(std::string_view(data, size)), locate);
+}
+
 ImportedScript ImportRealPixFile(const std::string& path, const PictureLocator& locate)
 {
     std::vector<std::uint8_t> bytes;
-    if (const Result read = ReadWholeFile(path, kMaxRealPixScriptSize, bytes); !read) {
-        ImportedScript script;
-        script.failure = read.GetMessage();
-        return script;
-    }
-    return ImportRealPixScript(reinterpret_cast<const char*>(bytes.data()), bytes.size(), locate);
+    if (const Result read = ReadWholeFile(path, kMaxRealPixScriptSize, bytes); !read)
+        return Failure(read.GetMessage());
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string error;
+    const RealPixTimeline timeline = ReadRealPixScript(text.data(), text.size(), &error);
+    if (!error.empty())
+        return Failure(error);
+    const WriterComments comments = ReadWriterComments(text);
+    // The text is not needed beside the records.
+    std::vector<std::uint8_t>().swap(bytes);
+    return ImportTimeline(timeline, comments, locate);
 }
 
-void ApplyImportedScript(const ImportedScript& script, CSlidewrightDoc& document)
+void ApplyImportedScript(ImportedScript script, CSlidewrightDoc& document)
 {
     document.OnNewDocument();
-    document.SetRecords(script.records);
+    document.SetRecords(std::move(script.records));
     document.SetPlayer(script.player);
     CSummaryInfo& summary = *document.GetSummaryInfo();
     // The script's own texts, an empty author too: the script it writes

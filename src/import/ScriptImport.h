@@ -18,9 +18,9 @@ ImportedScript ImportRealPixScript(const char* data, std::size_t size, const Pic
 // limit); a file that cannot be read is a failure.
 ImportedScript ImportRealPixFile(const std::string& path, const PictureLocator& locate);
 
-// Makes document a new document holding the imported records, player
-// settings and summary texts.
-void ApplyImportedScript(const ImportedScript& script, CSlidewrightDoc& document);
+// Makes document a new document holding the imported records (moved in),
+// player settings and summary texts.
+void ApplyImportedScript(ImportedScript script, CSlidewrightDoc& document);
 
 // The notes one a line, "show.rp:7: message" (without a line number for
 // one about the whole script).
