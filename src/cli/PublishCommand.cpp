@@ -1,7 +1,9 @@
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
+#ifndef SW_LOCAL_PUBLISHING_ONLY
 #include "cli/RemotePublishCommand.h"
 #include "cli/WebPublishCommand.h"
+#endif
 #include "model/SlidewrightDoc.h"
 #include "publish/DocumentPublishing.h"
 #include "script/LocalPublisher.h"
@@ -77,10 +79,12 @@ int RunPublishCommand(const CliOptions& options, CliContext& context)
         return CliUsage(context, "publish",
                         "the password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it "
                         "when asked");
+#ifndef SW_LOCAL_PUBLISHING_ONLY
     if (options.Has("--remote"))
         return RunRemotePublishCommand(options, context);
     if (options.Has("--web"))
         return RunWebPublishCommand(options, context);
+#endif
     const std::string remoteOption = options.FindOptionOutside(kLocalOptions);
     if (!remoteOption.empty())
         return CliUsage(context, "publish", "option '" + remoteOption + "' is for publishing with --remote");
