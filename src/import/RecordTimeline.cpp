@@ -156,6 +156,36 @@ void RecordTimeline::NoteHead()
 
 bool RecordTimeline::AddEffect(const RealPixEffect& effect)
 {
+    if (IsLeftOut(effect))
+        return true;
+    if (m_bytes > kRecordBudget) {
+        Note(effect.line, "the document is full (a document holds at most " +
+                              std::to_string(CSlidewrightDoc::kMaxFileSize >> 20) +
+                              " MB): this element and every one after it are left out");
+        return false;
+    }
+    const Picture* picture = effect.target != 0 ? &m_pictures.at(effect.target) : nullptr;
+    if (picture && picture->line > effect.line)
+        Note(effect.line, "picture " + std::to_string(effect.target) + " is declared at line " +
+                              std::to_string(picture->line) +
+                              ", after this effect; the record names its file all the same");
+    const int start = RoundToTenths(effect.start);
+    const int end = std::max(start, RoundToTenths(0LL + effect.start + effect.duration));
+    NoteUnheld(effect, start, end);
+    const int placed = PlaceStart(effect, start);
+    // Moved later, it ends as much later, within the range of a time.
+    const int placedEnd = RoundToTenths(0LL + placed + (end - start));
+    if (effect.kind == RealPixEffectKind::Animate)
+        AddAnimate(*picture, effect.line, placed, placedEnd);
+    else
+        AddShown(effect, picture, placed, placedEnd);
+    return true;
+}
+
+// An element no record can stand for, noted (a picture that cannot be used
+// was noted at its declaration).
+bool RecordTimeline::IsLeftOut(const RealPixEffect& effect)
+{
     const int clipEnd = m_timeline.head.duration;
     if (effect.start > clipEnd) {
         Note(effect.line, "starts at " + Time(effect.start) + ", after the clip ends at " + Time(clipEnd) +
@@ -166,40 +196,18 @@ bool RecordTimeline::AddEffect(const RealPixEffect& effect)
         Note(effect.line, "viewchange left out: records cannot pan or zoom, so the display keeps what it shows");
         return true;
     }
-    const Picture* picture = nullptr;
-    if (effect.target != 0) {
-        const auto found = m_pictures.find(effect.target);
-        if (found == m_pictures.end() || !found->second.usable)
-            return true; // its declaration's note says why
-        picture = &found->second;
-        if (picture->line > effect.line)
-            Note(effect.line, "picture " + std::to_string(effect.target) + " is declared at line " +
-                                  std::to_string(picture->line) +
-                                  ", after this effect; the record names its file all the same");
-    }
-    if (m_bytes > kRecordBudget) {
-        Note(effect.line, "the document is full (a document holds at most " +
-                              std::to_string(CSlidewrightDoc::kMaxFileSize >> 20) +
-                              " MB): this element and every one after it are left out");
+    if (effect.target == 0)
         return false;
-    }
-    const bool animate = effect.kind == RealPixEffectKind::Animate;
-    if (animate && picture->kind != GifPicture && picture->kind != GifAnimation) {
+    const auto found = m_pictures.find(effect.target);
+    if (found == m_pictures.end() || !found->second.usable)
+        return true;
+    const int kind = found->second.kind;
+    if (effect.kind == RealPixEffectKind::Animate && kind != GifPicture && kind != GifAnimation) {
         Note(effect.line, "animate of picture " + std::to_string(effect.target) +
                               ", which is no GIF: left out, as records animate only a GIF");
         return true;
     }
-    const int start = RoundToTenths(effect.start);
-    const int end = std::max(start, RoundToTenths(0LL + effect.start + effect.duration));
-    NoteUnheld(effect, start, end);
-    const int placed = PlaceStart(effect, start);
-    // Moved later, it ends as much later, within the range of a time.
-    const int placedEnd = RoundToTenths(0LL + placed + (end - start));
-    if (animate)
-        AddAnimate(*picture, effect.line, placed, placedEnd);
-    else
-        AddShown(effect, picture, placed, placedEnd);
-    return true;
+    return false;
 }
 
 void RecordTimeline::NoteUnheld(const RealPixEffect& effect, int start, int end)

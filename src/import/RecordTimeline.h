@@ -36,6 +36,7 @@ private:
     void NoteHead();
     // False once the document is full: the rest is left out.
     bool AddEffect(const RealPixEffect& effect);
+    bool IsLeftOut(const RealPixEffect& effect);
     void NoteUnheld(const RealPixEffect& effect, int start, int end);
     int PlaceStart(const RealPixEffect& effect, int start);
     void AddShown(const RealPixEffect& effect, const Picture* picture, int start, int end);
