@@ -4,6 +4,8 @@
 #include "base/SilentPrompt.h"
 #include "import/ScriptImport.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
+#include "model/RecordRows.h"
 #include "model/SlidewrightDoc.h"
 #include "preview/reader/RealPixReader.h"
 
@@ -39,7 +41,7 @@ void CheckImport(const std::uint8_t* data, std::size_t size)
         const int kind = records[i].kind;
         const int next = i + 1 < records.size() ? records[i + 1].kind : 0;
         const int prev = i > 0 ? records[i - 1].kind : 0;
-        if (kind < 1 || kind > 33 || records[i].duration < 0 || records[i].duration % 100 != 0)
+        if (!CheckEditorRecord(records[i]) || records[i].duration % 100 != 0)
             __builtin_trap();
         if ((kind == RecordKind::FadeIn || kind == RecordKind::CrossFade || IsWipeKind(kind)) && !IsPictureKind(next))
             __builtin_trap();
@@ -60,7 +62,7 @@ void CheckImport(const std::uint8_t* data, std::size_t size)
     SilentPrompt prompt(false);
     CSlidewrightDoc document(prompt);
     ApplyImportedScript(script, document);
-    if (document.BuildFile().size() > CSlidewrightDoc::kMaxFileSize)
+    if (!CheckEnteringRecords(RecordRows(), records) || document.BuildFile().size() > kMaxDocumentSize)
         __builtin_trap();
 }
 

@@ -85,6 +85,11 @@ Result SaveFile::Open()
         m_state = Result::Failure(Format("cannot write %s: it is a folder", m_target.c_str()));
         return m_state;
     }
+    // A device or a FIFO renamed over would be gone from its folder.
+    if (m_links == Links::Replace && IsSpecialFile(m_resolved) && !fs::is_symlink(m_resolved, error)) {
+        m_state = Result::Failure(Format("%s is not a regular file", m_target.c_str()));
+        return m_state;
+    }
     m_inPlace = m_links == Links::WriteThrough && IsSpecialFile(m_resolved);
     if (m_inPlace) {
         m_fd = open(m_resolved.c_str(), O_WRONLY | O_TRUNC | kPlainFileFlags);
@@ -181,6 +186,17 @@ Result SaveFile::CommitKeepingBackup(const std::string& backupPath)
     m_temporary.clear();
     SyncFolder(m_resolved);
     return m_state;
+}
+
+Result CheckSaveTarget(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? Result::Ok()
+                               : Result::Failure(Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
+    if (!S_ISREG(status.st_mode))
+        return Result::Failure(Format("%s is not a regular file", path.c_str()));
+    return Result::Ok();
 }
 
 Result WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes)

@@ -1,3 +1,4 @@
+#include "base/SaveFile.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
 #ifndef SW_LOCAL_PUBLISHING_ONLY
@@ -38,9 +39,10 @@ bool ResolveTarget(const std::string& given, std::string& target, std::string& e
         return false;
     }
     // A file dialog never hands a folder over; taken as the script's path it
-    // would be moved aside as the "backup", replacing a file of that name.
-    if (fs::is_directory(absolute, code)) {
-        error = "'" + given + "' is a folder, not a script file";
+    // would be moved aside as the "backup", replacing a file of that name. A
+    // device or a FIFO would be replaced by the script.
+    if (Result usable = CheckSaveTarget(given); !usable) {
+        error = usable.GetMessage();
         return false;
     }
     target = absolute.lexically_normal().string();
@@ -66,7 +68,9 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
     if (!publisher.GetResult())
         return CliFail(context, "published " + target + ", but " + publisher.GetResult().GetMessage());
     context.out << "published " << target << " (" << publisher.GetCounts() << ")\n";
-    return kExitSuccess;
+    for (const std::string& warning : publisher.GetWarnings())
+        CliFail(context, warning);
+    return publisher.GetWarnings().empty() ? kExitSuccess : kExitFailure;
 }
 
 } // namespace

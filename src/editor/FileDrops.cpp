@@ -6,6 +6,7 @@
 #include "editor/EditHistory.h"
 #include "editor/InsertRecordsCommand.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "script/DurationSettings.h"
 #include "script/PictureRecords.h"
@@ -59,7 +60,9 @@ void FileDrops::Drop(QStringList paths, int row)
     RunAsync(
         this, [names = std::move(names), duration](const CancelFlag&) { return MakePictureRecords(names, duration); },
         [this, row](std::vector<CRealPixRecord> records) {
-            if (!records.empty())
+            if (Result fits = CheckEnteringRecords(m_rows, records); !fits)
+                emit dropRefused(FromCoreText("Nothing was inserted: " + fits.GetMessage()));
+            else if (!records.empty())
                 m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
             emit filesHandled();
         },

@@ -14,6 +14,7 @@
 #include "editor/ReplaceRecordCommand.h"
 #include "editor/WipeDialog.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
 #include "pictures/ui/PictureFileDialog.h"
@@ -101,19 +102,33 @@ void CInsertCommands::InsertPicture()
         Insert(records.front());
         return;
     }
+    if (!Admits(records))
+        return;
     const QString text = tr("Insert %1 Pictures").arg(records.size());
     m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), text));
 }
 
+bool CInsertCommands::Admits(const std::vector<CRealPixRecord>& records, int replaced) const
+{
+    const Result fits = CheckEnteringRecords(m_rows, records, replaced);
+    if (!fits)
+        UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical,
+                             QStringLiteral("Nothing was changed: %1.").arg(FromCoreText(fits.GetMessage())),
+                             QMessageBox::Ok);
+    return fits.IsOk();
+}
+
 void CInsertCommands::Insert(const CRealPixRecord& record)
 {
-    m_history.Push(new InsertRecordsCommand(m_rows, -1, {record}, InsertText(record.kind)));
+    if (Admits({record}))
+        m_history.Push(new InsertRecordsCommand(m_rows, -1, {record}, InsertText(record.kind)));
 }
 
 void CInsertCommands::Replace(int row, const CRealPixRecord& record)
 {
     // Pushed even when nothing changed: OK marks the document modified.
-    m_history.Push(new ReplaceRecordCommand(m_rows, row, record, tr("Edit Record")));
+    if (Admits({record}, row))
+        m_history.Push(new ReplaceRecordCommand(m_rows, row, record, tr("Edit Record")));
 }
 
 void CInsertCommands::InsertColor(int kind)

@@ -1,7 +1,9 @@
 #include "import/RecordTimeline.h"
 
+#include "base/WholeFile.h"
+
 #include "model/RecordKind.h"
-#include "model/SlidewrightDoc.h"
+#include "model/RecordLimits.h"
 #include "preview/reader/RealPixReader.h"
 #include "preview/reader/RealPixTime.h"
 #include "script/PictureRecords.h"
@@ -16,7 +18,7 @@ namespace {
 
 // What the records may take of a document, leaving room for its summary and
 // the compound file's own tables.
-constexpr std::size_t kRecordBudget = CSlidewrightDoc::kMaxFileSize - (std::size_t{1} << 20);
+constexpr std::size_t kRecordBudget = kMaxDocumentSize - (std::size_t{1} << 20);
 
 int RoundToTenths(long long ms)
 {
@@ -28,11 +30,10 @@ std::string Time(int ms)
     return FormatClockTime(ms);
 }
 
-// The bytes a record takes in the document's record array.
-std::size_t GetRecordBytes(const std::string& text)
+// Whether a record's text holds it: within its limit, without a NUL.
+bool FitsRecordText(const std::string& text)
 {
-    const std::size_t prefix = text.size() < 255 ? 1 : text.size() < 65534 ? 3 : 7;
-    return 2 + 4 + 4 + prefix + text.size() + 4 + 4;
+    return text.size() <= kMaxRecordText && text.find('\0') == std::string::npos;
 }
 
 int ColorKindOf(ColorValue value)
@@ -142,6 +143,12 @@ void RecordTimeline::ReadPictures()
             Note(image.line, named + " is a web address; records hold files, so its copy " + found.path + " is used");
         else if (!picture.usable)
             Note(image.line, named + " names no file: its effects are left out");
+        else if (!FitsRecordText(picture.path)) {
+            Note(image.line, "picture " + std::to_string(image.handle) + "'s path (" +
+                                 std::to_string(picture.path.size()) + " bytes) is more than a record holds (" +
+                                 FormatByteLimit(kMaxRecordText) + ", no NUL): its effects are left out");
+            picture.usable = false;
+        }
         if (picture.usable)
             picture.kind = PictureKindFor(picture.path);
         m_pictures.emplace(image.handle, std::move(picture));
@@ -159,8 +166,7 @@ bool RecordTimeline::AddEffect(const RealPixEffect& effect)
     if (IsLeftOut(effect))
         return true;
     if (m_bytes > kRecordBudget) {
-        Note(effect.line, "the document is full (a document holds at most " +
-                              std::to_string(CSlidewrightDoc::kMaxFileSize >> 20) +
+        Note(effect.line, "the document is full (a document holds at most " + std::to_string(kMaxDocumentSize >> 20) +
                               " MB): this element and every one after it are left out");
         return false;
     }
@@ -223,6 +229,10 @@ void RecordTimeline::NoteUnheld(const RealPixEffect& effect, int start, int end)
         Note(effect.line, "url left out: a colour record has no link");
     if (!effect.url.empty() && effect.kind == RealPixEffectKind::Animate)
         Note(effect.line, "url left out: an animate record has no link");
+    if (!FitsRecordText(effect.url))
+        Note(effect.line, "url left out: its " + std::to_string(effect.url.size()) +
+                              " bytes are more than a record's link holds (" + FormatByteLimit(kMaxRecordText) +
+                              ", no NUL)");
     if (start != effect.start || end - start != effect.duration)
         Note(effect.line, "times kept in tenths of a second: starts at " + Time(start) + " and lasts " +
                               Time(end - start) + " (" + Time(effect.start) + " and " + Time(effect.duration) +
@@ -317,9 +327,9 @@ void RecordTimeline::AddAnimate(const Picture& picture, int line, int start, int
 
 void RecordTimeline::Append(int kind, int start, const std::string& text, ColorValue value)
 {
-    m_records.push_back(MakeRecord(kind, 0, text, value));
+    m_records.push_back(MakeRecord(kind, 0, FitsRecordText(text) ? text : std::string(), value));
     m_starts.push_back(start);
-    m_bytes += GetRecordBytes(text);
+    m_bytes += StoredRecordSize(m_records.back());
 }
 
 // Each record lasts until the next starts; the last one until the clip ends.

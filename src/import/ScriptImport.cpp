@@ -3,6 +3,8 @@
 #include "base/WholeFile.h"
 #include "import/RecordTimeline.h"
 #include "import/WriterComments.h"
+#include "model/RecordLimits.h"
+#include "model/RecordRows.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
 #include "preview/reader/RealPixReader.h"
@@ -10,6 +12,13 @@
 #include <algorithm>
 
 namespace {
+
+ImportedScript Failure(const std::string& why)
+{
+    ImportedScript script;
+    script.failure = why;
+    return script;
+}
 
 // The records of a timeline read from a script with these comments.
 ImportedScript ImportTimeline(const RealPixTimeline& timeline, const WriterComments& comments,
@@ -33,13 +42,10 @@ ImportedScript ImportTimeline(const RealPixTimeline& timeline, const WriterComme
                      [](const RealPixWarning& a, const RealPixWarning& b) { return a.line < b.line; });
     if (script.records.empty())
         script.failure = "nothing to import: the script shows no picture, colour or effect that records can hold";
-    return script;
-}
-
-ImportedScript Failure(const std::string& why)
-{
-    ImportedScript script;
-    script.failure = why;
+    // The records stay within what the document reader opens; the one check
+    // every way into the records passes confirms it.
+    else if (const Result fits = CheckEnteringRecords(RecordRows(), script.records); !fits)
+        script = Failure(fits.GetMessage());
     return script;
 }
 

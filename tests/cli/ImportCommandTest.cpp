@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
 #include "support/RecordingPrompt.h"
@@ -174,7 +175,7 @@ TEST(ImportCommand, TakesTheHeadIntoSettingsAndSummary)
 TEST(ImportCommand, ReportsWhatRecordsCannotHold)
 {
     struct Case {
-        const char* body;
+        std::string body;
         const char* headExtra;
         int line;
         const char* note;
@@ -214,6 +215,9 @@ TEST(ImportCommand, ReportsWhatRecordsCannotHold)
          "runs past the clip's end at 0:10.000; the presentation lasts until it ends at 0:11.500"},
         {"<fill start=\"2000\" color=\"red\" url=\"http://example.com/\"/>\n", "", 6,
          "url left out: a colour record has no link"},
+        {"<crossfade start=\"2000\" duration=\"1000\" target=\"2\" url=\"http://example.com/" +
+             std::string(70000, 'x') + "\"/>\n",
+         "", 6, "url left out: its 70019 bytes are more than a record's link holds (64 KB, no NUL)"},
         {"<animate start=\"2000\" duration=\"1000\" target=\"2\"/>\n", "", 6,
          "animate of picture 2, which is no GIF: left out, as records animate only a GIF"},
         {"<image handle=\"3\" name=\"anim.gif\"/>\n<animate start=\"2000\" duration=\"1000\" target=\"3\"/>\n"
@@ -288,5 +292,5 @@ TEST(ImportCommand, StopsWhereTheDocumentIsFull)
     CSlidewrightDoc document(prompt);
     ASSERT_TRUE(OpensAsDocument(documentPath, document));
     EXPECT_GT(document.GetRecords().size(), 200u);
-    EXPECT_LT(std::filesystem::file_size(documentPath), CSlidewrightDoc::kMaxFileSize);
+    EXPECT_LT(std::filesystem::file_size(documentPath), kMaxDocumentSize);
 }

@@ -30,7 +30,7 @@ sw_case to-folder    1 "Can't open $work/folder.jpg"      "$SW_CLI" convert smal
 sw_case to-nowhere   1 "Can't open $work/none/x.jpg"      "$SW_CLI" convert small.bmp "$work/none/x.jpg"
 # The cause stands on the line after "Can't open".
 line_after() { grep -A1 -F -- "$1" "$2" | tail -n 1; }
-[ "$(line_after "Can't open $work/folder.jpg" to-folder.err)" = "cannot write $work/folder.jpg: it is a folder" ] \
+[ "$(line_after "Can't open $work/folder.jpg" to-folder.err)" = "$work/folder.jpg is not a regular file" ] \
   || sw_fail "to-folder: no cause in: $(cat to-folder.err)"
 [ "$(line_after "Can't open $work/none/x.jpg" to-nowhere.err)" = \
   "cannot create a temporary file beside $work/none/x.jpg: No such file or directory" ] \

@@ -1,5 +1,6 @@
 #include "support/PictureFixtures.h"
 
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 
@@ -189,4 +190,16 @@ std::optional<DecodedImage> DecodeWithDjpeg(const std::filesystem::path& path)
     if (pclose(pipe) != 0 || got != image.samples.size())
         return std::nullopt;
     return image;
+}
+
+std::string PictureText(const std::string& name, const std::string& text)
+{
+    std::string extension = std::filesystem::path(name).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".gif")
+        return "GIF89a" + text;
+    if (extension == ".png")
+        return std::string("\x89PNG\r\n\x1a\n", 8) + text;
+    return "\xFF\xD8\xFF\xE0" + text;
 }

@@ -28,6 +28,11 @@ Bytes BuildBmp(const BmpLayout& layout);
 // A 24-bit bitmap of the given RGB pixels (rows top to bottom).
 Bytes BuildBmp24(int width, int height, const Bytes& rgb);
 
+// A stand-in for a picture where only its bytes on the way matter: the
+// signature of the type its name's extension says (JPEG, GIF or PNG), then
+// text. Publishing sends or copies only files that start so.
+std::string PictureText(const std::string& name, const std::string& text);
+
 // Files made with the format libraries.
 void WriteGif(const std::filesystem::path& path, int width, int height, int frames);
 void WritePng(const std::filesystem::path& path, int width, int height);
