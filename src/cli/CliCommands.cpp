@@ -80,6 +80,16 @@ const char* const kLintHelp =
     "cannot be used, targets never declared, effects after the clip's end, missing pictures and\n"
     "malformed markup. The exit code is 1 when there is any warning, 0 when there is none.";
 
+const char* const kImportHelp =
+    "  -o DOC.rps   the document to write; an existing one is replaced only once the new one is whole\n"
+    "Fills become colour records, fades, wipes and animations effect records each followed by the\n"
+    "picture it shows, and each record lasts until the next element starts. The head's size, bitrate,\n"
+    "background colour and url become the player settings, its title and author the summary. Picture\n"
+    "names are found as the player finds them, relative to the script; the records hold full paths.\n"
+    "What records cannot hold (viewchange, rectangles, aspect=\"false\", overlapping effects, pictures\n"
+    "at web addresses, ...) is printed on standard error as FILE:LINE: what was done instead, and the\n"
+    "exit code is 1; the document is still written. A script with nothing usable writes nothing.";
+
 const char* const kPrintHelp =
     "  -o LIST.pdf   the PDF file to write; an existing one is replaced only once the new one is whole\n"
     "The pages are A4 at 600 dpi: the list's columns at the widths the editor keeps (Editor/WidthType,\n"
@@ -167,6 +177,12 @@ const std::vector<CliCommand>& GetCliCommands()
          "Prints every warning a player has about a script, with its line number; exit code 1 if any.",
          kLintHelp,
          {},
+         nullptr},
+        {"import",
+         "import SCRIPT.rp -o DOC.rps",
+         "Turns a RealPix script into an editable document; what records cannot hold is reported.",
+         kImportHelp,
+         {{"-o", true}},
          nullptr},
         {"print",
          "print DOC.rps -o LIST.pdf",

@@ -17,10 +17,14 @@
 
 namespace {
 
+// A document, or a RealPix script, which opens as a new document.
 bool IsDocument(const QStringList& paths)
 {
-    return paths.size() == 1 &&
-           QFileInfo(paths.front()).suffix().compare(QLatin1String("rps"), Qt::CaseInsensitive) == 0;
+    if (paths.size() != 1)
+        return false;
+    const QString suffix = QFileInfo(paths.front()).suffix();
+    return suffix.compare(QLatin1String("rps"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("rp"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

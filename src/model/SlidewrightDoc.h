@@ -103,6 +103,8 @@ public:
     // The file name of the path, with its extension and without its folder
     // ("show.rps"; "Untitled" before one is set).
     const std::string& GetTitle() const { return m_title; }
+    // The name of a document that has no file yet (an imported script's).
+    void SetTitle(const std::string& title) { m_title = title; }
 
     // Distinct picture paths among the records (case-sensitive).
     int GetPictureCount() const;
