@@ -1,5 +1,7 @@
 #include "cli/ProgramFolder.h"
 
+#include "script/PathText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -49,22 +51,13 @@ std::string GetProgramFile()
 
 #endif
 
-bool IsSeparator(char c)
-{
-#ifdef _WIN32
-    return c == '\\' || c == '/';
-#else
-    return c == '/';
-#endif
-}
-
 } // namespace
 
 std::string GetProgramFolder()
 {
     const std::string program = GetProgramFile();
     size_t separator = program.size();
-    while (separator > 0 && !IsSeparator(program[separator - 1]))
+    while (separator > 0 && !IsPathSeparator(program[separator - 1]))
         --separator;
     return separator == 0 ? std::string(".") : program.substr(0, separator - 1);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <windows.h>
@@ -57,6 +58,16 @@ bool ReadValue(const std::string& section, const std::string& key, DWORD& type, 
     return true;
 }
 
+// A DWORD value as the number it holds.
+std::optional<int> AsNumber(DWORD type, const std::vector<BYTE>& data)
+{
+    if (type != REG_DWORD || data.size() != sizeof(DWORD))
+        return std::nullopt;
+    DWORD value = 0;
+    std::memcpy(&value, data.data(), sizeof value);
+    return static_cast<int>(value);
+}
+
 std::string AsText(const std::vector<BYTE>& data)
 {
     std::string text(data.begin(), data.end());
@@ -73,11 +84,8 @@ int RegistryProfile::GetProfileInt(const std::string& section, const std::string
     std::vector<BYTE> data;
     if (!ReadValue(section, key, type, data))
         return defaultValue;
-    if (type == REG_DWORD && data.size() == sizeof(DWORD)) {
-        DWORD value = 0;
-        std::memcpy(&value, data.data(), sizeof value);
-        return static_cast<int>(value);
-    }
+    if (const auto number = AsNumber(type, data))
+        return *number;
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
         const std::string text = AsText(data);
         char* end = nullptr;
@@ -95,11 +103,8 @@ std::string RegistryProfile::GetProfileString(const std::string& section, const 
     std::vector<BYTE> data;
     if (!ReadValue(section, key, type, data))
         return defaultValue;
-    if (type == REG_DWORD && data.size() == sizeof(DWORD)) {
-        DWORD value = 0;
-        std::memcpy(&value, data.data(), sizeof value);
-        return std::to_string(static_cast<int>(value));
-    }
+    if (const auto number = AsNumber(type, data))
+        return std::to_string(*number);
     if (type == REG_SZ || type == REG_EXPAND_SZ)
         return AsText(data);
     return defaultValue;
