@@ -53,6 +53,8 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const
         return Text(index.row(), index.column());
     case Qt::DecorationRole:
         return index.column() == TypeColumn ? Decoration(index.row()) : QVariant();
+    case KindIconRole:
+        return index.column() == TypeColumn ? QVariant(KindIcon(m_rows.GetRow(index.row()).image)) : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() == DurationColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::ToolTipRole:

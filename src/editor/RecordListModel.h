@@ -30,6 +30,9 @@ public:
     static constexpr int kTipCapacity = 1023;
     // The sequence check's finding of a row: "error", "warning" or nothing.
     static constexpr int FindingRole = Qt::UserRole + 1;
+    // The kind's plain icon in the Type column, whatever the list shows
+    // there (a thumbnail, a swatch, a finding's badge): what is printed.
+    static constexpr int KindIconRole = Qt::UserRole + 2;
 
     // A column's width on the screen in pixels, kept under "Editor"/key;
     // initial until one is stored, and never wider than kWidestColumn, so a
