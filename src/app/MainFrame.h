@@ -95,6 +95,7 @@ private:
     void ToggleToolbar(QToolBar& toolbar);
     // A dropped document opens in the next turn of the event loop.
     void OpenDroppedDocument(const QString& path);
+    void TakeHandOver(const QString& text);
     void UpdatePanes();
     void UpdateTitle();
     void UpdateRecentFiles();

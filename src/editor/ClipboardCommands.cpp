@@ -2,6 +2,7 @@
 
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/DialogWait.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
 #include "editor/FileDrops.h"
@@ -98,8 +99,12 @@ void ClipboardCommands::Paste()
     if (!CanPasteData(data) || m_rows.GetCurrentRow() < 0)
         return;
     std::vector<CRealPixRecord> records = PastedRecords(data);
-    if (!records.empty())
+    if (records.empty())
+        return;
+    // What the clipboard held now, put in once no dialog is open.
+    DialogWait::Run(this, [this, records = std::move(records)]() mutable {
         m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), tr("Paste")));
+    });
 }
 
 std::vector<CRealPixRecord> ClipboardCommands::PastedRecords(const QMimeData* data)

@@ -386,6 +386,41 @@ private slots:
         QCOMPARE(held.rows.GetRecordCount(), 1);
     }
 
+    // The rows may change while a drop's files are read: its pictures go in
+    // above the record it was dropped on (fade "2"), wherever that is now,
+    // or above the row that took its place when it went.
+    void dropFollowsTheRecordDroppedOn_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("insert above") << 0 << QStringList{"x", "0", "1", "d.png", "2", "3", ""};
+        QTest::newRow("moved up") << 1 << QStringList{"d.png", "2", "0", "1", "3", ""};
+        QTest::newRow("moved down") << 2 << QStringList{"0", "1", "3", "d.png", "2", ""};
+        QTest::newRow("row above moved below") << 3 << QStringList{"1", "d.png", "2", "0", "3", ""};
+        QTest::newRow("removed") << 4 << QStringList{"0", "1", "d.png", "3", ""};
+        QTest::newRow("removed with the end") << 5 << QStringList{"0", "1", "d.png", ""};
+    }
+
+    void dropFollowsTheRecordDroppedOn()
+    {
+        QFETCH(int, change);
+        QFETCH(QStringList, after);
+        HeldDrops held;
+        AddFades(held.rows, 4);
+        held.drops.Drop({m_temp.filePath("d.png")}, 2);
+        switch (change) {
+        case 0: held.rows.InsertRecordRow(RecordKind::FadeOut, 1000, "", kNoColor, "x", DefaultStamp(), 0); break;
+        case 1: held.rows.MoveRows(2, 1, 0); break;
+        case 2: held.rows.MoveRows(2, 1, 4); break;
+        case 3: held.rows.MoveRows(0, 1, 3); break;
+        case 4: held.rows.RemoveRows(2, 1); break;
+        case 5: held.rows.RemoveRows(2, 2); break;
+        }
+        held.Release();
+        WaitForFiles(held.handled);
+        QCOMPARE(References(held.rows), after);
+    }
+
     void sortFileNames()
     {
         QStringList names = {"b.jpg", "A.gif", "a.GIF", "C.png", "a.gif"};
