@@ -10,12 +10,14 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -341,4 +343,34 @@ int CSlidewrightView::DropRow(const QPoint& pos) const
 {
     const QModelIndex index = indexAt(pos);
     return index.isValid() ? index.row() : m_rows.GetRowCount() - 1;
+}
+
+bool CSlidewrightView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex cell = indexAt(help->pos());
+        // The pointer came to another row: its picture is read anew.
+        if (cell.row() != m_tipCell.row())
+            m_model->ForgetTip();
+        m_tipCell = cell;
+        m_tipPoint = help->globalPos();
+    } else if (event->type() == QEvent::Leave) {
+        m_tipCell = QPersistentModelIndex();
+        m_model->ForgetTip();
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void CSlidewrightView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                   const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (!roles.contains(Qt::ToolTipRole) || !m_tipCell.isValid() || !QToolTip::isVisible())
+        return;
+    if (m_tipCell.row() < topLeft.row() || m_tipCell.row() > bottomRight.row())
+        return;
+    const QString text = m_tipCell.data(Qt::ToolTipRole).toString();
+    if (text != QToolTip::text())
+        QToolTip::showText(m_tipPoint, text, viewport(), visualRect(m_tipCell));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableView>
 
@@ -57,6 +58,9 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void paintEvent(QPaintEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    bool viewportEvent(QEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     void SetUpColumns();
@@ -83,4 +87,8 @@ private:
     QPoint m_pressPoint;
     // While a row is dragged over the list: the row it would land above.
     int m_dropRow = -1;
+    // The cell and the point of the tip shown last, so that a tip whose
+    // text comes later (picture information) shows it where it stands.
+    QPersistentModelIndex m_tipCell;
+    QPoint m_tipPoint;
 };

@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QToolTip>
 #include <QTimer>
 
 namespace {
@@ -419,6 +421,29 @@ private slots:
         held.Release();
         WaitForFiles(held.handled);
         QCOMPARE(References(held.rows), after);
+    }
+
+    // Resting on a picture row, the tip says "Reading..." at once and shows
+    // the picture's information where it stands once that is read.
+    void tipShowsThePictureInformationWhenRead()
+    {
+        RecordRows rows;
+        MemoryProfile profile;
+        CSlidewrightView view(rows, profile);
+        view.resize(600, 300);
+        view.show();
+        rows.InsertRecordRow(RecordKind::FadeIn, 1000, "", kNoColor, "", DefaultStamp(), -1);
+        rows.InsertRecordRow(RecordKind::JpegPicture, 1000, (kPictures + "sunrise.jpg").toStdString(), kNoColor, "",
+                             DefaultStamp(), -1);
+        // Once the window is active: its activation would close a tip shown before.
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        const QPoint at = RowPoint(view, 1);
+        QHelpEvent rest(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &rest);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), CRecordListModel::ReadingText());
+        QTRY_VERIFY2(QToolTip::text().startsWith("Dimensions: 320 x 240\n"), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
     }
 
     void sortFileNames()
