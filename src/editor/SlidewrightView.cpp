@@ -85,7 +85,10 @@ CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* 
 
     connect(m_model, &CRecordListModel::currentRowChanged, this, &CSlidewrightView::ShowCurrentRow);
     connect(m_model, &CRecordListModel::rowsChanging, this, [this] { m_following = true; });
-    connect(m_model, &CRecordListModel::rowsChangeDone, this, [this] { m_following = false; });
+    connect(m_model, &CRecordListModel::rowsChangeDone, this, [this] {
+        m_following = false;
+        FitReferenceColumn(); // a link may need more room, or less
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnViewCurrentChanged(current); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CSlidewrightView::KeepVisibleThumbnails);
@@ -133,10 +136,40 @@ CSlidewrightView::~CSlidewrightView()
 
 void CSlidewrightView::SetUpColumns()
 {
-    header()->setStretchLastSection(true); // the link column fills what the window has to spare
     header()->setSectionsMovable(false);
     for (int i = 0; i < CRecordListModel::ColumnCount; ++i)
         header()->resizeSection(i, CRecordListModel::StoredColumnWidth(m_profile, i));
+    // Type or Duration made wider or narrower: the Reference column gives or takes.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section < CRecordListModel::ReferenceColumn)
+            FitReferenceColumn();
+    });
+}
+
+// The Link column keeps what its links need (its heading at least: most
+// records have none); the Reference column, whose paths are long, takes the
+// rest of the list's width.
+void CSlidewrightView::FitReferenceColumn()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    QHeaderView& columns = *header();
+    const int link = std::max(columns.sectionSizeHint(CRecordListModel::LinkColumn),
+                              sizeHintForColumn(CRecordListModel::LinkColumn));
+    const int taken = columns.sectionSize(CRecordListModel::TypeColumn) +
+                      columns.sectionSize(CRecordListModel::DurationColumn) + link;
+    const int reference = std::max(columns.sectionSizeHint(CRecordListModel::ReferenceColumn) * 2,
+                                   viewport()->width() - taken);
+    columns.resizeSection(CRecordListModel::ReferenceColumn, reference);
+    columns.resizeSection(CRecordListModel::LinkColumn, link);
+    m_fitting = false;
+}
+
+void CSlidewrightView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    FitReferenceColumn();
 }
 
 void CSlidewrightView::SaveColumnWidths()

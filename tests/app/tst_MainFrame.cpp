@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -253,12 +254,18 @@ private slots:
         QVERIFY(ActionOf(frame, ViewColorToolbar)->isChecked());
     }
 
+    // The first time (nothing kept) the window takes two thirds of the
+    // screen's free area each way, in its middle.
     void firstWindowSize()
     {
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.width() >= 700);
-        QVERIFY(frame.height() >= 400);
+        const QRect free = frame.screen()->availableGeometry();
+        QCOMPARE(frame.size(), QSize(free.width() * 2 / 3, free.height() * 2 / 3));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QPoint offset = frame.frameGeometry().center() - free.center();
+        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
         QCOMPARE(frame.windowTitle(), QString("Untitled[*] - Slidewright"));
         QVERIFY(!frame.isWindowModified());
     }

@@ -495,7 +495,8 @@ private slots:
     }
 
     // The widths come from "Editor" (or the defaults) and go back there when
-    // the view goes; a damaged width is held within reason.
+    // the view goes; a damaged width is held within reason. A wider Type
+    // column takes its room from the Reference column.
     void columnWidths()
     {
         MemoryProfile profile;
@@ -509,11 +510,51 @@ private slots:
             QCOMPARE(view.header()->sectionSize(1), 58);
             QCOMPARE(view.header()->sectionSize(2), 300);
             QVERIFY(view.header()->sectionSize(3) <= 4000);
+            view.resize(700, 300);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            const int reference = view.header()->sectionSize(2);
             view.header()->resizeSection(0, 150);
+            QCOMPARE(view.header()->sectionSize(2), reference - 20);
         }
         QCOMPARE(profile.GetProfileInt("Editor", "WidthType", 0), 150);
         QCOMPARE(profile.GetProfileInt("Editor", "WidthDur", 0), 58);
-        QCOMPARE(profile.GetProfileInt("Editor", "WidthRef", 0), 300);
+    }
+
+    // The Link column keeps what its links need, at least its heading; the
+    // Reference column takes the rest of the list's width, so a long path
+    // shows whole where the window has room for it.
+    void referenceTakesTheWidthLinksDoNotNeed()
+    {
+        MemoryProfile profile;
+        profile.WriteProfileInt("Editor", "Thumbnails", 0);
+        RecordRows rows;
+        const std::string path = "/home/ann/Pictures/Holidays 2026/The harbour at dawn, from the hill.jpg";
+        rows.InsertRecordRow(RecordKind::JpegPicture, 1000, path, kNoColor, "", DefaultStamp(), -1);
+        CSlidewrightView view(rows, profile);
+        view.resize(1000, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QHeaderView& columns = *view.header();
+        const auto sum = [&columns] {
+            return columns.sectionSize(0) + columns.sectionSize(1) + columns.sectionSize(2) + columns.sectionSize(3);
+        };
+        QCOMPARE(columns.sectionSize(3), columns.sectionSizeHint(3));
+        QCOMPARE(sum(), view.viewport()->width());
+        QVERIFY(columns.sectionSize(2) >= view.sizeHintForIndex(view.model()->index(0, 2)).width());
+
+        // A long link needs its room; the window made wider gives the
+        // Reference column the more.
+        const std::string link = "http://www.example.com/a/long/page/about/the/harbour.html";
+        rows.InsertRecordRow(RecordKind::FadeIn, 1000, "", kNoColor, link, DefaultStamp(), -1);
+        const int linkNeed = view.sizeHintForIndex(view.model()->index(1, 3)).width();
+        QVERIFY(linkNeed > columns.sectionSizeHint(3));
+        QTRY_COMPARE(columns.sectionSize(3), linkNeed);
+        QCOMPARE(sum(), view.viewport()->width());
+        const int reference = columns.sectionSize(2);
+        view.resize(1200, 300);
+        QTRY_COMPARE(columns.sectionSize(2), reference + 200);
+        QCOMPARE(columns.sectionSize(3), linkNeed);
     }
 
     // With thumbnails the Type column keeps every kind's label whole beside
