@@ -1,9 +1,9 @@
 #include "cli/CliCommands.h"
 
+#include "base/Format.h"
 #include "base/ui/CoreText.h"
 #include "cli/ClipWarnings.h"
 #include "cli/InterruptFlag.h"
-#include "base/Format.h"
 #include "preview/DisplayScale.h"
 #include "preview/FrameRenderer.h"
 #include "preview/ImageWorkThread.h"
@@ -98,8 +98,7 @@ int RenderVideo(VideoFrames& renderer, const std::string& output, int fps, CliCo
 }
 
 // A display too large for the memory a frame may take is drawn smaller: say so.
-void NoteDrawnSize(const FrameRenderer& renderer, const PreviewClip& clip, const std::string& path,
-                   CliContext& context)
+void NoteDrawnSize(const FrameRenderer& renderer, const PreviewClip& clip, const std::string& path, CliContext& context)
 {
     const QSize display = renderer.GetDisplaySize();
     const QSize drawn = renderer.GetSize();

@@ -52,6 +52,6 @@ private:
     EditHistory& m_history;
     const Profile& m_profile;
     QThreadPool* m_pool;
-    RowTargets m_targets; // the drop rows of the drops under way
+    RowTargets m_targets;                  // the drop rows of the drops under way
     std::shared_ptr<CancelFlag> m_pending; // shared by the drops being read
 };

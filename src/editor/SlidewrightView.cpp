@@ -10,8 +10,8 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QHelpEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -159,8 +159,8 @@ void CSlidewrightView::FitReferenceColumn()
                               sizeHintForColumn(CRecordListModel::LinkColumn));
     const int taken = columns.sectionSize(CRecordListModel::TypeColumn) +
                       columns.sectionSize(CRecordListModel::DurationColumn) + link;
-    const int reference = std::max(columns.sectionSizeHint(CRecordListModel::ReferenceColumn) * 2,
-                                   viewport()->width() - taken);
+    const int reference =
+        std::max(columns.sectionSizeHint(CRecordListModel::ReferenceColumn) * 2, viewport()->width() - taken);
     columns.resizeSection(CRecordListModel::ReferenceColumn, reference);
     columns.resizeSection(CRecordListModel::LinkColumn, link);
     m_fitting = false;
@@ -395,8 +395,7 @@ bool CSlidewrightView::viewportEvent(QEvent* event)
     return QTableView::viewportEvent(event);
 }
 
-void CSlidewrightView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                   const QList<int>& roles)
+void CSlidewrightView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     QTableView::dataChanged(topLeft, bottomRight, roles);
     if (!roles.contains(Qt::ToolTipRole) || !m_tipCell.isValid() || !QToolTip::isVisible())

@@ -53,8 +53,8 @@ QSize FitDrawnSize(QSize display, QSize wanted)
     const QSize size = wanted.isEmpty() ? display : wanted;
     const double width = std::max(size.width(), 1);
     const double height = std::max(size.height(), 1);
-    double scale = std::min({1.0, std::sqrt(double(kMaxDrawnPixels) / (width * height)), kMaxDrawnSide / width,
-                             kMaxDrawnSide / height});
+    double scale = std::min(
+        {1.0, std::sqrt(double(kMaxDrawnPixels) / (width * height)), kMaxDrawnSide / width, kMaxDrawnSide / height});
     QSize drawn = ScaleSize(QSize(int(width), int(height)), scale);
     // A side held at 1 pixel keeps the other from shrinking with it: the
     // other alone then stays within the bounds.

@@ -1,7 +1,7 @@
 #include "preview/VideoExport.h"
 
-#include "preview/VideoFrames.h"
 #include "preview/PreviewClip.h"
+#include "preview/VideoFrames.h"
 #include "preview/VideoPipe.h"
 
 #include <algorithm>
@@ -12,8 +12,8 @@ qint64 CountVideoFrames(int durationMs, int fps)
 }
 
 VideoExportResult ExportVideo(const PreviewClip& clip, const std::string& output, int fps, QSize size,
-                              const CancelFlag& cancel,
-                              const std::function<void(qint64 done, qint64 total)>& progress, std::string& error)
+                              const CancelFlag& cancel, const std::function<void(qint64 done, qint64 total)>& progress,
+                              std::string& error)
 {
     VideoFrames renderer(clip, size);
     const qint64 frames = CountVideoFrames(renderer.GetDuration(), fps);

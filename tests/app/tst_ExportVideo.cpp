@@ -206,10 +206,11 @@ private slots:
         QCOMPARE(offered, QSize(1620, 1080));
         QCOMPARE(ProbeVideo(dir.File("editor.mp4")), QString("1620,1080,6"));
 
-        for (const auto& [size, probed] : {std::pair{QString(), QString("1620,1080,6")},
-                                           std::pair{QString("640x480"), QString("640,480,6")}}) {
-            QStringList arguments = {"render", QString::fromStdString(script), "--video",
-                                     QString::fromStdString(dir.File("tool.mp4").string()), "--fps", "2"};
+        for (const auto& [size, probed] :
+             {std::pair{QString(), QString("1620,1080,6")}, std::pair{QString("640x480"), QString("640,480,6")}}) {
+            QStringList arguments = {"render",  QString::fromStdString(script),
+                                     "--video", QString::fromStdString(dir.File("tool.mp4").string()),
+                                     "--fps",   "2"};
             if (!size.isEmpty())
                 arguments << "--size" << size;
             const Tool video = RunTool(arguments);

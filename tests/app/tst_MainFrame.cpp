@@ -265,7 +265,8 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         const QPoint offset = frame.frameGeometry().center() - free.center();
-        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3,
+                 qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
         QCOMPARE(frame.windowTitle(), QString("Untitled[*] - Slidewright"));
         QVERIFY(!frame.isWindowModified());
     }
@@ -341,7 +342,8 @@ private slots:
         TempDir dir;
         const std::string path = dir.File("show.rps").string();
         WriteDocument(path, {MakeRecord(K::Animate, 3000), MakeRecord(K::Animate, 3000), MakeRecord(K::FadeIn, 2000)});
-        const std::string picture = dir.Write("b.jpg", ReadFileBytes(SW_SOURCE_DIR "/examples/pictures/sunrise.jpg")).string();
+        const std::string picture =
+            dir.Write("b.jpg", ReadFileBytes(SW_SOURCE_DIR "/examples/pictures/sunrise.jpg")).string();
         MemoryProfile profile;
         CMainFrame frame(profile);
         frame.resize(640, 480);
@@ -375,8 +377,7 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, EditRecord)));
         QCOMPARE(recordsWhileOpen, 3);
         QTRY_COMPARE(rows.GetRecordCount(), 4);
-        QCOMPARE(RowKinds(frame),
-                 (std::vector<int>{K::JpegPicture, K::Animate, K::Animate, K::CrossFade, K::EndMark}));
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::Animate, K::Animate, K::CrossFade, K::EndMark}));
         QCOMPARE(frame.History().UndoText(), QString("Insert Pictures"));
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::Animate, K::CrossFade, K::EndMark}));

@@ -16,8 +16,8 @@
 #include <QAction>
 #include <QFile>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -247,8 +247,9 @@ private slots:
                       "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=application/xml;\n");
         dir.WriteText("config/mimeapps.list", "[Default Applications]\napplication/xml=viewer.desktop\n");
         std::vector<std::pair<QByteArray, QByteArray>> saved;
-        for (const auto& [name, folder] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_DATA_DIRS", "data"},
-                                           std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_CONFIG_DIRS", "config"}}) {
+        for (const auto& [name, folder] :
+             {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_DATA_DIRS", "data"},
+              std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_CONFIG_DIRS", "config"}}) {
             saved.emplace_back(name, qgetenv(name));
             qputenv(name, QFile::encodeName(QString::fromStdString(dir.File(folder).string())));
         }

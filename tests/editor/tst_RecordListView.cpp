@@ -20,8 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
-#include <QToolTip>
 #include <QTimer>
+
+#include <QToolTip>
+#include <functional>
 
 namespace {
 
@@ -410,14 +412,17 @@ private slots:
         HeldDrops held;
         AddFades(held.rows, 4);
         held.drops.Drop({m_temp.filePath("d.png")}, 2);
-        switch (change) {
-        case 0: held.rows.InsertRecordRow(RecordKind::FadeOut, 1000, "", kNoColor, "x", DefaultStamp(), 0); break;
-        case 1: held.rows.MoveRows(2, 1, 0); break;
-        case 2: held.rows.MoveRows(2, 1, 4); break;
-        case 3: held.rows.MoveRows(0, 1, 3); break;
-        case 4: held.rows.RemoveRows(2, 1); break;
-        case 5: held.rows.RemoveRows(2, 2); break;
-        }
+        const std::function<void(RecordRows&)> changes[] = {
+            [](RecordRows& rows) {
+                rows.InsertRecordRow(RecordKind::FadeOut, 1000, "", kNoColor, "x", DefaultStamp(), 0);
+            },
+            [](RecordRows& rows) { rows.MoveRows(2, 1, 0); },
+            [](RecordRows& rows) { rows.MoveRows(2, 1, 4); },
+            [](RecordRows& rows) { rows.MoveRows(0, 1, 3); },
+            [](RecordRows& rows) { rows.RemoveRows(2, 1); },
+            [](RecordRows& rows) { rows.RemoveRows(2, 2); },
+        };
+        changes[change](held.rows);
         held.Release();
         WaitForFiles(held.handled);
         QCOMPARE(References(held.rows), after);

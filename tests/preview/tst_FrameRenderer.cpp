@@ -156,8 +156,8 @@ void RendererBehaviour::videoFramesKeepTheDisplaysShape()
     QFETCH(QSize, asked);
     QFETCH(QSize, frame);
     QFETCH(QRect, inside);
-    const QByteArray script = Head(display.width(), display.height(), 1000) +
-                              Line("<fill start=\"0\" color=\"white\"/>") + "</imfl>\n";
+    const QByteArray script =
+        Head(display.width(), display.height(), 1000) + Line("<fill start=\"0\" color=\"white\"/>") + "</imfl>\n";
     PreviewClip clip;
     QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
     VideoFrames frames(clip, asked);
