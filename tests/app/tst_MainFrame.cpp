@@ -18,13 +18,17 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolBar>
 #include <QUrl>
+
+#include <utility>
 
 using namespace Command;
 namespace K = RecordKind;
@@ -351,6 +355,19 @@ private slots:
         QVERIFY(frame.OpenDocument(QString::fromStdString(path)));
         RecordRows& rows = frame.Document().GetRows();
         rows.SetCurrentRow(2);
+        // The pool's threads held, so the drop's type tests answer only
+        // once the dialog is open.
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        QSemaphore gate;
+        const int threads = pool.maxThreadCount();
+        for (int i = 0; i < threads; ++i)
+            pool.start([&gate] { gate.acquire(); });
+        bool released = false;
+        const auto release = [&] {
+            if (!std::exchange(released, true))
+                gate.release(threads);
+        };
+        const auto releaseAtTheEnd = qScopeGuard(release);
 
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture))});
@@ -366,7 +383,8 @@ private slots:
         UiHooks::QueueDialogFiller([&](QDialog& dialog) {
             QCOMPARE(dialog.windowTitle(), QString("Edit Fade Effect"));
             // The type tests answer, and their answer is delivered, while the dialog is open.
-            QThreadPool::globalInstance()->waitForDone();
+            release();
+            pool.waitForDone();
             QCoreApplication::processEvents();
             recordsWhileOpen = rows.GetRecordCount();
             for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
@@ -375,9 +393,9 @@ private slots:
             dialog.accept();
         });
         QVERIFY(TriggerAction(ActionOf(frame, EditRecord)));
-        QCOMPARE(recordsWhileOpen, 3);
         QTRY_COMPARE(rows.GetRecordCount(), 4);
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::Animate, K::Animate, K::CrossFade, K::EndMark}));
+        QCOMPARE(recordsWhileOpen, 3);
         QCOMPARE(frame.History().UndoText(), QString("Insert Pictures"));
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::Animate, K::CrossFade, K::EndMark}));
