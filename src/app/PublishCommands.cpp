@@ -1,6 +1,7 @@
 #include "app/PublishCommands.h"
 
 #include "app/SettingsCommands.h"
+#include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
@@ -55,6 +56,13 @@ void PublishCommands::PublishLocally()
     // View Script and Play show what is there.
     const std::string before = m_document.GetPublishedScript();
     publisher.Publish(ToCoreText(path));
+    // The script names such files, but no player shows them.
+    if (!publisher.GetWarnings().empty()) {
+        std::string list;
+        for (const std::string& warning : publisher.GetWarnings())
+            list += "\n" + warning;
+        m_prompt.ShowError("The script in\n'" + ToCoreText(path) + "'\nnames files that are no pictures:\n" + list);
+    }
     // The new path is no step to undo, but only saving keeps it.
     if (m_document.GetPublishedScript() != before)
         m_history.MarkUnsaved();

@@ -45,16 +45,20 @@ const char* const kScriptHelp =
     "The script goes to standard output byte for byte, with CR LF line ends.";
 
 const char* const kPublishHelp =
-    "  --to SCRIPT.rp        publish locally into this file; an earlier one is kept as .bak\n"
+    "  --to SCRIPT.rp        publish locally into this file; an earlier one is kept beside it as .bak\n"
+    "                        (show.rp as show.bak, any other name with .bak added)\n"
     "  --remote dav|ftp      publish to a web server by WebDAV or FTP\n"
     "  --web FOLDER          write a web page that plays the slideshow: FOLDER/index.html, realpix.js,\n"
     "                        NAME.rp and image/; an earlier page there is replaced whole, and only\n"
-    "                        pictures whose size or time changed are copied again\n"
+    "                        pictures whose size or time changed are copied again; a folder holding\n"
+    "                        files the page did not write is refused\n"
     "  --server HOST[:PORT]  the server\n"
     "  --dir DIR             the folder on the server that receives NAME/\n"
     "  --user USER           the login name\n"
     "  --yes                 answer Yes to every question; without it each is answered No and the\n"
     "                        message names the question that stopped the command\n"
+    "A picture record naming a file that is no JPEG, GIF or PNG is left out (named in a warning for\n"
+    "--to) and the exit code is 1.\n"
     "The document is saved when publishing changed it (a new published script path, new stamps).\n"
     "The password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it when asked.";
 

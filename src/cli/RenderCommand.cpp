@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "base/Format.h"
+#include "base/SaveFile.h"
 #include "base/ui/CoreText.h"
 #include "cli/ClipWarnings.h"
 #include "cli/InterruptFlag.h"
@@ -150,6 +151,8 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
                         still ? "--size is the video's frame size; a picture has the display's"
                               : "--size takes WIDTHxHEIGHT, each from 2 to " + std::to_string(VideoFrames::kMaxSide) +
                                     ", not '" + options.Get("--size") + "'");
+    if (Result usable = CheckSaveTarget(still ? options.Get("-o") : video); !usable)
+        return CliFail(context, usable.GetMessage());
 
     PreviewClip clip;
     QString problem;

@@ -11,6 +11,7 @@
 #include "editor/RemoveRecordsCommand.h"
 #include "model/RecordClipboard.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "script/DurationSettings.h"
 #include "script/PictureRecords.h"
@@ -24,6 +25,8 @@
 #include <algorithm>
 
 namespace {
+
+const std::string kNothingPasted = "Nothing was pasted: ";
 
 std::vector<std::string> LocalFileNames(const QMimeData* data)
 {
@@ -101,8 +104,13 @@ void ClipboardCommands::Paste()
     std::vector<CRealPixRecord> records = PastedRecords(data);
     if (records.empty())
         return;
-    // What the clipboard held now, put in once no dialog is open.
+    // What the clipboard held now, put in once no dialog is open; the room
+    // the rows have is judged then.
     DialogWait::Run(this, [this, records = std::move(records)]() mutable {
+        if (Result fits = CheckEnteringRecords(m_rows, records); !fits) {
+            m_prompt.ShowError(kNothingPasted + fits.GetMessage());
+            return;
+        }
         m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), tr("Paste")));
     });
 }
@@ -113,7 +121,7 @@ std::vector<CRealPixRecord> ClipboardCommands::PastedRecords(const QMimeData* da
         std::string error;
         if (auto record = ReadRecordMimeData(data, &error))
             return {*record};
-        m_prompt.ShowError("The clipboard holds no record that can be pasted: " + error);
+        m_prompt.ShowError(kNothingPasted + error);
         return {};
     }
     // Read on each paste, so a change in the Durations dialog applies to the next one.

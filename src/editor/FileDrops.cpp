@@ -7,6 +7,7 @@
 #include "editor/EditHistory.h"
 #include "editor/InsertRecordsCommand.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "script/DurationSettings.h"
 #include "script/PictureRecords.h"
@@ -68,7 +69,9 @@ void FileDrops::Drop(QStringList paths, int row)
 
 void FileDrops::Insert(int row, std::vector<CRealPixRecord> records)
 {
-    if (!records.empty())
+    if (Result fits = CheckEnteringRecords(m_rows, records); !fits)
+        emit dropRefused(FromCoreText("Nothing was inserted: " + fits.GetMessage()));
+    else if (!records.empty())
         m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
     emit filesHandled();
 }

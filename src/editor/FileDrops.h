@@ -44,6 +44,9 @@ signals:
     void documentDropped(QString path);
     // A drop of files has been answered: its pictures (if any) are in.
     void filesHandled();
+    // The drop's pictures would take the document past what the reader
+    // opens; nothing went in. message says why.
+    void dropRefused(const QString& message);
 
 private:
     void Insert(int row, std::vector<CRealPixRecord> records);

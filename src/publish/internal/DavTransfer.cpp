@@ -2,6 +2,7 @@
 
 #include "base/UserPrompt.h"
 #include "internal/TransferReporter.h"
+#include "script/PictureRecords.h"
 
 #include <algorithm>
 #include <atomic>
@@ -204,6 +205,11 @@ bool CDavTransfer::SendPicture(CDAV& dav, TransferReporter& reporter, const std:
                                const PictureTransfer::Picture& picture, std::size_t i)
 {
     const auto& f = m_run.fields;
+    // Only pictures go: a record may name any file, or a link to one.
+    if (Result usable = CheckPublishedPicture(picture.path); !usable) {
+        NoteRefused(usable.GetMessage());
+        return false;
+    }
     bool arrived = false;
     try {
         reporter.Starting(i);
@@ -264,14 +270,23 @@ void CDavTransfer::NoteChanged(const std::string& name)
     m_changed.push_back(Quoted(name));
 }
 
+void CDavTransfer::NoteRefused(const std::string& message)
+{
+    const std::lock_guard<std::mutex> lock(m_changedMutex);
+    m_refused.push_back(message);
+}
+
 std::string CDavTransfer::ExplainChanged() const
 {
+    std::string text;
+    for (const std::string& refused : m_refused)
+        text += refused + "\n";
     if (m_changed.empty())
-        return "";
+        return text.empty() ? text : text.substr(0, text.size() - 1);
     std::string names;
     for (const std::string& name : m_changed)
         names += (names.empty() ? "" : ", ") + name;
-    return "Changed or removed while being sent: " + names + ".";
+    return text + "Changed or removed while being sent: " + names + ".";
 }
 
 bool CDavTransfer::CheckOptions(const std::string& base)

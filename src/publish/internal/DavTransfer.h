@@ -43,6 +43,7 @@ private:
     // Why the last PROPFIND gave nothing to go on.
     std::string ExplainPropfind() const;
     void NoteChanged(const std::string& name);
+    void NoteRefused(const std::string& message);
     std::string ExplainChanged() const;
     bool SendScript(const std::string& projectUrl);
     // One file of the web page into the project collection.
@@ -59,4 +60,5 @@ private:
     CDAV m_dav;
     std::mutex m_changedMutex;
     std::vector<std::string> m_changed; // quoted names of pictures that changed on the way
+    std::vector<std::string> m_refused; // files that are no pictures, each with its reason
 };
