@@ -15,23 +15,23 @@ RowTargets::~RowTargets()
 int RowTargets::Add(int row)
 {
     const int id = m_next++;
-    m_rows[id] = row;
+    m_targets[id] = row;
     return id;
 }
 
 int RowTargets::Take(int id)
 {
-    const auto found = m_rows.find(id);
-    if (found == m_rows.end())
+    const auto found = m_targets.find(id);
+    if (found == m_targets.end())
         return -1;
     const int row = found->second;
-    m_rows.erase(found);
+    m_targets.erase(found);
     return row;
 }
 
 void RowTargets::RowsInserted(int first, int last)
 {
-    for (auto& [id, row] : m_rows) {
+    for (auto& [id, row] : m_targets) {
         if (row >= first)
             row += last - first + 1;
     }
@@ -39,7 +39,7 @@ void RowTargets::RowsInserted(int first, int last)
 
 void RowTargets::RowsRemoved(int first, int last)
 {
-    for (auto& [id, row] : m_rows) {
+    for (auto& [id, row] : m_targets) {
         if (row > last)
             row -= last - first + 1;
         else if (row >= first)
@@ -51,7 +51,7 @@ void RowTargets::RowsRemoved(int first, int last)
 void RowTargets::RowsMoved(int first, int last, int to)
 {
     const int count = last - first + 1;
-    for (auto& [id, row] : m_rows) {
+    for (auto& [id, row] : m_targets) {
         if (row < 0)
             continue;
         if (row >= first && row <= last)
@@ -65,6 +65,6 @@ void RowTargets::RowsMoved(int first, int last, int to)
 
 void RowTargets::RowsReset()
 {
-    for (auto& [id, row] : m_rows)
+    for (auto& [id, row] : m_targets)
         row = -1;
 }

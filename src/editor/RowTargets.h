@@ -24,7 +24,7 @@ public:
     // The row now, and forgets it; -1 for the current row or an unknown number.
     int Take(int id);
     // Forgets every one.
-    void Clear() { m_rows.clear(); }
+    void Clear() { m_targets.clear(); }
 
 private:
     void RowsInserted(int first, int last) override;
@@ -33,6 +33,6 @@ private:
     void RowsReset() override;
 
     RecordRows& m_records;
-    std::map<int, int> m_rows; // number -> row
+    std::map<int, int> m_targets; // number -> row
     int m_next = 0;
 };

@@ -36,11 +36,6 @@ void DialogWait::Run(QObject* context, std::function<void()> step)
     wait.ScheduleRun();
 }
 
-int DialogWait::Waiting()
-{
-    return static_cast<int>(Instance().m_steps.size());
-}
-
 bool DialogWait::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::WindowUnblocked && !m_steps.empty())

@@ -22,8 +22,6 @@ public:
     // Runs step now when no modal dialog is open and nothing waits, else
     // once the dialogs are closed.
     static void Run(QObject* context, std::function<void()> step);
-    // Steps waiting for a dialog to close.
-    static int Waiting();
 
 private:
     struct Step {
