@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const RealPixTimeline timeline = ReadRealPixScript(reinterpret_cast<const char*>(data), size, &error);
     const RealPixHead& head = timeline.head;
-    if (head.width < 1 || head.width > kMaxDisplaySide || head.height < 1 || head.height > kMaxDisplaySide)
+    if (head.width < 1 || head.height < 1)
         __builtin_trap();
     if (head.duration < 0 || (!error.empty() && !timeline.effects.empty()))
         __builtin_trap();

@@ -8,7 +8,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libxkbcommon-dev
   libcurl4-openssl-dev libxml2-dev libjpeg62-turbo-dev libpng-dev libgif-dev libexif-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core xdg-utils
   python3-olefile python3-pil libgsf-bin libjpeg-turbo-progs poppler-utils
   lighttpd lighttpd-mod-webdav python3-pyftpdlib curl imagemagick xdotool ffmpeg time
   nginx libnginx-mod-http-dav-ext openssl

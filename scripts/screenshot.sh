@@ -71,5 +71,5 @@ SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_ConvertCommand" conv
 # The progress of Export Video, photographed before its Cancel.
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_ExportVideo" cancelKeepsEarlierFile >/dev/null
 SHOOT
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$scratch/shoot.sh"
+xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" bash "$scratch/shoot.sh"
 echo "Wrote $out and the record dialogs beside it"

@@ -1,6 +1,7 @@
 #include "app/ListCtrlPrinter.h"
 
 #include "base/Version.h"
+#include "editor/RecordListModel.h"
 
 #include <QAbstractItemModel>
 #include <QFontDatabase>
@@ -235,7 +236,12 @@ void CListCtrlPrinter::PrintCell(QPainter& painter, const QRect& cell, int row, 
     QRect textRect = cell;
     painter.save();
     painter.setClipRect(cell);
-    const QPixmap image = CellImage(m_model->data(index, Qt::DecorationRole), cell.height());
+    // The record list prints its kind icons, never the thumbnails or badges
+    // it may show; another model prints the image it shows.
+    QVariant decoration = m_model->data(index, CRecordListModel::KindIconRole);
+    if (!decoration.isValid())
+        decoration = m_model->data(index, Qt::DecorationRole);
+    const QPixmap image = CellImage(decoration, cell.height());
     if (!image.isNull()) {
         const QRect imageRect(cell.left(), cell.top(), image.width() * cell.height() / std::max(1, image.height()),
                               cell.height());

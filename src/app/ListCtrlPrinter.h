@@ -13,7 +13,8 @@ class QPainter;
 
 // Prints a list as a table: one printed row per list row, with the list's
 // columns in their order, the column headings, the image a cell reports
-// (the kind icon of the first column), a page header with the program's name
+// (for the record list, always the kind icon of the first column, never a
+// thumbnail or badge the list shows in its place), a page header with the program's name
 // and version on the left and the document's title on the right, and the
 // footer "Page N of M". It draws with a QPainter on any paged device (a
 // QPrinter, a QPdfWriter, the preview's printer) and needs no widgets: the

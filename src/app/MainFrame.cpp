@@ -15,6 +15,7 @@
 #include "app/WebPageCommand.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/DialogWait.h"
 #include "base/ui/UiHooks.h"
 #include "editor/ClipboardCommands.h"
 #include "editor/CommandTable.h"
@@ -37,8 +38,6 @@
 #include <QToolBar>
 
 namespace {
-
-constexpr int kHandOverRetryMs = 250;
 
 QStringList LocalFiles(const QMimeData* data)
 {
@@ -330,10 +329,11 @@ void CMainFrame::OnHandedOver(const QString& text)
 {
     // A dialog open on the current document (a record being edited, a
     // question) finishes first: the hand-over waits until it is closed.
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(kHandOverRetryMs, this, [this, text] { OnHandedOver(text); });
-        return;
-    }
+    DialogWait::Run(this, [this, text] { TakeHandOver(text); });
+}
+
+void CMainFrame::TakeHandOver(const QString& text)
+{
     if (isMinimized())
         showNormal();
     raise();

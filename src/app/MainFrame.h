@@ -57,6 +57,8 @@ public:
     // The preview window once Preview ran, else nullptr.
     CPreviewWindow* Preview() const;
     VideoCommands& Video() { return *m_video; }
+    // View Picture, View Script, Preview and Play, for a test to give them a launcher.
+    PlaybackCommands& Playback() { return *m_playback; }
     // Tools > Publish > Web Page, for a test to give it a launcher.
     WebPageCommand& WebPage() const;
 
@@ -93,6 +95,7 @@ private:
     void ToggleToolbar(QToolBar& toolbar);
     // A dropped document opens in the next turn of the event loop.
     void OpenDroppedDocument(const QString& path);
+    void TakeHandOver(const QString& text);
     void UpdatePanes();
     void UpdateTitle();
     void UpdateRecentFiles();

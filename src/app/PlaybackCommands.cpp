@@ -33,10 +33,15 @@ CPreviewWindow* PlaybackCommands::PreviewWindow() const
     return m_preview;
 }
 
+FileLauncher& PlaybackCommands::Launcher(FileLauncher& desktop) const
+{
+    return m_launcher != nullptr ? *m_launcher : desktop;
+}
+
 void PlaybackCommands::ViewPicture()
 {
-    CDesktopLauncher launcher;
-    ::ViewPicture(m_document.GetRows(), launcher);
+    CDesktopLauncher desktop;
+    ::ViewPicture(m_document.GetRows(), Launcher(desktop));
 }
 
 void PlaybackCommands::ViewScript()
@@ -44,10 +49,13 @@ void PlaybackCommands::ViewScript()
     const std::string script = m_document.GetPublishedScript();
     if (!CanViewScript(script))
         return;
-    CDesktopLauncher launcher;
-    if (launcher.HasAssociatedProgram(script) && ::ViewScript(script, launcher))
+    CDesktopLauncher desktop;
+    FileLauncher& launcher = Launcher(desktop);
+    // What opens is the XML copy, so the question is about XML files.
+    const std::string copy = GetViewedScriptCopy();
+    if (!copy.empty() && launcher.HasAssociatedProgram(copy) && ::ViewScript(script, launcher))
         return;
-    // Nothing on the desktop opens scripts: our own player shows it.
+    // Nothing on the desktop opens XML: our own player shows the script.
     QString error;
     CPreviewWindow& preview = ShowPreviewWindow();
     m_followsRows = false;
@@ -100,7 +108,8 @@ void PlaybackCommands::Play()
     const std::string metafile = GetMetafilePath(m_document.GetPublishedScript(), m_document.GetPathName());
     if (!CanPlay(metafile))
         return;
-    CDesktopLauncher launcher;
+    CDesktopLauncher desktop;
+    FileLauncher& launcher = Launcher(desktop);
     if (launcher.HasAssociatedProgram(metafile) && ::Play(metafile, launcher))
         return;
     const QString script = FromCoreText(GetOwnPlayerScript(metafile));

@@ -9,6 +9,7 @@
 class CCommandTable;
 class CPreviewWindow;
 class CSlidewrightDoc;
+class FileLauncher;
 class Profile;
 class QWidget;
 class RowChangeWatcher;
@@ -17,8 +18,10 @@ class RowChangeWatcher;
 // desktop's program for it (through FileLauncher) or shows it in our player. Preview plays the rows as they are in our
 // own player, from the current record's start; Play opens the last
 // publication's metafile with the desktop's player for .ram files, or,
-// where there is none, shows it in our own. View Script does the same with
-// the last local script where nothing on the desktop opens scripts. While
+// where there is none, shows it in our own. View Script opens a copy of the
+// last local script, "realpix.xml" in the temporary folder, with the
+// desktop's XML viewer, and shows the script in our player where the
+// desktop has no program for XML. While
 // the window plays the rows, it follows every change of them.
 class PlaybackCommands : public QObject {
     Q_OBJECT
@@ -33,11 +36,15 @@ public:
     void Play();
     // The preview window once Preview or Play showed it, else nullptr.
     CPreviewWindow* PreviewWindow() const;
+    // Files open through launcher (a test's) instead of the desktop's.
+    void SetLauncher(FileLauncher* launcher) { m_launcher = launcher; }
 
 private:
     // The one preview window, made on first use and shown in front.
     CPreviewWindow& ShowPreviewWindow();
     void ShowError(const QString& error);
+    // The test's launcher, else desktop.
+    FileLauncher& Launcher(FileLauncher& desktop) const;
     void ScheduleFollow();
     void FollowRows();
 
@@ -45,6 +52,7 @@ private:
     Profile& m_profile;
     QWidget* m_window;
     QPointer<CPreviewWindow> m_preview;
+    FileLauncher* m_launcher = nullptr;
     std::unique_ptr<RowChangeWatcher> m_rowsWatcher;
     bool m_followsRows = false; // the window shows the rows, not a file
     bool m_followScheduled = false;

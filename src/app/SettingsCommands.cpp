@@ -49,10 +49,10 @@ int SettingsCommands::Player()
     SetSize(start);
     PlayerAttributesDialog dialog(m_profile, start, m_window);
     const int result = UiHooks::ExecDialog(dialog);
-    // The picture's size is taken before the dialog shows, and stays on Cancel.
-    const PlayerSettings& after = result == QDialog::Accepted ? dialog.Player() : start;
-    if (after != m_document.GetPlayer()) {
-        m_history.Push(new SetPlayerCommand(m_document, after, tr("Player Attributes")));
+    // The picture's size is only what the dialog starts with: Cancel (or
+    // Esc) leaves the document as it was.
+    if (result == QDialog::Accepted && dialog.Player() != m_document.GetPlayer()) {
+        m_history.Push(new SetPlayerCommand(m_document, dialog.Player(), tr("Player Attributes")));
         emit documentChanged();
     }
     return result;

@@ -11,6 +11,7 @@
 #include "pictures/ui/ProfileFileDialog.h"
 #include "preview/PreviewClip.h"
 #include "preview/VideoExport.h"
+#include "preview/VideoFrames.h"
 #include "preview/VideoPipe.h"
 #include "preview/ui/VideoOptionsDialog.h"
 
@@ -36,6 +37,7 @@ struct VideoCommands::Run {
     PreviewClip clip;
     std::string output;
     int fps = VideoCommands::kDefaultFramesPerSecond;
+    QSize frameSize;
     qint64 frames = 0;
     CancelFlag cancel;
     QSemaphore done; // released once the worker touches nothing more
@@ -68,15 +70,19 @@ QString VideoCommands::ChooseVideoFile()
     return dialog.GetPathName();
 }
 
-int VideoCommands::ChooseFrameRate()
+// The size starts at the display's own shape each time: one kept from a
+// presentation of another shape would stretch or box this one.
+bool VideoCommands::ChooseOptions(QSize display, int& fps, QSize& frameSize)
 {
     const int stored = m_profile.GetProfileInt(kSection, kRateKey, kDefaultFramesPerSecond);
     const bool usable = stored >= VideoOptionsDialog::kMinimumRate && stored <= VideoOptionsDialog::kMaximumRate;
-    VideoOptionsDialog dialog(usable ? stored : kDefaultFramesPerSecond, m_window);
+    VideoOptionsDialog dialog(usable ? stored : kDefaultFramesPerSecond, VideoFrames::DefaultSize(display), m_window);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
-        return 0;
+        return false;
     m_profile.WriteProfileInt(kSection, kRateKey, dialog.FramesPerSecond());
-    return dialog.FramesPerSecond();
+    fps = dialog.FramesPerSecond();
+    frameSize = dialog.FrameSize();
+    return true;
 }
 
 void VideoCommands::ExportVideo()
@@ -90,12 +96,8 @@ void VideoCommands::ExportVideo()
         m_prompt.ShowError(ToCoreText(tr("A video is written as an .mp4, .webm or .gif file, not as '%1'.").arg(path)));
         return;
     }
-    const int fps = ChooseFrameRate();
-    if (fps == 0)
-        return;
     auto run = std::make_shared<Run>();
     run->output = ToCoreText(path);
-    run->fps = fps;
     const QString document = FromCoreText(m_document.GetPathName());
     const QString folder = document.isEmpty() ? QDir::currentPath() : QFileInfo(document).absolutePath();
     QString error;
@@ -103,6 +105,9 @@ void VideoCommands::ExportVideo()
         m_prompt.ShowError(ToCoreText(tr("The presentation cannot be exported.\n\n%1").arg(error)));
         return;
     }
+    const RealPixHead& head = run->clip.GetTimeline().head;
+    if (!ChooseOptions(QSize(head.width, head.height), run->fps, run->frameSize))
+        return;
     run->frames = CountVideoFrames(run->clip.GetTimeline().head.duration, run->fps);
     Start(std::move(run));
 }
@@ -126,7 +131,7 @@ void VideoCommands::Start(std::shared_ptr<Run> run)
     QThreadPool::globalInstance()->start([this, run] {
         std::string failure;
         const auto result = ::ExportVideo(
-            run->clip, run->output, run->fps, run->cancel,
+            run->clip, run->output, run->fps, run->frameSize, run->cancel,
             [this](qint64 done, qint64 total) {
                 QMetaObject::invokeMethod(
                     this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -17,7 +18,8 @@ class UserPrompt;
 // File > Export > Video: the presentation as the rows hold it now, drawn
 // frame by frame and fed to ffmpeg, into an .mp4, .webm or .gif file the
 // user chooses (the file picker's "VideoFile" memory), at the frame rate
-// of the options step (10 a second at first, then the last one chosen). The
+// of the options step (10 a second at first, then the last one chosen) and
+// its frame size (the display's own shape within 1920 x 1080 at first). The
 // frames are drawn on a thread of Qt's pool while a progress dialog counts
 // them; Cancel or a failure leaves an earlier file as it was.
 class VideoCommands : public QObject {
@@ -44,8 +46,8 @@ private:
     struct Run;
 
     QString ChooseVideoFile();
-    // The frame rate chosen in the options step; 0 on Cancel.
-    int ChooseFrameRate();
+    // The options step for a display of this size: false on Cancel.
+    bool ChooseOptions(QSize display, int& fps, QSize& frameSize);
     void Start(std::shared_ptr<Run> run);
     void ShowProgress(qint64 done, qint64 total);
     void Finish(int result, const QString& error);

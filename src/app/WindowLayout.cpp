@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kSection = "Dock";
-const QSize kFirstSize(840, 600);
+const QSize kFirstSize(840, 600); // without a screen to measure
 
 QByteArray ReadBytes(const Profile& profile, const char* key)
 {
@@ -27,16 +27,26 @@ WindowLayout::WindowLayout(QMainWindow& window, QWidget& statusBar, Profile& pro
 void WindowLayout::Restore()
 {
     const QByteArray geometry = ReadBytes(m_profile, "Geometry");
-    if (geometry.isEmpty() || !m_window.restoreGeometry(geometry)) {
-        QSize size = kFirstSize;
-        if (const QScreen* screen = m_window.screen())
-            size = size.boundedTo(screen->availableSize() * 0.9);
-        m_window.resize(size);
-    }
+    if (geometry.isEmpty() || !m_window.restoreGeometry(geometry))
+        PlaceFirstTime();
     const QByteArray state = ReadBytes(m_profile, "State");
     if (!state.isEmpty())
         m_window.restoreState(state);
     m_statusBar.setVisible(m_profile.GetProfileInt(kSection, "StatusBar", 1) != 0);
+}
+
+// The first time: two thirds of the screen's free area each way, centred.
+void WindowLayout::PlaceFirstTime()
+{
+    const QScreen* screen = m_window.screen();
+    if (screen == nullptr) {
+        m_window.resize(kFirstSize);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    const QSize size(free.width() * 2 / 3, free.height() * 2 / 3);
+    m_window.resize(size);
+    m_window.move(free.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 void WindowLayout::Save()

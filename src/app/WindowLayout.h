@@ -10,12 +10,14 @@ class WindowLayout {
 public:
     WindowLayout(QMainWindow& window, QWidget& statusBar, Profile& profile);
 
-    // At start-up; a first run gets a size that fits the screen.
+    // At start-up; a first run opens at two thirds of the screen, centred.
     void Restore();
     // When the window closes.
     void Save();
 
 private:
+    void PlaceFirstTime();
+
     QMainWindow& m_window;
     QWidget& m_statusBar;
     Profile& m_profile;

@@ -69,10 +69,15 @@ const char* const kRenderHelp =
     "  --video OUT           every frame from 0 to the clip's end into OUT.mp4, OUT.webm or OUT.gif,\n"
     "                        through ffmpeg, which must be on the PATH (Debian package ffmpeg)\n"
     "  --fps N               frames per second of the video, 1 to 60 (default 10)\n"
+    "  --size WxH            the video's frame size, each side 2 to 4096 (default: the display's own,\n"
+    "                        shrunk with its shape kept to fit 1920 x 1080); a frame of another shape\n"
+    "                        shows the display at its largest within it, centred on black\n"
     "  --wipe-from-named-side  read a wipe's direction as the side the new picture comes from\n"
     "                        (default: the side its edge moves towards; 'right' uncovers from the left)\n"
     "A document (.rps) plays as the script local publishing would write for it. Pictures are\n"
     "found relative to the script; one that is missing shows as a grey, red-crossed placeholder.\n"
+    "A display larger than 4096 x 4096 pixels in all (the size of a camera's photo, which local\n"
+    "publishing takes from the first picture) is drawn smaller with its shape kept, and -o says so.\n"
     "On a terminal, --video shows how many frames are done.";
 
 const char* const kLintHelp =
@@ -166,11 +171,16 @@ const std::vector<CliCommand>& GetCliCommands()
          nullptr},
         {"render",
          "render SCRIPT.rp|DOC.rps --at TIME -o FRAME.png\n"
-         "render SCRIPT.rp|DOC.rps --video OUT.mp4|OUT.webm|OUT.gif [--fps N]",
+         "render SCRIPT.rp|DOC.rps --video OUT.mp4|OUT.webm|OUT.gif [--fps N] [--size WxH]",
          "Draws the slideshow as a player shows it: one instant into a picture, or the whole clip into a\n"
          "video through ffmpeg.",
          kRenderHelp,
-         {{"--at", true}, {"-o", true}, {"--video", true}, {"--fps", true}, {"--wipe-from-named-side", false}},
+         {{"--at", true},
+          {"-o", true},
+          {"--video", true},
+          {"--fps", true},
+          {"--size", true},
+          {"--wipe-from-named-side", false}},
          nullptr},
         {"lint",
          "lint SCRIPT.rp|DOC.rps",

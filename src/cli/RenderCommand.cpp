@@ -1,12 +1,15 @@
 #include "cli/CliCommands.h"
 
+#include "base/Format.h"
 #include "base/SaveFile.h"
 #include "base/ui/CoreText.h"
 #include "cli/ClipWarnings.h"
 #include "cli/InterruptFlag.h"
+#include "preview/DisplayScale.h"
 #include "preview/FrameRenderer.h"
 #include "preview/ImageWorkThread.h"
 #include "preview/PreviewClip.h"
+#include "preview/VideoFrames.h"
 #include "preview/VideoPipe.h"
 #include "preview/reader/RealPixTime.h"
 
@@ -62,7 +65,7 @@ bool ShowsProgress(const CliContext& context)
     return &context.err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
 
-int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, CliContext& context)
+int RenderVideo(VideoFrames& renderer, const std::string& output, int fps, CliContext& context)
 {
     // Frames at 0, 1/fps, ... up to the last instant before the clip's end
     // (one frame for a clip of no duration).
@@ -73,7 +76,7 @@ int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, Cli
     std::string error;
     const InterruptFlag interrupted;
     VideoPipe video;
-    const QSize size = renderer.GetSize();
+    const QSize size = renderer.GetFrameSize();
     if (!video.Start(output, size.width(), size.height(), fps, error))
         return CliFail(context, error);
     const bool progress = ShowsProgress(context);
@@ -93,6 +96,21 @@ int RenderVideo(FrameRenderer& renderer, const std::string& output, int fps, Cli
     if (!video.Finish(finished) || !error.empty())
         return CliFail(context, error.empty() ? finished : error);
     return kExitSuccess;
+}
+
+// A display too large for the memory a frame may take is drawn smaller: say so.
+void NoteDrawnSize(const FrameRenderer& renderer, const PreviewClip& clip, const std::string& path, CliContext& context)
+{
+    const QSize display = renderer.GetDisplaySize();
+    const QSize drawn = renderer.GetSize();
+    if (drawn == display)
+        return;
+    PrintClipWarnings(context.err, path,
+                      {{clip.GetTimeline().head.line,
+                        Format("the display of %d x %d is drawn at %d x %d, its shape kept, within the %lld pixels "
+                               "a frame may hold",
+                               display.width(), display.height(), drawn.width(), drawn.height(),
+                               static_cast<long long>(kMaxDrawnPixels))}});
 }
 
 int SaveStill(FrameRenderer& renderer, int at, const std::string& output, CliContext& context)
@@ -127,6 +145,12 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
     const std::string video = options.Get("--video");
     if (!still && VideoPipe::GetVideoFormat(video).empty())
         return CliUsage(context, "render", "--video writes .mp4, .webm or .gif, not '" + video + "'");
+    QSize frameSize;
+    if (options.Has("--size") && (still || !VideoFrames::ParseSize(options.Get("--size"), frameSize)))
+        return CliUsage(context, "render",
+                        still ? "--size is the video's frame size; a picture has the display's"
+                              : "--size takes WIDTHxHEIGHT, each from 2 to " + std::to_string(VideoFrames::kMaxSide) +
+                                    ", not '" + options.Get("--size") + "'");
     if (Result usable = CheckSaveTarget(still ? options.Get("-o") : video); !usable)
         return CliFail(context, usable.GetMessage());
 
@@ -145,10 +169,16 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
     int code = kExitFailure;
     const bool ran = RunImageWork(
         [&] {
-            FrameRenderer renderer(clip, renderOptions);
-            code = still ? SaveStill(renderer, at, options.Get("-o"), context)
-                         : RenderVideo(renderer, video, fps, context);
-            PrintClipWarnings(context.err, path, GetRenderWarnings(clip, renderer));
+            if (still) {
+                FrameRenderer renderer(clip, renderOptions);
+                NoteDrawnSize(renderer, clip, path, context);
+                code = SaveStill(renderer, at, options.Get("-o"), context);
+                PrintClipWarnings(context.err, path, GetRenderWarnings(clip, renderer));
+                return;
+            }
+            VideoFrames frames(clip, frameSize, renderOptions);
+            code = RenderVideo(frames, video, fps, context);
+            PrintClipWarnings(context.err, path, GetRenderWarnings(clip, frames.Renderer()));
         },
         error);
     return ran ? code : CliFail(context, error);

@@ -2,6 +2,7 @@
 
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/DialogWait.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
 #include "editor/FileDrops.h"
@@ -103,11 +104,15 @@ void ClipboardCommands::Paste()
     std::vector<CRealPixRecord> records = PastedRecords(data);
     if (records.empty())
         return;
-    if (Result fits = CheckEnteringRecords(m_rows, records); !fits) {
-        m_prompt.ShowError(kNothingPasted + fits.GetMessage());
-        return;
-    }
-    m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), tr("Paste")));
+    // What the clipboard held now, put in once no dialog is open; the room
+    // the rows have is judged then.
+    DialogWait::Run(this, [this, records = std::move(records)]() mutable {
+        if (Result fits = CheckEnteringRecords(m_rows, records); !fits) {
+            m_prompt.ShowError(kNothingPasted + fits.GetMessage());
+            return;
+        }
+        m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), tr("Paste")));
+    });
 }
 
 std::vector<CRealPixRecord> ClipboardCommands::PastedRecords(const QMimeData* data)

@@ -3,6 +3,7 @@
 #include "base/CancelFlag.h"
 #include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/DialogWait.h"
 #include "editor/EditHistory.h"
 #include "editor/InsertRecordsCommand.h"
 #include "model/RecordKind.h"
@@ -30,7 +31,7 @@ bool IsDocument(const QStringList& paths)
 } // namespace
 
 FileDrops::FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent, QThreadPool* pool)
-    : QObject(parent), m_rows(rows), m_history(history), m_profile(profile), m_pool(pool),
+    : QObject(parent), m_rows(rows), m_history(history), m_profile(profile), m_pool(pool), m_targets(rows),
       m_pending(std::make_shared<CancelFlag>())
 {
     connect(&history, &EditHistory::cleared, this, &FileDrops::CancelPending);
@@ -57,20 +58,31 @@ void FileDrops::Drop(QStringList paths, int row)
         names.push_back(ToCoreText(path));
     // Read on each drop, so a change in the Durations dialog applies to the next one.
     const int duration = GetDefaultDuration(LoadDurationSettings(m_profile), RecordKind::JpegPicture);
+    const int target = m_targets.Add(row);
     RunAsync(
         this, [names = std::move(names), duration](const CancelFlag&) { return MakePictureRecords(names, duration); },
-        [this, row](std::vector<CRealPixRecord> records) {
-            if (Result fits = CheckEnteringRecords(m_rows, records); !fits)
-                emit dropRefused(FromCoreText("Nothing was inserted: " + fits.GetMessage()));
-            else if (!records.empty())
-                m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
-            emit filesHandled();
+        [this, target, pending = m_pending](std::vector<CRealPixRecord> records) {
+            DialogWait::Run(this, [this, target, pending, records = std::move(records)]() mutable {
+                // New or Open may have come while a dialog kept the drop waiting.
+                if (!pending->IsRequested())
+                    Insert(m_targets.Take(target), std::move(records));
+            });
         },
         m_pending, m_pool);
+}
+
+void FileDrops::Insert(int row, std::vector<CRealPixRecord> records)
+{
+    if (Result fits = CheckEnteringRecords(m_rows, records); !fits)
+        emit dropRefused(FromCoreText("Nothing was inserted: " + fits.GetMessage()));
+    else if (!records.empty())
+        m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
+    emit filesHandled();
 }
 
 void FileDrops::CancelPending()
 {
     m_pending->Request();
+    m_targets.Clear();
     m_pending = std::make_shared<CancelFlag>();
 }

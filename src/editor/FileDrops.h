@@ -1,9 +1,13 @@
 #pragma once
 
+#include "editor/RowTargets.h"
+#include "model/RealPixRecord.h"
+
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class CancelFlag;
 class EditHistory;
@@ -16,7 +20,9 @@ class RecordRows;
 // are sorted by name without regard to case and their JPEG, GIF and PNG
 // files inserted as picture records at the drop row, as one step. The type
 // tests (a GIF is read whole to tell an animation) run on a pool thread; the
-// records go in when it answers.
+// records go in when it answers, or, while a modal dialog is open, once it
+// is closed (DialogWait), above the record dropped on however the rows
+// changed meanwhile.
 class FileDrops : public QObject {
     Q_OBJECT
 
@@ -43,9 +49,12 @@ signals:
     void dropRefused(const QString& message);
 
 private:
+    void Insert(int row, std::vector<CRealPixRecord> records);
+
     RecordRows& m_rows;
     EditHistory& m_history;
     const Profile& m_profile;
     QThreadPool* m_pool;
+    RowTargets m_targets;                  // the drop rows of the drops under way
     std::shared_ptr<CancelFlag> m_pending; // shared by the drops being read
 };

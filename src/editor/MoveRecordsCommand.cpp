@@ -16,7 +16,9 @@ bool MoveRecordsCommand::Changes(const RecordRows& rows, int source, int target,
 {
     if (source < 0 || source >= rows.GetRecordCount() || target < 0 || target >= rows.GetRowCount())
         return false;
-    return copy || (target != source && target != source + 1);
+    // Onto its own row a record stays as it is, copied or not; moved onto
+    // the row below it, it would land where it stands.
+    return target != source && (copy || target != source + 1);
 }
 
 void MoveRecordsCommand::redo()

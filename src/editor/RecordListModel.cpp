@@ -53,6 +53,8 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const
         return Text(index.row(), index.column());
     case Qt::DecorationRole:
         return index.column() == TypeColumn ? Decoration(index.row()) : QVariant();
+    case KindIconRole:
+        return index.column() == TypeColumn ? QVariant(KindIcon(m_rows.GetRow(index.row()).image)) : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() == DurationColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::ToolTipRole:
@@ -112,12 +114,54 @@ QVariant CRecordListModel::Text(int row, int column) const
     }
 }
 
+QString CRecordListModel::ReadingText()
+{
+    return tr("Reading...");
+}
+
+void CRecordListModel::ForgetTip()
+{
+    m_tip = PictureTip();
+    ++m_tipRun;
+}
+
+// Asked for when the pointer rests on a row: the file (on a slow disk or a
+// network share, or a large GIF whose frames are counted) is read on a
+// pool thread, and the tip is asked for again when the answer is in.
+QString CRecordListModel::PictureTipInfo(const std::string& reference) const
+{
+    const QString path = FromCoreText(reference);
+    if (m_tip.path == path && m_tip.ready)
+        return m_tip.info;
+    if (m_tip.path != path) {
+        m_tip = PictureTip{path, QString(), false};
+        const unsigned run = ++m_tipRun;
+        auto* self = const_cast<CRecordListModel*>(this);
+        RunAsync(
+            self, [reference](const CancelFlag&) { return GetPictureInfo(reference); },
+            [self, run, path](std::string info) { self->TakePictureInfo(run, path, info); });
+    }
+    return ReadingText();
+}
+
+void CRecordListModel::TakePictureInfo(unsigned run, const QString& path, const std::string& info)
+{
+    if (run != m_tipRun)
+        return;
+    m_tip.info = FromCoreText(info);
+    m_tip.info.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_tip.ready = true;
+    const std::string reference = ToCoreText(path);
+    for (int row = 0; row < m_rows.GetRowCount(); ++row) {
+        if (m_rows.GetRow(row).reference == reference && IsPictureKind(m_rows.GetRowKind(row)))
+            emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole});
+    }
+}
+
 QVariant CRecordListModel::ToolTip(int row) const
 {
     const SequenceFinding* finding = FindingOf(row);
     const QString report = finding != nullptr ? FromCoreText(finding->Text()) : QString();
-    // Asked for only when the pointer rests on a row, so the picture is
-    // inspected then and not kept.
     if (!IsPictureKind(m_rows.GetRowKind(row)))
         return report.isEmpty() ? QVariant() : QVariant(report);
     QString tip = report;
@@ -128,8 +172,7 @@ QVariant CRecordListModel::ToolTip(int row) const
         if (entry != nullptr && entry->image.isNull())
             tip = tr("The picture cannot be shown: %1").arg(entry->problem);
     }
-    QString info = FromCoreText(GetPictureInfo(m_rows.GetRowReference(row)));
-    info.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString info = PictureTipInfo(m_rows.GetRowReference(row));
     if (!tip.isEmpty() && !info.isEmpty())
         tip += QLatin1Char('\n');
     tip += info;

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 
+#include <string>
 #include <vector>
 
 class Profile;
@@ -13,7 +14,9 @@ class ThumbnailCache;
 
 // The record rows as a Qt table: Type (with the kind's icon), Duration,
 // Reference and Link, and picture information as the tooltip of a picture
-// row. It keeps nothing of its own: every answer is read from the rows, and
+// row, read off the window's thread ("Reading..." until it comes; the
+// information of the last picture asked for is kept until ForgetTip). It
+// keeps nothing else of its own: every answer is read from the rows, and
 // the rows' announcements go straight to the begin/end calls, so an
 // ordinary insert or removal never resets the view. With thumbnails on, a
 // picture row shows its thumbnail (from a ThumbnailCache, badged with the
@@ -30,6 +33,9 @@ public:
     static constexpr int kTipCapacity = 1023;
     // The sequence check's finding of a row: "error", "warning" or nothing.
     static constexpr int FindingRole = Qt::UserRole + 1;
+    // The kind's plain icon in the Type column, whatever the list shows
+    // there (a thumbnail, a swatch, a finding's badge): what is printed.
+    static constexpr int KindIconRole = Qt::UserRole + 2;
 
     // A column's width on the screen in pixels, kept under "Editor"/key;
     // initial until one is stored, and never wider than kWidestColumn, so a
@@ -60,6 +66,10 @@ public:
 
     // How many times the sequence check has run.
     unsigned CheckRuns() const { return m_checkRun; }
+    // What a picture's tip says while its information is read.
+    static QString ReadingText();
+    // The next tip reads its picture anew (the pointer came to another row).
+    void ForgetTip();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -91,6 +101,9 @@ private:
 
     QVariant Text(int row, int column) const;
     QVariant ToolTip(int row) const;
+    // The picture's information, or ReadingText() while it is being read.
+    QString PictureTipInfo(const std::string& reference) const;
+    void TakePictureInfo(unsigned run, const QString& path, const std::string& info);
     QVariant Decoration(int row) const;
     QVariant PlainDecoration(int row) const;
     QVariant ThumbnailOf(int row) const;
@@ -107,4 +120,12 @@ private:
     std::vector<SequenceFinding> m_findings;
     bool m_checkPending = false;
     unsigned m_checkRun = 0; // the newest run; older results are dropped
+    // The picture information of the tips: the last picture asked for.
+    struct PictureTip {
+        QString path;
+        QString info;
+        bool ready = false;
+    };
+    mutable PictureTip m_tip;
+    mutable unsigned m_tipRun = 0; // the newest read; older answers are dropped
 };

@@ -11,11 +11,13 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -83,7 +85,10 @@ CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* 
 
     connect(m_model, &CRecordListModel::currentRowChanged, this, &CSlidewrightView::ShowCurrentRow);
     connect(m_model, &CRecordListModel::rowsChanging, this, [this] { m_following = true; });
-    connect(m_model, &CRecordListModel::rowsChangeDone, this, [this] { m_following = false; });
+    connect(m_model, &CRecordListModel::rowsChangeDone, this, [this] {
+        m_following = false;
+        FitReferenceColumn(); // a link may need more room, or less
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnViewCurrentChanged(current); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CSlidewrightView::KeepVisibleThumbnails);
@@ -131,10 +136,40 @@ CSlidewrightView::~CSlidewrightView()
 
 void CSlidewrightView::SetUpColumns()
 {
-    header()->setStretchLastSection(true); // the link column fills what the window has to spare
     header()->setSectionsMovable(false);
     for (int i = 0; i < CRecordListModel::ColumnCount; ++i)
         header()->resizeSection(i, CRecordListModel::StoredColumnWidth(m_profile, i));
+    // Type or Duration made wider or narrower: the Reference column gives or takes.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section < CRecordListModel::ReferenceColumn)
+            FitReferenceColumn();
+    });
+}
+
+// The Link column keeps what its links need (its heading at least: most
+// records have none); the Reference column, whose paths are long, takes the
+// rest of the list's width.
+void CSlidewrightView::FitReferenceColumn()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    QHeaderView& columns = *header();
+    const int link = std::max(columns.sectionSizeHint(CRecordListModel::LinkColumn),
+                              sizeHintForColumn(CRecordListModel::LinkColumn));
+    const int taken = columns.sectionSize(CRecordListModel::TypeColumn) +
+                      columns.sectionSize(CRecordListModel::DurationColumn) + link;
+    const int reference =
+        std::max(columns.sectionSizeHint(CRecordListModel::ReferenceColumn) * 2, viewport()->width() - taken);
+    columns.resizeSection(CRecordListModel::ReferenceColumn, reference);
+    columns.resizeSection(CRecordListModel::LinkColumn, link);
+    m_fitting = false;
+}
+
+void CSlidewrightView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    FitReferenceColumn();
 }
 
 void CSlidewrightView::SaveColumnWidths()
@@ -341,4 +376,33 @@ int CSlidewrightView::DropRow(const QPoint& pos) const
 {
     const QModelIndex index = indexAt(pos);
     return index.isValid() ? index.row() : m_rows.GetRowCount() - 1;
+}
+
+bool CSlidewrightView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex cell = indexAt(help->pos());
+        // The pointer came to another row: its picture is read anew.
+        if (cell.row() != m_tipCell.row())
+            m_model->ForgetTip();
+        m_tipCell = cell;
+        m_tipPoint = help->globalPos();
+    } else if (event->type() == QEvent::Leave) {
+        m_tipCell = QPersistentModelIndex();
+        m_model->ForgetTip();
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void CSlidewrightView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (!roles.contains(Qt::ToolTipRole) || !m_tipCell.isValid() || !QToolTip::isVisible())
+        return;
+    if (m_tipCell.row() < topLeft.row() || m_tipCell.row() > bottomRight.row())
+        return;
+    const QString text = m_tipCell.data(Qt::ToolTipRole).toString();
+    if (text != QToolTip::text())
+        QToolTip::showText(m_tipPoint, text, viewport(), visualRect(m_tipCell));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableView>
 
@@ -10,7 +11,9 @@ class Profile;
 class RecordRows;
 
 // The record list: one row per record and the end mark, in four columns
-// whose widths are kept in the profile ("Editor"). Its selection is the
+// whose widths are kept in the profile ("Editor"); the Link column keeps
+// the width its links need and the Reference column takes the rest of the
+// list's width. Its selection is the
 // rows' current row, both ways. Files dropped on it are handed on with the
 // row under the drop point; it runs and enables no command itself. A table view, not a tree:
 // it lays out an inserted row without walking every other row.
@@ -57,9 +60,14 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void paintEvent(QPaintEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     void SetUpColumns();
+    void FitReferenceColumn();
     void SaveColumnWidths();
     void ShowCurrentRow(int row);
     void OnViewCurrentChanged(const QModelIndex& current);
@@ -83,4 +91,9 @@ private:
     QPoint m_pressPoint;
     // While a row is dragged over the list: the row it would land above.
     int m_dropRow = -1;
+    // The cell and the point of the tip shown last, so that a tip whose
+    // text comes later (picture information) shows it where it stands.
+    QPersistentModelIndex m_tipCell;
+    QPoint m_tipPoint;
+    bool m_fitting = false; // FitReferenceColumn is resizing columns
 };

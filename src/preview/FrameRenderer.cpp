@@ -1,5 +1,6 @@
 #include "preview/FrameRenderer.h"
 
+#include "preview/DisplayScale.h"
 #include "preview/PreviewClip.h"
 
 #include <QStringList>
@@ -24,6 +25,14 @@ constexpr std::size_t kLayerRun = 8;
 constexpr qint64 kLayerBytes = 16 * 1024 * 1024;
 constexpr std::size_t kMaxLayers = 4;
 
+// The clip's timeline as drawn at the size the options ask for, within bounds.
+RealPixTimeline DrawnTimeline(const RealPixTimeline& timeline, const RenderOptions& options)
+{
+    RealPixTimeline drawn = timeline;
+    ScaleTimeline(drawn, FitDrawnSize(QSize(timeline.head.width, timeline.head.height), options.drawnSize));
+    return drawn;
+}
+
 double Progress(const RealPixEffect& effect, int ms)
 {
     if (effect.duration <= 0 || ms >= qint64(effect.start) + effect.duration)
@@ -34,7 +43,8 @@ double Progress(const RealPixEffect& effect, int ms)
 } // namespace
 
 FrameRenderer::FrameRenderer(const PreviewClip& clip, const RenderOptions& options)
-    : m_timeline(clip.GetTimeline()),
+    : m_displaySize(clip.GetTimeline().head.width, clip.GetTimeline().head.height),
+      m_timeline(DrawnTimeline(clip.GetTimeline(), options)),
       m_pictures(QSize(m_timeline.head.width, m_timeline.head.height), options.pictureBudget),
       m_painter(m_timeline.head, m_pictures, options)
 {

@@ -27,7 +27,11 @@ public:
     // The display at ms from the clip's start (clamped to the clip).
     QImage Render(int ms);
 
+    // The size the display is drawn at: the script's (DisplaySize), or as
+    // RenderOptions::drawnSize asked, within the memory a frame may take.
     QSize GetSize() const { return m_blank.image.size(); }
+    // The display's size as the script names it.
+    QSize GetDisplaySize() const { return m_displaySize; }
     int GetDuration() const { return m_timeline.head.duration; }
     const PictureCache& GetPictures() const { return m_pictures; }
     // Why pictures that effects begun by ms draw could not be decoded (of
@@ -48,7 +52,8 @@ private:
     EffectLayer& GetLayer(std::size_t first, std::size_t end, int ms);
     void AddCheckpoint(const Checkpoint& checkpoint);
 
-    RealPixTimeline m_timeline;
+    QSize m_displaySize;
+    RealPixTimeline m_timeline; // as drawn, at GetSize()
     PictureCache m_pictures;
     EffectPainter m_painter;
     DisplayState m_blank;

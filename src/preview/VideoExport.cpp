@@ -1,7 +1,7 @@
 #include "preview/VideoExport.h"
 
-#include "preview/FrameRenderer.h"
 #include "preview/PreviewClip.h"
+#include "preview/VideoFrames.h"
 #include "preview/VideoPipe.h"
 
 #include <algorithm>
@@ -11,10 +11,11 @@ qint64 CountVideoFrames(int durationMs, int fps)
     return std::max<qint64>(1, (qint64(std::max(durationMs, 0)) * fps + 999) / 1000);
 }
 
-VideoExportResult ExportVideo(const PreviewClip& clip, const std::string& output, int fps, const CancelFlag& cancel,
-                              const std::function<void(qint64 done, qint64 total)>& progress, std::string& error)
+VideoExportResult ExportVideo(const PreviewClip& clip, const std::string& output, int fps, QSize size,
+                              const CancelFlag& cancel, const std::function<void(qint64 done, qint64 total)>& progress,
+                              std::string& error)
 {
-    FrameRenderer renderer(clip);
+    VideoFrames renderer(clip, size);
     const qint64 frames = CountVideoFrames(renderer.GetDuration(), fps);
     if (frames > kMaxVideoFrames) {
         error = "the video would have " + std::to_string(frames) + " frames, more than the " +
@@ -23,8 +24,8 @@ VideoExportResult ExportVideo(const PreviewClip& clip, const std::string& output
     }
     VideoPipe video;
     video.KeepMessages();
-    const QSize size = renderer.GetSize();
-    if (!video.Start(output, size.width(), size.height(), fps, error))
+    const QSize frame = renderer.GetFrameSize();
+    if (!video.Start(output, frame.width(), frame.height(), fps, error))
         return VideoExportResult::Failed;
     for (qint64 i = 0; i < frames; ++i) {
         if (cancel.IsRequested()) {

@@ -12,4 +12,7 @@ public:
     virtual bool OpenWithAssociatedProgram(const std::string& path) = 0;
     // url is a web address (http or https), UTF-8 as links are.
     virtual bool OpenLink(const std::string& url) = 0;
+    // Whether the desktop names a program for files of this one's type (told
+    // by its name alone: the file need not exist yet); true where it cannot tell.
+    virtual bool HasAssociatedProgram(const std::string& /*path*/) const { return true; }
 };

@@ -60,15 +60,22 @@ bool CanViewScript(const std::string& publishedScript)
     return IsExistingFile(publishedScript);
 }
 
+std::string GetViewedScriptCopy(const std::string& tempFolder)
+{
+    std::error_code error;
+    const fs::path folder = tempFolder.empty() ? fs::temp_directory_path(error) : fs::path(tempFolder);
+    if (error)
+        return {};
+    return (folder / "realpix.xml").string();
+}
+
 bool ViewScript(const std::string& publishedScript, FileLauncher& launcher, const std::string& tempFolder)
 {
     if (!CanViewScript(publishedScript))
         return false;
-    std::error_code error;
-    const fs::path folder = tempFolder.empty() ? fs::temp_directory_path(error) : fs::path(tempFolder);
-    if (error)
+    const std::string copy = GetViewedScriptCopy(tempFolder);
+    if (copy.empty())
         return false;
-    const std::string copy = (folder / "realpix.xml").string();
     // Through a new file and a rename: in a shared temporary folder a file
     // or link planted under the fixed name is replaced, never written through.
     std::vector<std::uint8_t> bytes;

@@ -22,6 +22,9 @@ bool ViewPicture(const RecordRows& rows, FileLauncher& launcher);
 
 // View Script: enabled when the published script exists.
 bool CanViewScript(const std::string& publishedScript);
+// The copy View Script opens: tempFolder + "realpix.xml", an empty tempFolder
+// meaning the system's temporary folder; empty when there is none.
+std::string GetViewedScriptCopy(const std::string& tempFolder = "");
 // Copies the published script to tempFolder + "realpix.xml" (replacing an
 // earlier copy) and opens the copy, so an XML viewer shows it. An empty
 // tempFolder means the system's temporary folder. False when nothing was opened.

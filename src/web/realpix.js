@@ -14,7 +14,7 @@
     navy: 0x000080, blue: 0x0000ff, purple: 0x800080, fuchsia: 0xff00ff,
   };
   const MAX_MS = 2147483647;
-  const MAX_DISPLAY_SIDE = 4096;
+  const MAX_DISPLAY_SIDE = 2147483647; // any size our writer takes from a first picture
   const MAX_WARNINGS = 10000;
   // The decoded frames of one animation take at most this many bytes.
   const GIF_BUDGET_BYTES = 256 * 1024 * 1024;

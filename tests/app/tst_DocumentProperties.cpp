@@ -148,8 +148,8 @@ private slots:
         QVERIFY(!frame.Document().IsModified());
     }
 
-    // A modified document's statistics count the list as it is now, not as
-    // it was saved.
+    // The statistics count the list as it is now, not as it was saved, nor
+    // as it was when the sheet last opened.
     void statisticsCountTheListOfNow()
     {
         TempDir dir;
@@ -171,6 +171,15 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
         QCOMPARE(shown["records"], QString("2"));
         QCOMPARE(shown["pictures"], QString("1"));
+
+        // Undo back to the state saved: counted again, not the count of the
+        // last sheet.
+        QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
+        QVERIFY(!frame.Document().IsModified());
+        QueueSheet(shown, nullptr, false);
+        QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
+        QCOMPARE(shown["records"], QString("3"));
+        QCOMPARE(shown["pictures"], QString("2"));
     }
 
     // OK without an edit still marks the document modified; Undo and Redo

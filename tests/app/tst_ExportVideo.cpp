@@ -7,17 +7,20 @@
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
+#include "support/PictureFixtures.h"
 #include "support/TempDir.h"
 
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <filesystem>
 
@@ -79,6 +82,34 @@ void StartExport(CMainFrame& frame, const fs::path& path, int fps = 0)
     QVERIFY(TriggerAction(ActionOf(frame, FileExportVideo)));
 }
 
+// What the command-line tool printed and ended with.
+struct Tool {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Tool RunTool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(SW_CLI_PROGRAM), arguments);
+    Tool result;
+    if (!tool.waitForFinished(kWaitMs))
+        return result;
+    result.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    result.out = QString::fromUtf8(tool.readAllStandardOutput());
+    result.err = QString::fromUtf8(tool.readAllStandardError());
+    return result;
+}
+
+Tool RunTool(std::initializer_list<std::string> arguments)
+{
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    return RunTool(list);
+}
+
 } // namespace
 
 class TestExportVideo : public QObject {
@@ -118,6 +149,74 @@ private slots:
         QCOMPARE(profile.GetProfileString("Settings", "VideoFile", ""), "1," + dir.Path().string());
         QCOMPARE(profile.GetProfileInt("Video", "FramesPerSecond", 0), fps ? fps : 10);
         QVERIFY(!frame.Video().ProgressDialog());
+    }
+
+    // A camera's photo (6000 x 4000) as the first picture of a show without
+    // a player size: the published script names that size, which the tool
+    // reads without a warning; a still is drawn smaller in the same shape
+    // (and the tool says so), and a video is 1620 x 1080 unless another
+    // size is asked for, from the editor and from the tool alike.
+    void aCamerasPhotoFirst()
+    {
+        TempDir dir;
+        const fs::path photo = dir.File("photo.jpg");
+        WriteJpeg(photo, 6000, 4000);
+        const std::string document = dir.File("show.rps").string();
+        WriteDocument(document, {MakeRecord(K::JpegPicture, 1000, photo.string()), MakeRecord(K::FadeIn, 1000, ""),
+                                 MakeRecord(K::JpegPicture, 1000, kPictures + "sunrise.jpg")});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        const std::string script = dir.File("show.rp").string();
+        UiHooks::QueueFileAnswer(QString::fromStdString(script));
+        QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        QXmlStreamReader xml(QByteArray::fromStdString(ReadFileText(script)));
+        while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"head")) {
+        }
+        QCOMPARE(xml.attributes().value("width").toString() + "x" + xml.attributes().value("height").toString(),
+                 QString("6000x4000"));
+
+        const Tool lint = RunTool({"lint", script});
+        QCOMPARE(lint.exitCode, 0);
+        QCOMPARE(lint.out + lint.err, QString());
+
+        const fs::path still = dir.File("still.png");
+        const Tool render = RunTool({"render", script, "--at", "0", "-o", still.string()});
+        QCOMPARE(render.exitCode, 0);
+        const QSize drawn = QImage(QString::fromStdString(still.string())).size();
+        QCOMPARE(drawn.width() * 2, drawn.height() * 3);
+        QVERIFY(drawn.width() * drawn.height() <= 4096 * 4096);
+        QVERIFY2(render.err.contains(QString("the display of 6000 x 4000 is drawn at %1 x %2, its shape kept")
+                                         .arg(drawn.width())
+                                         .arg(drawn.height())),
+                 qPrintable(render.err));
+
+        QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
+        QSize offered;
+        UiHooks::QueueFileAnswer(QString::fromStdString(dir.File("editor.mp4").string()));
+        UiHooks::QueueDialogFiller([&offered](QDialog& dialog) {
+            offered = QSize(dialog.findChild<QSpinBox*>("VideoWidth")->value(),
+                            dialog.findChild<QSpinBox*>("VideoHeight")->value());
+            dialog.findChild<QSpinBox*>("FramesPerSecond")->setValue(2);
+            dialog.accept();
+        });
+        QVERIFY(TriggerAction(ActionOf(frame, FileExportVideo)));
+        QVERIFY(finished.wait(kWaitMs));
+        QVERIFY2(UiHooks::TakeShownMessages().isEmpty(), "a message was shown");
+        QCOMPARE(offered, QSize(1620, 1080));
+        QCOMPARE(ProbeVideo(dir.File("editor.mp4")), QString("1620,1080,6"));
+
+        for (const auto& [size, probed] :
+             {std::pair{QString(), QString("1620,1080,6")}, std::pair{QString("640x480"), QString("640,480,6")}}) {
+            QStringList arguments = {"render",  QString::fromStdString(script),
+                                     "--video", QString::fromStdString(dir.File("tool.mp4").string()),
+                                     "--fps",   "2"};
+            if (!size.isEmpty())
+                arguments << "--size" << size;
+            const Tool video = RunTool(arguments);
+            QCOMPARE(video.exitCode, 0);
+            QCOMPARE(ProbeVideo(dir.File("tool.mp4")), probed);
+        }
     }
 
     // Cancel while frames are being written: the earlier file stays byte for

@@ -4,6 +4,7 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
 #include "editor/SlidewrightView.h"
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
@@ -13,14 +14,21 @@
 #include "script/Metafile.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QUrl>
+
+#include <utility>
 
 using namespace Command;
 namespace K = RecordKind;
@@ -250,12 +258,19 @@ private slots:
         QVERIFY(ActionOf(frame, ViewColorToolbar)->isChecked());
     }
 
+    // The first time (nothing kept) the window takes two thirds of the
+    // screen's free area each way, in its middle.
     void firstWindowSize()
     {
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.width() >= 700);
-        QVERIFY(frame.height() >= 400);
+        const QRect free = frame.screen()->availableGeometry();
+        QCOMPARE(frame.size(), QSize(free.width() * 2 / 3, free.height() * 2 / 3));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QPoint offset = frame.frameGeometry().center() - free.center();
+        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3,
+                 qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
         QCOMPARE(frame.windowTitle(), QString("Untitled[*] - Slidewright"));
         QVERIFY(!frame.isWindowModified());
     }
@@ -321,6 +336,69 @@ private slots:
             // The picture goes in when its type test, off the window's thread, answers.
             QTRY_COMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::EndMark}));
         }
+    }
+
+    // A drop whose type tests answer while Edit Record is open waits for
+    // the dialog: the edit changes the record it was opened on, then the
+    // picture goes in above the row it was dropped on, as a step of its own.
+    void dropWaitsForAnOpenDialog()
+    {
+        TempDir dir;
+        const std::string path = dir.File("show.rps").string();
+        WriteDocument(path, {MakeRecord(K::Animate, 3000), MakeRecord(K::Animate, 3000), MakeRecord(K::FadeIn, 2000)});
+        const std::string picture =
+            dir.Write("b.jpg", ReadFileBytes(SW_SOURCE_DIR "/examples/pictures/sunrise.jpg")).string();
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.resize(640, 480);
+        frame.show();
+        QVERIFY(frame.OpenDocument(QString::fromStdString(path)));
+        RecordRows& rows = frame.Document().GetRows();
+        rows.SetCurrentRow(2);
+        // The pool's threads held, so the drop's type tests answer only
+        // once the dialog is open.
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        QSemaphore gate;
+        const int threads = pool.maxThreadCount();
+        for (int i = 0; i < threads; ++i)
+            pool.start([&gate] { gate.acquire(); });
+        bool released = false;
+        const auto release = [&] {
+            if (!std::exchange(released, true))
+                gate.release(threads);
+        };
+        const auto releaseAtTheEnd = qScopeGuard(release);
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture))});
+        CSlidewrightView& view = frame.View();
+        const QPoint point = view.visualRect(view.model()->index(0, 1)).center();
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &enter);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+
+        int recordsWhileOpen = -1;
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QString("Edit Fade Effect"));
+            // The type tests answer, and their answer is delivered, while the dialog is open.
+            release();
+            pool.waitForDone();
+            QCoreApplication::processEvents();
+            recordsWhileOpen = rows.GetRecordCount();
+            for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+                if (button->text() == "&Cross Fade")
+                    button->click();
+            dialog.accept();
+        });
+        QVERIFY(TriggerAction(ActionOf(frame, EditRecord)));
+        QTRY_COMPARE(rows.GetRecordCount(), 4);
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::Animate, K::Animate, K::CrossFade, K::EndMark}));
+        QCOMPARE(recordsWhileOpen, 3);
+        QCOMPARE(frame.History().UndoText(), QString("Insert Pictures"));
+        QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
+        QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::Animate, K::CrossFade, K::EndMark}));
     }
 
     // Preview plays the rows as they are, from the current record's start.

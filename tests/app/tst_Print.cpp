@@ -5,11 +5,17 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
+#include "editor/RecordListModel.h"
+#include "editor/SlidewrightView.h"
+#include "editor/ThumbnailCache.h"
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "support/TempDir.h"
 
+#include <QAction>
+#include <QFile>
+#include <QImage>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -18,6 +24,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <map>
 
 using namespace Command;
 namespace K = RecordKind;
@@ -88,6 +96,14 @@ void QueuePrintToPdf(const QString& pdf)
         // done() keeps the printer as set here; accept() would take the dialog's fields.
         dialog.done(QDialog::Accepted);
     });
+}
+
+// The first page of a PDF as pdftoppm draws it.
+QImage PageImage(const QString& pdf)
+{
+    const QString prefix = pdf + QStringLiteral("-page");
+    Run(QStringLiteral("pdftoppm"), {"-r", "60", "-f", "1", "-l", "1", "-singlefile", "-png", pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -165,6 +181,42 @@ private slots:
         QCOMPARE(PageCount(empty), 1);
         const QString page = PageText(empty, 1);
         QVERIFY(page.contains("Untitled") && page.contains("Page 1 of 1") && page.contains("End"));
+    }
+
+    // The printed list shows the kinds' icons whatever the list shows in
+    // their place: with thumbnails on (thumbnails, placeholders, a colour's
+    // swatch, a finding's badge) the page is the one printed with them off.
+    void printsTheKindIconsWhateverTheListShows()
+    {
+        TempDir dir;
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(Q(dir.File("cache"))));
+        const std::string picture = SW_SOURCE_DIR "/examples/pictures/sunrise.jpg";
+        // Two pictures without an effect between them: the second is a finding.
+        WriteDocument(dir.File("show.rps").string(),
+                      {MakeRecord(K::JpegPicture, 1000, picture), MakeRecord(K::JpegPicture, 1000, picture),
+                       MakeRecord(K::JpegPicture, 1000, dir.File("gone.jpg").string()),
+                       MakeRecord(K::FirstPaletteColor + 3, 1000)});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.resize(800, 600);
+        frame.show();
+        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        CRecordListModel& model = frame.View().Model();
+        QTRY_COMPARE(model.index(1, 0).data(CRecordListModel::FindingRole).toString(), QString("warning"));
+        for (const std::string& path : {picture, dir.File("gone.jpg").string()})
+            QTRY_VERIFY(model.Thumbnails()->Find(QString::fromStdString(path)) != nullptr);
+
+        std::map<bool, QImage> pages;
+        for (bool thumbnails : {true, false}) {
+            QCOMPARE(frame.Commands().Action(ViewThumbnails)->isChecked(), thumbnails);
+            const QString pdf = Q(dir.File(thumbnails ? "on.pdf" : "off.pdf"));
+            QueuePrintToPdf(pdf);
+            QVERIFY(TriggerAction(ActionOf(frame, FilePrint)));
+            pages[thumbnails] = PageImage(pdf);
+            QVERIFY(!pages[thumbnails].isNull());
+            QVERIFY(TriggerAction(ActionOf(frame, ViewThumbnails)));
+        }
+        QVERIFY(pages[true] == pages[false]);
     }
 
     // Cancel in the print dialog prints nothing.

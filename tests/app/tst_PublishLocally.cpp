@@ -1,16 +1,23 @@
 #include "FrameSupport.h"
 #include "app/MainFrame.h"
+#include "app/PlaybackCommands.h"
 #include "base/MemoryProfile.h"
+#include "base/ui/DesktopLauncher.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "preview/ui/PreviewWindow.h"
+#include "script/Playback.h"
+#include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -79,7 +86,7 @@ private slots:
         profile.WriteProfileInt("Script", "GenRAM", genRAM);
         CMainFrame frame(profile);
         QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
-        QVERIFY(!ActionOf(frame, ViewScript)->isEnabled());
+        QVERIFY(!ActionOf(frame, Command::ViewScript)->isEnabled());
 
         UiHooks::QueueFileAnswer(QString::fromStdString(script));
         QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
@@ -96,7 +103,7 @@ private slots:
             QVERIFY(ReadFileText(dir.File("pub/show.ram")).find("file://" + script) != std::string::npos);
         QCOMPARE(FolderNames(dir.File("pub")).size(), genRAM ? 2u : 1u);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        QVERIFY(ActionOf(frame, ViewScript)->isEnabled());
+        QVERIFY(ActionOf(frame, Command::ViewScript)->isEnabled());
         // Only saving keeps the new script path: undoing a later edit leaves
         // the document modified.
         QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
@@ -191,26 +198,95 @@ private slots:
         QVERIFY(fs::exists(script));
     }
 
-    // View Script where nothing on the desktop opens scripts (none
-    // offscreen): our own player shows the published script from its start.
-    void viewScriptInOurPlayer()
+    // View Script asks the desktop about the XML copy it opens, not about
+    // scripts: with an XML viewer (and nothing for scripts) the published
+    // script is copied to "realpix.xml" in the temporary folder and that
+    // opens; with nothing for XML (though something opens scripts) our own
+    // player shows the script from its start, and no copy is made.
+    void viewScript_data()
     {
+        QTest::addColumn<std::vector<std::string>>("programsFor");
+        QTest::addColumn<bool>("viewer");
+        QTest::newRow("xml viewer") << std::vector<std::string>{".xml"} << true;
+        QTest::newRow("only script programs") << std::vector<std::string>{".rp", ".ram"} << false;
+    }
+
+    void viewScript()
+    {
+        QFETCH(std::vector<std::string>, programsFor);
+        QFETCH(bool, viewer);
         TempDir dir;
+        fs::create_directory(dir.File("tmp"));
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(QString::fromStdString(dir.File("tmp").string())));
+        const auto restore = qScopeGuard([tmp] { tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp); });
         const std::string document = dir.File("show.rps").string();
         WriteDocument(document, {MakeRecord(K::FirstPaletteColor, 1500, ""),
                                  MakeRecord(K::JpegPicture, 2500, kPictures + "hills.jpg")});
         MemoryProfile profile;
         CMainFrame frame(profile);
+        RecordingLauncher launcher;
+        launcher.programsFor = programsFor;
+        frame.Playback().SetLauncher(&launcher);
         QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
-        UiHooks::QueueFileAnswer(QString::fromStdString(dir.File("show.rp").string()));
+        const std::string script = dir.File("show.rp").string();
+        UiHooks::QueueFileAnswer(QString::fromStdString(script));
         QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
-        QVERIFY(TriggerAction(ActionOf(frame, ViewScript)));
+        QVERIFY(TriggerAction(ActionOf(frame, Command::ViewScript)));
+
+        const std::string copy = dir.File("tmp/realpix.xml").string();
+        QCOMPARE(launcher.asked, std::vector<std::string>{copy});
+        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
         CPreviewWindow* preview = frame.Preview();
+        if (viewer) {
+            QCOMPARE(launcher.opened, std::vector<std::string>{copy});
+            QCOMPARE(ReadAll(copy), ReadAll(script));
+            QVERIFY(!preview);
+            return;
+        }
+        QVERIFY(launcher.opened.empty());
+        QVERIFY(!fs::exists(copy));
         QVERIFY(preview && preview->isVisible());
         QCOMPARE(preview->findChild<QSlider*>()->maximum(), 4000);
         QCOMPARE(preview->findChild<QSlider*>()->value(), 0);
         preview->findChild<QAction*>("previewPause")->trigger();
-        QVERIFY(UiHooks::TakeShownMessages().isEmpty());
+    }
+
+    // The desktop's answer comes from its MIME defaults (xdg-mime) by the
+    // file's extension: an XML viewer named for application/xml opens the
+    // copy, while no program is named for scripts.
+    void desktopKnowsTheXmlViewer()
+    {
+        if (QStandardPaths::findExecutable("xdg-mime").isEmpty())
+            QSKIP("xdg-mime (xdg-utils) is not installed");
+        // The desktop's MIME database stays: only the programs are the test's.
+        QString mime;
+        for (const QString& folder :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "mime", QStandardPaths::LocateDirectory))
+            if (mime.isEmpty() && QFile::exists(folder + "/mime.cache"))
+                mime = folder;
+        QVERIFY(!mime.isEmpty());
+        TempDir dir;
+        fs::create_directories(dir.File("data/applications"));
+        fs::create_directory_symlink(mime.toStdString(), dir.File("data/mime"));
+        fs::create_directories(dir.File("config"));
+        dir.WriteText("data/applications/viewer.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=application/xml;\n");
+        dir.WriteText("config/mimeapps.list", "[Default Applications]\napplication/xml=viewer.desktop\n");
+        std::vector<std::pair<QByteArray, QByteArray>> saved;
+        for (const auto& [name, folder] :
+             {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_DATA_DIRS", "data"},
+              std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_CONFIG_DIRS", "config"}}) {
+            saved.emplace_back(name, qgetenv(name));
+            qputenv(name, QFile::encodeName(QString::fromStdString(dir.File(folder).string())));
+        }
+        const auto restore = qScopeGuard([saved] {
+            for (const auto& [name, value] : saved)
+                value.isNull() ? qunsetenv(name.constData()) : qputenv(name.constData(), value);
+        });
+        CDesktopLauncher desktop;
+        QVERIFY(desktop.HasAssociatedProgram(GetViewedScriptCopy(dir.File("tmp").string())));
+        QVERIFY(!desktop.HasAssociatedProgram(dir.File("show.rp").string()));
     }
 };
 

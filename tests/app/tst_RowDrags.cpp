@@ -104,6 +104,8 @@ private slots:
         QTest::addRow("below last row")   << 2 << -1 << false << "1 2 4 5 3"   << 4 << "Move Record";
         QTest::addRow("ctrl below last")  << 0 << -1 << true  << "1 2 3 4 5 1" << 5 << "Copy Record";
         QTest::addRow("onto itself")      << 2 << 2  << false << ""            << 2 << "";
+        QTest::addRow("ctrl onto itself") << 2 << 2  << true  << ""            << 2 << "";
+        QTest::addRow("ctrl onto below")  << 2 << 3  << true  << "1 2 3 3 4 5" << 3 << "Copy Record";
         QTest::addRow("onto row below")   << 2 << 3  << false << ""            << 2 << "";
         // clang-format on
     }

@@ -91,10 +91,10 @@ private slots:
         QVERIFY(!ActionOf(frame, SettingsEncoder)->isEnabled());
     }
 
-    // A document without a player size takes that of its first picture
-    // before the dialog shows; on Cancel that stays (one step to undo), on
-    // OK the dialog's values are the step. Without a picture the profile's
-    // size shows and Cancel leaves the document as it was.
+    // A document without a player size shows that of its first picture in
+    // the dialog; OK makes the dialog's values one step, while Cancel or Esc
+    // leaves the document as it was (not modified, nothing to undo). Without
+    // a picture the profile's size shows.
     void player_data()
     {
         QTest::addColumn<bool>("picture");
@@ -104,10 +104,12 @@ private slots:
         QTest::addColumn<int>("width"); // the document's, afterwards
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("bitrate");
-        QTest::newRow("picture, cancel") << true << false << 320 << 240 << 320 << 240 << 0;
-        QTest::newRow("picture, ok") << true << true << 320 << 240 << 500 << 240 << 40000;
-        QTest::newRow("no picture, cancel") << false << false << 320 << 213 << 0 << 0 << 0;
-        QTest::newRow("no picture, ok") << false << true << 320 << 213 << 500 << 213 << 40000;
+        QTest::addColumn<bool>("escape"); // Cancel by the Esc key
+        QTest::newRow("picture, cancel") << true << false << 320 << 240 << 0 << 0 << 0 << false;
+        QTest::newRow("picture, esc") << true << false << 320 << 240 << 0 << 0 << 0 << true;
+        QTest::newRow("picture, ok") << true << true << 320 << 240 << 500 << 240 << 40000 << false;
+        QTest::newRow("no picture, cancel") << false << false << 320 << 213 << 0 << 0 << 0 << false;
+        QTest::newRow("no picture, ok") << false << true << 320 << 213 << 500 << 213 << 40000 << false;
     }
 
     void player()
@@ -119,6 +121,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(int, bitrate);
+        QFETCH(bool, escape);
         MemoryProfile profile;
         CMainFrame frame(profile);
         CSlidewrightDoc& document = frame.Document();
@@ -133,8 +136,13 @@ private slots:
             [&](QDialog& dialog) {
                 shown = Spin(dialog, "Width")->text() + "x" + Spin(dialog, "Height")->text();
                 Spin(dialog, "Width")->SetValue(500);
+                if (escape) {
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                    QVERIFY(!dialog.isVisible());
+                    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+                }
             },
-            ok);
+            ok && !escape);
         QVERIFY(TriggerAction(ActionOf(frame, SettingsPlayer)));
         QCOMPARE(shown, QString("%1x%2").arg(shownWidth).arg(shownHeight));
         QCOMPARE(document.GetPlayer().width, width);

@@ -116,8 +116,9 @@ private slots:
                 KindIcon(RecordKind::EndMark).pixmap(16, 16).toImage());
     }
 
-    // A picture row's tooltip is the picture's information, one line each;
-    // other rows and missing files have none.
+    // A picture row's tooltip is the picture's information, one line each,
+    // read off the window's thread ("Reading..." until it comes); other rows
+    // and missing files have none.
     void pictureInformationTips()
     {
         RecordRows rows;
@@ -127,15 +128,20 @@ private slots:
         rows.InsertRecordRow(RecordKind::JpegPicture, 10000, kPictures + "missing.jpg", kNoColor, "", DefaultStamp(),
                              -1);
         rows.InsertRecordRow(RecordKind::FadeOut, 5000, "", kNoColor, "", DefaultStamp(), -1);
+        // Before the sequence check has answered: no report either.
+        QVERIFY(!model.index(2, 0).data(Qt::ToolTipRole).isValid());
+        QVERIFY(!model.index(3, 0).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(model.index(0, 2).data(Qt::ToolTipRole).toString(), CRecordListModel::ReadingText());
+        QTRY_VERIFY(model.index(0, 2).data(Qt::ToolTipRole).toString() != CRecordListModel::ReadingText());
         const QString tip = model.index(0, 2).data(Qt::ToolTipRole).toString();
         QVERIFY2(tip.startsWith("Dimensions: 120 x 90\n"), qPrintable(tip));
         QVERIFY(tip.contains("\nSize: "));
         QVERIFY(tip.contains("Date Modified: "));
         QVERIFY(!tip.contains('\r'));
         QVERIFY(tip.size() <= CRecordListModel::kTipCapacity);
-        QVERIFY(!model.index(1, 0).data(Qt::ToolTipRole).isValid());
-        QVERIFY(!model.index(2, 0).data(Qt::ToolTipRole).isValid());
-        QVERIFY(!model.index(3, 0).data(Qt::ToolTipRole).isValid());
+        QVERIFY(model.index(1, 0).data(Qt::ToolTipRole).toString().endsWith(CRecordListModel::ReadingText()));
+        QTRY_VERIFY(!model.index(1, 0).data(Qt::ToolTipRole).toString().contains(CRecordListModel::ReadingText()));
+        QVERIFY(!model.index(1, 0).data(Qt::ToolTipRole).toString().contains("Dimensions"));
     }
 
     // Observers may go while the rows still live: a model that is gone is

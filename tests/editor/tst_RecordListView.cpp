@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -20,6 +21,9 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <QToolTip>
+#include <functional>
 
 namespace {
 
@@ -386,6 +390,67 @@ private slots:
         QCOMPARE(held.rows.GetRecordCount(), 1);
     }
 
+    // The rows may change while a drop's files are read: its pictures go in
+    // above the record it was dropped on (fade "2"), wherever that is now,
+    // or above the row that took its place when it went.
+    void dropFollowsTheRecordDroppedOn_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("insert above") << 0 << QStringList{"x", "0", "1", "d.png", "2", "3", ""};
+        QTest::newRow("moved up") << 1 << QStringList{"d.png", "2", "0", "1", "3", ""};
+        QTest::newRow("moved down") << 2 << QStringList{"0", "1", "3", "d.png", "2", ""};
+        QTest::newRow("row above moved below") << 3 << QStringList{"1", "d.png", "2", "0", "3", ""};
+        QTest::newRow("removed") << 4 << QStringList{"0", "1", "d.png", "3", ""};
+        QTest::newRow("removed with the end") << 5 << QStringList{"0", "1", "d.png", ""};
+    }
+
+    void dropFollowsTheRecordDroppedOn()
+    {
+        QFETCH(int, change);
+        QFETCH(QStringList, after);
+        HeldDrops held;
+        AddFades(held.rows, 4);
+        held.drops.Drop({m_temp.filePath("d.png")}, 2);
+        const std::function<void(RecordRows&)> changes[] = {
+            [](RecordRows& rows) {
+                rows.InsertRecordRow(RecordKind::FadeOut, 1000, "", kNoColor, "x", DefaultStamp(), 0);
+            },
+            [](RecordRows& rows) { rows.MoveRows(2, 1, 0); },
+            [](RecordRows& rows) { rows.MoveRows(2, 1, 4); },
+            [](RecordRows& rows) { rows.MoveRows(0, 1, 3); },
+            [](RecordRows& rows) { rows.RemoveRows(2, 1); },
+            [](RecordRows& rows) { rows.RemoveRows(2, 2); },
+        };
+        changes[change](held.rows);
+        held.Release();
+        WaitForFiles(held.handled);
+        QCOMPARE(References(held.rows), after);
+    }
+
+    // Resting on a picture row, the tip says "Reading..." at once and shows
+    // the picture's information where it stands once that is read.
+    void tipShowsThePictureInformationWhenRead()
+    {
+        RecordRows rows;
+        MemoryProfile profile;
+        CSlidewrightView view(rows, profile);
+        view.resize(600, 300);
+        view.show();
+        rows.InsertRecordRow(RecordKind::FadeIn, 1000, "", kNoColor, "", DefaultStamp(), -1);
+        rows.InsertRecordRow(RecordKind::JpegPicture, 1000, (kPictures + "sunrise.jpg").toStdString(), kNoColor, "",
+                             DefaultStamp(), -1);
+        // Once the window is active: its activation would close a tip shown before.
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        const QPoint at = RowPoint(view, 1);
+        QHelpEvent rest(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &rest);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), CRecordListModel::ReadingText());
+        QTRY_VERIFY2(QToolTip::text().startsWith("Dimensions: 320 x 240\n"), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
+
     void sortFileNames()
     {
         QStringList names = {"b.jpg", "A.gif", "a.GIF", "C.png", "a.gif"};
@@ -435,7 +500,8 @@ private slots:
     }
 
     // The widths come from "Editor" (or the defaults) and go back there when
-    // the view goes; a damaged width is held within reason.
+    // the view goes; a damaged width is held within reason. A wider Type
+    // column takes its room from the Reference column.
     void columnWidths()
     {
         MemoryProfile profile;
@@ -449,11 +515,51 @@ private slots:
             QCOMPARE(view.header()->sectionSize(1), 58);
             QCOMPARE(view.header()->sectionSize(2), 300);
             QVERIFY(view.header()->sectionSize(3) <= 4000);
+            view.resize(700, 300);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            const int reference = view.header()->sectionSize(2);
             view.header()->resizeSection(0, 150);
+            QCOMPARE(view.header()->sectionSize(2), reference - 20);
         }
         QCOMPARE(profile.GetProfileInt("Editor", "WidthType", 0), 150);
         QCOMPARE(profile.GetProfileInt("Editor", "WidthDur", 0), 58);
-        QCOMPARE(profile.GetProfileInt("Editor", "WidthRef", 0), 300);
+    }
+
+    // The Link column keeps what its links need, at least its heading; the
+    // Reference column takes the rest of the list's width, so a long path
+    // shows whole where the window has room for it.
+    void referenceTakesTheWidthLinksDoNotNeed()
+    {
+        MemoryProfile profile;
+        profile.WriteProfileInt("Editor", "Thumbnails", 0);
+        RecordRows rows;
+        const std::string path = "/home/ann/Pictures/Holidays 2026/The harbour at dawn, from the hill.jpg";
+        rows.InsertRecordRow(RecordKind::JpegPicture, 1000, path, kNoColor, "", DefaultStamp(), -1);
+        CSlidewrightView view(rows, profile);
+        view.resize(1000, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QHeaderView& columns = *view.header();
+        const auto sum = [&columns] {
+            return columns.sectionSize(0) + columns.sectionSize(1) + columns.sectionSize(2) + columns.sectionSize(3);
+        };
+        QCOMPARE(columns.sectionSize(3), columns.sectionSizeHint(3));
+        QCOMPARE(sum(), view.viewport()->width());
+        QVERIFY(columns.sectionSize(2) >= view.sizeHintForIndex(view.model()->index(0, 2)).width());
+
+        // A long link needs its room; the window made wider gives the
+        // Reference column the more.
+        const std::string link = "http://www.example.com/a/long/page/about/the/harbour.html";
+        rows.InsertRecordRow(RecordKind::FadeIn, 1000, "", kNoColor, link, DefaultStamp(), -1);
+        const int linkNeed = view.sizeHintForIndex(view.model()->index(1, 3)).width();
+        QVERIFY(linkNeed > columns.sectionSizeHint(3));
+        QTRY_COMPARE(columns.sectionSize(3), linkNeed);
+        QCOMPARE(sum(), view.viewport()->width());
+        const int reference = columns.sectionSize(2);
+        view.resize(1200, 300);
+        QTRY_COMPARE(columns.sectionSize(2), reference + 200);
+        QCOMPARE(columns.sectionSize(3), linkNeed);
     }
 
     // With thumbnails the Type column keeps every kind's label whole beside

@@ -3,11 +3,13 @@
 #include "GoldenSupport.h"
 
 #include "preview/DisplayLink.h"
+#include "preview/DisplayScale.h"
 #include "preview/EffectPainter.h"
 #include "preview/FrameRenderer.h"
 #include "preview/PictureName.h"
 #include "preview/PreviewClip.h"
 #include "preview/PreviewPicture.h"
+#include "preview/VideoFrames.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +80,97 @@ private slots:
     void keptWorkNeverChangesAFrame();
     void picturesDecodeAtTheDrawnSizeOrSayWhyNot_data();
     void picturesDecodeAtTheDrawnSizeOrSayWhyNot();
+    void largeDisplaysAreDrawnSmallerInTheirShape_data();
+    void largeDisplaysAreDrawnSmallerInTheirShape();
+    void videoFramesKeepTheDisplaysShape_data();
+    void videoFramesKeepTheDisplaysShape();
 };
+
+// A display of any size a script names is drawn, at most 4096 x 4096 pixels
+// in all and 16384 on a side, its shape kept (exactly where the sides
+// allow); what the effects draw lands at the same place of it.
+void RendererBehaviour::largeDisplaysAreDrawnSmallerInTheirShape_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<QSize>("drawn");
+    QTest::newRow("small stays") << QSize(640, 480) << QSize(640, 480);
+    QTest::newRow("the cap itself") << QSize(4096, 4096) << QSize(4096, 4096);
+    QTest::newRow("a camera's photo") << QSize(6000, 4000) << QSize(5016, 3344);
+    QTest::newRow("portrait") << QSize(4000, 6000) << QSize(3344, 5016);
+    QTest::newRow("one over") << QSize(4097, 4097) << QSize(4096, 4096);
+    QTest::newRow("no common divisor") << QSize(6001, 4001) << QSize(5016, 3344);
+    QTest::newRow("a long strip") << QSize(100000, 2) << QSize(16384, 1);
+    QTest::newRow("the largest a script names") << QSize(2147483647, 2147483647) << QSize(4096, 4096);
+}
+
+void RendererBehaviour::largeDisplaysAreDrawnSmallerInTheirShape()
+{
+    QFETCH(QSize, display);
+    QFETCH(QSize, drawn);
+    QCOMPARE(FitDrawnSize(display), drawn);
+    if (qint64(display.width()) * display.height() > 6000 * 4000)
+        return;
+    // The lower right quarter filled red on black.
+    const QByteArray script =
+        Head(display.width(), display.height(), 1000) +
+        Line(QStringLiteral("<fill start=\"0\" color=\"red\" dstx=\"%1\" dsty=\"%2\" dstw=\"%3\" dsth=\"%4\"/>")
+                 .arg(display.width() / 2)
+                 .arg(display.height() / 2)
+                 .arg(display.width() - display.width() / 2)
+                 .arg(display.height() - display.height() / 2)) +
+        "</imfl>\n";
+    PreviewClip clip;
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    FrameRenderer renderer(clip);
+    QCOMPARE(renderer.GetDisplaySize(), display);
+    QCOMPARE(renderer.GetSize(), drawn);
+    const QImage frame = renderer.Render(500);
+    QCOMPARE(frame.size(), drawn);
+    if (drawn.height() < 4)
+        return;
+    const QColor red(255, 0, 0);
+    QCOMPARE(frame.pixelColor(drawn.width() / 2 - 2, drawn.height() / 2 - 2), QColor(Qt::black));
+    QCOMPARE(frame.pixelColor(drawn.width() / 2 + 1, drawn.height() / 2 + 1), red);
+    QCOMPARE(frame.pixelColor(drawn.width() - 1, drawn.height() - 1), red);
+}
+
+// A video's frame is 1920 x 1080 at most unless asked otherwise, of the
+// display's shape; a frame of another shape shows the display at its
+// largest inside it, centred on black.
+void RendererBehaviour::videoFramesKeepTheDisplaysShape_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("inside");
+    QTest::newRow("a camera's photo") << QSize(6000, 4000) << QSize() << QSize(1620, 1080) << QRect(0, 0, 1620, 1080);
+    QTest::newRow("portrait") << QSize(4000, 6000) << QSize() << QSize(720, 1080) << QRect(0, 0, 720, 1080);
+    QTest::newRow("small stays") << QSize(320, 213) << QSize() << QSize(320, 213) << QRect(0, 0, 320, 213);
+    QTest::newRow("boxed") << QSize(6000, 4000) << QSize(640, 480) << QSize(640, 480) << QRect(0, 27, 639, 426);
+    QTest::newRow("enlarged") << QSize(320, 240) << QSize(1920, 1080) << QSize(1920, 1080) << QRect(240, 0, 1440, 1080);
+}
+
+void RendererBehaviour::videoFramesKeepTheDisplaysShape()
+{
+    QFETCH(QSize, display);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, frame);
+    QFETCH(QRect, inside);
+    const QByteArray script =
+        Head(display.width(), display.height(), 1000) + Line("<fill start=\"0\" color=\"white\"/>") + "</imfl>\n";
+    PreviewClip clip;
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    VideoFrames frames(clip, asked);
+    QCOMPARE(frames.GetFrameSize(), frame);
+    const QImage image = frames.Render(500);
+    QCOMPARE(image.size(), frame);
+    QCOMPARE(QRect(QPoint(0, 0), frames.Renderer().GetSize()).translated(inside.topLeft()), inside);
+    QCOMPARE(image.pixelColor(inside.center()), QColor(Qt::white));
+    if (inside.top() > 0)
+        QCOMPARE(image.pixelColor(inside.left(), inside.top() - 1), QColor(Qt::black));
+    if (inside.left() > 0)
+        QCOMPARE(image.pixelColor(inside.left() - 1, inside.top()), QColor(Qt::black));
+}
 
 // Forty effects, so the kept copies (every sixteen completed effects) come
 // into play; each instant drawn after a jump back or forward equals the

@@ -50,6 +50,7 @@ private slots:
     void fullScreenAndBack();
     void refusesWhatIsNoScript();
     void scrubBarHasRoomAtTheOpeningSize();
+    void clickOnTheScrubBarJumpsThere();
     void escapeAndCtrlWClose_data();
     void escapeAndCtrlWClose();
     void opensCentredThenWhereItWasLeft();
@@ -177,6 +178,19 @@ void PreviewWindow::scrubBarHasRoomAtTheOpeningSize()
     for (const QWidget* control : {static_cast<QWidget*>(m_window->findChild<QLabel*>("previewTime"))})
         QVERIFY2(scrub->width() > control->width(), qPrintable(QString::number(scrub->width())));
     QVERIFY2(scrub->width() >= m_window->width() / 3, qPrintable(QString::number(scrub->width())));
+}
+
+// A click on the scrub bar's groove shows the frame at the point clicked,
+// three quarters in, not a page step from where it was.
+void PreviewWindow::clickOnTheScrubBarJumpsThere()
+{
+    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    auto* scrub = m_window->findChild<QSlider*>("previewScrub");
+    QTRY_COMPARE(m_display->GetFrameTime(), 0);
+    QTest::mouseClick(scrub, Qt::LeftButton, {}, QPoint(scrub->width() * 3 / 4, scrub->height() / 2));
+    const int quarter = scrub->maximum() / 4;
+    QVERIFY2(qAbs(scrub->value() - 3 * quarter) < quarter / 5, qPrintable(QString::number(scrub->value())));
+    QTRY_COMPARE(m_display->GetFrameTime(), scrub->value());
 }
 
 void PreviewWindow::escapeAndCtrlWClose_data()

@@ -135,6 +135,15 @@ INSTANTIATE_TEST_SUITE_P(Scripts, RealPixReaderCases, ::testing::Values(
         std::string("<imfl>\n") + kMsHead + "/>\n<fill start=\"0\" color=\"red\" url=\"a?b=1&c=2&d\"/>\n"
         "<fill start=\"1\" color=\"red\" url=\"&\"/>\n</imfl>",
         64, 48, 5000, 0x000000, 2, 0, 0, "<fill>: a bare \"&\" in attribute 'url' is read as itself", 3},
+    ReaderCase{"a display as large as a camera's picture",
+        "<imfl>\n<head width=\"6000\" height=\"4000\" duration=\"5\" bitrate=\"1\"/>\n</imfl>",
+        6000, 4000, 5000, 0x000000, 0, 0, 0, "", 0},
+    ReaderCase{"the largest display a size can name",
+        "<imfl>\n<head width=\"2147483647\" height=\"1\" duration=\"5\" bitrate=\"1\"/>\n</imfl>",
+        2147483647, 1, 5000, 0x000000, 0, 0, 0, "", 0},
+    ReaderCase{"no display is empty",
+        "<imfl>\n<head width=\"0\" height=\"48\" duration=\"5\" bitrate=\"1\"/>\n</imfl>",
+        320, 48, 5000, 0x000000, 0, 0, 0, "not a whole number from 1 to 2147483647", 2},
     ReaderCase{"10 MB script",
         MakeLargeScript(), 64, 48, 5000, 0xFFFFFF, 150'000, 1, 10, "", 0}
 ));

@@ -100,7 +100,7 @@ test('cut and changed scripts never throw', () => {
         text = text.slice(0, at) + noise[Math.floor(random() * noise.length)] + text.slice(at + 1);
       }
       const timeline = realpix.readScript(text);
-      assert.ok(timeline.head.width >= 1 && timeline.head.width <= 4096, text);
+      assert.ok(Number.isInteger(timeline.head.width) && timeline.head.width >= 1 && timeline.head.width <= 2147483647, text);
       assert.ok(timeline.head.duration >= 0, text);
       for (const effect of timeline.effects) assert.ok(effect.start >= 0 && effect.duration >= 0, text);
     }

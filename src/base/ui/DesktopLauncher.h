@@ -7,7 +7,8 @@ class CDesktopLauncher : public FileLauncher {
 public:
     bool OpenWithAssociatedProgram(const std::string& path) override;
     bool OpenLink(const std::string& url) override;
-    // False when the desktop names no program for the file's type. Where it
-    // cannot tell (no xdg-mime), true: opening the file then decides.
-    bool HasAssociatedProgram(const std::string& path) const;
+    // False when the desktop names no program for the file's type (told by
+    // its extension). Where it cannot tell (no xdg-mime), true: opening the
+    // file then decides.
+    bool HasAssociatedProgram(const std::string& path) const override;
 };

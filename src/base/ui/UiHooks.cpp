@@ -113,10 +113,14 @@ int ExecDialog(QDialog& dialog)
                 .arg(dialog.windowTitle(), QString::fromLatin1(dialog.metaObject()->className())));
         return dialog.exec();
     }
+    // Shown modal, as exec() shows it, so what waits for dialogs waits for it.
+    const bool wasModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
     dialog.setResult(QDialog::Rejected);
     dialog.show();
     (*filler)(dialog);
     dialog.hide();
+    dialog.setAttribute(Qt::WA_ShowModal, wasModal);
     return dialog.result();
 }
 

@@ -40,7 +40,7 @@ void QueueColorAnswer(const QColor& color);
 std::optional<QColor> TakeColorAnswer();
 
 // Dialogs of our own (record dialogs, settings, About): a queued filler is
-// called with the dialog shown instead of running its event loop; it sets
+// called with the dialog shown modal instead of running its event loop; it sets
 // the widgets as a user would and ends with accept() or reject(). ExecDialog
 // returns the dialog's result either way.
 using DialogFiller = std::function<void(QDialog&)>;

@@ -3,6 +3,7 @@
 #include "preview/reader/RealPixTimeline.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Reads a RealPix script as a player does: tolerant of attribute order,
@@ -18,7 +19,9 @@ RealPixTimeline ReadRealPixScript(const char* data, std::size_t size, std::strin
 
 // A script this large is refused unread.
 constexpr std::size_t kMaxRealPixScriptSize = 64u * 1024u * 1024u;
-// The display's width and height are kept within 1..kMaxDisplaySide.
-constexpr int kMaxDisplaySide = 4096;
+// The display's width and height are any whole numbers from 1 up, as large
+// as our writer may take from a first picture; the player draws a display
+// too large for its memory scaled down (DisplayScale.h).
+constexpr int kMaxDisplaySide = INT32_MAX;
 // Warnings beyond this many are dropped.
 constexpr std::size_t kMaxRealPixWarnings = 100'000;

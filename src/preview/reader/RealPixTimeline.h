@@ -44,6 +44,7 @@ struct RealPixImage {
 };
 
 struct RealPixHead {
+    int line = 0; // of the <head> start tag; 0 without one
     int width = 320;
     int height = 240;
     int duration = 0;

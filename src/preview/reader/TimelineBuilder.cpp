@@ -111,6 +111,7 @@ void TimelineBuilder::ReadHead(const RealPixTag& tag)
     RealPixAttributes attributes(tag, kHeadAttributes, m_timeline.warnings);
     m_timeline.headRead = attributes.HasAny();
     RealPixHead& head = m_timeline.head;
+    head.line = tag.line;
     const auto format = attributes.GetChoice("timeformat", {"dd:hh:mm:ss.xyz", "milliseconds"}, "dd:hh:mm:ss.xyz");
     head.milliseconds = format.value_or(0) == 1;
     for (const char* name : {"width", "height", "duration", "bitrate"}) {

@@ -5,6 +5,7 @@
 #include "preview/reader/RealPixTime.h"
 #include "preview/ui/FrameRequests.h"
 #include "preview/ui/PreviewDisplay.h"
+#include "preview/ui/ScrubBarStyle.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -170,6 +171,9 @@ void CPreviewWindow::CreateLayout()
     m_scrub = new QSlider(Qt::Horizontal, this);
     m_scrub->setObjectName(QStringLiteral("previewScrub"));
     m_scrub->setMinimumWidth(kScrubMinimumWidth);
+    auto* style = new ScrubBarStyle;
+    style->setParent(m_scrub);
+    m_scrub->setStyle(style);
     connect(m_scrub, &QSlider::sliderMoved, this, &CPreviewWindow::Seek);
     connect(m_scrub, &QSlider::actionTriggered, this, [this] { Seek(m_scrub->sliderPosition()); });
     m_time = new QLabel(this);
