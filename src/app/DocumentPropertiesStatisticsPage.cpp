@@ -30,7 +30,7 @@ DocumentPropertiesStatisticsPage::DocumentPropertiesStatisticsPage(const CSlidew
         {"Last Printed:", "lastPrinted", summary.GetLastPrintedDateText(), true},
         {"Created:", "created", summary.GetCreationDateText(), true},
         {"Last Saved:", "lastSaved", summary.GetLastSavedDateText(), true},
-        {"# Records:", "records", std::to_string(document.GetRecords().size()), true},
+        {"# Records:", "records", std::to_string(document.GetRows().GetRecordCount()), true},
         {"# Pictures:", "pictures", summary.GetPictureCountText(), true},
         {"# Effects:", "effects", std::string(), false},
         {"Security Level:", "securityLevel", std::string(), false},

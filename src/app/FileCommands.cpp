@@ -1,8 +1,8 @@
 #include "app/FileCommands.h"
 
 #include "app/RecentFileList.h"
-#include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/JobRunner.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
@@ -93,9 +93,11 @@ void FileCommands::ImportScript(const QString& path)
 {
     const std::string file = ToCoreText(path);
     const QString folder = QFileInfo(path).absolutePath();
-    RunAsync(
+    JobOptions options;
+    options.name = "Opening the script";
+    RunJob(
         this, [file, folder](const CancelFlag&) { return ImportRealPixFile(file, MakePlayerPictureLocator(folder)); },
-        [this, path](ImportedScript imported) { FinishImport(path, std::move(imported)); });
+        [this, path](ImportedScript imported) { FinishImport(path, std::move(imported)); }, std::move(options));
 }
 
 void FileCommands::FinishImport(const QString& path, ImportedScript imported)

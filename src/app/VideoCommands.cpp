@@ -5,6 +5,7 @@
 #include "base/Profile.h"
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/JobRunner.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "model/SlidewrightDoc.h"
@@ -20,8 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QSemaphore>
-#include <QThreadPool>
 
 namespace {
 
@@ -31,8 +30,8 @@ constexpr const char* kRateKey = "FramesPerSecond";
 
 } // namespace
 
-// What the worker and the window share: the clip it draws, where to, and
-// the flags between them.
+// What the job draws: the clip (made from the rows' script on the window's
+// thread), where to, and the user's Cancel.
 struct VideoCommands::Run {
     PreviewClip clip;
     std::string output;
@@ -40,7 +39,6 @@ struct VideoCommands::Run {
     QSize frameSize;
     qint64 frames = 0;
     CancelFlag cancel;
-    QSemaphore done; // released once the worker touches nothing more
 };
 
 VideoCommands::VideoCommands(const CSlidewrightDoc& document, UserPrompt& prompt, Profile& profile, QWidget* window)
@@ -50,10 +48,11 @@ VideoCommands::VideoCommands(const CSlidewrightDoc& document, UserPrompt& prompt
 
 VideoCommands::~VideoCommands()
 {
-    if (!m_run)
+    if (!m_job)
         return;
+    // The job removes the file it was writing before it is over.
     m_run->cancel.Request();
-    m_run->done.acquire();
+    m_job->WaitUntilOver();
     delete m_progress;
 }
 
@@ -87,7 +86,7 @@ bool VideoCommands::ChooseOptions(QSize display, int& fps, QSize& frameSize)
 
 void VideoCommands::ExportVideo()
 {
-    if (m_run)
+    if (m_job)
         return;
     const QString path = ChooseVideoFile();
     if (path.isEmpty())
@@ -127,20 +126,27 @@ void VideoCommands::Start(std::shared_ptr<Run> run)
     progress->show();
 
     // Drawn on a thread of Qt's pool, where Qt scales big pictures on the
-    // drawing thread itself; the results come back as queued calls.
-    QThreadPool::globalInstance()->start([this, run] {
-        std::string failure;
-        const auto result = ::ExportVideo(
-            run->clip, run->output, run->fps, run->frameSize, run->cancel,
-            [this](qint64 done, qint64 total) {
-                QMetaObject::invokeMethod(
-                    this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
-            },
-            failure);
-        QMetaObject::invokeMethod(
-            this, [this, result, text = FromCoreText(failure)] { Finish(int(result), text); }, Qt::QueuedConnection);
-        run->done.release();
-    });
+    // drawing thread itself. The user's Cancel stops the drawing, and the
+    // result (Cancelled) still comes back to close the dialog.
+    JobOptions options;
+    options.name = "Export Video";
+    options.prompt = &m_prompt;
+    options.progress = [this](long long done, long long total) { ShowProgress(done, total); };
+    options.ended = [this] { CloseProgress(); };
+    options.failed = [this](const std::string& text) {
+        Finish(int(VideoExportResult::Cancelled), QString());
+        m_prompt.ShowError(text);
+    };
+    m_job = RunJob(
+        this,
+        [run](Job& job) {
+            std::string failure;
+            const auto result = ::ExportVideo(
+                run->clip, run->output, run->fps, run->frameSize, run->cancel,
+                [&job](qint64 done, qint64 total) { job.ReportProgress(done, total); }, failure);
+            return std::make_pair(int(result), FromCoreText(failure));
+        },
+        [this](const std::pair<int, QString>& ended) { Finish(ended.first, ended.second); }, std::move(options));
 }
 
 void VideoCommands::ShowProgress(qint64 done, qint64 total)
@@ -152,17 +158,21 @@ void VideoCommands::ShowProgress(qint64 done, qint64 total)
     m_progress->setValue(int(std::min(done, total)));
 }
 
-void VideoCommands::Finish(int result, const QString& error)
+// A window-modal progress dialog handles events in setValue: this may run
+// inside it, so the dialog goes once that call has returned.
+void VideoCommands::CloseProgress()
 {
-    const std::shared_ptr<Run> run = std::move(m_run);
-    run->done.acquire();
-    // A window-modal progress dialog handles events in setValue: this may
-    // run inside it, so the dialog goes once that call has returned.
     if (QProgressDialog* dialog = m_progress) {
         m_progress = nullptr;
         dialog->hide();
         dialog->deleteLater();
     }
+}
+
+void VideoCommands::Finish(int result, const QString& error)
+{
+    const std::shared_ptr<Run> run = std::move(m_run);
+    m_job = nullptr;
     const auto ended = VideoExportResult(result);
     if (ended == VideoExportResult::Failed)
         m_prompt.ShowError(

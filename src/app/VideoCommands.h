@@ -10,6 +10,7 @@
 
 class CCommandTable;
 class CSlidewrightDoc;
+class Job;
 class Profile;
 
 class QWidget;
@@ -21,7 +22,8 @@ class UserPrompt;
 // of the options step (10 a second at first, then the last one chosen) and
 // its frame size (the display's own shape within 1920 x 1080 at first). The
 // frames are drawn on a thread of Qt's pool while a progress dialog counts
-// them; Cancel or a failure leaves an earlier file as it was.
+// them (a job of the runner); Cancel or a failure leaves an earlier file as
+// it was.
 class VideoCommands : public QObject {
     Q_OBJECT
 
@@ -34,7 +36,7 @@ public:
 
     // Returns once the export has started; exportFinished follows.
     void ExportVideo();
-    bool IsExporting() const { return m_run != nullptr; }
+    bool IsExporting() const { return m_job != nullptr; }
     // The progress dialog of the running export, else nullptr.
     QProgressDialog* ProgressDialog() const { return m_progress; }
 
@@ -50,6 +52,7 @@ private:
     bool ChooseOptions(QSize display, int& fps, QSize& frameSize);
     void Start(std::shared_ptr<Run> run);
     void ShowProgress(qint64 done, qint64 total);
+    void CloseProgress();
     void Finish(int result, const QString& error);
 
     const CSlidewrightDoc& m_document;
@@ -57,6 +60,7 @@ private:
     Profile& m_profile;
     QWidget* m_window;
     std::shared_ptr<Run> m_run;
+    std::shared_ptr<Job> m_job;
     QPointer<QProgressDialog> m_progress;
 };
 

@@ -4,20 +4,19 @@
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/DesktopLauncher.h"
+#include "base/ui/JobRunner.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "model/SlidewrightDoc.h"
+#include "script/DocumentSnapshot.h"
 #include "script/ScriptSettings.h"
 #include "web/WebPublisher.h"
 
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
-#include <QFutureWatcher>
 #include <QProgressDialog>
-#include <QPromise>
-#include <QThreadPool>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -35,13 +34,21 @@ WebPageCommand::WebPageCommand(const CSlidewrightDoc& document, Profile& profile
 
 void WebPageCommand::Run()
 {
+    if (m_job)
+        return;
     if (m_firstStep && !m_firstStep())
         return;
     const QString folder = ChooseFolder();
     if (folder.isEmpty())
         return;
     m_profile.WriteProfileString(kSection, kFolderKey, ToCoreText(folder));
-    const Outcome outcome = Publish(folder);
+    Publish(folder);
+}
+
+void WebPageCommand::Finish(const QString& folder, const Outcome& outcome)
+{
+    m_job = nullptr;
+    const auto finished = qScopeGuard([this] { emit pageFinished(); });
     if (!outcome.failure.isEmpty()) {
         m_prompt.ShowError("Sorry, couldn't write the web page into\n'" + ToCoreText(folder) + "':\n\n" +
                            ToCoreText(outcome.failure));
@@ -68,38 +75,50 @@ QString WebPageCommand::ChooseFolder()
     return dialog.selectedFiles().value(0);
 }
 
-WebPageCommand::Outcome WebPageCommand::Publish(const QString& folder)
+void WebPageCommand::Publish(const QString& folder)
 {
-    // The progress dialog is modal to the window, so the rows the worker
-    // reads cannot change while it writes.
-    QProgressDialog progress(QStringLiteral("Writing the web page..."), QString(), 0, 0, m_window);
-    progress.setWindowTitle(QStringLiteral("Web Page"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.show();
+    auto* progress = new QProgressDialog(QStringLiteral("Writing the web page..."), QString(), 0, 0, m_window);
+    progress->setWindowTitle(QStringLiteral("Web Page"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    m_progress = progress;
+    progress->show();
 
-    auto promise = std::make_shared<QPromise<Outcome>>();
-    QFutureWatcher<Outcome> watcher;
-    QEventLoop loop;
-    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(promise->future());
-    promise->start();
-    const CSlidewrightDoc& document = m_document;
+    // The job writes what the document holds now; the document may change
+    // while it runs.
+    auto snapshot = std::make_shared<const DocumentSnapshot>(TakeDocumentSnapshot(m_document));
     const ScriptSettings settings = LoadScriptSettings(m_profile);
     const std::string target = ToCoreText(folder);
-    QThreadPool::globalInstance()->start([promise, &document, settings, target] {
-        WebPublisher publisher(document, settings);
-        const Result written = publisher.Publish(target);
-        Outcome outcome{written ? QString() : FromCoreText(written.GetMessage()), QString()};
-        for (const std::string& refused : publisher.GetRefused())
-            outcome.refused += (outcome.refused.isEmpty() ? "" : "\n") + FromCoreText(refused);
-        promise->addResult(outcome);
-        promise->finish();
-    });
-    if (!watcher.isFinished())
-        loop.exec();
-    progress.close();
-    return watcher.result();
+    JobOptions options;
+    options.name = "Writing the web page";
+    options.prompt = &m_prompt;
+    options.ended = [this] { CloseProgress(); };
+    // An error is shown through the prompt, and the run is over.
+    options.failed = [this](const std::string& text) {
+        m_job = nullptr;
+        m_prompt.ShowError(text);
+        emit pageFinished();
+    };
+    m_job = RunJob(
+        this,
+        [snapshot, settings, target](const CancelFlag&) {
+            WebPublisher publisher(snapshot->rows, snapshot->document, settings);
+            const Result written = publisher.Publish(target);
+            Outcome outcome{written ? QString() : FromCoreText(written.GetMessage()), QString()};
+            for (const std::string& refused : publisher.GetRefused())
+                outcome.refused += (outcome.refused.isEmpty() ? "" : "\n") + FromCoreText(refused);
+            return outcome;
+        },
+        [this, folder](const Outcome& outcome) { Finish(folder, outcome); }, std::move(options));
+}
+
+void WebPageCommand::CloseProgress()
+{
+    if (QProgressDialog* dialog = m_progress) {
+        m_progress = nullptr;
+        dialog->hide();
+        dialog->deleteLater();
+    }
 }
 
 void WebPageCommand::OfferToOpen(const QString& folder)

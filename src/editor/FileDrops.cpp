@@ -1,9 +1,9 @@
 #include "editor/FileDrops.h"
 
 #include "base/CancelFlag.h"
-#include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
-#include "base/ui/DialogWait.h"
+#include "base/ui/JobPool.h"
+#include "base/ui/JobRunner.h"
 #include "editor/EditHistory.h"
 #include "editor/InsertRecordsCommand.h"
 #include "model/RecordKind.h"
@@ -30,7 +30,7 @@ bool IsDocument(const QStringList& paths)
 
 } // namespace
 
-FileDrops::FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent, QThreadPool* pool)
+FileDrops::FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent, JobPool* pool)
     : QObject(parent), m_rows(rows), m_history(history), m_profile(profile), m_pool(pool), m_targets(rows),
       m_pending(std::make_shared<CancelFlag>())
 {
@@ -59,16 +59,15 @@ void FileDrops::Drop(QStringList paths, int row)
     // Read on each drop, so a change in the Durations dialog applies to the next one.
     const int duration = GetDefaultDuration(LoadDurationSettings(m_profile), RecordKind::JpegPicture);
     const int target = m_targets.Add(row);
-    RunAsync(
+    JobOptions options;
+    options.cancel = m_pending;
+    options.pool = m_pool;
+    options.name = "Inserting the dropped files";
+    // The records go in once no dialog is open, unless New or Open came meanwhile (the cancel).
+    RunJob(
         this, [names = std::move(names), duration](const CancelFlag&) { return MakePictureRecords(names, duration); },
-        [this, target, pending = m_pending](std::vector<CRealPixRecord> records) {
-            DialogWait::Run(this, [this, target, pending, records = std::move(records)]() mutable {
-                // New or Open may have come while a dialog kept the drop waiting.
-                if (!pending->IsRequested())
-                    Insert(m_targets.Take(target), std::move(records));
-            });
-        },
-        m_pending, m_pool);
+        [this, target](std::vector<CRealPixRecord> records) { Insert(m_targets.Take(target), std::move(records)); },
+        std::move(options));
 }
 
 void FileDrops::Insert(int row, std::vector<CRealPixRecord> records)

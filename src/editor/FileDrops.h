@@ -12,24 +12,24 @@
 class CancelFlag;
 class EditHistory;
 class Profile;
-class QThreadPool;
+class JobPool;
 class RecordRows;
 
 // Files dropped on the window or the list, wherever they land: one .rps
 // document or .rp script (in any letter case) is handed on to be opened; any other files
 // are sorted by name without regard to case and their JPEG, GIF and PNG
 // files inserted as picture records at the drop row, as one step. The type
-// tests (a GIF is read whole to tell an animation) run on a pool thread; the
+// tests (a GIF is read whole to tell an animation) run as a job; the
 // records go in when it answers, or, while a modal dialog is open, once it
-// is closed (DialogWait), above the record dropped on however the rows
-// changed meanwhile.
+// is closed (the job runner's rule), above the record dropped on however
+// the rows changed meanwhile.
 class FileDrops : public QObject {
     Q_OBJECT
 
 public:
     // pool runs the type tests; null for the global pool.
     FileDrops(RecordRows& rows, EditHistory& history, const Profile& profile, QObject* parent = nullptr,
-              QThreadPool* pool = nullptr);
+              JobPool* pool = nullptr);
 
     // Ascending without regard to case; equal names keep their order.
     static void SortFileNames(QStringList& names);
@@ -54,7 +54,7 @@ private:
     RecordRows& m_rows;
     EditHistory& m_history;
     const Profile& m_profile;
-    QThreadPool* m_pool;
+    JobPool* m_pool;
     RowTargets m_targets;                  // the drop rows of the drops under way
     std::shared_ptr<CancelFlag> m_pending; // shared by the drops being read
 };

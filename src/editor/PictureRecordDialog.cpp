@@ -3,7 +3,7 @@
 #include "base/ui/CoreText.h"
 
 #include "base/CancelFlag.h"
-#include "base/ui/AsyncTask.h"
+#include "base/ui/JobRunner.h"
 #include "editor/SpinEdit.h"
 #include "model/RecordKind.h"
 #include "pictures/GifFrames.h"
@@ -201,9 +201,12 @@ void PictureRecordDialog::OnSourceChanged()
     m_loadingPreview = true;
     m_previewArea->setCursor(Qt::BusyCursor);
     const QSize area(kPreviewWidth, kPreviewHeight);
-    RunAsync(
+    JobOptions options;
+    options.cancel = m_previewCancel;
+    options.name = "Reading the picture";
+    RunJob(
         this, [source, area](const CancelFlag&) { return LoadPreview(source, area); },
-        [this](Preview preview) { OnPreviewLoaded(std::move(preview)); }, m_previewCancel);
+        [this](Preview preview) { OnPreviewLoaded(std::move(preview)); }, std::move(options));
 }
 
 void PictureRecordDialog::OnPreviewLoaded(Preview preview)

@@ -73,11 +73,11 @@ qint64 CostOf(const ThumbnailCache::Entry& entry)
 } // namespace
 
 ThumbnailCache::ThumbnailCache(QSize box, ThumbnailStore store, qint64 budget, QObject* parent)
-    : QObject(parent), m_box(box), m_store(std::move(store)), m_memory(budget), m_pool(std::make_unique<QThreadPool>()),
+    : QObject(parent), m_box(box), m_store(std::move(store)), m_memory(budget), m_pool(std::make_unique<JobPool>()),
       m_decodes(std::make_shared<std::atomic<int>>(0))
 {
     // Decoding leaves a thread for the rest of the machine.
-    m_pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+    m_pool->setMaxThreadCount(std::clamp(JobPool::MachineThreads() - 1, 1, 4));
 }
 
 ThumbnailCache::~ThumbnailCache()

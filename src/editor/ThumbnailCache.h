@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ui/JobPool.h"
 #include "editor/ThumbnailStore.h"
 
 #include <QCache>
@@ -9,7 +10,6 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -65,6 +65,6 @@ private:
     ThumbnailStore m_store;
     QCache<QString, Entry> m_memory;
     QHash<QString, std::shared_ptr<CancelFlag>> m_pending;
-    std::unique_ptr<QThreadPool> m_pool;
+    std::unique_ptr<JobPool> m_pool;
     std::shared_ptr<std::atomic<int>> m_decodes;
 };

@@ -47,13 +47,18 @@ CSlidewrightDoc::~CSlidewrightDoc()
     m_rows.RemoveObserver(this);
 }
 
-const std::vector<CRealPixRecord>& CSlidewrightDoc::GetRecords() const
+const std::vector<CRealPixRecord>& CSlidewrightDoc::GetRecords()
 {
     if (m_rowsChanged) {
         m_records = m_rows.CollectRecords();
         m_rowsChanged = false;
     }
     return m_records;
+}
+
+std::vector<CRealPixRecord> CSlidewrightDoc::CopyRecords() const
+{
+    return m_rowsChanged ? m_rows.CollectRecords() : m_records;
 }
 
 void CSlidewrightDoc::SetRecords(std::vector<CRealPixRecord> records)
@@ -130,7 +135,7 @@ void CSlidewrightDoc::SetPathName(const std::string& path)
     m_title = std::filesystem::path(path).filename().string();
 }
 
-int CSlidewrightDoc::GetPictureCount() const
+int CSlidewrightDoc::GetPictureCount()
 {
     // A set rather than a list walk, so large presentations stay linear.
     std::unordered_set<std::string_view> paths;
@@ -222,7 +227,7 @@ std::vector<std::uint8_t> CSlidewrightDoc::BuildFile()
     return storage.Build();
 }
 
-Result CSlidewrightDoc::CheckRecordsForSave() const
+Result CSlidewrightDoc::CheckRecordsForSave()
 {
     const std::vector<CRealPixRecord>& records = GetRecords();
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -69,7 +69,10 @@ public:
 
     // The records as saving stores them: collected from the rows when those
     // changed since the records last met them.
-    const std::vector<CRealPixRecord>& GetRecords() const;
+    const std::vector<CRealPixRecord>& GetRecords();
+    // The same records as a copy, collected anew when the rows changed; it
+    // changes nothing in the document.
+    std::vector<CRealPixRecord> CopyRecords() const;
     // Replaces the records and shows them in the rows (row 0 current); the
     // document is modified.
     void SetRecords(std::vector<CRealPixRecord> records);
@@ -107,7 +110,7 @@ public:
     void SetTitle(const std::string& title) { m_title = title; }
 
     // Distinct picture paths among the records (case-sensitive).
-    int GetPictureCount() const;
+    int GetPictureCount();
 
     // The whole .rps file as saving writes it (after the summary update).
     std::vector<std::uint8_t> BuildFile();
@@ -126,13 +129,13 @@ private:
     bool LoadArchive(const std::vector<std::uint8_t>& contents, const CompoundFileReader& storage, Loaded& loaded);
     void UpdateSummaryForSave();
     // Every record within the reader's limits.
-    Result CheckRecordsForSave() const;
+    Result CheckRecordsForSave();
 
     UserPrompt& m_prompt;
     RecordRows m_rows;
-    // Filled from the rows on demand (m_rowsChanged) by the const GetRecords.
-    mutable std::vector<CRealPixRecord> m_records;
-    mutable bool m_rowsChanged = false;
+    // Filled from the rows on demand (m_rowsChanged) by GetRecords.
+    std::vector<CRealPixRecord> m_records;
+    bool m_rowsChanged = false;
     // Set while the document itself refills its rows.
     bool m_showing = false;
     PlayerSettings m_player;

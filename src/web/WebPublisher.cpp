@@ -68,7 +68,13 @@ struct LockCloser {
 } // namespace
 
 WebPublisher::WebPublisher(const CSlidewrightDoc& document, const ScriptSettings& settings)
-    : m_document(document), m_settings(settings), m_scriptName(GetProjectName(document.GetPathName()) + ".rp")
+    : WebPublisher(document.GetRows(), MakeScriptDocument(document), settings)
+{
+}
+
+WebPublisher::WebPublisher(const RecordRows& rows, ScriptDocument document, const ScriptSettings& settings)
+    : m_rows(rows), m_document(std::move(document)), m_settings(settings),
+      m_scriptName(GetProjectName(m_document.pathName) + ".rp")
 {
 }
 
@@ -103,7 +109,7 @@ Result WebPublisher::PlanPictures(std::vector<Picture>& pictures)
 {
     // The remote script names each picture image/NAME by its file name alone.
     std::unordered_map<std::string, std::string> sources;
-    const PictureList list = CollectPictures(m_document.GetRows());
+    const PictureList list = CollectPictures(m_rows);
     for (const std::string& path : list.GetPaths()) {
         if (path.empty())
             continue;
@@ -176,9 +182,8 @@ Result WebPublisher::Build(const fs::path& building, const fs::path& target, con
 {
     Step("building");
     std::ostringstream script;
-    WriteScript(script, m_document.GetRows(), MakeScriptDocument(m_document), CollectPictures(m_document.GetRows()),
-                m_scriptName, PublishMode::Remote, m_settings);
-    const std::string title = GetWebPageTitle(MakeScriptDocument(m_document), m_scriptName);
+    WriteScript(script, m_rows, m_document, CollectPictures(m_rows), m_scriptName, PublishMode::Remote, m_settings);
+    const std::string title = GetWebPageTitle(m_document, m_scriptName);
     for (const auto& [name, text] : {std::pair<std::string, std::string>{m_scriptName, script.str()},
                                      {"index.html", MakeWebPage(script.str(), title)},
                                      {"realpix.js", std::string(GetWebPlayer())}}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "script/ScriptDocument.h"
 #include "script/ScriptSettings.h"
 #include "web/PageFolder.h"
 #include "web/PageManifest.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 class CSlidewrightDoc;
+class RecordRows;
 
 // Publishes a presentation as a web page in a folder: index.html, the
 // player realpix.js, NAME.rp (the script as remote publishing writes it) and
@@ -26,6 +28,9 @@ class CSlidewrightDoc;
 class WebPublisher {
 public:
     WebPublisher(const CSlidewrightDoc& document, const ScriptSettings& settings);
+    // The presentation of rows and document (a job's snapshot, which rows
+    // must outlive the publisher).
+    WebPublisher(const RecordRows& rows, ScriptDocument document, const ScriptSettings& settings);
 
     // Asked between the files a run writes; true stops it before its page
     // takes the folder's place, and removes what it built.
@@ -57,7 +62,8 @@ private:
     bool Stopped() const { return m_stop && m_stop(); }
     void Step(std::string_view step) const;
 
-    const CSlidewrightDoc& m_document;
+    const RecordRows& m_rows;
+    ScriptDocument m_document;
     ScriptSettings m_settings;
     std::string m_scriptName;
     std::function<bool()> m_stop;

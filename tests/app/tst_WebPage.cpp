@@ -12,9 +12,14 @@
 #include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <filesystem>
+#include <utility>
 
 using namespace Command;
 namespace K = RecordKind;
@@ -25,6 +30,17 @@ namespace {
 QString Q(const fs::path& path)
 {
     return QString::fromStdString(path.string());
+}
+
+constexpr int kWaitMs = 30000;
+
+// Tools > Publish > Web Page through its action, and the end of its run.
+bool PublishPage(CMainFrame& frame)
+{
+    QSignalSpy finished(&frame.WebPage(), &WebPageCommand::pageFinished);
+    if (!TriggerAction(ActionOf(frame, PublishWeb)))
+        return false;
+    return !frame.WebPage().IsRunning() || !finished.isEmpty() || finished.wait(kWaitMs);
 }
 
 } // namespace
@@ -66,7 +82,7 @@ private slots:
 
         // Cancel at the folder writes nothing and asks nothing.
         UiHooks::QueueFileAnswer(QString());
-        QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+        QVERIFY(PublishPage(frame));
         QVERIFY(UiHooks::TakeShownMessages().isEmpty());
 
         // No opens nothing; Yes opens the page; the folder is remembered.
@@ -74,7 +90,7 @@ private slots:
         for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
             UiHooks::QueueFileAnswer(Q(page));
             UiHooks::QueueMessageAnswer(answer);
-            QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+            QVERIFY(PublishPage(frame));
             const QStringList shown = UiHooks::TakeShownMessages();
             QCOMPARE(shown.size(), 1);
             QVERIFY2(shown[0].contains("Do you want to open it in your browser?"), qPrintable(shown[0]));
@@ -97,7 +113,7 @@ private slots:
         QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
         UiHooks::QueueFileAnswer(Q(dir.File("taken") / "page"));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
-        QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+        QVERIFY(PublishPage(frame));
         const QStringList shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].startsWith("Sorry, couldn't write the web page into"), qPrintable(shown[0]));
@@ -125,7 +141,7 @@ private slots:
         dir.WriteText("mine/cv.pdf", "mine");
         UiHooks::QueueFileAnswer(Q(mine));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
-        QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+        QVERIFY(PublishPage(frame));
         QStringList shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains(Q(mine) + " holds files this page did not write (cv.pdf); choose an empty "
@@ -137,11 +153,52 @@ private slots:
         UiHooks::QueueFileAnswer(Q(page));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         UiHooks::QueueMessageAnswer(QMessageBox::No);
-        QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+        QVERIFY(PublishPage(frame));
         shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 2);
         QVERIFY2(shown[0].contains(Q(text) + " is not a JPEG, GIF or PNG picture"), qPrintable(shown[0]));
         QCOMPARE(FolderNames(page / "image"), std::vector<std::string>{"sunrise.jpg"});
+    }
+    // The page is written from the document as it was when it was asked
+    // for: the job works on a snapshot, and rows removed while it waits for
+    // a thread are still in the page.
+    void thePageIsWrittenFromASnapshot()
+    {
+        TempDir dir;
+        WriteJpeg(dir.File("sunrise.jpg"), 32, 24);
+        WriteDocument(
+            dir.File("show.rps").string(),
+            {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()), MakeRecord(K::FadeOut, 1000)});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        RecordingLauncher launcher;
+        frame.WebPage().SetLauncher(&launcher);
+        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        QSemaphore gate;
+        const int threads = pool.maxThreadCount();
+        for (int i = 0; i < threads; ++i)
+            pool.start([&gate] { gate.acquire(); });
+        bool released = false;
+        const auto release = [&] {
+            if (!std::exchange(released, true))
+                gate.release(threads);
+        };
+        const auto releaseAtTheEnd = qScopeGuard(release);
+
+        const fs::path page = dir.File("page");
+        UiHooks::QueueFileAnswer(Q(page));
+        UiHooks::QueueMessageAnswer(QMessageBox::No);
+        QSignalSpy finished(&frame.WebPage(), &WebPageCommand::pageFinished);
+        QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+        QVERIFY(frame.WebPage().IsRunning());
+        frame.Document().GetRows().DeleteAll();
+        QCOMPARE(frame.Document().GetRows().GetRecordCount(), 0);
+        release();
+        QVERIFY(finished.wait(kWaitMs));
+        const std::string script = ReadFileText(page / "show.rp");
+        QVERIFY2(script.find("sunrise.jpg") != std::string::npos, script.c_str());
+        QVERIFY(fs::exists(page / "image" / "sunrise.jpg"));
     }
 };
 

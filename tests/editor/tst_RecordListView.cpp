@@ -1,4 +1,5 @@
 #include "base/MemoryProfile.h"
+#include "base/ui/JobPool.h"
 #include "editor/CommandTable.h"
 #include "editor/EditCommands.h"
 #include "editor/EditHistory.h"
@@ -19,7 +20,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <QToolTip>
@@ -101,7 +101,7 @@ struct HeldDrops {
     MemoryProfile profile;
     EditHistory history{profile, nullptr};
     QSemaphore gate;
-    QThreadPool pool;
+    JobPool pool;
     FileDrops drops{rows, history, profile, nullptr, &pool};
     QSignalSpy handled{&drops, &FileDrops::filesHandled};
 

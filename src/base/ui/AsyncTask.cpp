@@ -1,5 +1,7 @@
 #include "base/ui/AsyncTask.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <vector>
 
@@ -36,7 +38,7 @@ Relay::~Relay()
     m_link->relay = nullptr;
 }
 
-void Relay::Post(const std::shared_ptr<Link>& link, std::function<void()> call)
+void Relay::Post(const std::shared_ptr<Link>& link, std::function<void()> call, bool last)
 {
     const std::lock_guard<std::mutex> lock(link->mutex);
     if (link->relay == nullptr)
@@ -47,11 +49,27 @@ void Relay::Post(const std::shared_ptr<Link>& link, std::function<void()> call)
     // call, which Qt still holds it for.
     QMetaObject::invokeMethod(
         relay,
-        [relay, call = std::move(call)] {
+        [relay, last, call = std::move(call)] {
             call();
-            relay->deleteLater();
+            if (last)
+                relay->deleteLater();
         },
         Qt::QueuedConnection);
+}
+
+std::string FailureText(const std::string& name, const std::string& what)
+{
+    return name + " stopped on an unexpected error:\n\n" + what;
+}
+
+void ReportFailure(const JobOptions& options, const std::string& text)
+{
+    if (options.failed)
+        options.failed(text);
+    else if (options.prompt)
+        options.prompt->ShowError(text);
+    else
+        qWarning("%s", text.c_str());
 }
 
 } // namespace AsyncTask

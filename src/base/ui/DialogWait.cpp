@@ -2,12 +2,28 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
-bool IsDialogOpen()
+// Whether a modal dialog stands over context: one is open, and context is
+// not part of it (a dialog's own worker answers while it is open; a
+// context that is no widget counts as the main window's).
+bool IsBlocked(const QObject* context)
 {
-    return QApplication::activeModalWidget() != nullptr;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr)
+        return false;
+    const QObject* object = context;
+    while (object && !object->isWidgetType())
+        object = object->parent();
+    for (auto* widget = static_cast<const QWidget*>(object); widget; widget = widget->parentWidget()) {
+        if (widget == modal)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -28,7 +44,7 @@ DialogWait& DialogWait::Instance()
 void DialogWait::Run(QObject* context, std::function<void()> step)
 {
     DialogWait& wait = Instance();
-    if (wait.m_steps.empty() && !wait.m_running && !IsDialogOpen()) {
+    if (!IsBlocked(context) && !wait.HasStepToRun() && (!wait.m_running || QApplication::activeModalWidget())) {
         step();
         return;
     }
@@ -59,11 +75,22 @@ void DialogWait::RunWaiting()
     if (m_running)
         return;
     m_running = true;
-    while (!m_steps.empty() && !IsDialogOpen()) {
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
+    for (auto next = FirstToRun(); next != m_steps.end(); next = FirstToRun()) {
+        Step step = std::move(*next);
+        m_steps.erase(next);
         if (step.context)
             step.run();
     }
     m_running = false;
+}
+
+std::deque<DialogWait::Step>::iterator DialogWait::FirstToRun()
+{
+    return std::find_if(m_steps.begin(), m_steps.end(),
+                        [](const Step& step) { return !step.context || !IsBlocked(step.context); });
+}
+
+bool DialogWait::HasStepToRun()
+{
+    return FirstToRun() != m_steps.end();
 }

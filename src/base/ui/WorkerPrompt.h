@@ -2,10 +2,9 @@
 
 #include "base/UserPrompt.h"
 
-#include <QThread>
-
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The prompt of work that runs partly on a worker thread. On the window's
@@ -15,7 +14,7 @@
 // No, since nobody could be asked without holding up the worker.
 class WorkerPrompt : public UserPrompt {
 public:
-    explicit WorkerPrompt(UserPrompt& windowPrompt) : m_window(windowPrompt), m_windowThread(QThread::currentThread())
+    explicit WorkerPrompt(UserPrompt& windowPrompt) : m_window(windowPrompt), m_windowThread(std::this_thread::get_id())
     {
     }
 
@@ -32,10 +31,10 @@ private:
         bool error = false;
         std::string text;
     };
-    bool OnWindowThread() const { return QThread::currentThread() == m_windowThread; }
+    bool OnWindowThread() const { return std::this_thread::get_id() == m_windowThread; }
 
     UserPrompt& m_window;
-    QThread* m_windowThread;
+    std::thread::id m_windowThread;
     std::mutex m_mutex;
     std::vector<Message> m_waiting;
 };

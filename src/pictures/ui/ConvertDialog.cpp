@@ -2,6 +2,7 @@
 
 #include "base/Profile.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/JobRunner.h"
 #include "base/ui/UiHooks.h"
 #include "pictures/BitmapReader.h"
 #include "pictures/JpegWriter.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPromise>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -54,17 +54,6 @@ ConvertDialog::Outcome Convert(const std::string& source, const std::string& tar
     return {written, ""};
 }
 
-template <typename T, typename Work> void RunOnWorker(QThreadPool& pool, QFutureWatcher<T>& watcher, Work work)
-{
-    auto promise = std::make_shared<QPromise<T>>();
-    watcher.setFuture(promise->future());
-    promise->start();
-    pool.start([promise, work] {
-        promise->addResult(work());
-        promise->finish();
-    });
-}
-
 } // namespace
 
 ConvertDialog::ConvertDialog(Profile& profile, const ConvertSettings& settings, UserPrompt& prompt, QWidget* parent)
@@ -72,8 +61,6 @@ ConvertDialog::ConvertDialog(Profile& profile, const ConvertSettings& settings, 
 {
     setWindowTitle(tr("Convert Picture"));
     CreateWidgets(settings);
-    connect(&m_reader, &QFutureWatcherBase::finished, this, &ConvertDialog::OnSourceRead);
-    connect(&m_conversion, &QFutureWatcherBase::finished, this, &ConvertDialog::OnConverted);
     connect(m_source, &QLineEdit::textChanged, this, &ConvertDialog::OnSourceChanged);
     OnSourceChanged();
 }
@@ -81,7 +68,10 @@ ConvertDialog::ConvertDialog(Profile& profile, const ConvertSettings& settings, 
 ConvertDialog::~ConvertDialog()
 {
     // A conversion uses this dialog's prompt.
-    m_worker.waitForDone();
+    if (m_conversion)
+        m_conversion->WaitUntilOver();
+    if (m_read)
+        m_read->Cancel();
 }
 
 void ConvertDialog::CreateWidgets(const ConvertSettings& settings)
@@ -167,25 +157,28 @@ void ConvertDialog::OnSourceChanged()
     // OK waits for the worker's answer on the new source.
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
     const QString source = m_source->text();
+    // Only the current source's answer counts.
+    if (m_read)
+        m_read->Cancel();
+    m_read = nullptr;
     if (source.isEmpty()) {
         m_problem->setVisible(false);
-        m_reader.setFuture(QFuture<SourceSize>());
         m_reading = false;
         return;
     }
     m_reading = true;
     const std::string path = ToCoreText(source);
-    RunOnWorker(m_worker, m_reader, [path] { return ReadSourceSize(path); });
+    JobOptions options;
+    options.name = "Reading the bitmap";
+    options.prompt = &m_prompt;
+    m_read = RunJob(
+        this, [path](const CancelFlag&) { return ReadSourceSize(path); },
+        [this](const SourceSize& size) { OnSourceRead(size); }, std::move(options));
 }
 
-void ConvertDialog::OnSourceRead()
+void ConvertDialog::OnSourceRead(const SourceSize& size)
 {
-    // A finished signal of an earlier source may still arrive after the
-    // watcher moved on; only the current source's answer counts.
-    if (!m_reader.isFinished() || m_reader.future().resultCount() == 0)
-        return;
     m_reading = false;
-    const SourceSize size = m_reader.result();
     m_problem->setText(FromCoreText(size.problem));
     m_problem->setVisible(!size.readable);
     if (!size.readable) {
@@ -241,8 +234,17 @@ void ConvertDialog::accept()
     const std::string target = ToCoreText(m_target->text());
     const ConvertSettings settings = Settings();
     WorkerPrompt& prompt = m_prompt;
-    RunOnWorker(m_worker, m_conversion,
-                [source, target, settings, &prompt] { return Convert(source, target, settings, prompt); });
+    JobOptions options;
+    options.name = "Convert";
+    // An error ends the conversion as one that wrote nothing.
+    options.failed = [this](const std::string& text) {
+        OnConverted({});
+        m_prompt.ShowError(text);
+    };
+    m_conversion = RunJob(
+        this,
+        [source, target, settings, &prompt](const CancelFlag&) { return Convert(source, target, settings, prompt); },
+        [this](const Outcome& outcome) { OnConverted(outcome); }, std::move(options));
 }
 
 void ConvertDialog::reject()
@@ -251,11 +253,10 @@ void ConvertDialog::reject()
         QDialog::reject();
 }
 
-void ConvertDialog::OnConverted()
+void ConvertDialog::OnConverted(const Outcome& outcome)
 {
-    if (!m_converting || !m_conversion.isFinished())
+    if (!m_converting)
         return;
-    const Outcome outcome = m_conversion.result();
     SetConverting(false);
     m_prompt.ShowWaitingMessages();
     if (!outcome.readError.empty()) {

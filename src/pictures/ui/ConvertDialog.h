@@ -4,10 +4,11 @@
 #include "pictures/JpegConversion.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
-#include <QThreadPool>
 
+#include <memory>
 #include <string>
+
+class Job;
 
 class Profile;
 class QCheckBox;
@@ -19,9 +20,9 @@ class QSpinBox;
 
 // Convert Picture: a Windows bitmap into a JPEG file at a quality level 0 to
 // 12, in colour or grey. OK is enabled only while the source can be read;
-// each new source is read on a worker (its size shown, a target proposed,
-// or why it cannot be read shown under it), and the conversion runs on a
-// worker too, under a busy indicator. A conversion that fails shows why and
+// each new source is read as a job (its size shown, a target proposed, or
+// why it cannot be read shown under it), and the conversion runs as a job
+// too, under a busy indicator. A conversion that fails shows why and
 // keeps the dialog open.
 class ConvertDialog : public QDialog {
     Q_OBJECT
@@ -59,8 +60,8 @@ public:
 private:
     void CreateWidgets(const ConvertSettings& settings);
     void OnSourceChanged();
-    void OnSourceRead();
-    void OnConverted();
+    void OnSourceRead(const SourceSize& size);
+    void OnConverted(const Outcome& outcome);
     void BrowseSource();
     void BrowseTarget();
     QString ProposedTarget(const QString& source) const;
@@ -68,9 +69,8 @@ private:
 
     Profile& m_profile;
     WorkerPrompt m_prompt;
-    QThreadPool m_worker;
-    QFutureWatcher<SourceSize> m_reader;
-    QFutureWatcher<Outcome> m_conversion;
+    std::shared_ptr<Job> m_read;       // of the current source
+    std::shared_ptr<Job> m_conversion; // uses m_prompt
     bool m_reading = false;
     bool m_converting = false;
 
