@@ -2,12 +2,12 @@
 
 #include "base/Format.h"
 #include "base/SaveFile.h"
+#include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
 #include "cli/ClipWarnings.h"
 #include "cli/InterruptFlag.h"
 #include "preview/DisplayScale.h"
 #include "preview/FrameRenderer.h"
-#include "preview/ImageWorkThread.h"
 #include "preview/PreviewClip.h"
 #include "preview/VideoFrames.h"
 #include "preview/VideoPipe.h"

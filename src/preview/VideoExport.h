@@ -25,7 +25,7 @@ qint64 CountVideoFrames(int durationMs, int fps);
 // see VideoPipe). progress(done, total) follows each
 // frame. Only a Written video replaces output: on Cancel (cancel requested
 // between frames) and on a failure (error set) output stays as it was. Runs
-// on a thread of Qt's global pool (see RunImageWork), never the window's.
+// on a thread of Qt's global pool (see RunImageWork in base/ui/AsyncTask.h), never the window's.
 VideoExportResult ExportVideo(const PreviewClip& clip, const std::string& output, int fps, QSize size,
                               const CancelFlag& cancel, const std::function<void(qint64 done, qint64 total)>& progress,
                               std::string& error);

@@ -99,6 +99,17 @@ void AbandonPool(std::unique_ptr<QThreadPool> pool);
 // the application's own end would wait for the global pool.
 bool AsyncWorkEnded(int msecs);
 
+// Qt splits the smooth scaling and the format conversion of a big image over
+// its global thread pool and waits for the parts; when the system will not
+// make the threads (a process limit, an address space filled by a decoder)
+// that wait never ends. Run from a thread of that pool, Qt does the whole
+// work on the calling thread. RunImageWork is the command-line tool's job:
+// it runs work so, on one pool thread made before any picture is decoded,
+// and waits for it (an exception the work threw is thrown again here).
+// False, with error set and work not run, when not even that one thread
+// can be made.
+bool RunImageWork(const std::function<void()>& work, std::string& error);
+
 // work: Result(Job&) or Result(const CancelFlag&), called on a pool thread;
 // deliver: void(Result), called on receiver's thread. The job returned
 // cancels the work or waits for it.
