@@ -11,7 +11,7 @@ PKGS=(
   xvfb xauth fonts-dejavu-core
   python3-olefile python3-pil libgsf-bin libjpeg-turbo-progs poppler-utils
   lighttpd lighttpd-mod-webdav python3-pyftpdlib curl imagemagick xdotool ffmpeg time
-  nginx libnginx-mod-http-dav-ext openssl
+  nginx libnginx-mod-http-dav-ext openssl apache2
   chromium nodejs
 )
 
@@ -30,7 +30,7 @@ echo "Installing missing packages: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 # Keep package scripts from starting system services (lighttpd and nginx
-# would take port 80): a policy-rc.d that denies every start, for the time of
+# and apache2 would take port 80): a policy-rc.d that denies every start, for the time of
 # the install, where none is in place. The tests start their own servers.
 export DEBIAN_FRONTEND=noninteractive
 policy=/usr/sbin/policy-rc.d

@@ -118,12 +118,13 @@ TEST_F(RemotePublishCommandTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
     EXPECT_EQ(run.out.find("published"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("Sorry, failed to transfer image(s) to directory:"), std::string::npos) << run.err;
     // Not on a terminal: the progress lines only, no counter.
-    EXPECT_EQ(run.err.find("Pictures sent"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Sent: "), std::string::npos) << run.err;
 
-    // The log holds the stores the server completed.
+    // The log holds the stores the server completed; while a picture is
+    // missing, no script names it.
     run = RunTool(args, profile);
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(server.Uploads(), (std::vector<std::string>{"show/show.rp", "show/image/a.jpg", "show/show.rp"}));
+    EXPECT_EQ(server.Uploads(), (std::vector<std::string>{"show/image/a.jpg"}));
     EXPECT_NE(run.err.find("Transferring file 'b.jpg'"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Transferring file 'a.jpg'"), std::string::npos) << run.err;
 }

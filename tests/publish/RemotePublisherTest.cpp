@@ -1,10 +1,12 @@
 #include "publish/RemotePublisher.h"
+#include "publish/RememberedPasswords.h"
 
 #include "RemoteTestSupport.h"
 #include "base/MemoryProfile.h"
 #include "publish/RemoteDialogState.h"
 #include "publish/RemoteSettings.h"
 #include "publish/XMLHTTPRequest.h"
+#include "support/ApacheDavTestServer.h"
 #include "support/CannedHttpServer.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -29,7 +32,8 @@ std::string MethodOf(const std::string& server)
 }
 
 // One server of any kind, seen the same way by the tests: lighttpd, nginx
-// (class 1, or class 2 alone with its lock zone), or FTP.
+// (class 1, or class 2 alone with its lock zone), Apache (mod_dir at its
+// stock index), or FTP.
 struct AnyServer {
     std::unique_ptr<WebDavTestServer> dav;
     std::unique_ptr<FtpTestServer> ftp;
@@ -42,6 +46,8 @@ struct AnyServer {
             dav = std::make_unique<NginxDavTestServer>();
         else if (kind == "NginxDAV2")
             dav = std::make_unique<NginxDavTestServer>(NginxDavTestServer::Options{"", "", true});
+        else if (kind == "Apache")
+            dav = std::make_unique<ApacheDavTestServer>();
         else
             ftp = std::make_unique<FtpTestServer>();
     }
@@ -67,7 +73,7 @@ protected:
     MemoryProfile profile;
     RecordingPrompt prompt;
     RecordingFeedback feedback;
-    SecretText remembered;
+    RememberedPasswords remembered;
     TestRemoteDocument document;
 
     void SetUp() override
@@ -128,10 +134,11 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
     EXPECT_FALSE(feedback.Showed("Transferring file 'a.jpg'"));
     EXPECT_FALSE(document.modified);
 
-    // A touched picture goes alone, and only its rows get a new stamp.
+    // A touched picture goes alone, before the script, and only its rows
+    // get a new stamp.
     const fs::path b = local.File("b.jpg");
     fs::last_write_time(b, fs::last_write_time(b) + std::chrono::hours(3));
-    EXPECT_EQ(Publish(server), (Paths{"show/show.rp", "show/image/b.jpg"}));
+    EXPECT_EQ(Publish(server), (Paths{"show/image/b.jpg", "show/show.rp"}));
     const auto third = document.Stamps();
     EXPECT_EQ(third[0], first[0]);
     EXPECT_NE(third[1], first[1]);
@@ -139,7 +146,7 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
 
     // A picture gone from the server goes again.
     fs::remove(server.Root() / "show" / "image" / "c.jpg");
-    EXPECT_EQ(Publish(server), (Paths{"show/show.rp", "show/image/c.jpg"}));
+    EXPECT_EQ(Publish(server), (Paths{"show/image/c.jpg", "show/show.rp"}));
 
     // An edited location sends everything, even where the pictures are.
     EXPECT_EQ(Publish(server, true).size(), 4u);
@@ -189,7 +196,7 @@ TEST(RemotePublishPage, TemporaryFilesAreRemovedAtFinish)
     profile.WriteProfileInt("Script", "GenRAM", 0);
     RecordingPrompt prompt;
     RecordingFeedback feedback;
-    SecretText remembered;
+    RememberedPasswords remembered;
     TestRemoteDocument document;
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
@@ -246,7 +253,7 @@ TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "FTP"),
+INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "Apache", "FTP"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The WebDAV run's ends, each with its message. They count the script's and
@@ -260,7 +267,9 @@ protected:
     }
 };
 
-TEST_F(DavRunTest, ARefusedPageFileEndsTheRunBeforeThePictures)
+// A page file the server refuses stops neither the pictures nor the script;
+// the run ends with a message naming the file and the server's answer.
+TEST_F(DavRunTest, ARefusedPageFileStopsNeitherThePicturesNorTheScript)
 {
     profile.WriteProfileInt("Publish", "Web", 1);
     DavTestServer::Options serverOptions;
@@ -270,15 +279,14 @@ TEST_F(DavRunTest, ARefusedPageFileEndsTheRunBeforeThePictures)
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
-    ASSERT_FALSE(prompt.errors.empty());
-    EXPECT_EQ(prompt.errors.back().rfind("Sorry, couldn't create the file \n'realpix.js' at project directory:\n\n"
-                                         "http://" +
-                                             server.Host() + "/pub/show/",
-                                         0),
-              0u)
-        << prompt.errors.back();
-    EXPECT_EQ(server.AcceptedPaths("PUT"), (std::vector<std::string>{"/pub/show/show.rp", "/pub/show/index.html"}));
-    EXPECT_FALSE(publisher.GetData().timesChanged);
+    EXPECT_EQ(prompt.errors, std::vector<std::string>{"Sorry, couldn't create the file \n'realpix.js' at project "
+                                                      "directory:\n\nhttp://" +
+                                                      server.Host() + "/pub/show/\n\nThe server answered 403 Forbidden."});
+    auto puts = server.AcceptedPaths("PUT");
+    std::sort(puts.begin(), puts.end());
+    EXPECT_EQ(puts, (std::vector<std::string>{"/pub/show/image/a.jpg", "/pub/show/image/b.jpg", "/pub/show/image/c.jpg",
+                                              "/pub/show/index.html", "/pub/show/show.rp"}));
+    EXPECT_TRUE(publisher.GetData().timesChanged);
     EXPECT_EQ(feedback.waiting, 0);
 }
 
@@ -299,10 +307,13 @@ TEST_F(DavRunTest, FailuresEndWithTheirMessage)
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "", "alice", "wrong"}));
     EXPECT_EQ(prompt.errors.back(), "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base +
                                         "\n\nThe server refused the user name or password.");
+    EXPECT_EQ(feedback.focused, std::vector<RemoteField>{RemoteField::Password});
     EXPECT_EQ(server.Log(), (std::vector<std::string>{"OPTIONS / 401", "OPTIONS / 401"}));
 
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "locked", "alice", "secret"}));
-    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base + "locked/");
+    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base +
+                                        "locked/\n\nThe server refused to create the folder " + base +
+                                        "locked/show/: The server answered 403 Forbidden.");
     EXPECT_TRUE(feedback.Showed("Creating directory 'show'"));
     EXPECT_EQ(feedback.waiting, 0);
     EXPECT_FALSE(publisher.GetData().timesChanged);
@@ -322,13 +333,14 @@ TEST_F(DavRunTest, ARefusedPictureIsTriedAgainAlone)
     EXPECT_FALSE(publisher.OnOK(fields));
     const std::string image = "http://" + server.Host() + "/pub/show/image/";
     EXPECT_EQ(prompt.errors.back(), "Sorry, failed to transfer image(s) to directory:\n\n" + image);
-    EXPECT_EQ(server.CountRequests("PUT"), 4); // script + three pictures
+    // The three pictures, and no script while a picture it names is missing.
+    EXPECT_EQ(server.CountRequests("PUT"), 3);
     EXPECT_TRUE(publisher.GetData().timesChanged);
     EXPECT_TRUE(IsDefaultStamp(publisher.GetData().times.back()));
 
     // The dialog stays open; the next OK sends only what is missing.
     EXPECT_FALSE(publisher.OnOK(fields));
-    EXPECT_EQ(server.CountRequests("PUT"), 5); // the script again, no picture
+    EXPECT_EQ(server.CountRequests("PUT"), 3);
 
     // Cancel: the rows keep their stamps.
     publisher.Finish(false);
@@ -349,7 +361,7 @@ TEST_F(DavRunTest, ARefusingServerChangesNoStamp)
     EXPECT_EQ(prompt.errors.back(),
               "Sorry, failed to transfer image(s) to directory:\n\nhttp://" + server.Host() + "/pub/show/image/");
     EXPECT_FALSE(publisher.GetData().timesChanged);
-    EXPECT_EQ(server.AcceptedPaths("PUT"), std::vector<std::string>{"/pub/show/show.rp"});
+    EXPECT_TRUE(server.AcceptedPaths("PUT").empty());
 }
 
 TEST_F(DavRunTest, ASilentServerEndsTheRun)
@@ -389,29 +401,42 @@ TEST_F(FtpRunTest, LoginFailureShowsOnlyTheErrorText)
     ASSERT_EQ(prompt.errors.size(), 1u);
     EXPECT_EQ(prompt.errors[0].rfind("FTP Error Message:\n'", 0), 0u) << prompt.errors[0];
     EXPECT_NE(prompt.errors[0].find("530"), std::string::npos) << prompt.errors[0];
-    EXPECT_TRUE(remembered.IsEmpty());
+    EXPECT_NE(prompt.errors[0].find("\nThe server refused the user name or password."), std::string::npos)
+        << prompt.errors[0];
+    EXPECT_EQ(feedback.focused, std::vector<RemoteField>{RemoteField::Password});
+    EXPECT_EQ(remembered.Find("FTP", server.Host(), "alice"), "");
 }
 
 TEST_F(FtpRunTest, FoldersThatCannotBeReached)
 {
     FtpTestServer::Options serverOptions;
     serverOptions.noEnter = {"pub/show", "ro/show/image"};
+    serverOptions.noWrite = {"locked"};
     FtpTestServer server(serverOptions);
-    EXPECT_FALSE(Run(server, "missing"));
-    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote directory:\n\n'missing'");
-    EXPECT_EQ(feedback.focusDirectory, 1);
-    EXPECT_TRUE(remembered.IsEmpty());
+    fs::create_directories(server.Root() / "locked");
+    // A missing folder of the directory is made, unless the server refuses it.
+    EXPECT_FALSE(Run(server, "locked/missing"));
+    ASSERT_FALSE(prompt.errors.empty());
+    EXPECT_EQ(prompt.errors.back().rfind("Sorry, couldn't access  \nremote directory:\n\n'locked/missing'\n\nThe folder "
+                                         "'locked/missing' could not be made.\n\nThe server answered '550 ",
+                                         0),
+              0u)
+        << prompt.errors.back();
+    EXPECT_EQ(feedback.focused, std::vector<RemoteField>{RemoteField::Directory});
+    EXPECT_EQ(remembered.Find("FTP", server.Host(), "alice"), "");
 
     // A folder named like the project that cannot be entered blocks it.
     EXPECT_FALSE(Run(server, "pub"));
     EXPECT_TRUE(feedback.Showed("Existing file 'show'"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote project directory:\n\n'show'");
-    EXPECT_EQ(remembered.Reveal(), "secret");
+    EXPECT_EQ(remembered.Find("FTP", server.Host(), "alice"), "secret");
+    EXPECT_EQ(remembered.Find("DAV", server.Host(), "alice"), "");
 
     EXPECT_FALSE(Run(server, "ro"));
     EXPECT_TRUE(feedback.Showed("Creating directory 'image'"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote image directory:\n\n'show/image'");
-    EXPECT_EQ(server.Uploads(), std::vector<std::string>{"ro/show/show.rp"});
+    // No picture could go, so neither does the script that names them.
+    EXPECT_TRUE(server.Uploads().empty());
     EXPECT_EQ(feedback.waiting, 0);
 }
 
@@ -419,16 +444,17 @@ TEST_F(FtpRunTest, FoldersThatCannotBeReached)
 // and the dialog stays open (these runs used to end with OK).
 TEST_F(FtpRunTest, RefusedStoresFailTheRun)
 {
-    // A project folder the server will not write into: the script fails
-    // and ends the run.
-    FtpTestServer::Options readOnlyOptions;
-    readOnlyOptions.noWrite = {"ro"};
-    FtpTestServer readOnly(readOnlyOptions);
-    fs::create_directories(readOnly.Root() / "ro" / "show");
-    EXPECT_FALSE(Run(readOnly, "ro"));
-    EXPECT_EQ(prompt.errors, std::vector<std::string>{"Sorry, couldn't create the script file \n'show.rp' at project "
-                                                      "directory:\n\nftp://" +
-                                                      readOnly.Host() + "/ro/show/"});
+    // A script the server refuses to store (451) fails the run, after the
+    // pictures, with the server's answer.
+    FtpTestServer refusing({}, {"show.rp"});
+    EXPECT_FALSE(Run(refusing, "ro"));
+    ASSERT_EQ(prompt.errors.size(), 1u);
+    EXPECT_EQ(prompt.errors[0].rfind("Sorry, couldn't create the script file \n'show.rp' at project directory:\n\nftp://" +
+                                         refusing.Host() + "/ro/show/\n\nThe server answered '451 ",
+                                     0),
+              0u)
+        << prompt.errors[0];
+    EXPECT_TRUE(fs::exists(refusing.Root() / "ro" / "show" / "image" / "c.jpg"));
 
     // The server keeps a piece of b.jpg but answers 451: the name is there,
     // the picture is not. The others keep their new times.
@@ -472,30 +498,65 @@ TEST(RemoteDialog, FieldsFocusAndLocationChanges)
 {
     MemoryProfile profile;
     RemotePublishData data;
+    RememberedPasswords passwords;
     data.locationChanged = true;
     {
-        const RemoteDialogState dialog(profile, "", data);
+        const RemoteDialogState dialog(profile, passwords, data);
         EXPECT_EQ(dialog.GetFields().method, "FTP");
         EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Server);
         EXPECT_FALSE(data.locationChanged);
     }
     SaveRemoteFields(profile, {"DAV", "s", "pub", "", ""});
-    RemoteDialogState dialog(profile, "kept", data);
+    passwords.Remember("DAV", "s", "", "kept");
+    RemoteDialogState dialog(profile, passwords, data);
     EXPECT_EQ(dialog.GetFields().server, "s");
     EXPECT_EQ(dialog.GetFields().password, "kept");
     EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Username);
     dialog.SetUser("bob");
+    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Password);
+    dialog.SetPassword("typed");
     EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Ok);
-    // The method's switch keeps the fields and the place.
+    // The method's switch keeps the fields and the place, not the password.
     dialog.SetMethod("FTP");
     EXPECT_EQ(dialog.GetFields().server, "s");
+    EXPECT_EQ(dialog.GetFields().password, "");
     EXPECT_FALSE(data.locationChanged);
     dialog.SetDirectory("other");
     EXPECT_TRUE(data.locationChanged);
-    EXPECT_EQ(dialog.GetFields().password, "kept");
     dialog.SetServer("t");
     EXPECT_EQ(dialog.GetFields().password, "");
-    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Password);
+}
+
+// A password is offered only for the method, server and user it logged in
+// with; changing any of them empties the box, going back offers it again.
+TEST(RemoteDialog, APasswordBelongsToItsMethodServerAndUser)
+{
+    MemoryProfile profile;
+    RemotePublishData data;
+    RememberedPasswords passwords;
+    passwords.Remember("FTP", "a", "bob", "ftp-secret");
+    passwords.Remember("DAV", "b", "alice", "dav-secret");
+    SaveRemoteFields(profile, {"FTP", "a", "", "bob", ""});
+    RemoteDialogState dialog(profile, passwords, data);
+    EXPECT_EQ(dialog.GetFields().password, "ftp-secret");
+    struct Step {
+        std::function<void()> change;
+        std::string password;
+    };
+    const std::vector<Step> steps = {
+        {[&] { dialog.SetMethod("DAV"); }, ""},
+        {[&] { dialog.SetMethod("FTP"); }, "ftp-secret"},
+        {[&] { dialog.SetUser("alice"); }, ""},
+        {[&] { dialog.SetUser("bob"); }, "ftp-secret"},
+        {[&] { dialog.SetServer("b"); }, ""},
+        {[&] { dialog.SetMethod("DAV"); }, ""},
+        {[&] { dialog.SetUser("alice"); }, "dav-secret"},
+        {[&] { dialog.SetServer("a"); }, ""},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].change();
+        EXPECT_EQ(dialog.GetFields().password, steps[i].password) << "step " << i;
+    }
 }
 
 TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
@@ -548,7 +609,7 @@ TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheSe
     MemoryProfile profile;
     RecordingPrompt prompt;
     RecordingFeedback feedback;
-    SecretText remembered;
+    RememberedPasswords remembered;
     TestRemoteDocument document;
     document.pathName = local.File("show.rps").string();
     document.publishedScript = local.File("show.rp").string();
@@ -631,6 +692,7 @@ TEST_F(DavRunTest, EachFailureNamesItsCause)
     const std::string base = "http://" + server.Host() + "/pub/";
     const std::string noDav = "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base + "\n\n";
     const std::string project = "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base + "\n\n";
+    const std::string image = "Sorry, couldn't access the image directory at:\n\n" + base + "show/image/\n\n";
     const Answer options{200, {{"DAV", "1"}}, ""};
     struct Case {
         const char* name;
@@ -654,10 +716,10 @@ TEST_F(DavRunTest, EachFailureNamesItsCause)
                    "folders exist."},
         {"PROPFIND never answered",
          {{"OPTIONS", options}, {"PROPFIND", {207, {}, "", Delivery::Never}}},
-         project + "The server stopped answering: less than 100 bytes a second came or went for 2 seconds."},
+         image + "The server stopped answering: less than 100 bytes a second came or went for 2 seconds."},
         {"PROPFIND answer unreadable",
          {{"OPTIONS", options}, {"PROPFIND", {207, {{"Content-Type", "text/xml"}}, "<D:multistatus"}}},
-         project + "The server's answer to PROPFIND was no WebDAV answer that could be read."},
+         image + "The server's answer to PROPFIND was no WebDAV answer that could be read."},
     };
     for (const Case& c : cases) {
         server.SetResponse(201, {});
@@ -674,22 +736,33 @@ TEST_F(DavRunTest, EachFailureNamesItsCause)
         EXPECT_NE(request.method, "PUT") << request.path;
 }
 
-// (lighttpd 1.4.69 never answers OPTIONS on a missing folder, so only
-// nginx gets this far.)
-TEST_F(DavRunTest, AMissingFolderAboveTheProjectIsNamed)
+// The folders of the directory that are missing are made one by one, above
+// the project; a folder the server refuses to make is named.
+TEST_F(DavRunTest, MissingFoldersAboveTheProjectAreMade)
 {
-    for (const char* kind : {"NginxDAV1", "NginxDAV2"}) {
+    for (const char* kind : {"DAV", "NginxDAV1", "NginxDAV2", "Apache"}) {
         AnyServer server(kind);
-        prompt.errors.clear();
         CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
         ASSERT_TRUE(publisher.Prepare());
-        EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "missing", "", ""}));
-        const std::string base = "http://" + server.Host() + "/missing/";
-        EXPECT_EQ(prompt.errors,
-                  std::vector<std::string>{"Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base +
-                                           "\n\nThe folder " + base + " does not exist on the server."})
-            << kind;
+        EXPECT_TRUE(publisher.OnOK({"DAV", server.Host(), "new/er", "", ""}))
+            << kind << (prompt.errors.empty() ? "" : prompt.errors.back());
+        EXPECT_TRUE(fs::exists(server.Root() / "new" / "er" / "show" / "image" / "c.jpg")) << kind;
+        EXPECT_TRUE(fs::exists(server.Root() / "new" / "er" / "show" / "show.rp")) << kind;
+        EXPECT_TRUE(feedback.Showed("Creating directory 'new'") && feedback.Showed("Creating directory 'er'")) << kind;
+        feedback.progress.clear();
     }
+    DavTestServer::Options options;
+    options.readOnlyPrefix = "/locked/";
+    DavTestServer locked(options);
+    fs::create_directories(locked.Root() / "locked");
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_FALSE(publisher.OnOK({"DAV", locked.Host(), "locked/new", "", ""}));
+    const std::string base = "http://" + locked.Host() + "/locked/new/";
+    // (lighttpd refuses the first folder asked for, before looking further up.)
+    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base +
+                                        "\n\nThe server refused to create the folder " + base +
+                                        "show/: The server answered 403 Forbidden.");
 }
 
 // A picture that changes while it goes fails alone and is named; the
@@ -739,8 +812,9 @@ TEST_F(DavRunTest, SlashesAroundTheDirectoryAreDropped)
     for (const std::string& line : server.Log())
         EXPECT_EQ(line.find("//"), std::string::npos) << line;
     EXPECT_TRUE(fs::exists(server.Root() / "pub" / "my show" / "show" / "image" / "a.jpg"));
-    // The project and the image listing, twice; no picture asked about alone.
-    EXPECT_EQ(server.CountAllRequests("PROPFIND"), 4);
+    // The image listing, and the project once before it was made; no
+    // picture asked about alone.
+    EXPECT_EQ(server.CountAllRequests("PROPFIND"), 3);
 }
 
 } // namespace
