@@ -1,8 +1,9 @@
 #include "publish/RemotePublisher.h"
-#include "publish/RememberedPasswords.h"
 
 #include "RemoteTestSupport.h"
+#include "base/CancelFlag.h"
 #include "base/MemoryProfile.h"
+#include "publish/RememberedPasswords.h"
 #include "publish/RemoteDialogState.h"
 #include "publish/RemoteSettings.h"
 #include "publish/XMLHTTPRequest.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -157,6 +160,29 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
     EXPECT_EQ(sent.size(), 4u);
 }
 
+// With the page beside the script, as publishing has it by default: the
+// second run sends no picture and the third only the one that changed, on
+// every server (Apache hands requests for a folder holding index.html to
+// that file).
+TEST_P(RemotePublishTest, ThreePublishesInARowWithThePage)
+{
+    AnyServer server(GetParam());
+    using Paths = std::vector<std::string>;
+    const Paths page{"show/index.html", "show/realpix.js", "show/show.rp"};
+    const auto publish = [&] {
+        Paths sent = Publish(server);
+        std::sort(sent.begin(), sent.end());
+        return sent;
+    };
+    EXPECT_EQ(publish(), (Paths{"show/image/a.jpg", "show/image/b.jpg", "show/image/c.jpg", "show/index.html",
+                                "show/realpix.js", "show/show.rp"}));
+    EXPECT_EQ(publish(), page);
+    const fs::path b = local.File("b.jpg");
+    fs::last_write_time(b, fs::last_write_time(b) + std::chrono::hours(3));
+    EXPECT_EQ(publish(), (Paths{"show/image/b.jpg", "show/index.html", "show/realpix.js", "show/show.rp"}));
+    EXPECT_TRUE(prompt.errors.empty()) << prompt.errors.front();
+}
+
 TEST_P(RemotePublishTest, TheWebPageGoesBesideTheScriptUnlessTurnedOff)
 {
     AnyServer server(GetParam());
@@ -251,6 +277,86 @@ TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
         EXPECT_NE(prompt.errors[0].find("'x\r\nDELE a.jpg'"), std::string::npos) << prompt.errors[0];
         EXPECT_EQ(prompt.errors[1].rfind("Sorry, failed to transfer image(s) to directory:", 0), 0u);
     }
+}
+
+// The picture names a script or page on the server refers to (image/NAME).
+std::set<std::string> NamedPictures(const fs::path& file)
+{
+    std::set<std::string> names;
+    if (!fs::exists(file))
+        return names;
+    const std::string text = ReadFileText(file);
+    static const std::regex reference("image/([A-Za-z0-9._%-]+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+// A run stopped anywhere leaves on the server the script and page of the
+// run before (whose pictures are there) or new ones whose pictures all
+// arrived: never a page that names a picture the server lacks.
+TEST_P(RemotePublishTest, AStoppedRunLeavesNoPageWithoutItsPictures)
+{
+    struct Case {
+        const char* name;
+        int afterPictures;    // stop once this many pictures went; -1: not by count
+        const char* duringLine; // or stop at this progress line
+        bool oldScriptStays;  // the stop comes before the script can go
+    };
+    const Case cases[] = {
+        {"after 0 pictures", 0, "", true},
+        {"after 1 picture", 1, "", true},
+        {"after half the pictures", 4, "", true},
+        {"during the script", -1, "Transferring script file 'show.rp'", false},
+        {"during the page", -1, "Transferring file 'index.html'", false},
+    };
+    profile.WriteProfileInt("Publish", "Connections", 2);
+    for (const Case& c : cases) {
+        AnyServer server(GetParam());
+        TestRemoteDocument show;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            show.AddPicture(local.File(name).string());
+        {
+            CRemotePublisher first(show, profile, prompt, feedback, remembered);
+            ASSERT_TRUE(first.Prepare());
+            ASSERT_TRUE(first.OnOK(Fields(server))) << c.name;
+            first.Finish(true);
+        }
+        const fs::path project = server.Root() / "show";
+        const std::set<std::string> before = NamedPictures(project / "show.rp");
+        ASSERT_EQ(before.size(), 3u);
+        for (int i = 0; i < 8; ++i)
+            show.AddPicture(local.WriteText("new" + std::to_string(i) + ".jpg", "new picture").string());
+
+        CancelFlag stop;
+        feedback.onTransfer = [&](const TransferProgress& progress) {
+            if (c.afterPictures >= 0 && progress.picturesDone >= c.afterPictures)
+                stop.Request();
+        };
+        feedback.onProgress = [&](const std::string& line) {
+            if (line == c.duringLine)
+                stop.Request();
+        };
+        CRemotePublisher publisher(show, profile, prompt, feedback, remembered);
+        publisher.SetCancelFlag(&stop);
+        ASSERT_TRUE(publisher.Prepare());
+        const bool ok = publisher.OnOK(Fields(server));
+        publisher.Finish(false);
+        feedback.onTransfer = nullptr;
+        feedback.onProgress = nullptr;
+
+        for (const fs::path& file : {project / "show.rp", project / "index.html"}) {
+            for (const std::string& name : NamedPictures(file))
+                EXPECT_TRUE(fs::exists(project / "image" / name)) << c.name << ": " << file << " names " << name;
+        }
+        if (c.oldScriptStays) {
+            EXPECT_FALSE(ok) << c.name;
+            EXPECT_TRUE(publisher.WasCancelled()) << c.name;
+            EXPECT_EQ(NamedPictures(project / "show.rp"), before) << c.name;
+            EXPECT_EQ(NamedPictures(project / "index.html"), before) << c.name;
+        }
+    }
+    EXPECT_TRUE(prompt.errors.empty()) << prompt.errors.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "Apache", "FTP"),

@@ -56,8 +56,14 @@ public:
     std::vector<RemoteField> focused; // the fields failures concerned, in order
     std::vector<TransferProgress> transfers;
     std::function<void(const TransferProgress&)> onTransfer; // called with each one
+    std::function<void(const std::string&)> onProgress;      // called with each progress line
 
-    void SetProgressText(const std::string& text) override { progress.push_back(text); }
+    void SetProgressText(const std::string& text) override
+    {
+        progress.push_back(text);
+        if (onProgress)
+            onProgress(text);
+    }
     void BeginWaitCursor() override { ++waiting; }
     void EndWaitCursor() override { --waiting; }
     void FocusField(RemoteField field) override { focused.push_back(field); }
