@@ -6,6 +6,7 @@
 #include "publish/RememberedPasswords.h"
 #include "publish/RemoteDialogState.h"
 #include "publish/RemoteSettings.h"
+#include "publish/TransferProgressText.h"
 #include "publish/XMLHTTPRequest.h"
 #include "support/ApacheDavTestServer.h"
 #include "support/CannedHttpServer.h"
@@ -690,6 +691,23 @@ TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
     }
 }
 
+TEST(RemotePublishProgress, PicturesAndBytesInOneLine)
+{
+    struct Case {
+        TransferProgress progress;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{12, 40, 31'260'000, 296'400'000}, "12 of 40 pictures, 31.2 of 296 MB"},
+        {{0, 3, 0, 60'000}, "0 of 3 pictures, 0.0 of 60.0 KB"},
+        {{1, 1, 999'999, 999'999}, "1 of 1 pictures, 999 of 999 KB"},
+        {{0, 1, 99'999'999, 100'000'000}, "0 of 1 pictures, 99.9 of 100 MB"},
+        {{0, 0, 0, 0}, "0 of 0 pictures, 0.0 of 0.0 KB"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatTransferProgress(c.progress), c.text);
+}
+
 TEST(RemotePublishStamps, WrittenIntoEveryRowOfThePathAndNeverAsATimeForNever)
 {
     TestRemoteDocument document;
@@ -901,6 +919,24 @@ TEST_F(DavRunTest, APictureChangedOnTheWayIsNamed)
     ASSERT_EQ(times.size(), 4u);
     EXPECT_FALSE(IsDefaultStamp(times[0]));
     EXPECT_TRUE(IsDefaultStamp(times[3]));
+}
+
+// The bytes of a large picture are counted as they go, before its send ends.
+TEST_F(DavRunTest, ProgressMovesWhileALargePictureGoes)
+{
+    DavTestServer server;
+    const std::uint64_t size = 32u << 20;
+    document.AddPicture(local.Write("big.jpg", std::vector<std::uint8_t>(size, 0x5A)).string());
+    profile.WriteProfileInt("Publish", "Connections", 1);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    ASSERT_TRUE(publisher.OnOK({"DAV", server.Host(), "", "", ""}));
+    const std::uint64_t start = feedback.transfers.back().bytesToSend - size; // big.jpg goes last
+    int midway = 0;
+    for (const TransferProgress& progress : feedback.transfers)
+        midway += progress.picturesDone == 3 && progress.bytesSent > start && progress.bytesSent < start + size;
+    EXPECT_GT(midway, 1);
+    EXPECT_EQ(feedback.transfers.back().bytesSent, feedback.transfers.back().bytesToSend);
 }
 
 // "/pub/" and "pub" name the same folder: the URLs have no "//", and the
