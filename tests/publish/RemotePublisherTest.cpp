@@ -415,7 +415,11 @@ TEST_F(DavRunTest, FailuresEndWithTheirMessage)
     EXPECT_EQ(prompt.errors.back(), "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base +
                                         "\n\nThe server refused the user name or password.");
     EXPECT_EQ(feedback.focused, std::vector<RemoteField>{RemoteField::Password});
-    EXPECT_EQ(server.Log(), (std::vector<std::string>{"OPTIONS / 401", "OPTIONS / 401"}));
+    // OPTIONS, and the listing asked beside it, refused after one challenge each.
+    auto log = server.Log();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"OPTIONS / 401", "OPTIONS / 401", "PROPFIND /show/image/ 401",
+                                             "PROPFIND /show/image/ 401"}));
 
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "locked", "alice", "secret"}));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base +

@@ -73,9 +73,11 @@ TEST_F(RemoteRequestsTest, CredentialsAreChallengedOncePerConnection)
     struct Case {
         const char* scheme;
         int connections;
-        int mostChallenges; // the first connection's, and Digest's on each other one
+        int mostChallenges; // the first two connections', which ask at once, and Digest's on each other one
+        int again;          // with nothing to send: the two connections that ask at once
     };
-    for (const Case& c : {Case{"basic", 1, 1}, Case{"basic", 4, 1}, Case{"digest", 1, 1}, Case{"digest", 4, 4}}) {
+    for (const Case& c : {Case{"basic", 1, 1, 1}, Case{"basic", 4, 2, 2}, Case{"digest", 1, 1, 1},
+                          Case{"digest", 4, 4, 2}}) {
         DavTestServer::Options serverOptions;
         serverOptions.user = "alice";
         serverOptions.password = "secret";
@@ -87,9 +89,9 @@ TEST_F(RemoteRequestsTest, CredentialsAreChallengedOncePerConnection)
         const int challenges = server.CountStatus(401);
         EXPECT_GE(challenges, 1) << c.scheme << c.connections;
         EXPECT_LE(challenges, c.mostChallenges) << c.scheme << c.connections;
-        // Nothing to send the second time: one connection, one challenge.
+        // Nothing to send the second time: one challenge per connection that asks.
         ASSERT_TRUE(Publish({"DAV", server.Host(), "", "alice", "secret"}));
-        EXPECT_EQ(server.CountStatus(401), challenges + 1) << c.scheme << c.connections;
+        EXPECT_EQ(server.CountStatus(401), challenges + c.again) << c.scheme << c.connections;
     }
 }
 
@@ -100,9 +102,11 @@ TEST_F(RemoteRequestsTest, ARepublishWithNothingToSendListsTheImageCollectionOnc
     ASSERT_TRUE(Publish({"DAV", server.Host(), "pub", "", ""}));
     const std::size_t before = server.Log().size();
     ASSERT_TRUE(Publish({"DAV", server.Host(), "pub", "", ""}));
-    // The listing of the image collection shows the project's too.
-    EXPECT_EQ(Since(server.Log(), before),
-              (Lines{"OPTIONS / 200", "PROPFIND /pub/show/image/ 207", "PUT /pub/show/show.rp 204"}));
+    // The listing of the image collection (asked beside OPTIONS) shows the
+    // project's too.
+    Lines again = Since(server.Log(), before);
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, (Lines{"OPTIONS / 200", "PROPFIND /pub/show/image/ 207", "PUT /pub/show/show.rp 204"}));
 
     // A picture gone from the server is missing from the listing too.
     fs::remove(server.Root() / "pub" / "show" / "image" / "two words.jpg");

@@ -31,6 +31,7 @@ std::string PasswordLine(const std::string& user, const std::string& password)
 ApacheDavTestServer::ApacheDavTestServer(const Options& options)
 {
     const std::string dir = m_dir.Path().string();
+    m_logSettleMs = 200; // each worker thread logs after its answer has gone
     if (!options.user.empty())
         std::ofstream(m_dir.Path() / "users") << PasswordLine(options.user, options.password);
     const bool root = geteuid() == 0;

@@ -175,9 +175,9 @@ bool CDavTransfer::Stop()
     return false;
 }
 
-std::string CDavTransfer::ExplainPropfind() const
+std::string CDavTransfer::ExplainPropfind(const CDAV& dav) const
 {
-    const std::string reason = ExplainFailure(m_dav, m_run.limits);
+    const std::string reason = ExplainFailure(dav, m_run.limits);
     if (!reason.empty())
         return reason;
     return "The server's answer to PROPFIND was no WebDAV answer that could be read.";
@@ -280,7 +280,31 @@ bool CDavTransfer::MakeImageFolder()
     return true;
 }
 
-bool CDavTransfer::EnsureFolders(ImageListing& listing)
+bool CDavTransfer::CheckOptionsAndList(const std::vector<std::string>& urls, const std::string& base,
+                                       ListingAnswer& answer)
+{
+    const auto& f = m_run.fields;
+    const auto list = [this, &f, &answer](CDAV& dav) {
+        answer.verdict = dav.ListCollection(m_imageUrl, f.user, f.password, answer.isCollection, answer.names);
+    };
+    CDAV* second = m_run.connections > 1 ? Connection(1) : nullptr;
+    std::thread listing;
+    try {
+        if (second != nullptr)
+            listing = std::thread(list, std::ref(*second));
+    } catch (const std::system_error&) {
+        second = nullptr;
+    }
+    const bool ok = CheckOptions(urls, base);
+    if (listing.joinable())
+        listing.join();
+    if (ok && second == nullptr)
+        list(m_dav);
+    m_lister = second != nullptr ? second : &m_dav;
+    return ok;
+}
+
+bool CDavTransfer::EnsureFolders(const ListingAnswer& answer, ImageListing& listing)
 {
     // One PROPFIND with Depth 1 on the image collection tells whether it is
     // there (and so the project collection too) and which pictures it
@@ -288,15 +312,15 @@ bool CDavTransfer::EnsureFolders(ImageListing& listing)
     // on its own.
     const auto& f = m_run.fields;
     const std::size_t image = m_folders.size() - 1;
-    bool isCollection = false;
-    switch (m_dav.ListCollection(m_imageUrl, f.user, f.password, isCollection, listing.names)) {
+    listing.names = answer.names;
+    switch (answer.verdict) {
     case CDAV::Listing::Listed:
-        if (!isCollection)
+        if (!answer.isCollection)
             return FailFolder(image, "A file on the server takes the folder's name: " + m_imageUrl);
         listing.listed = true;
         return true;
     case CDAV::Listing::Failed:
-        return FailFolder(image, ExplainPropfind());
+        return FailFolder(image, ExplainPropfind(*m_lister));
     case CDAV::Listing::Missing:
         break;
     case CDAV::Listing::Refused:
@@ -342,16 +366,29 @@ std::vector<PictureTransfer::Picture> CDavTransfer::SelectPictures(const ImageLi
     }
 }
 
-CDAV& CDavTransfer::Connection(std::size_t k)
+CDAV* CDavTransfer::Connection(std::size_t k)
 {
-    return k == 0 ? m_dav : *m_others.at(k - 1);
+    if (k == 0)
+        return &m_dav;
+    try {
+        while (m_others.size() < k) {
+            m_others.push_back(std::make_unique<CDAV>());
+            Prepare(*m_others.back());
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    CDAV& dav = *m_others[k - 1];
+    // A connection that was challenged itself keeps what it learnt.
+    if (dav.GetAuthScheme() == HttpAuthScheme::Ask)
+        dav.SetAuthScheme(m_dav.GetAuthScheme());
+    return &dav;
 }
 
 void CDavTransfer::RunJobs(std::size_t count, const Job& job)
 {
     JobQueue queue(count);
-    const auto work = [&](std::size_t k) {
-        CDAV& dav = Connection(k);
+    const auto work = [&](std::size_t k, CDAV& dav) {
         std::size_t i = 0;
         while (!m_run.Cancelled() && queue.Take(i)) {
             if (job(dav, i, k > 0) == JobEnd::NotTaken) {
@@ -369,17 +406,15 @@ void CDavTransfer::RunJobs(std::size_t count, const Job& job)
     JoinAll joinAll(threads);
     try {
         for (std::size_t k = 1; k < wanted; ++k) {
-            if (m_others.size() < k) {
-                m_others.push_back(std::make_unique<CDAV>());
-                Prepare(*m_others.back());
-            }
-            Connection(k).SetAuthScheme(m_dav.GetAuthScheme());
-            threads.emplace_back(work, k);
+            CDAV* dav = Connection(k);
+            if (dav == nullptr)
+                break;
+            threads.emplace_back(work, k, std::ref(*dav));
         }
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
-    work(0);
+    work(0, m_dav);
     joinAll.Join();
     // What a connection handed back after the run's own had finished.
     std::size_t i = 0;
@@ -509,11 +544,12 @@ bool CDavTransfer::Run()
         if (url != root)
             optionUrls.push_back(url);
     }
-    if (!CheckOptions(optionUrls, base))
+    ListingAnswer answer;
+    if (!CheckOptionsAndList(optionUrls, base, answer))
         return false;
 
     ImageListing listing;
-    if (!EnsureFolders(listing))
+    if (!EnsureFolders(answer, listing))
         return false;
     bool answered = true;
     const std::vector<PictureTransfer::Picture> pictures = SelectPictures(listing, answered);

@@ -41,6 +41,12 @@ private:
         bool listed = false; // false: ask the server about each picture
         std::set<std::string> names;
     };
+    // The answer to the PROPFIND with Depth 1 on the image collection.
+    struct ListingAnswer {
+        CDAV::Listing verdict = CDAV::Listing::Failed;
+        bool isCollection = false;
+        std::set<std::string> names;
+    };
     // One folder on the way from the server's root to the image collection.
     struct Folder {
         std::string parentUrl;
@@ -61,7 +67,13 @@ private:
     // OPTIONS on the folders above, and without the WebDAV header). The
     // message names the base.
     bool CheckOptions(const std::vector<std::string>& urls, const std::string& base);
-    bool EnsureFolders(ImageListing& listing);
+    // Asks for the image collection's listing on the run's second
+    // connection while OPTIONS goes on the first: each connection's
+    // challenge then costs the same round trip. On one connection, after it.
+    bool CheckOptionsAndList(const std::vector<std::string>& urls, const std::string& base, ListingAnswer& answer);
+    // From the listing: the folders are there (made where they were not),
+    // and which pictures the image collection holds.
+    bool EnsureFolders(const ListingAnswer& answer, ImageListing& listing);
     // The image collection is missing: makes it, and the project collection
     // when that is missing too.
     bool MakeImageFolder();
@@ -71,7 +83,8 @@ private:
     bool MakeFolder(std::size_t i, std::string& reason, std::size_t& failed);
     bool FailFolder(std::size_t i, const std::string& reason);
     // Why the last PROPFIND gave nothing to go on.
-    std::string ExplainPropfind() const;
+    std::string ExplainPropfind() const { return ExplainPropfind(m_dav); }
+    std::string ExplainPropfind(const CDAV& dav) const;
     std::vector<PictureTransfer::Picture> SelectPictures(const ImageListing& listing, bool& answered);
     void NoteChanged(const std::string& name);
     std::string ExplainChanged() const;
@@ -87,12 +100,15 @@ private:
     // run's own first. A connection the server does not take (or answers
     // 503) gives its job back and ends: the others do its share.
     void RunJobs(std::size_t count, const Job& job);
-    CDAV& Connection(std::size_t k);
+    // Connection k of the run (0 is its own), made with the scheme the
+    // first one learnt; null when it cannot be made.
+    CDAV* Connection(std::size_t k);
 
     RemoteRun& m_run;
     RunFeedback m_feedback;
     CDAV m_dav;
     std::vector<std::unique_ptr<CDAV>> m_others; // the run's further connections, kept between steps
+    CDAV* m_lister = &m_dav;                     // the connection that listed the image collection
     std::vector<Folder> m_folders;               // the directory's segments, the project, "image"
     std::string m_projectUrl;
     std::string m_imageUrl;
