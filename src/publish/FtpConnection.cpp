@@ -258,7 +258,8 @@ bool CFtpConnection::SetParentDirectory()
     if (!m_handle || m_folder.empty() || m_folder == "%2F")
         return false;
     const auto slash = m_folder.rfind('/', m_folder.size() - 2);
-    m_folder = slash == std::string::npos ? (m_folder.rfind("%2F", 0) == 0 ? "%2F" : "") : m_folder.substr(0, slash + 1);
+    m_folder =
+        slash == std::string::npos ? (m_folder.rfind("%2F", 0) == 0 ? "%2F" : "") : m_folder.substr(0, slash + 1);
     return true;
 }
 

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 
 CRemotePublisher::CRemotePublisher(RemoteDocument& document, Profile& profile, UserPrompt& prompt,
                                    PublishFeedback& feedback, RememberedPasswords& passwords)
-    : m_document(document), m_profile(profile), m_prompt(prompt), m_feedback(feedback),
-      m_passwords(passwords), m_settings(LoadScriptSettings(profile))
+    : m_document(document), m_profile(profile), m_prompt(prompt), m_feedback(feedback), m_passwords(passwords),
+      m_settings(LoadScriptSettings(profile))
 {
 }
 
@@ -128,15 +128,9 @@ bool CRemotePublisher::OnOK(const RemoteFields& fields)
     m_lastFields = run;
     m_pageSent = !m_data.pageFiles.empty();
     const RemoteSettings settings = LoadRemoteSettings(m_profile);
-    RemoteRun context{m_data,
-                      run,
-                      m_prompt,
-                      m_feedback,
-                      m_limits,
-                      settings.passive != 0,
-                      &m_passwords,
-                      settings.connections,
-                      m_cancel};
+    RemoteRun context{
+        m_data,  run, m_prompt, m_feedback, m_limits, settings.passive != 0, &m_passwords, settings.connections,
+        m_cancel};
     const bool ok = run.method == kFtpMethod ? CFtpTransfer(context).Run() : CDavTransfer(context).Run();
     m_cancelled = !ok && context.Cancelled();
     return ok;

@@ -84,6 +84,6 @@ private:
     RemotePublishData m_data;
     RemoteFields m_lastFields; // of the last OK
     bool m_pageSent = false;   // the last OK sent the web page too
-    std::string m_scriptText; // what the temporary file holds
+    std::string m_scriptText;  // what the temporary file holds
     Result m_finishResult = Result::Ok();
 };

@@ -11,8 +11,8 @@
 
 #include <QAction>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QXmlStreamReader>
 

@@ -448,8 +448,9 @@ private slots:
             remote.accept();
             QTRY_VERIFY_WITH_TIMEOUT(PicturesDone(bar) >= 3, 60000);
             // Pictures and bytes alike.
-            QVERIFY2(QRegularExpression("^\\d+ of 50 pictures, \\d+\\.\\d of \\d+\\.\\d KB$").match(bar->text()).hasMatch(),
-                     qPrintable(bar->text()));
+            QVERIFY2(
+                QRegularExpression("^\\d+ of 50 pictures, \\d+\\.\\d of \\d+\\.\\d KB$").match(bar->text()).hasMatch(),
+                qPrintable(bar->text()));
             QVERIFY(!Field(dialog, "server")->isEnabled());
             QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
             QVERIFY(!dialog.findChild<QLabel*>("progress")->text().isEmpty());

@@ -3,8 +3,8 @@
 // early or hide why it failed.
 #include "RemoteTestSupport.h"
 #include "base/MemoryProfile.h"
-#include "publish/RemotePublisher.h"
 #include "publish/RememberedPasswords.h"
+#include "publish/RemotePublisher.h"
 #include "publish/RemoteSettings.h"
 #include "support/Command.h"
 #include "support/DavTestServer.h"

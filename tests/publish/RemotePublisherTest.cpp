@@ -300,9 +300,9 @@ TEST_P(RemotePublishTest, AStoppedRunLeavesNoPageWithoutItsPictures)
 {
     struct Case {
         const char* name;
-        int afterPictures;    // stop once this many pictures went; -1: not by count
+        int afterPictures;      // stop once this many pictures went; -1: not by count
         const char* duringLine; // or stop at this progress line
-        bool oldScriptStays;  // the stop comes before the script can go
+        bool oldScriptStays;    // the stop comes before the script can go
     };
     const Case cases[] = {
         {"after 0 pictures", 0, "", true},
@@ -360,7 +360,8 @@ TEST_P(RemotePublishTest, AStoppedRunLeavesNoPageWithoutItsPictures)
     EXPECT_TRUE(prompt.errors.empty()) << prompt.errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "Apache", "FTP"),
+INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest,
+                         ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "Apache", "FTP"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The WebDAV run's ends, each with its message. They count the script's and
@@ -386,9 +387,10 @@ TEST_F(DavRunTest, ARefusedPageFileStopsNeitherThePicturesNorTheScript)
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
-    EXPECT_EQ(prompt.errors, std::vector<std::string>{"Sorry, couldn't create the file \n'realpix.js' at project "
-                                                      "directory:\n\nhttp://" +
-                                                      server.Host() + "/pub/show/\n\nThe server answered 403 Forbidden."});
+    EXPECT_EQ(prompt.errors,
+              std::vector<std::string>{"Sorry, couldn't create the file \n'realpix.js' at project "
+                                       "directory:\n\nhttp://" +
+                                       server.Host() + "/pub/show/\n\nThe server answered 403 Forbidden."});
     auto puts = server.AcceptedPaths("PUT");
     std::sort(puts.begin(), puts.end());
     EXPECT_EQ(puts, (std::vector<std::string>{"/pub/show/image/a.jpg", "/pub/show/image/b.jpg", "/pub/show/image/c.jpg",
@@ -528,10 +530,11 @@ TEST_F(FtpRunTest, FoldersThatCannotBeReached)
     // A missing folder of the directory is made, unless the server refuses it.
     EXPECT_FALSE(Run(server, "locked/missing"));
     ASSERT_FALSE(prompt.errors.empty());
-    EXPECT_EQ(prompt.errors.back().rfind("Sorry, couldn't access  \nremote directory:\n\n'locked/missing'\n\nThe folder "
-                                         "'locked/missing' could not be made.\n\nThe server answered '550 ",
-                                         0),
-              0u)
+    EXPECT_EQ(
+        prompt.errors.back().rfind("Sorry, couldn't access  \nremote directory:\n\n'locked/missing'\n\nThe folder "
+                                   "'locked/missing' could not be made.\n\nThe server answered '550 ",
+                                   0),
+        0u)
         << prompt.errors.back();
     EXPECT_EQ(feedback.focused, std::vector<RemoteField>{RemoteField::Directory});
     EXPECT_EQ(remembered.Find("FTP", server.Host(), "alice"), "");
@@ -560,10 +563,11 @@ TEST_F(FtpRunTest, RefusedStoresFailTheRun)
     FtpTestServer refusing({}, {"show.rp"});
     EXPECT_FALSE(Run(refusing, "ro"));
     ASSERT_EQ(prompt.errors.size(), 1u);
-    EXPECT_EQ(prompt.errors[0].rfind("Sorry, couldn't create the script file \n'show.rp' at project directory:\n\nftp://" +
-                                         refusing.Host() + "/ro/show/\n\nThe server answered '451 ",
-                                     0),
-              0u)
+    EXPECT_EQ(
+        prompt.errors[0].rfind("Sorry, couldn't create the script file \n'show.rp' at project directory:\n\nftp://" +
+                                   refusing.Host() + "/ro/show/\n\nThe server answered '451 ",
+                               0),
+        0u)
         << prompt.errors[0];
     EXPECT_TRUE(fs::exists(refusing.Root() / "ro" / "show" / "image" / "c.jpg"));
 

@@ -5,8 +5,8 @@
 #include "base/CancelFlag.h"
 #include "base/MemoryProfile.h"
 #include "base/PercentEncoding.h"
-#include "publish/RemotePublisher.h"
 #include "publish/RememberedPasswords.h"
+#include "publish/RemotePublisher.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
@@ -76,8 +76,8 @@ TEST_F(RemoteRequestsTest, CredentialsAreChallengedOncePerConnection)
         int mostChallenges; // the first two connections', which ask at once, and Digest's on each other one
         int again;          // with nothing to send: the two connections that ask at once
     };
-    for (const Case& c : {Case{"basic", 1, 1, 1}, Case{"basic", 4, 2, 2}, Case{"digest", 1, 1, 1},
-                          Case{"digest", 4, 4, 2}}) {
+    for (const Case& c :
+         {Case{"basic", 1, 1, 1}, Case{"basic", 4, 2, 2}, Case{"digest", 1, 1, 1}, Case{"digest", 4, 4, 2}}) {
         DavTestServer::Options serverOptions;
         serverOptions.user = "alice";
         serverOptions.password = "secret";

@@ -35,7 +35,8 @@ ApacheDavTestServer::ApacheDavTestServer(const Options& options)
     if (!options.user.empty())
         std::ofstream(m_dir.Path() / "users") << PasswordLine(options.user, options.password);
     const bool root = geteuid() == 0;
-    if (root && RunCommand(std::string("chown -R ") + kServerUid + ":" + kServerUid + " " + ShellQuote(dir)).exitCode != 0)
+    if (root &&
+        RunCommand(std::string("chown -R ") + kServerUid + ":" + kServerUid + " " + ShellQuote(dir)).exitCode != 0)
         throw std::runtime_error("cannot give the server's folder to its user");
     m_port = StartOnFreePort([&](int port) {
         std::ostringstream conf;
@@ -46,7 +47,8 @@ ApacheDavTestServer::ApacheDavTestServer(const Options& options)
         conf << "StartServers 1\nServerLimit 1\nThreadsPerChild 32\nMaxRequestWorkers 32\n"
              << "MinSpareThreads 4\nMaxSpareThreads 32\n"
              << "TypesConfig /etc/mime.types\nDavLockDB " << dir << "/davlock\n"
-             << "DocumentRoot " << Root().string() << "\n"
+             << "DocumentRoot " << Root().string()
+             << "\n"
              // As Debian ships it (mods-available/dir.conf).
              << "DirectoryIndex index.html index.cgi index.pl index.php index.xhtml index.htm\n"
              // "PUT /a%20b HTTP/1.1 201" becomes "PUT /a%20b 201": the path
@@ -69,8 +71,8 @@ ApacheDavTestServer::ApacheDavTestServer(const Options& options)
         if (root)
             argv = {"/usr/bin/setpriv", std::string("--reuid=") + kServerUid, std::string("--regid=") + kServerUid,
                     "--clear-groups"};
-        for (const std::string& arg : {std::string("/usr/sbin/apache2"), std::string("-f"), dir + "/httpd.conf",
-                                       std::string("-DFOREGROUND")})
+        for (const std::string& arg :
+             {std::string("/usr/sbin/apache2"), std::string("-f"), dir + "/httpd.conf", std::string("-DFOREGROUND")})
             argv.push_back(arg);
         m_process = std::make_unique<ChildProcess>(argv, dir + "/output.log");
         m_process->WaitForPort(port);

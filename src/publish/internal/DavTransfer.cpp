@@ -187,7 +187,9 @@ bool CDavTransfer::CheckOptions(const std::vector<std::string>& urls, const std:
 {
     // Class 1 is all a run needs: it never locks.
     const auto& f = m_run.fields;
+    const bool sentCredentials = !f.user.empty() || !f.password.empty();
     std::string reason;
+    bool forbidden = false; // a 403 to credentials: refused here, or only this address
     for (std::size_t i = 0; i < urls.size(); ++i) {
         if (m_dav.CheckOptions(urls[i], f.user, f.password, 1)) {
             if (m_run.passwords != nullptr)
@@ -195,12 +197,11 @@ bool CDavTransfer::CheckOptions(const std::vector<std::string>& urls, const std:
             return true;
         }
         const int status = m_dav.GetStatus();
-        const bool sentCredentials = !f.user.empty() || !f.password.empty();
-        if (m_dav.CredentialsRefused() || (sentCredentials && status == 403)) {
-            m_run.feedback.FocusField(RemoteField::Password);
-            reason = "The server refused the user name or password.";
+        if (m_dav.CredentialsRefused()) {
+            forbidden = true;
             break;
         }
+        forbidden = forbidden || (sentCredentials && status == 403);
         if (i == 0 && (status == 405 || (status != 0 && status < 400)))
             reason = "The server does not offer WebDAV at this address.";
         else if (i == 0)
@@ -210,6 +211,10 @@ bool CDavTransfer::CheckOptions(const std::vector<std::string>& urls, const std:
             m_run.feedback.FocusField(RemoteField::Server);
             break;
         }
+    }
+    if (forbidden) {
+        m_run.feedback.FocusField(RemoteField::Password);
+        reason = "The server refused the user name or password.";
     }
     return Fail("Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base, reason);
 }
@@ -492,8 +497,7 @@ std::vector<std::string> CDavTransfer::SendScriptAndPage()
                 return JobEnd::NotTaken;
         }
         const std::string what = script ? "script file \n" : "file \n";
-        refusals[i] = "Sorry, couldn't create the " + what + Quoted(name) + " at project directory:\n\n" +
-                      m_projectUrl;
+        refusals[i] = "Sorry, couldn't create the " + what + Quoted(name) + " at project directory:\n\n" + m_projectUrl;
         const std::string answer = DescribeAnswer(dav, m_run.limits);
         if (!answer.empty())
             refusals[i] += "\n\n" + answer;

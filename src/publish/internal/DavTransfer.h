@@ -89,8 +89,7 @@ private:
     void NoteChanged(const std::string& name);
     std::string ExplainChanged() const;
     // Puts one picture; false when it did not arrive, whatever went wrong.
-    JobEnd SendPicture(CDAV& dav, TransferReporter& reporter, const PictureTransfer::Picture& picture,
-                       std::size_t i);
+    JobEnd SendPicture(CDAV& dav, TransferReporter& reporter, const PictureTransfer::Picture& picture, std::size_t i);
     // True when every picture arrived.
     bool SendPictures(const std::vector<PictureTransfer::Picture>& pictures);
     // The script and the page files side by side; the messages of what the

@@ -4,8 +4,8 @@
 #include "base/ui/WorkerPrompt.h"
 #include "publish/RemotePublisher.h"
 #include "publish/RemoteSettings.h"
-#include "publish/ui/QueuedFeedback.h"
 #include "publish/TransferProgressText.h"
+#include "publish/ui/QueuedFeedback.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -26,8 +26,7 @@
 RemotePublishDialog::RemotePublishDialog(CRemotePublisher& publisher, const Profile& profile,
                                          const RememberedPasswords& passwords, QueuedFeedback& feedback,
                                          WorkerPrompt& prompt, QWidget* parent)
-    : QDialog(parent), m_publisher(publisher), m_state(profile, passwords, publisher.GetData()),
-      m_prompt(prompt)
+    : QDialog(parent), m_publisher(publisher), m_state(profile, passwords, publisher.GetData()), m_prompt(prompt)
 {
     setWindowTitle(tr("Publish Remotely"));
     // One run at a time; the pool's thread ends with the dialog.
@@ -182,7 +181,8 @@ void RemotePublishDialog::ShowPictures(int done, int toSend, qulonglong bytesSen
     progress.picturesToSend = toSend;
     progress.bytesSent = bytesSent;
     progress.bytesToSend = bytesToSend;
-    m_pictures->setFormat(FromCoreText(FormatTransferProgress(progress)).replace(QLatin1Char('%'), QLatin1String("%%")));
+    m_pictures->setFormat(
+        FromCoreText(FormatTransferProgress(progress)).replace(QLatin1Char('%'), QLatin1String("%%")));
 }
 
 void RemotePublishDialog::FocusAfterFailure()
