@@ -527,7 +527,8 @@ TEST_F(FtpRunTest, FoldersThatCannotBeReached)
     serverOptions.noWrite = {"locked"};
     FtpTestServer server(serverOptions);
     fs::create_directories(server.Root() / "locked");
-    // A missing folder of the directory is made, unless the server refuses it.
+    // A missing folder of the directory is made (below), unless the server
+    // refuses it.
     EXPECT_FALSE(Run(server, "locked/missing"));
     ASSERT_FALSE(prompt.errors.empty());
     EXPECT_EQ(
@@ -552,6 +553,11 @@ TEST_F(FtpRunTest, FoldersThatCannotBeReached)
     // No picture could go, so neither does the script that names them.
     EXPECT_TRUE(server.Uploads().empty());
     EXPECT_EQ(feedback.waiting, 0);
+
+    // Missing folders of the directory are made one by one.
+    EXPECT_TRUE(Run(server, "made/here")) << (prompt.errors.empty() ? "" : prompt.errors.back());
+    EXPECT_TRUE(fs::exists(server.Root() / "made" / "here" / "show" / "image" / "c.jpg"));
+    EXPECT_TRUE(feedback.Showed("Creating directory 'made'") && feedback.Showed("Creating directory 'here'"));
 }
 
 // What the server refused to store is reported as the WebDAV run reports it,
