@@ -29,9 +29,9 @@ fi
 echo "Installing missing packages: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-# Keep package scripts from starting system services (lighttpd and nginx
-# and apache2 would take port 80): a policy-rc.d that denies every start, for the time of
-# the install, where none is in place. The tests start their own servers.
+# Keep package scripts from starting system services (lighttpd, nginx and
+# apache2 would take port 80): a policy-rc.d that denies every start, for the
+# time of the install, where none is in place. The tests start their own servers.
 export DEBIAN_FRONTEND=noninteractive
 policy=/usr/sbin/policy-rc.d
 added_policy=""
