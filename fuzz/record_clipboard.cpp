@@ -1,7 +1,9 @@
 // Clipboard contents from another program: the bytes under the record format
-// and plain text. A record read must store and read back as itself; nothing
-// may read past the data or fail other than by refusing it.
+// and plain text. A record read must be one an editor makes and store and
+// read back as itself; nothing may read past the data or fail other than by
+// refusing it.
 #include "model/RecordClipboard.h"
+#include "model/RecordLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::span<const std::uint8_t> bytes(data, size);
     if (const auto record = LoadClipboardRecord(bytes)) {
+        // Only a record an editor makes comes in.
+        if (!CheckEditorRecord(*record))
+            __builtin_trap();
         const std::vector<std::uint8_t> stored = StoreClipboardRecord(*record);
         const auto again = LoadClipboardRecord(stored);
         if (!again || !(*again == *record))

@@ -13,6 +13,7 @@ PKGS=(
   lighttpd lighttpd-mod-webdav python3-pyftpdlib curl imagemagick xdotool ffmpeg time
   nginx libnginx-mod-http-dav-ext openssl apache2
   chromium nodejs
+  dpkg-dev lintian appstream desktop-file-utils shared-mime-info libxml2-utils man-db bash-completion
 )
 
 missing=()

@@ -11,6 +11,7 @@ declare -A allowed=(
   [script]="base model pictures script"
   [publish]="base model pictures script web publish"
   [preview/reader]="base model preview"
+  [import]="base model pictures script preview import"
   [web]="base model pictures script web"
 )
 status=0

@@ -1,9 +1,7 @@
 #include "app/ConvertCommand.h"
 
 #include "base/ui/MessageBoxPrompt.h"
-#include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
-#include "pictures/JpegConversion.h"
 #include "pictures/ui/ConvertDialog.h"
 
 #include <QAction>
@@ -13,9 +11,7 @@ ConvertCommand::ConvertCommand(Profile& profile, QWidget* window) : m_profile(pr
 void ConvertCommand::Convert()
 {
     CMessageBoxPrompt prompt(m_window);
-    ConvertDialog dialog(m_profile, LoadConvertSettings(m_profile), prompt, m_window);
-    if (UiHooks::ExecDialog(dialog) == QDialog::Accepted)
-        SaveConvertSettings(m_profile, dialog.Settings());
+    RunConvertDialog(m_profile, prompt, m_window);
 }
 
 void ConnectConvertCommand(const CCommandTable& table, ConvertCommand& command)

@@ -1,12 +1,15 @@
 #include "app/FileCommands.h"
 
 #include "app/RecentFileList.h"
+#include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
+#include "import/ScriptImport.h"
 #include "model/SlidewrightDoc.h"
 #include "pictures/ui/ProfileFileDialog.h"
+#include "preview/PlayerPictureLocator.h"
 
 #include <QAction>
 #include <QDialog>
@@ -17,6 +20,25 @@
 namespace {
 
 const QString kDocumentFilter = QStringLiteral("RealPix Source Documents (*.rps);;All files (*)");
+// Open also brings RealPix scripts in as new documents.
+const QString kOpenFilter = QStringLiteral("RealPix Source Documents (*.rps);;RealPix Scripts (*.rp);;All files (*)");
+// A message shows at most this many notes of an import.
+constexpr std::size_t kShownNotes = 20;
+
+bool IsRealPixScript(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("rp"), Qt::CaseInsensitive) == 0;
+}
+
+QString FormatNotes(const QString& scriptName, const std::vector<RealPixWarning>& notes)
+{
+    const std::vector<RealPixWarning> shown(notes.begin(), notes.begin() + std::min(notes.size(), kShownNotes));
+    QString text = FromCoreText(FormatImportNotes(ToCoreText(scriptName), shown));
+    if (notes.size() > shown.size())
+        text += QStringLiteral("... and %1 more (slidewright-cli import lists them all)\n")
+                    .arg(notes.size() - shown.size());
+    return text;
+}
 
 } // namespace
 
@@ -44,6 +66,10 @@ void FileCommands::Open()
 
 bool FileCommands::OpenDocument(const QString& path)
 {
+    if (IsRealPixScript(path)) {
+        ImportScript(path);
+        return true;
+    }
     if (!SaveModified())
         return false;
     const bool opened = m_document.OnOpenDocument(ToCoreText(path));
@@ -56,6 +82,43 @@ bool FileCommands::OpenDocument(const QString& path)
     }
     emit documentChanged();
     return opened;
+}
+
+// A script comes in as a new untitled document named after it, its records
+// as the script writer would write that script again. It is read off the
+// window's thread (a script may be large, and a GIF is read whole to tell an
+// animation); the save question comes once it is read, and what the records
+// cannot hold is told in one message.
+void FileCommands::ImportScript(const QString& path)
+{
+    const std::string file = ToCoreText(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    RunAsync(
+        this, [file, folder](const CancelFlag&) { return ImportRealPixFile(file, MakePlayerPictureLocator(folder)); },
+        [this, path](ImportedScript imported) { FinishImport(path, std::move(imported)); });
+}
+
+void FileCommands::FinishImport(const QString& path, ImportedScript imported)
+{
+    if (!imported.failure.empty()) {
+        ShowError(QStringLiteral("Failed to open script \"%1\".\n\n%2").arg(path, FromCoreText(imported.failure)));
+        return;
+    }
+    if (!SaveModified())
+        return;
+    const QFileInfo script(path);
+    const std::vector<RealPixWarning> notes = std::move(imported.notes);
+    ApplyImportedScript(std::move(imported), m_document);
+    m_document.SetTitle(ToCoreText(script.completeBaseName() + QStringLiteral(".rps")));
+    m_history.Clear();
+    // Not saved anywhere yet: closing asks to save it.
+    m_history.MarkUnsaved();
+    emit documentChanged();
+    if (!notes.empty()) {
+        const QString text = QStringLiteral("Some of %1 could not be brought in as records:\n\n%2")
+                                 .arg(script.fileName(), FormatNotes(script.fileName(), notes));
+        UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text, QMessageBox::Ok);
+    }
 }
 
 void FileCommands::OpenRecent(int index)
@@ -117,8 +180,8 @@ QString FileCommands::AskDocumentName(bool open)
 {
     const QString current = FromCoreText(m_document.GetPathName());
     for (;;) {
-        CProfileFileDialog dialog(m_profile, open, QStringLiteral("rps"), open ? QString() : current, kDocumentFilter,
-                                  m_dialogParent);
+        CProfileFileDialog dialog(m_profile, open, QStringLiteral("rps"), open ? QString() : current,
+                                  open ? kOpenFilter : kDocumentFilter, m_dialogParent);
         if (!current.isEmpty())
             dialog.folder = QFileInfo(current).absolutePath();
         if (dialog.DoModal() != QDialog::Accepted)

@@ -7,6 +7,7 @@ class CCommandTable;
 class CRecentFileList;
 class CSlidewrightDoc;
 class EditHistory;
+struct ImportedScript;
 class Profile;
 class QWidget;
 
@@ -23,7 +24,9 @@ public:
     void New();
     void Open();
     // Asks to save a modified document first; false when the user cancelled
-    // or the file could not be opened (the error was shown).
+    // or the file could not be opened (the error was shown). A RealPix
+    // script (.rp) is imported as a new untitled document once a worker has
+    // read it (true: the import has begun).
     bool OpenDocument(const QString& path);
     void OpenRecent(int index);
     bool Save();
@@ -40,6 +43,8 @@ signals:
 private:
     // Saves under path, or under a name the user chooses when it is empty.
     bool DoSave(QString path);
+    void ImportScript(const QString& path);
+    void FinishImport(const QString& path, ImportedScript imported);
     QString AskDocumentName(bool open);
     bool ConfirmReplace(const QString& path, const QString& current);
     void ShowError(const QString& text);

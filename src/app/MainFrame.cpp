@@ -159,6 +159,8 @@ void CMainFrame::CreateCommands()
     connect(m_view, &CSlidewrightView::rowDragged, this,
             [this, &rows](int source, int row, bool copy) { PushRowDrag(rows, *m_history, source, row, copy); });
     connect(m_drops.get(), &FileDrops::documentDropped, this, &CMainFrame::OpenDroppedDocument);
+    connect(m_drops.get(), &FileDrops::dropRefused, this,
+            [this](const QString& message) { m_prompt.ShowError(ToCoreText(message)); });
     connect(m_file.get(), &FileCommands::documentChanged, this, &CMainFrame::OnStateChanged);
 }
 

@@ -56,6 +56,13 @@ void PublishCommands::PublishLocally()
     LocalPublisher publisher(publishing, m_prompt, LoadScriptSettings(m_profile));
     const std::string before = m_document.GetPublishedScript();
     const bool ran = publisher.Publish(ToCoreText(path));
+    // The script names such files, but no player shows them.
+    if (!publisher.GetWarnings().empty()) {
+        std::string list;
+        for (const std::string& warning : publisher.GetWarnings())
+            list += "\n" + warning;
+        m_prompt.ShowError("The script in\n'" + ToCoreText(path) + "'\nnames files that are no pictures:\n" + list);
+    }
     // The new path is no step to undo, but only saving keeps it.
     if (m_document.GetPublishedScript() != before)
         m_history.MarkUnsaved();

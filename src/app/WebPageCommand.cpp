@@ -41,12 +41,15 @@ void WebPageCommand::Run()
     if (folder.isEmpty())
         return;
     m_profile.WriteProfileString(kSection, kFolderKey, ToCoreText(folder));
-    const QString failure = Publish(folder);
-    if (!failure.isEmpty()) {
+    const Outcome outcome = Publish(folder);
+    if (!outcome.failure.isEmpty()) {
         m_prompt.ShowError("Sorry, couldn't write the web page into\n'" + ToCoreText(folder) + "':\n\n" +
-                           ToCoreText(failure));
+                           ToCoreText(outcome.failure));
         return;
     }
+    if (!outcome.refused.isEmpty())
+        m_prompt.ShowError("The web page in\n'" + ToCoreText(folder) + "'\nleaves these files out:\n\n" +
+                           ToCoreText(outcome.refused));
     OfferToOpen(folder);
 }
 
@@ -65,7 +68,7 @@ QString WebPageCommand::ChooseFolder()
     return dialog.selectedFiles().value(0);
 }
 
-QString WebPageCommand::Publish(const QString& folder)
+WebPageCommand::Outcome WebPageCommand::Publish(const QString& folder)
 {
     // The progress dialog is modal to the window, so the rows the worker
     // reads cannot change while it writes.
@@ -75,8 +78,8 @@ QString WebPageCommand::Publish(const QString& folder)
     progress.setMinimumDuration(0);
     progress.show();
 
-    auto promise = std::make_shared<QPromise<QString>>();
-    QFutureWatcher<QString> watcher;
+    auto promise = std::make_shared<QPromise<Outcome>>();
+    QFutureWatcher<Outcome> watcher;
     QEventLoop loop;
     connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(promise->future());
@@ -87,7 +90,10 @@ QString WebPageCommand::Publish(const QString& folder)
     QThreadPool::globalInstance()->start([promise, &document, settings, target] {
         WebPublisher publisher(document, settings);
         const Result written = publisher.Publish(target);
-        promise->addResult(written ? QString() : FromCoreText(written.GetMessage()));
+        Outcome outcome{written ? QString() : FromCoreText(written.GetMessage()), QString()};
+        for (const std::string& refused : publisher.GetRefused())
+            outcome.refused += (outcome.refused.isEmpty() ? "" : "\n") + FromCoreText(refused);
+        promise->addResult(outcome);
         promise->finish();
     });
     if (!watcher.isFinished())

@@ -32,9 +32,14 @@ public:
 private:
     // The folder chosen, or empty on Cancel.
     QString ChooseFolder();
-    // Writes the page into folder off the window's thread; empty when it
-    // was written, else what failed.
-    QString Publish(const QString& folder);
+    // What a run ended with: what failed (empty when the page was written)
+    // and the files left out as no pictures, one a line.
+    struct Outcome {
+        QString failure;
+        QString refused;
+    };
+    // Writes the page into folder off the window's thread.
+    Outcome Publish(const QString& folder);
     void OfferToOpen(const QString& folder);
 
     const CSlidewrightDoc& m_document;

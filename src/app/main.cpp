@@ -1,11 +1,18 @@
 #include "app/CommandLine.h"
 
 #include "app/SlidewrightApp.h"
+#include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
+
+// How long the end waits for the workers to finish of themselves.
+constexpr int kExitWaitMs = 300;
 
 bool MayHoldQtOptions(const QStringList& arguments)
 {
@@ -40,5 +47,13 @@ int main(int argc, char** argv)
     if (const auto code = CSlidewrightApp::AnswerWithoutWindow(info))
         return *code;
     CSlidewrightApp app;
-    return app.Run(info);
+    const int code = app.Run(info);
+    // The window is gone. A worker still decoding a picture or reading a
+    // file is not waited for (the application's end would wait for it
+    // without bound): the process ends now, its settings already written.
+    if (!AsyncWorkEnded(kExitWaitMs)) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -8,9 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "internal/SystemCalls.h"
 
 namespace fs = std::filesystem;
 
@@ -40,24 +38,10 @@ bool IsSpecialFile(const std::string& path)
     return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
-// Keeps the permissions of the file being replaced; a new file keeps those
-// it was created with.
-void CopyPermissions(int fd, const std::string& path)
-{
-    struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0)
-        fchmod(fd, existing.st_mode & 07777);
-}
-
-// Makes a finished rename last through a power cut, as far as the folder allows.
 void SyncFolder(const std::string& path)
 {
     const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
+    SyncFolderOf(folder.string().c_str());
 }
 
 } // namespace
@@ -101,9 +85,14 @@ Result SaveFile::Open()
         m_state = Result::Failure(Format("cannot write %s: it is a folder", m_target.c_str()));
         return m_state;
     }
+    // A device or a FIFO renamed over would be gone from its folder.
+    if (m_links == Links::Replace && IsSpecialFile(m_resolved) && !fs::is_symlink(m_resolved, error)) {
+        m_state = Result::Failure(Format("%s is not a regular file", m_target.c_str()));
+        return m_state;
+    }
     m_inPlace = m_links == Links::WriteThrough && IsSpecialFile(m_resolved);
     if (m_inPlace) {
-        m_fd = open(m_resolved.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        m_fd = open(m_resolved.c_str(), O_WRONLY | O_TRUNC | kPlainFileFlags);
         return m_fd < 0 ? Fail("open", m_target, errno) : m_state;
     }
     std::string name;
@@ -111,7 +100,7 @@ Result SaveFile::Open()
     if (m_fd < 0)
         return Fail("create a temporary file beside", m_target, errno);
     m_temporary = name;
-    CopyPermissions(m_fd, m_resolved);
+    CopyModeFrom(m_fd, m_resolved.c_str());
     return m_state;
 }
 
@@ -149,7 +138,7 @@ Result SaveFile::FinishWriting()
         return m_state;
     }
     // A full disk or a failing device often shows only here.
-    if (!m_inPlace && fsync(m_fd) != 0)
+    if (!m_inPlace && SyncDescriptor(m_fd) != 0)
         return Fail("write", m_target, errno);
     const int fd = m_fd;
     m_fd = -1;
@@ -164,7 +153,7 @@ Result SaveFile::Commit()
         return m_state;
     if (m_inPlace)
         return m_state;
-    if (std::rename(m_temporary.c_str(), m_resolved.c_str()) != 0)
+    if (RenameReplacing(m_temporary.c_str(), m_resolved.c_str()) != 0)
         return Fail("replace", m_target, errno);
     m_temporary.clear();
     SyncFolder(m_resolved);
@@ -179,7 +168,7 @@ Result SaveFile::CommitKeepingBackup(const std::string& backupPath)
     const bool existed = !m_inPlace && fs::exists(m_resolved, error);
     // rename replaces an older backup in one step, so there is never a moment
     // without both the earlier file and a backup of it.
-    if (existed && std::rename(m_resolved.c_str(), backupPath.c_str()) != 0) {
+    if (existed && RenameReplacing(m_resolved.c_str(), backupPath.c_str()) != 0) {
         const int cause = errno;
         m_state = Result::Failure(
             Format("cannot keep the earlier %s as %s: %s", m_target.c_str(), backupPath.c_str(), std::strerror(cause)));
@@ -188,15 +177,26 @@ Result SaveFile::CommitKeepingBackup(const std::string& backupPath)
     }
     if (m_inPlace)
         return m_state;
-    if (std::rename(m_temporary.c_str(), m_resolved.c_str()) != 0) {
+    if (RenameReplacing(m_temporary.c_str(), m_resolved.c_str()) != 0) {
         const int cause = errno;
         if (existed)
-            std::rename(backupPath.c_str(), m_resolved.c_str()); // the earlier file back in its place
+            RenameReplacing(backupPath.c_str(), m_resolved.c_str()); // the earlier file back in its place
         return Fail("replace", m_target, cause);
     }
     m_temporary.clear();
     SyncFolder(m_resolved);
     return m_state;
+}
+
+Result CheckSaveTarget(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? Result::Ok()
+                               : Result::Failure(Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
+    if (!S_ISREG(status.st_mode))
+        return Result::Failure(Format("%s is not a regular file", path.c_str()));
+    return Result::Ok();
 }
 
 Result WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes)

@@ -17,7 +17,7 @@ class SaveFile {
 public:
     // What happens when the target is a symbolic link or no regular file.
     enum class Links {
-        Replace,     // the new file takes the link's name (for shared folders)
+        Replace,     // the new file takes the link's name (for shared folders); no regular file is refused
         WriteThrough // the file the link names is replaced; a device or a pipe is written in place
     };
 
@@ -54,6 +54,12 @@ private:
     bool m_inPlace = false;
     Result m_state = Result::Ok();
 };
+
+// Whether path may be saved to: absent (a link to nothing counts as
+// absent), a regular file, or a symbolic link to one. Anything else (a
+// folder, a device, a FIFO, a socket) fails with "X is not a regular file":
+// replacing it would destroy it, writing into it may never end.
+Result CheckSaveTarget(const std::string& path);
 
 // Saves bytes as the whole content of path through a SaveFile.
 Result WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);

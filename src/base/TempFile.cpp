@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <random>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "internal/SystemCalls.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +27,7 @@ int CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = prefix + RandomPart() + suffix;
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kPlainFileFlags, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

@@ -1,9 +1,10 @@
 #include "base/UserName.h"
 
 #ifdef _WIN32
+#include <windows.h>
+// after windows.h, which it needs
 #define SECURITY_WIN32
 #include <security.h>
-#include <windows.h>
 #else
 #include <pwd.h>
 #include <unistd.h>

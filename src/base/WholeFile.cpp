@@ -11,6 +11,10 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,17 +49,24 @@ Result RefuseKind(const std::string& path, bool folder)
 
 #ifdef _WIN32
 
-// No FIFO blocks an open here; the kind is checked by name.
+// A folder is refused by name; a device (NUL, CON, COM1...) or a pipe opens
+// at once and is told by the kind of its open handle: only a disk file reads.
 Result OpenRegularFileDescriptor(const std::string& path, int& fd)
 {
     fd = -1;
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return RefuseKind(path, std::filesystem::is_directory(status));
-    fd = _open(path.c_str(), _O_RDONLY | _O_BINARY);
+    if (std::filesystem::is_directory(status))
+        return RefuseKind(path, true);
+    fd = _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0)
         return Result::Failure(Format("cannot open %s: %s", path.c_str(), std::strerror(errno)));
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        _close(fd);
+        fd = -1;
+        return RefuseKind(path, false);
+    }
     return Result::Ok();
 }
 

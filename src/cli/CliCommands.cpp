@@ -45,16 +45,20 @@ const char* const kScriptHelp =
     "The script goes to standard output byte for byte, with CR LF line ends.";
 
 const char* const kPublishHelp =
-    "  --to SCRIPT.rp        publish locally into this file; an earlier one is kept as .bak\n"
+    "  --to SCRIPT.rp        publish locally into this file; an earlier one is kept beside it as .bak\n"
+    "                        (show.rp as show.bak, any other name with .bak added)\n"
     "  --remote dav|ftp      publish to a web server by WebDAV or FTP\n"
     "  --web FOLDER          write a web page that plays the slideshow: FOLDER/index.html, realpix.js,\n"
     "                        NAME.rp and image/; an earlier page there is replaced whole, and only\n"
-    "                        pictures whose size or time changed are copied again\n"
+    "                        pictures whose size or time changed are copied again; a folder holding\n"
+    "                        files the page did not write is refused\n"
     "  --server HOST[:PORT]  the server\n"
     "  --dir DIR             the folder on the server that receives NAME/\n"
     "  --user USER           the login name\n"
     "  --yes                 answer Yes to every question; without it each is answered No and the\n"
     "                        message names the question that stopped the command\n"
+    "A picture record naming a file that is no JPEG, GIF or PNG is left out (named in a warning for\n"
+    "--to) and the exit code is 1.\n"
     "The document is saved when publishing changed it (a new published script path, new stamps).\n"
     "The password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it when asked.";
 
@@ -75,6 +79,16 @@ const char* const kLintHelp =
     "Each warning is printed as FILE:LINE: MESSAGE: unknown elements and attributes, values that\n"
     "cannot be used, targets never declared, effects after the clip's end, missing pictures and\n"
     "malformed markup. The exit code is 1 when there is any warning, 0 when there is none.";
+
+const char* const kImportHelp =
+    "  -o DOC.rps   the document to write; an existing one is replaced only once the new one is whole\n"
+    "Fills become colour records, fades, wipes and animations effect records each followed by the\n"
+    "picture it shows, and each record lasts until the next element starts. The head's size, bitrate,\n"
+    "background colour and url become the player settings, its title and author the summary. Picture\n"
+    "names are found as the player finds them, relative to the script; the records hold full paths.\n"
+    "What records cannot hold (viewchange, rectangles, aspect=\"false\", overlapping effects, pictures\n"
+    "at web addresses, ...) is printed on standard error as FILE:LINE: what was done instead, and the\n"
+    "exit code is 1; the document is still written. A script with nothing usable writes nothing.";
 
 const char* const kPrintHelp =
     "  -o LIST.pdf   the PDF file to write; an existing one is replaced only once the new one is whole\n"
@@ -163,6 +177,12 @@ const std::vector<CliCommand>& GetCliCommands()
          "Prints every warning a player has about a script, with its line number; exit code 1 if any.",
          kLintHelp,
          {},
+         nullptr},
+        {"import",
+         "import SCRIPT.rp -o DOC.rps",
+         "Turns a RealPix script into an editable document; what records cannot hold is reported.",
+         kImportHelp,
+         {{"-o", true}},
          nullptr},
         {"print",
          "print DOC.rps -o LIST.pdf",

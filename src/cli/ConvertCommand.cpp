@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "base/SaveFile.h"
 #include "cli/CliPrompt.h"
 #include "pictures/BitmapReader.h"
 #include "pictures/JpegConversion.h"
@@ -21,6 +22,12 @@ int RunConvertCommand(const CliOptions& options, CliContext& context)
         return CliUsage(context, "convert", error);
     const std::string& source = paths[0];
     const std::string& target = paths[1];
+    // Refused before the bitmap is read, in the words the writer uses for a
+    // target it cannot open.
+    if (Result usable = CheckSaveTarget(target); !usable) {
+        context.err << "Can't open " << target << '\n' << usable.GetMessage() << '\n';
+        return kExitFailure;
+    }
 
     CBitmapReader reader;
     int width = 0, height = 0;

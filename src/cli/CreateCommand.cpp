@@ -1,5 +1,6 @@
 #include "cli/CreateCommand.h"
 
+#include "base/SaveFile.h"
 #include "base/WholeFile.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
@@ -40,6 +41,8 @@ int RunCreateCommand(const CliOptions& options, CliContext& context)
     const std::vector<std::string>& args = options.GetPositional();
     if (args.empty() || args.size() > 2)
         return CliUsage(context, "create", "create takes an output file and at most one description");
+    if (Result usable = CheckSaveTarget(args[0]); !usable)
+        return CliFail(context, usable.GetMessage());
     CliPrompt prompt(context.err, false);
     CSlidewrightDoc doc(prompt);
     doc.OnNewDocument();

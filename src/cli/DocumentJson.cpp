@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "cli/DocumentJsonError.h"
 #include "model/Color.h"
+#include "model/RecordLimits.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
 
@@ -151,6 +152,9 @@ CRealPixRecord RecordFromJson(const json& item, std::size_t index)
         record.value = GetInt32(item, "value", where.c_str());
     if (item.contains("stamp"))
         record.stamp = GetInt32(item, "stamp", where.c_str()); // the file keeps 32-bit seconds
+    // What the document reader would refuse never goes in.
+    if (Result within = CheckRecordLimits(record); !within)
+        throw DocumentJsonError(where + " holds " + within.GetMessage());
     return record;
 }
 

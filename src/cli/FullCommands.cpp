@@ -1,5 +1,7 @@
 #include "cli/FullCommands.h"
 
+#include "cli/ImportCommand.h"
+
 #include <string_view>
 
 int RunPublishCommand(const CliOptions& options, CliContext& context);
@@ -15,10 +17,8 @@ struct FullCommand {
 };
 
 constexpr FullCommand kFullCommands[] = {
-    {"publish", RunPublishCommand},
-    {"render", RunRenderCommand},
-    {"lint", RunLintCommand},
-    {"print", RunPrintCommand},
+    {"publish", RunPublishCommand}, {"render", RunRenderCommand}, {"lint", RunLintCommand},
+    {"print", RunPrintCommand},     {"import", RunImportCommand},
 };
 
 int RunInProcess(const CliCommand& command, const std::vector<std::string>&, const CliOptions& options,

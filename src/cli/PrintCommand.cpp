@@ -1,4 +1,5 @@
 #include "app/ListCtrlPrinter.h"
+#include "base/SaveFile.h"
 #include "base/ui/CoreText.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
@@ -88,6 +89,8 @@ int RunPrintCommand(const CliOptions& options, CliContext& context)
         return CliUsage(context, "print", "expected one document");
     if (!options.Has("-o"))
         return CliUsage(context, "print", "expected -o LIST.pdf");
+    if (Result usable = CheckSaveTarget(options.Get("-o")); !usable)
+        return CliFail(context, usable.GetMessage());
     if (!EnsureGuiApplication(context))
         return kExitFailure;
 

@@ -1,7 +1,10 @@
+#include "base/SaveFile.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
+#ifndef SW_LOCAL_PUBLISHING_ONLY
 #include "cli/RemotePublishCommand.h"
 #include "cli/WebPublishCommand.h"
+#endif
 #include "model/SlidewrightDoc.h"
 #include "publish/DocumentPublishing.h"
 #include "script/LocalPublisher.h"
@@ -36,9 +39,10 @@ bool ResolveTarget(const std::string& given, std::string& target, std::string& e
         return false;
     }
     // A file dialog never hands a folder over; taken as the script's path it
-    // would be moved aside as the "backup", replacing a file of that name.
-    if (fs::is_directory(absolute, code)) {
-        error = "'" + given + "' is a folder, not a script file";
+    // would be moved aside as the "backup", replacing a file of that name. A
+    // device or a FIFO would be replaced by the script.
+    if (Result usable = CheckSaveTarget(given); !usable) {
+        error = usable.GetMessage();
         return false;
     }
     target = absolute.lexically_normal().string();
@@ -64,7 +68,9 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
     if (!publisher.GetResult())
         return CliFail(context, "published " + target + ", but " + publisher.GetResult().GetMessage());
     context.out << "published " << target << " (" << publisher.GetCounts() << ")\n";
-    return kExitSuccess;
+    for (const std::string& warning : publisher.GetWarnings())
+        CliFail(context, warning);
+    return publisher.GetWarnings().empty() ? kExitSuccess : kExitFailure;
 }
 
 } // namespace
@@ -77,10 +83,12 @@ int RunPublishCommand(const CliOptions& options, CliContext& context)
         return CliUsage(context, "publish",
                         "the password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it "
                         "when asked");
+#ifndef SW_LOCAL_PUBLISHING_ONLY
     if (options.Has("--remote"))
         return RunRemotePublishCommand(options, context);
     if (options.Has("--web"))
         return RunWebPublishCommand(options, context);
+#endif
     const std::string remoteOption = options.FindOptionOutside(kLocalOptions);
     if (!remoteOption.empty())
         return CliUsage(context, "publish", "option '" + remoteOption + "' is for publishing with --remote");

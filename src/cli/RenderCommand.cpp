@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "base/SaveFile.h"
 #include "base/ui/CoreText.h"
 #include "cli/ClipWarnings.h"
 #include "cli/InterruptFlag.h"
@@ -126,6 +127,8 @@ int RunRenderCommand(const CliOptions& options, CliContext& context)
     const std::string video = options.Get("--video");
     if (!still && VideoPipe::GetVideoFormat(video).empty())
         return CliUsage(context, "render", "--video writes .mp4, .webm or .gif, not '" + video + "'");
+    if (Result usable = CheckSaveTarget(still ? options.Get("-o") : video); !usable)
+        return CliFail(context, usable.GetMessage());
 
     PreviewClip clip;
     QString problem;

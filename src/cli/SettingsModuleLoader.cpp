@@ -1,5 +1,18 @@
 #include "cli/SettingsModuleLoader.h"
 
+#ifdef _WIN32
+
+#include "platform/RegistryProfile.h"
+
+// On Windows the profile is the registry, read through the Win32 API: no
+// module to load.
+std::unique_ptr<Profile> OpenSettingsModule()
+{
+    return std::make_unique<RegistryProfile>();
+}
+
+#else
+
 #include "cli/ProgramFolder.h"
 #include "platform/SettingsModule.h"
 
@@ -22,3 +35,5 @@ std::unique_ptr<Profile> OpenSettingsModule()
         throw std::runtime_error("the settings module made no profile: " + path);
     return profile;
 }
+
+#endif

@@ -2,6 +2,9 @@
 #include "cli/FullToolLauncher.h"
 #include "cli/LazyProfile.h"
 #include "cli/SettingsModuleLoader.h"
+#ifdef _WIN32
+#include "cli/WindowsHost.h"
+#endif
 
 #include <clocale>
 #include <iostream>
@@ -16,5 +19,9 @@ int main(int argc, char** argv)
     std::setlocale(LC_TIME, "");
     LazyProfile profile(OpenSettingsModule);
     CliContext context{std::cin, std::cout, std::cerr, profile};
+#ifdef _WIN32
+    return RunCliWith(std::vector<std::string>(argv + 1, argv + argc), context, RunOnWindows);
+#else
     return RunCliWith(std::vector<std::string>(argv + 1, argv + argc), context, RunInFullTool);
+#endif
 }

@@ -10,6 +10,7 @@
 #include "editor/RemoveRecordsCommand.h"
 #include "model/RecordClipboard.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "script/DurationSettings.h"
 #include "script/PictureRecords.h"
@@ -23,6 +24,8 @@
 #include <algorithm>
 
 namespace {
+
+const std::string kNothingPasted = "Nothing was pasted: ";
 
 std::vector<std::string> LocalFileNames(const QMimeData* data)
 {
@@ -98,8 +101,13 @@ void ClipboardCommands::Paste()
     if (!CanPasteData(data) || m_rows.GetCurrentRow() < 0)
         return;
     std::vector<CRealPixRecord> records = PastedRecords(data);
-    if (!records.empty())
-        m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), tr("Paste")));
+    if (records.empty())
+        return;
+    if (Result fits = CheckEnteringRecords(m_rows, records); !fits) {
+        m_prompt.ShowError(kNothingPasted + fits.GetMessage());
+        return;
+    }
+    m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), tr("Paste")));
 }
 
 std::vector<CRealPixRecord> ClipboardCommands::PastedRecords(const QMimeData* data)
@@ -108,7 +116,7 @@ std::vector<CRealPixRecord> ClipboardCommands::PastedRecords(const QMimeData* da
         std::string error;
         if (auto record = ReadRecordMimeData(data, &error))
             return {*record};
-        m_prompt.ShowError("The clipboard holds no record that can be pasted: " + error);
+        m_prompt.ShowError(kNothingPasted + error);
         return {};
     }
     // Read on each paste, so a change in the Durations dialog applies to the next one.

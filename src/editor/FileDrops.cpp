@@ -6,6 +6,7 @@
 #include "editor/EditHistory.h"
 #include "editor/InsertRecordsCommand.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "script/DurationSettings.h"
 #include "script/PictureRecords.h"
@@ -16,10 +17,14 @@
 
 namespace {
 
+// A document, or a RealPix script, which opens as a new document.
 bool IsDocument(const QStringList& paths)
 {
-    return paths.size() == 1 &&
-           QFileInfo(paths.front()).suffix().compare(QLatin1String("rps"), Qt::CaseInsensitive) == 0;
+    if (paths.size() != 1)
+        return false;
+    const QString suffix = QFileInfo(paths.front()).suffix();
+    return suffix.compare(QLatin1String("rps"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("rp"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -55,7 +60,9 @@ void FileDrops::Drop(QStringList paths, int row)
     RunAsync(
         this, [names = std::move(names), duration](const CancelFlag&) { return MakePictureRecords(names, duration); },
         [this, row](std::vector<CRealPixRecord> records) {
-            if (!records.empty())
+            if (Result fits = CheckEnteringRecords(m_rows, records); !fits)
+                emit dropRefused(FromCoreText("Nothing was inserted: " + fits.GetMessage()));
+            else if (!records.empty())
                 m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
             emit filesHandled();
         },

@@ -12,7 +12,7 @@ class QThreadPool;
 class RecordRows;
 
 // Files dropped on the window or the list, wherever they land: one .rps
-// document (in any letter case) is handed on to be opened; any other files
+// document or .rp script (in any letter case) is handed on to be opened; any other files
 // are sorted by name without regard to case and their JPEG, GIF and PNG
 // files inserted as picture records at the drop row, as one step. The type
 // tests (a GIF is read whole to tell an animation) run on a pool thread; the
@@ -38,6 +38,9 @@ signals:
     void documentDropped(QString path);
     // A drop of files has been answered: its pictures (if any) are in.
     void filesHandled();
+    // The drop's pictures would take the document past what the reader
+    // opens; nothing went in. message says why.
+    void dropRefused(const QString& message);
 
 private:
     RecordRows& m_rows;

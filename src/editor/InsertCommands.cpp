@@ -2,6 +2,7 @@
 
 #include "base/Profile.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "editor/AnimateDialog.h"
 #include "editor/ColorPicker.h"
@@ -14,8 +15,10 @@
 #include "editor/ReplaceRecordCommand.h"
 #include "editor/WipeDialog.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
+#include "pictures/ui/ConvertDialog.h"
 #include "pictures/ui/PictureFileDialog.h"
 #include "script/DurationSettings.h"
 #include "script/PictureRecords.h"
@@ -81,10 +84,18 @@ void CInsertCommands::InsertPicture()
     CPictureFileDialog dialog(m_profile, true, QString(), QString(), PictureFileFilter(), m_dialogParent);
     dialog.title = tr("Insert Picture");
     dialog.multiple = true;
+    dialog.offerConversion = true;
     dialog.LoadFolderSettings(kPicturePurpose);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     dialog.SaveFolderSettings(kPicturePurpose);
+    // A bitmap the user chose to convert opens Convert with it; the JPEG it
+    // makes is inserted like any other picture, later.
+    if (const QString bitmap = dialog.GetBitmapToConvert(); !bitmap.isEmpty()) {
+        CMessageBoxPrompt prompt(m_dialogParent);
+        RunConvertDialog(m_profile, prompt, m_dialogParent, bitmap);
+        return;
+    }
     // Several files go in, in the order chosen, as one step; when one of them
     // is of no kind the list takes, none goes in.
     std::vector<CRealPixRecord> records;
@@ -101,19 +112,33 @@ void CInsertCommands::InsertPicture()
         Insert(records.front());
         return;
     }
+    if (!Admits(records))
+        return;
     const QString text = tr("Insert %1 Pictures").arg(records.size());
     m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), text));
 }
 
+bool CInsertCommands::Admits(const std::vector<CRealPixRecord>& records, int replaced) const
+{
+    const Result fits = CheckEnteringRecords(m_rows, records, replaced);
+    if (!fits)
+        UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical,
+                             QStringLiteral("Nothing was changed: %1.").arg(FromCoreText(fits.GetMessage())),
+                             QMessageBox::Ok);
+    return fits.IsOk();
+}
+
 void CInsertCommands::Insert(const CRealPixRecord& record)
 {
-    m_history.Push(new InsertRecordsCommand(m_rows, -1, {record}, InsertText(record.kind)));
+    if (Admits({record}))
+        m_history.Push(new InsertRecordsCommand(m_rows, -1, {record}, InsertText(record.kind)));
 }
 
 void CInsertCommands::Replace(int row, const CRealPixRecord& record)
 {
     // Pushed even when nothing changed: OK marks the document modified.
-    m_history.Push(new ReplaceRecordCommand(m_rows, row, record, tr("Edit Record")));
+    if (Admits({record}, row))
+        m_history.Push(new ReplaceRecordCommand(m_rows, row, record, tr("Edit Record")));
 }
 
 void CInsertCommands::InsertColor(int kind)

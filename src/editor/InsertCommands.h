@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/Color.h"
+#include "model/RealPixRecord.h"
 
 #include <QObject>
 
+#include <vector>
+
 class CCommandTable;
-class CRealPixRecord;
 class EditHistory;
 class Profile;
 class QWidget;
@@ -39,6 +41,9 @@ public:
 
 private:
     int DefaultDuration(int kind) const;
+    // Whether records (in place of the record of row replaced, -1: none)
+    // fit in a document the reader opens; when not, says why.
+    bool Admits(const std::vector<CRealPixRecord>& records, int replaced = -1) const;
     // One record of kind above the current row, as one step.
     void Insert(const CRealPixRecord& record);
     // The row's record as the dialog left it, as one step.

@@ -1,8 +1,11 @@
 #include "editor/RecordDialog.h"
 
+#include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/KindIcons.h"
 #include "editor/SpinEdit.h"
+#include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -53,6 +56,20 @@ void RecordDialog::accept()
         m_durationBox->selectAll();
         return;
     }
+    if (m_linkBox != nullptr) {
+        // The link box takes 32767 characters, which may be more bytes than a
+        // record holds. Only the link is in question: the box keeps a
+        // duration a damaged document stored.
+        const CRealPixRecord probe = MakeRecord(RecordKind::FadeIn, 0, ToCoreText(m_linkBox->text()));
+        if (Result usable = CheckEditorRecord(probe); !usable) {
+            UiHooks::ShowMessage(
+                this, QMessageBox::Warning,
+                QStringLiteral("The record cannot keep this link: %1.").arg(FromCoreText(usable.GetMessage())),
+                QMessageBox::Ok);
+            m_linkBox->setFocus();
+            return;
+        }
+    }
     m_duration = duration;
     ReadFields();
     QDialog::accept();
@@ -101,6 +118,7 @@ QLineEdit* RecordDialog::AddEffectRows(QFormLayout& form, const QString& link)
     frameRate->setEnabled(false);
     auto* linkBox = new QLineEdit(link, this);
     linkBox->setObjectName("link");
+    m_linkBox = linkBox;
     form.addRow(tr("&Duration:"), duration);
     form.addRow(tr("Ma&x fps:"), frameRate);
     form.addRow(tr("Link &Address:"), linkBox);

@@ -14,7 +14,8 @@ class QRadioButton;
 
 // What the five record dialogs share: the duration box with its arrows, the
 // picture of the record's kind, OK and Cancel. OK is refused while the
-// duration box holds no whole number; Enter is OK, Esc is Cancel.
+// duration box holds no whole number, or the link box (of an effect) a link
+// no record may hold (RecordLimits.h); Enter is OK, Esc is Cancel.
 class RecordDialog : public QDialog {
     Q_OBJECT
 
@@ -64,6 +65,7 @@ protected:
 
 private:
     SpinEdit* m_durationBox = nullptr;
+    QLineEdit* m_linkBox = nullptr;
     QLabel* m_kindPicture;
     QDialogButtonBox* m_buttons = nullptr;
     int m_duration;

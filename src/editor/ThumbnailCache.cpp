@@ -73,17 +73,19 @@ qint64 CostOf(const ThumbnailCache::Entry& entry)
 } // namespace
 
 ThumbnailCache::ThumbnailCache(QSize box, ThumbnailStore store, qint64 budget, QObject* parent)
-    : QObject(parent), m_box(box), m_store(std::move(store)), m_memory(budget),
+    : QObject(parent), m_box(box), m_store(std::move(store)), m_memory(budget), m_pool(std::make_unique<QThreadPool>()),
       m_decodes(std::make_shared<std::atomic<int>>(0))
 {
     // Decoding leaves a thread for the rest of the machine.
-    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+    m_pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
 }
 
 ThumbnailCache::~ThumbnailCache()
 {
+    // The workers hold copies of what they need and deliver to nobody now;
+    // one still decoding is left to finish on its own, never waited for.
     Clear();
-    m_pool.waitForDone();
+    AbandonPool(std::move(m_pool));
 }
 
 const ThumbnailCache::Entry* ThumbnailCache::Find(const QString& path)
@@ -105,7 +107,7 @@ void ThumbnailCache::Request(const QString& path)
     const auto decodes = m_decodes;
     RunAsync(
         this, [path, box, store, decodes](const CancelFlag&) { return MakeEntry(path, box, store, *decodes); },
-        [this, path, cancel](Entry entry) { Deliver(path, cancel, std::move(entry)); }, cancel, &m_pool);
+        [this, path, cancel](Entry entry) { Deliver(path, cancel, std::move(entry)); }, cancel, m_pool.get());
 }
 
 void ThumbnailCache::Deliver(const QString& path, const std::shared_ptr<CancelFlag>& cancel, Entry entry)
@@ -140,5 +142,5 @@ void ThumbnailCache::Clear()
 
 void ThumbnailCache::WaitForWorkers()
 {
-    m_pool.waitForDone();
+    m_pool->waitForDone();
 }

@@ -50,7 +50,8 @@ public:
     int PendingCount() const { return int(m_pending.size()); }
     // Pictures decoded so far (not counting thumbnails read from disk).
     int DecodeCount() const { return m_decodes->load(); }
-    // Waits until the workers are done (tests, closing).
+    // Waits until the workers are done (tests). Closing does not: a worker
+    // still decoding when the cache goes is abandoned.
     void WaitForWorkers();
 
 signals:
@@ -64,6 +65,6 @@ private:
     ThumbnailStore m_store;
     QCache<QString, Entry> m_memory;
     QHash<QString, std::shared_ptr<CancelFlag>> m_pending;
-    QThreadPool m_pool;
+    std::unique_ptr<QThreadPool> m_pool;
     std::shared_ptr<std::atomic<int>> m_decodes;
 };

@@ -10,8 +10,13 @@
 // holding that URI and the picture's modification time (Thumb::URI,
 // Thumb::MTime), so the file manager's thumbnails serve the list and the
 // list's serve the file manager. A thumbnail whose time differs from the
-// file's is stale. New ones are written to a temporary file in the same
-// folder and renamed over the name, user-only (0600, folders 0700).
+// file's is stale. The thumbnails' folders are used only when they are real
+// folders of the user's own (a symbolic link is not followed; an absent one
+// is made 0700); a stored file is opened without waiting and without
+// following a link, and read only when it is a regular file, so nothing
+// planted there holds a reader or is written through. New ones are written
+// to a temporary file in the same folder and renamed over the name,
+// user-only (0600).
 class ThumbnailStore {
 public:
     static constexpr int kNormalSide = 128;
@@ -33,12 +38,16 @@ public:
     // (seconds); a null image when there is none, it is unreadable or stale.
     QImage Read(const QString& absolutePath, qint64 mtime, int side) const;
     // Stores thumbnail (already at most side pixels a side); false when the
-    // folder or file cannot be written.
+    // folder or file cannot be written, or the folder is not the user's own.
     bool Write(const QString& absolutePath, qint64 mtime, const QImage& thumbnail, int side) const;
 
 private:
-    QString FolderFor(int side) const;
-    bool MakeFolders(int side) const;
+    static QString FolderName(int side);
+    static QString FileName(const QString& absolutePath);
+    // The folder of side as an open descriptor the caller closes; -1 when
+    // it (or the thumbnails folder) is absent and not to be made, or not
+    // the user's own real folder.
+    int OpenFolder(int side, bool create) const;
 
     QString m_root;
 };

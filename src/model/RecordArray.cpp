@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "model/Archive.h"
+#include "model/RecordLimits.h"
 
 #include <cstring>
 #include <variant>
@@ -85,6 +86,8 @@ void ReadEntry(CArchive& ar, LoadState& state)
     ar.SetObjectSchema(schema);
     CRealPixRecord record;
     record.Load(ar);
+    if (Result within = CheckRecordLimits(record); !within)
+        throw InputLimitError(Format("record %zu holds %s.", records.size() + 1, within.GetMessage().c_str()));
     loaded.emplace_back(records.size());
     records.push_back(std::move(record));
 }

@@ -14,5 +14,6 @@ void StoreRecordArray(CArchive& ar, const std::vector<CRealPixRecord>& records);
 // Reads what StoreRecordArray writes and the rest of the format: 0x7FFF with a
 // 32-bit tag, references to a class or a record read earlier (a record
 // referred to again is copied), and null entries (left out). Another class
-// name, or a tag that names nothing read, throws CArchiveException.
+// name, or a tag that names nothing read, throws CArchiveException; a record
+// past the limits of RecordLimits.h throws InputLimitError.
 std::vector<CRealPixRecord> LoadRecordArray(CArchive& ar);

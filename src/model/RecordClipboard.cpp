@@ -3,6 +3,7 @@
 #include "model/Archive.h"
 #include "model/Color.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 
 std::vector<std::uint8_t> StoreClipboardRecord(const CRealPixRecord& record)
 {
@@ -14,13 +15,21 @@ std::vector<std::uint8_t> StoreClipboardRecord(const CRealPixRecord& record)
 std::optional<CRealPixRecord> LoadClipboardRecord(std::span<const std::uint8_t> bytes, std::string* error)
 {
     CArchive ar(bytes);
+    std::optional<CRealPixRecord> record;
     try {
-        return CRealPixRecord::LoadWithClassHeader(ar);
+        record = CRealPixRecord::LoadWithClassHeader(ar);
     } catch (const ParseError& failure) {
         if (error)
-            *error = failure.what();
+            *error = std::string(kNoRecordMessage) + failure.what();
         return std::nullopt;
     }
+    // Only what an editor makes comes in: another program may put anything under our type.
+    if (Result usable = CheckEditorRecord(*record); !usable) {
+        if (error)
+            *error = std::string(kUnusableRecordMessage) + usable.GetMessage();
+        return std::nullopt;
+    }
+    return record;
 }
 
 std::optional<CRealPixRecord> ColorRecordFromText(const std::string& text, int duration)

@@ -12,9 +12,16 @@
 // (FFFF, schema 2, name length 14, "CRealPixRecord") and then its fields.
 std::vector<std::uint8_t> StoreClipboardRecord(const CRealPixRecord& record);
 
+// What error starts with when the bytes are no record, or a record no
+// editor makes ("...cannot use: kind 999").
+constexpr const char* kNoRecordMessage = "the clipboard holds no record that can be pasted: ";
+constexpr const char* kUnusableRecordMessage = "the clipboard holds a record Slidewright cannot use: ";
+
 // Reads a record from the start of bytes and ignores whatever follows it
 // (another program may hand over a longer block). Bytes that are no record,
-// or end before it does, give nothing and the reason in error.
+// or end before it does, give nothing and the reason in error; so does a
+// record no editor makes (CheckEditorRecord: a kind outside 1 to 33, a
+// negative duration, a NUL in its text, a text past the reader's limit).
 std::optional<CRealPixRecord> LoadClipboardRecord(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
 // Clipboard text as a colour record with duration: rgb(r,g,b), #RRGGBB or

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
@@ -221,10 +222,38 @@ std::vector<std::uint8_t> CSlidewrightDoc::BuildFile()
     return storage.Build();
 }
 
+Result CSlidewrightDoc::CheckRecordsForSave() const
+{
+    const std::vector<CRealPixRecord>& records = GetRecords();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (Result within = CheckRecordLimits(records[i]); !within)
+            return Result::Failure(Format("record %zu holds %s", i + 1, within.GetMessage().c_str()));
+    }
+    return Result::Ok();
+}
+
 bool CSlidewrightDoc::OnSaveDocument(const std::string& path)
 {
+    // What the reader would refuse is never written: the file on disk stays
+    // the one that opens.
+    const char* kept = "; the document was not saved, and the file on disk is as it was";
+    if (Result within = CheckRecordsForSave(); !within) {
+        m_lastError = within.GetMessage() + kept;
+        return false;
+    }
+    const std::optional<CSummaryInfo> summaryBefore =
+        m_summary ? std::optional<CSummaryInfo>(*m_summary) : std::optional<CSummaryInfo>();
     const std::vector<std::uint8_t> file = BuildFile();
+    if (file.size() > kMaxFileSize) {
+        if (summaryBefore)
+            *m_summary = *summaryBefore;
+        m_lastError = Format("the document would take %zu bytes, more than the %s a document may hold%s", file.size(),
+                             FormatByteLimit(kMaxFileSize).c_str(), kept);
+        return false;
+    }
     if (Result saved = WriteFileReplacing(path, file); !saved) {
+        if (summaryBefore)
+            *m_summary = *summaryBefore;
         m_lastError = saved.GetMessage();
         return false;
     }

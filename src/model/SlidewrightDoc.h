@@ -2,6 +2,7 @@
 
 #include "model/PlayerSettings.h"
 #include "model/RealPixRecord.h"
+#include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "model/RecordRowsObserver.h"
 
@@ -30,8 +31,8 @@ public:
     // The archive stream of the compound file.
     static constexpr const char* kContentsStream = "Contents";
     // A document holds records and texts, never pictures: a larger file is
-    // refused before it fills the memory.
-    static constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
+    // refused before it fills the memory, and never written.
+    static constexpr std::size_t kMaxFileSize = kMaxDocumentSize;
     // Fields added after the first versions: present when the writer version
     // is above these (compared unsigned).
     static constexpr std::uint32_t kVersionWithScriptPath = 67122;
@@ -51,7 +52,10 @@ public:
     // Cancel at the identifier warning is a failure too (WasLoadCancelled()).
     bool OnOpenDocument(const std::string& path);
     // Writes a temporary file beside path and replaces path only when all of
-    // it was written. The rows are collected first when they changed.
+    // it was written. The rows are collected first when they changed. A
+    // document the reader would refuse (a record past RecordLimits.h, a file
+    // over kMaxFileSize) is not written: path keeps what it held, and so do
+    // the document's summary counts and times.
     bool OnSaveDocument(const std::string& path);
     const std::string& GetLastError() const { return m_lastError; }
     bool WasLoadCancelled() const { return m_loadCancelled; }
@@ -99,6 +103,8 @@ public:
     // The file name of the path, with its extension and without its folder
     // ("show.rps"; "Untitled" before one is set).
     const std::string& GetTitle() const { return m_title; }
+    // The name of a document that has no file yet (an imported script's).
+    void SetTitle(const std::string& title) { m_title = title; }
 
     // Distinct picture paths among the records (case-sensitive).
     int GetPictureCount() const;
@@ -119,6 +125,8 @@ private:
     void StoreArchive(CArchive& ar, CompoundFileWriter& storage);
     bool LoadArchive(const std::vector<std::uint8_t>& contents, const CompoundFileReader& storage, Loaded& loaded);
     void UpdateSummaryForSave();
+    // Every record within the reader's limits.
+    Result CheckRecordsForSave() const;
 
     UserPrompt& m_prompt;
     RecordRows m_rows;

@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
-// Decodes an uncompressed Windows bitmap (1, 4, 8 or 24 bits per pixel,
-// bottom-up rows) into RGB pixels: rows from top to bottom, each width x 3
-// bytes red, green, blue (or, with PixelOrder::Bgr, blue, green, red, as a
-// 24-bit file holds them), no padding. The status text says how the last read
-// went; it is shown to the user as it stands.
+// Decodes a Windows bitmap as the common tools write it into RGB pixels:
+// 1-, 4- and 8-bit palettes (also run-length compressed, 4 and 8 bits),
+// 16 and 32 bits (five bits a colour, or a spare byte, or any bit fields),
+// 24 bits; rows bottom-up or top-down (a negative height); the 40-byte
+// header and its longer forms, or OS/2's 12-byte one. The pixels come as
+// rows from top to bottom, each width x 3 bytes red, green, blue (or, with
+// PixelOrder::Bgr, blue, green, red, as a 24-bit file holds them), no
+// padding. The status text says how the last read went; it is shown to the
+// user as it stands.
 class CBitmapReader {
 public:
     CBitmapReader() = default;

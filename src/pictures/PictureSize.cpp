@@ -8,9 +8,10 @@
 
 #include "base/WholeFile.h"
 #include "internal/GifOpening.h"
+#include "internal/JpegMarkers.h"
+#include "pictures/PictureOrientation.h"
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 
 // Each decoder only reads the picture's header; the type is told by the
@@ -18,36 +19,16 @@
 
 namespace {
 
-struct JpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void JpegErrorExit(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
-
-void JpegSilence(j_common_ptr) {}
-
-// Only trivially destructible objects live in the frames that longjmp crosses.
+// The size the photo is shown at: a quarter turn of its Exif orientation
+// swaps the stored sides.
 bool ReadJpegSize(std::FILE* file, int& width, int& height)
 {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = JpegErrorExit;
-    errors.manager.output_message = JpegSilence;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
+    JpegHeader header;
+    if (!ReadJpegHeader(file, header))
         return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    width = static_cast<int>(info.image_width);
-    height = static_cast<int>(info.image_height);
-    jpeg_destroy_decompress(&info);
+    const bool turned = SwapsSides(header.orientation);
+    width = turned ? header.height : header.width;
+    height = turned ? header.width : header.height;
     return true;
 }
 
@@ -121,13 +102,18 @@ std::int32_t ReadInt32(const unsigned char* bytes)
     return static_cast<std::int32_t>(value);
 }
 
-// Width and height of a Windows bitmap's 40-byte header; a top-down bitmap
-// has a negative height.
+// Width and height of a Windows bitmap's header: OS/2's 12-byte one has
+// 16-bit sizes; a top-down bitmap has a negative height.
 bool ReadBmpSize(std::FILE* file, int& width, int& height)
 {
     unsigned char header[26];
     if (std::fread(header, 1, sizeof header, file) != sizeof header)
         return false;
+    if (ReadInt32(header + 14) == 12) {
+        width = header[18] | header[19] << 8;
+        height = header[20] | header[21] << 8;
+        return true;
+    }
     const std::int32_t w = ReadInt32(header + 18);
     const std::int32_t h = ReadInt32(header + 22);
     if (w < 0 || h == INT32_MIN)

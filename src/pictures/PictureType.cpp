@@ -76,3 +76,9 @@ bool IsPngFile(const std::string& path)
     static const unsigned char signature[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
     return IsTypeFile(path, {"png"}, signature, 8, 8);
 }
+
+bool IsBmpFile(const std::string& path)
+{
+    static const unsigned char signature[] = {'B', 'M'};
+    return IsTypeFile(path, {"bmp", "dib"}, signature, 2, 2);
+}

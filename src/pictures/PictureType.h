@@ -12,3 +12,4 @@ std::string GetFileExtension(const std::string& path);
 bool IsJpegFile(const std::string& path); // "jpg", "jpeg", "jpe" and FF D8 FF
 bool IsGifFile(const std::string& path);  // "gif" and the letters GIF
 bool IsPngFile(const std::string& path);  // "png" and the 8-byte PNG signature
+bool IsBmpFile(const std::string& path);  // "bmp", "dib" and the letters BM: a Windows bitmap, for conversion

@@ -1,5 +1,9 @@
 #include "preview/PictureCache.h"
 
+#include "base/ui/CoreText.h"
+#include "pictures/PictureOrientation.h"
+#include "preview/UprightPicture.h"
+
 #include <QImageReader>
 #include <QPixelFormat>
 
@@ -57,7 +61,7 @@ PictureHeader PictureCache::GetHeader(int handle)
     if (path != m_paths.end() && !path->second.isEmpty()) {
         QImageReader reader(path->second);
         reader.setAutoTransform(false);
-        header.size = reader.size();
+        header.size = UprightSize(reader.size(), GetPictureOrientation(ToCoreText(path->second)));
         header.opaque = IsOpaqueFormat(reader.imageFormat());
         if (!header.size.isValid()) // a format that tells its size only once decoded
             header.size = Get(handle)->originalSize;

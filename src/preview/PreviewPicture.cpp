@@ -1,6 +1,8 @@
 #include "preview/PreviewPicture.h"
 
-#include "preview/ScaledPicture.h"
+#include "base/ui/CoreText.h"
+#include "pictures/PictureOrientation.h"
+#include "preview/UprightPicture.h"
 
 #include <QImageReader>
 
@@ -54,8 +56,10 @@ PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, q
 {
     PreviewPicture picture;
     QImageReader reader(path);
+    // A photo is kept upright, at its upright size.
     reader.setAutoTransform(false);
-    picture.originalSize = reader.size();
+    const int orientation = GetPictureOrientation(ToCoreText(path));
+    picture.originalSize = UprightSize(reader.size(), orientation);
     picture.scale = CoverScale(picture.originalSize, display);
     const bool animated = reader.supportsAnimation() && reader.imageCount() != 1;
     QSize kept;
@@ -68,7 +72,7 @@ PreviewPicture DecodePreviewPicture(const QString& path, const QSize& display, q
     for (;;) {
         // A still picture is shrunk while it is decoded, far faster (and
         // smaller) than a scale afterwards.
-        QImage frame = animated ? reader.read() : ReadScaledPicture(reader, kept, &failure);
+        QImage frame = animated ? reader.read() : ReadUprightPicture(reader, orientation, kept, &failure);
         if (frame.isNull())
             break;
         const bool opaque = !frame.hasAlphaChannel() && (picture.frames.empty() || picture.opaque);

@@ -6,9 +6,11 @@
 #include "script/Metafile.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
+#include "script/PictureRecords.h"
 #include "script/PublishingDocument.h"
 #include "script/ScriptWriter.h"
 
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -26,6 +28,20 @@ bool IsSameFile(const std::string& first, const std::string& second)
     if (fs::equivalent(first, second, error))
         return true;
     return fs::absolute(first, error).lexically_normal() == fs::absolute(second, error).lexically_normal();
+}
+
+// Files that are there but are no pictures; a missing one was asked about.
+std::vector<std::string> FindNonPictures(const PictureList& pictures)
+{
+    std::vector<std::string> found;
+    for (const std::string& path : pictures.GetPaths()) {
+        std::error_code error;
+        if (path.empty() || !fs::exists(fs::status(path, error)))
+            continue;
+        if (Result picture = CheckPublishedPicture(path); !picture)
+            found.push_back(picture.GetMessage());
+    }
+    return found;
 }
 
 } // namespace
@@ -52,7 +68,14 @@ std::string LocalPublisher::ProposeScriptName(const std::string& title)
 
 std::string LocalPublisher::GetBackupPath(const std::string& scriptPath)
 {
-    return scriptPath.substr(0, scriptPath.size() < 3 ? 0 : scriptPath.size() - 3) + ".bak";
+    // Cutting three characters from any other name could leave its folder
+    // ("site.www/a" would give "site.ww.bak"): such a name keeps all of it.
+    const std::string name = GetPathFileName(scriptPath);
+    if (name.size() >= 3 && name[name.size() - 3] == '.' &&
+        std::tolower(static_cast<unsigned char>(name.end()[-2])) == 'r' &&
+        std::tolower(static_cast<unsigned char>(name.back())) == 'p')
+        return scriptPath.substr(0, scriptPath.size() - 3) + ".bak";
+    return scriptPath + ".bak";
 }
 
 bool LocalPublisher::Publish(const std::string& chosenPath)
@@ -63,6 +86,7 @@ bool LocalPublisher::Publish(const std::string& chosenPath)
     const PictureList pictures = CollectPictures(m_document.GetRows());
     if (!ConfirmPictures(pictures))
         return false;
+    m_warnings = FindNonPictures(pictures);
     // The document keeps its published path until a script is there.
     m_result = SaveScript(chosenPath, pictures);
     m_wroteScript = m_result.IsOk();

@@ -4,6 +4,7 @@
 #include "script/ScriptSettings.h"
 
 #include <string>
+#include <vector>
 
 class PictureList;
 class PublishingDocument;
@@ -31,6 +32,9 @@ public:
     // the editor and the command-line tool show.
     bool WroteScript() const { return m_wroteScript; }
     const Result& GetResult() const { return m_result; }
+    // The files picture records name that are no JPEG, GIF or PNG, each as
+    // "PATH is not a JPEG, GIF or PNG picture": the script still names them.
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
     // The command is enabled for a saved document with at least one record.
     static bool CanPublish(const std::string& pathName, int recordCount);
@@ -40,8 +44,8 @@ public:
     // The file name the Save dialog proposes: the title up to its last ".",
     // or "script" for an empty title.
     static std::string ProposeScriptName(const std::string& title);
-    // "show.rp" -> "show.bak", "show.txt" -> "show..bak": the path without its
-    // last three characters, then ".bak".
+    // "show.rp" -> "show.bak" (the ".rp" replaced), "show.txt" ->
+    // "show.txt.bak" (any other name keeps all of it), always in the script's folder.
     static std::string GetBackupPath(const std::string& scriptPath);
     // Puts text at scriptPath, an earlier file there becoming its backup.
     // Refuses a path that is the document itself or whose backup would be,
@@ -58,6 +62,7 @@ private:
     UserPrompt& m_prompt;
     ScriptSettings m_settings;
     std::string m_counts;
+    std::vector<std::string> m_warnings;
     bool m_wroteScript = false;
     Result m_result = Result::Ok();
 };

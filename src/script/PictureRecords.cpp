@@ -15,6 +15,13 @@ int PictureKindOf(const std::string& path)
     return 0;
 }
 
+Result CheckPublishedPicture(const std::string& path)
+{
+    if (IsJpegFile(path) || IsGifFile(path) || IsPngFile(path))
+        return Result::Ok();
+    return Result::Failure(path + " is not a JPEG, GIF or PNG picture");
+}
+
 CRealPixRecord MakePictureRecord(int kind, int duration, const std::string& path)
 {
     CRealPixRecord record;

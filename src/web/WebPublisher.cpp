@@ -1,86 +1,23 @@
 #include "web/WebPublisher.h"
 
-#include "base/Format.h"
-#include "base/SaveFile.h"
 #include "model/SlidewrightDoc.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
+#include "script/PictureRecords.h"
 #include "script/ScriptDocument.h"
 #include "script/ScriptWriter.h"
 #include "web/WebPage.h"
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// What every page this publisher writes carries, so that an earlier page is
-// told from a folder of other files, which is never replaced.
-constexpr const char* kGeneratorMark = "<meta name=\"generator\" content=\"Slidewright\">";
-
-std::string Describe(const std::error_code& code)
-{
-    return code.message();
-}
-
-Result WriteText(const fs::path& path, std::string_view text)
-{
-    SaveFile file(path.string());
-    if (Result opened = file.Open(); !opened)
-        return opened;
-    if (Result written = file.Write(text); !written)
-        return written;
-    return file.Commit();
-}
-
-// A new folder beside target named .NAME.tag-XXXXXX.
-Result MakeSideFolder(const fs::path& target, const char* tag, fs::path& made)
-{
-    std::random_device random;
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix;
-        for (int i = 0; i < 6; ++i)
-            suffix += kLetters[random() % 36];
-        made = target.parent_path() / ("." + target.filename().string() + "." + tag + "-" + suffix);
-        std::error_code code;
-        if (fs::create_directory(made, code))
-            return Result::Ok();
-        if (code)
-            return Result::Failure(Format("cannot make %s: %s", made.string().c_str(), Describe(code).c_str()));
-    }
-    return Result::Failure("cannot make a folder beside " + target.string());
-}
-
-bool IsEarlierPage(const fs::path& folder)
-{
-    std::ifstream in(folder / "index.html", std::ios::binary);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    return head.find(kGeneratorMark) != std::string::npos;
-}
-
-// Whether the target may be replaced: absent, an empty folder, or a page
-// written here before.
-Result CheckTarget(const fs::path& target)
-{
-    std::error_code code;
-    const fs::file_status status = fs::symlink_status(target, code);
-    if (!fs::exists(status))
-        return Result::Ok();
-    if (!fs::is_directory(status))
-        return Result::Failure("'" + target.string() + "' is not a folder");
-    if (fs::is_empty(target, code) || IsEarlierPage(target))
-        return Result::Ok();
-    return Result::Failure("'" + target.string() + "' holds files that are no web page published by Slidewright");
-}
 
 // The earlier copy can stand for the source: the same size and time.
 bool IsSameCopy(const fs::path& source, const fs::path& copy)
@@ -110,33 +47,6 @@ bool TakeOver(const fs::path& earlier, const fs::path& copy)
     return fs::copy_file(earlier, copy, code) && !code;
 }
 
-// Swaps the finished page in: the earlier one aside, the new one in its
-// place, the earlier one removed; put back when the new one cannot move.
-Result SwapIn(const fs::path& building, const fs::path& target)
-{
-    std::error_code code;
-    if (!fs::exists(fs::symlink_status(target, code))) {
-        fs::rename(building, target, code);
-        return code ? Result::Failure("cannot move the page to " + target.string() + ": " + Describe(code))
-                    : Result::Ok();
-    }
-    fs::path aside;
-    if (Result made = MakeSideFolder(target, "old", aside); !made)
-        return made;
-    fs::remove(aside, code);
-    fs::rename(target, aside, code);
-    if (code)
-        return Result::Failure("cannot move the earlier page aside: " + Describe(code));
-    fs::rename(building, target, code);
-    if (code) {
-        std::error_code ignored;
-        fs::rename(aside, target, ignored);
-        return Result::Failure("cannot move the page to " + target.string() + ": " + Describe(code));
-    }
-    fs::remove_all(aside, code);
-    return Result::Ok();
-}
-
 std::string GetProjectName(const std::string& documentPath)
 {
     const std::string name = RemoveExtension(GetPathFileName(documentPath));
@@ -145,6 +55,16 @@ std::string GetProjectName(const std::string& documentPath)
     return name;
 }
 
+// Closes the building folder's lock when the run ends, however it ends.
+struct LockCloser {
+    int fd;
+    ~LockCloser()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
 } // namespace
 
 WebPublisher::WebPublisher(const CSlidewrightDoc& document, const ScriptSettings& settings)
@@ -152,56 +72,39 @@ WebPublisher::WebPublisher(const CSlidewrightDoc& document, const ScriptSettings
 {
 }
 
-Result WebPublisher::Publish(const std::string& folder)
+void WebPublisher::Step(std::string_view step) const
 {
-    m_copied = 0;
-    m_kept = 0;
-    std::error_code code;
-    const fs::path target = fs::absolute(folder, code).lexically_normal();
-    if (code || target.filename().empty())
-        return Result::Failure("'" + folder + "' is no folder path");
-    if (!fs::is_directory(target.parent_path(), code))
-        return Result::Failure("the folder of '" + folder + "' does not exist");
-    if (Result allowed = CheckTarget(target); !allowed)
-        return allowed;
-    fs::path building;
-    if (Result made = MakeSideFolder(target, "new", building); !made)
-        return made;
-    Result written = WriteFiles(building.string(), target.string());
-    if (written)
-        written = SwapIn(building, target);
-    if (!written)
-        fs::remove_all(building, code);
-    return written;
+    if (m_hook)
+        m_hook(step);
 }
 
-Result WebPublisher::WriteFiles(const std::string& building, const std::string& earlier)
+// Whether the target may be replaced: absent, an empty folder, or a page
+// whose list names everything in it; earlier gets that list.
+Result WebPublisher::CheckTarget(const std::string& folder, const fs::path& target, PageManifest& earlier) const
 {
-    const fs::path root(building);
-    std::ostringstream script;
-    WriteScript(script, m_document.GetRows(), MakeScriptDocument(m_document), CollectPictures(m_document.GetRows()),
-                m_scriptName, PublishMode::Remote, m_settings);
-    const std::string title = GetWebPageTitle(MakeScriptDocument(m_document), m_scriptName);
-    for (const auto& [name, text] : {std::pair<std::string, std::string>{m_scriptName, script.str()},
-                                     {"index.html", MakeWebPage(script.str(), title)},
-                                     {"realpix.js", std::string(GetWebPlayer())}}) {
-        if (Result saved = WriteText(root / name, text); !saved)
-            return saved;
-    }
-    return WritePictures(building, earlier);
+    earlier = PageManifest();
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(target, code);
+    if (!fs::exists(status))
+        return Result::Ok();
+    if (!fs::is_directory(status))
+        return Result::Failure("'" + folder + "' is not a folder");
+    PageManifest::Read(target, earlier);
+    const std::string foreign = PageFolder::FindForeignFile(target, earlier);
+    if (foreign.empty())
+        return Result::Ok();
+    return Result::Failure(folder + " holds files this page did not write (" + foreign +
+                           "); choose an empty folder or the page's own");
 }
 
-Result WebPublisher::WritePictures(const std::string& building, const std::string& earlier)
+// The pictures to copy, each once under its file name; a file that is no
+// picture is left out and named in the refusals.
+Result WebPublisher::PlanPictures(std::vector<Picture>& pictures)
 {
-    const fs::path images = fs::path(building) / "image";
-    std::error_code code;
-    fs::create_directory(images, code);
-    if (code)
-        return Result::Failure("cannot make " + images.string() + ": " + Describe(code));
     // The remote script names each picture image/NAME by its file name alone.
     std::unordered_map<std::string, std::string> sources;
-    const PictureList pictures = CollectPictures(m_document.GetRows());
-    for (const std::string& path : pictures.GetPaths()) {
+    const PictureList list = CollectPictures(m_document.GetRows());
+    for (const std::string& path : list.GetPaths()) {
         if (path.empty())
             continue;
         const std::string name = GetPathFileName(path);
@@ -211,16 +114,103 @@ Result WebPublisher::WritePictures(const std::string& building, const std::strin
                 continue;
             return Result::Failure("pictures " + known->second + " and " + path + " have the same file name");
         }
-        const fs::path copy = images / name;
-        const fs::path before = fs::path(earlier) / "image" / name;
-        if (IsSameCopy(path, before) && TakeOver(before, copy)) {
+        // A missing file fails the copy, and the run with it.
+        std::error_code code;
+        const bool present = fs::exists(fs::status(path, code));
+        if (Result picture = CheckPublishedPicture(path); present && !picture) {
+            m_refused.push_back(picture.GetMessage());
+            continue;
+        }
+        pictures.push_back({path, name});
+    }
+    return Result::Ok();
+}
+
+Result WebPublisher::Publish(const std::string& folder)
+{
+    m_copied = 0;
+    m_kept = 0;
+    m_refused.clear();
+    std::error_code code;
+    const fs::path target = fs::absolute(folder, code).lexically_normal();
+    if (code || target.filename().empty())
+        return Result::Failure("'" + folder + "' is no folder path");
+    if (!fs::is_directory(target.parent_path(), code))
+        return Result::Failure("the folder of '" + folder + "' does not exist");
+    PageManifest earlier;
+    if (Result allowed = CheckTarget(folder, target, earlier); !allowed)
+        return allowed;
+    PageFolder::RemoveLeftCopies(target);
+    std::vector<Picture> pictures;
+    if (Result planned = PlanPictures(pictures); !planned)
+        return planned;
+
+    PageManifest page;
+    for (const char* name : {m_scriptName.c_str(), "index.html", "realpix.js"})
+        page.Add(name);
+    for (const Picture& picture : pictures)
+        page.Add("image/" + picture.name);
+    fs::path building;
+    int lock = -1;
+    if (Result made = PageFolder::MakeBuildingFolder(target, building, lock); !made)
+        return made;
+    const LockCloser closer{lock};
+    // Listed before anything is written, so that whatever stops this run,
+    // the next one knows every file here as the page's own.
+    Result written = PageFolder::WriteNewFile(building / PageManifest::kFileName, page.ToText());
+    if (written)
+        written = Build(building, target, pictures);
+    if (written && Stopped())
+        written = Result::Failure("interrupted; " + folder + " was left as it was");
+    // What was in the folder may have changed while the page was built.
+    if (written)
+        written = CheckTarget(folder, target, earlier);
+    if (written)
+        written = PageFolder::SwapIn(building, target, earlier, page, m_swap, m_hook);
+    if (!written)
+        PageFolder::RemovePageFiles(building, page);
+    return written;
+}
+
+Result WebPublisher::Build(const fs::path& building, const fs::path& target, const std::vector<Picture>& pictures)
+{
+    Step("building");
+    std::ostringstream script;
+    WriteScript(script, m_document.GetRows(), MakeScriptDocument(m_document), CollectPictures(m_document.GetRows()),
+                m_scriptName, PublishMode::Remote, m_settings);
+    const std::string title = GetWebPageTitle(MakeScriptDocument(m_document), m_scriptName);
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{m_scriptName, script.str()},
+                                     {"index.html", MakeWebPage(script.str(), title)},
+                                     {"realpix.js", std::string(GetWebPlayer())}}) {
+        if (Stopped())
+            return Result::Ok();
+        if (Result saved = PageFolder::WriteNewFile(building / name, text); !saved)
+            return saved;
+    }
+    return WritePictures(building, target, pictures);
+}
+
+Result WebPublisher::WritePictures(const fs::path& building, const fs::path& earlier,
+                                   const std::vector<Picture>& pictures)
+{
+    const fs::path images = building / "image";
+    std::error_code code;
+    fs::create_directory(images, code);
+    if (code)
+        return Result::Failure("cannot make " + images.string() + ": " + code.message());
+    for (const Picture& picture : pictures) {
+        if (Stopped())
+            return Result::Ok();
+        const fs::path copy = images / picture.name;
+        const fs::path before = earlier / "image" / picture.name;
+        if (IsSameCopy(picture.path, before) && TakeOver(before, copy)) {
             ++m_kept;
             continue;
         }
-        if (!fs::copy_file(path, copy, code) || code)
-            return Result::Failure("cannot copy picture " + path + ": " + Describe(code));
+        if (!fs::copy_file(picture.path, copy, code) || code)
+            return Result::Failure("cannot copy picture " + picture.path + ": " + code.message());
         // The copy keeps the source's time, by which the next run knows it.
-        fs::last_write_time(copy, fs::last_write_time(path, code), code);
+        fs::last_write_time(copy, fs::last_write_time(picture.path, code), code);
         ++m_copied;
     }
     return Result::Ok();

@@ -269,6 +269,44 @@ private slots:
         QVERIFY2(shown.front().contains("XRealPixRecord"), qPrintable(shown.front()));
     }
 
+    // A record no editor makes, or one the document reader would refuse
+    // (a 20 MB link, as another program may offer), is refused with the
+    // reason; nothing goes in, and the document still saves and opens.
+    void unusableRecordsAreRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("length"); // of the link
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("20 MB link") << int(K::WipeUp) << (20 << 20)
+                                    << "a link of 20971520 bytes, more than the 64 KB a record's text may hold";
+        QTest::newRow("kind 999") << 999 << 4 << "kind 999";
+    }
+
+    void unusableRecordsAreRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, length);
+        QFETCH(QString, reason);
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        frame.show();
+        OpenFixture(frame);
+        SetClipboard(MakeRecordMimeData(MakeRecord(kind, 3000, std::string(std::size_t(length), 'h'))));
+        const QStringList before = RecordLines(frame);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, EditPaste)));
+        QCOMPARE(UiHooks::TakeShownMessages(),
+                 QStringList{"Nothing was pasted: the clipboard holds a record Slidewright cannot use: " + reason});
+        QCOMPARE(RecordLines(frame), before);
+        QCOMPARE(frame.History().Count(), 0);
+
+        frame.Document().SetModifiedFlag();
+        QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
+        CMainFrame again(profile);
+        QVERIFY(again.OpenDocument(QString::fromStdString(m_path)));
+        QCOMPARE(RecordLines(again), before);
+    }
+
     // The clipboard keys reach the commands and nothing else: on the end
     // mark, where Copy is disabled, Ctrl+C and Ctrl+Ins leave the clipboard
     // as it was; on a record they copy it, and Shift+Ins pastes it.

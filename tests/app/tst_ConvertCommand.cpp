@@ -9,13 +9,17 @@
 #include "support/PictureFixtures.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
@@ -38,6 +42,15 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
 Bytes SmallBitmap()
 {
     return BuildBmp24(3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128});
+}
+
+// A bitmap whose pixels are a JPEG, which the reader does not decode.
+Bytes JpegInsideBitmap()
+{
+    BmpLayout layout;
+    layout.compression = 4;
+    layout.rows = {0, 0, 0, 0};
+    return BuildBmp(layout);
 }
 
 QLineEdit* Field(QDialog& dialog, const char* name)
@@ -73,15 +86,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("targetFolder"); // stored for the target dialog; "" for none
         QTest::addColumn<bool>("readable");
-        QTest::addColumn<QString>("target"); // relative to the test's folder
+        QTest::addColumn<QString>("target");  // relative to the test's folder
+        QTest::addColumn<QString>("problem"); // shown under the source; "@" stands for its path
         // An empty source only disables OK: the fields keep what they showed.
         // clang-format off
-        QTest::newRow("empty")         << QString()     << QString() << false << "scan.jpg";
-        QTest::newRow("missing")       << "missing.bmp" << QString() << false << "";
-        QTest::newRow("a jpeg")        << "photo.jpg"   << QString() << false << "";
-        QTest::newRow("a bitmap")      << "scan.bmp"    << QString() << true  << "scan.jpg";
-        QTest::newRow("no extension")  << "scan"        << QString() << true  << "scan.jpg";
-        QTest::newRow("stored folder") << "scan.bmp"    << "out"     << true  << "out/scan.jpg";
+        QTest::newRow("empty")         << QString()      << QString() << false << "scan.jpg"     << "";
+        QTest::newRow("missing")       << "missing.bmp"  << QString() << false << ""             << "Can't open file for reading :\n@";
+        QTest::newRow("a jpeg")        << "photo.jpg"    << QString() << false << ""             << "Not a valid BMP File";
+        QTest::newRow("compressed")    << "inside.bmp"   << QString() << false << ""             << "This is a compressed file.";
+        QTest::newRow("a bitmap")      << "scan.bmp"     << QString() << true  << "scan.jpg"     << "";
+        QTest::newRow("no extension")  << "scan"         << QString() << true  << "scan.jpg"     << "";
+        QTest::newRow("stored folder") << "scan.bmp"     << "out"     << true  << "out/scan.jpg" << "";
         // clang-format on
     }
     void okOnlyForAReadableSource()
@@ -90,9 +105,11 @@ private slots:
         QFETCH(QString, targetFolder);
         QFETCH(bool, readable);
         QFETCH(QString, target);
+        QFETCH(QString, problem);
         TempDir dir;
         WriteBytes(dir.File("scan.bmp"), SmallBitmap());
         WriteBytes(dir.File("scan"), SmallBitmap());
+        WriteBytes(dir.File("inside.bmp"), JpegInsideBitmap());
         WriteJpeg(dir.File("photo.jpg"), 4, 4);
         MemoryProfile profile;
         if (!targetFolder.isEmpty())
@@ -103,11 +120,18 @@ private slots:
             // After a readable source, an unreadable one empties what it showed.
             TypeSource(dialog, Q(dir.File("scan.bmp")));
             QVERIFY(OkButton(dialog)->isEnabled());
-            TypeSource(dialog, name.isEmpty() ? QString() : Q(dir.File(name.toStdString())));
+            const QString source = name.isEmpty() ? QString() : Q(dir.File(name.toStdString()));
+            TypeSource(dialog, source);
             // An empty source only disables OK; the fields keep what they showed.
             QCOMPARE(Field(dialog, "width")->text(), readable || name.isEmpty() ? QString("3") : QString());
             QCOMPARE(OkButton(dialog)->isEnabled(), readable);
             QCOMPARE(Field(dialog, "target")->text(), target.isEmpty() ? QString() : Q(dir.File(target.toStdString())));
+            // Why OK stays disabled stands under the source.
+            const auto* why = dialog.findChild<QLabel*>("sourceProblem");
+            QVERIFY(why);
+            QCOMPARE(why->isVisibleTo(&dialog), !problem.isEmpty());
+            if (!problem.isEmpty())
+                QCOMPARE(why->text(), QString(problem).replace("@", source));
             dialog.reject();
         });
         QVERIFY(TriggerAction(ActionOf(frame, Convert)));
@@ -178,6 +202,46 @@ private slots:
             dialog.reject();
         });
         QVERIFY(TriggerAction(ActionOf(frame, Convert)));
+    }
+
+    // A source that can no longer be read when OK is pressed: the reader's
+    // words in a plain box without an icon, and the dialog stays open. The
+    // box is a real one, closed as a user would.
+    void readErrorOnOkShowsAPlainBox()
+    {
+        TempDir dir;
+        WriteBytes(dir.File("scan.bmp"), SmallBitmap());
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QString text;
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            TypeSource(dialog, Q(dir.File("scan.bmp")));
+            QVERIFY(OkButton(dialog)->isEnabled());
+            WriteBytes(dir.File("scan.bmp"), JpegInsideBitmap());
+            // No answer is queued for this one box: the test closes it. Being
+            // the last test, it leaves no other box unanswered.
+            qunsetenv("SW_UNANSWERED_DIALOGS");
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    icon = box->icon();
+                    text = box->text();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            });
+            closer.start(20);
+            dialog.accept();
+            QTRY_VERIFY(!text.isEmpty());
+            QTRY_VERIFY(!static_cast<ConvertDialog&>(dialog).IsBusy());
+            QVERIFY(dialog.isVisible());
+            dialog.reject();
+        });
+        QVERIFY(TriggerAction(ActionOf(frame, Convert)));
+        QCOMPARE(text, QString("This is a compressed file."));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        UiHooks::TakeShownMessages();
+        QVERIFY(!QFile::exists(Q(dir.File("scan.jpg"))));
     }
 };
 

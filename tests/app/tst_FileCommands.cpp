@@ -7,6 +7,7 @@
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "support/TempDir.h"
 #include "support/WatchedFifo.h"
 
@@ -41,6 +42,34 @@ class TestFileCommands : public QObject {
 
 private slots:
     void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
+
+    // Records past what the reader opens (put in as an import might,
+    // without the checks every way in makes) are not saved: the window says
+    // why, stays modified, and the earlier file is as it was.
+    void saveRefusesADocumentTheReaderWouldRefuse()
+    {
+        TempDir dir;
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
+        UiHooks::QueueFileAnswer(Q(dir.File("show.rps")));
+        QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
+        const std::vector<std::uint8_t> before = ReadFileBytes(dir.File("show.rps"));
+        frame.Document().SetRecords(
+            std::vector<CRealPixRecord>(257, MakeRecord(K::WipeUp, 3000, std::string(kMaxRecordText, 'w'))));
+
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
+        const QStringList shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().startsWith("Failed to save document \"" + Q(dir.File("show.rps")) + "\".") &&
+                     shown.front().contains("more than the 16 MB a document may hold; the document was not saved, "
+                                            "and the file on disk is as it was"),
+                 qPrintable(shown.front()));
+        QCOMPARE(ReadFileBytes(dir.File("show.rps")), before);
+        QVERIFY(frame.Document().IsModified());
+        QCOMPARE(KindsInFile(dir.File("show.rps")), (std::vector<int>{K::FadeIn, K::EndMark}));
+    }
 
     void saveAsThenSaveThenOpen()
     {

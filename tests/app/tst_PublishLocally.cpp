@@ -190,6 +190,33 @@ private slots:
         QCOMPARE(frame.Document().IsModified(), written);
     }
 
+    // A record naming a text file, or a link to one: the script is written
+    // and one message names both.
+    void filesThatAreNoPicturesAreNamed()
+    {
+        TempDir dir;
+        const fs::path text = dir.WriteText("notes.jpg", "not a picture");
+        const fs::path link = dir.File("link.jpg");
+        fs::create_symlink(text, link);
+        const std::string document = dir.File("show.rps").string();
+        WriteDocument(document, {MakeRecord(K::JpegPicture, 4000, kPictures + "sunrise.jpg"),
+                                 MakeRecord(K::JpegPicture, 4000, text.string()),
+                                 MakeRecord(K::JpegPicture, 4000, link.string())});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        const std::string script = dir.File("show.rp").string();
+        UiHooks::QueueFileAnswer(QString::fromStdString(script));
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        const QStringList shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].toStdString(), "The script in\n'" + script + "'\nnames files that are no pictures:\n\n" +
+                                             text.string() + " is not a JPEG, GIF or PNG picture\n" + link.string() +
+                                             " is not a JPEG, GIF or PNG picture");
+        QVERIFY(fs::exists(script));
+    }
+
     // View Script where nothing on the desktop opens scripts (none
     // offscreen): our own player shows the published script from its start.
     void viewScriptInOurPlayer()

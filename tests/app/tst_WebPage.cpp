@@ -103,6 +103,46 @@ private slots:
         QVERIFY2(shown[0].startsWith("Sorry, couldn't write the web page into"), qPrintable(shown[0]));
         QVERIFY(launcher.opened.empty());
     }
+
+    // A folder of the user's own files is refused with the reason, and
+    // keeps them; a record naming a text file leaves it out and says so.
+    void theUsersFilesAreKeptAndNoPicturesNamed()
+    {
+        TempDir dir;
+        WriteJpeg(dir.File("sunrise.jpg"), 32, 24);
+        const fs::path text = dir.WriteText("notes.jpg", "not a picture");
+        WriteDocument(dir.File("show.rps").string(),
+                      {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()),
+                       MakeRecord(K::JpegPicture, 2000, text.string())});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        RecordingLauncher launcher;
+        frame.WebPage().SetLauncher(&launcher);
+        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+
+        const fs::path mine = dir.File("mine");
+        fs::create_directory(mine);
+        dir.WriteText("mine/cv.pdf", "mine");
+        UiHooks::QueueFileAnswer(Q(mine));
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+        QStringList shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(Q(mine) + " holds files this page did not write (cv.pdf); choose an empty "
+                                             "folder or the page's own"),
+                 qPrintable(shown[0]));
+        QCOMPARE(FolderNames(mine), std::vector<std::string>{"cv.pdf"});
+
+        const fs::path page = dir.File("page");
+        UiHooks::QueueFileAnswer(Q(page));
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        UiHooks::QueueMessageAnswer(QMessageBox::No);
+        QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
+        shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].contains(Q(text) + " is not a JPEG, GIF or PNG picture"), qPrintable(shown[0]));
+        QCOMPARE(FolderNames(page / "image"), std::vector<std::string>{"sunrise.jpg"});
+    }
 };
 
 QTEST_MAIN(TestWebPage)

@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "base/Version.h"
 #include "support/PinnedClock.h"
+#include "support/Portable.h"
 
 #include <gtest/gtest.h>
 

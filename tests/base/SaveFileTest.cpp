@@ -134,6 +134,17 @@ TEST(SaveFile, LinksAreReplacedOrWrittenThrough)
     ASSERT_TRUE(device.Open());
     ASSERT_TRUE(device.Write(std::string_view("gone")));
     EXPECT_TRUE(device.Commit());
+
+    // Replacing one would take it out of its folder: refused, it stays.
+    const fs::path fifo = dir.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    SaveFile replacing(fifo.string());
+    const Result opened = replacing.Open();
+    EXPECT_EQ(opened.GetMessage(), fifo.string() + " is not a regular file");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(CheckSaveTarget(fifo.string()).GetMessage(), fifo.string() + " is not a regular file");
+    EXPECT_TRUE(CheckSaveTarget(dir.File("link.jpg").string()));
+    EXPECT_TRUE(CheckSaveTarget(dir.File("absent").string()));
 }
 
 namespace {

@@ -142,13 +142,16 @@ TEST_F(DocumentCommands, WrongDescriptionsFailWithoutWritingAFile)
         {R"({"player": {"background": "orange"}})", "player.background"},
         {R"({"reserved": ["one"]})", "reserved must be an array of two texts"},
         {R"({"summary": {"title": 5}})", "summary.title must be a text"},
+        // What the document reader would refuse.
+        {R"({"records": [{"kind": 1, "duration": 1, "text": ")" + std::string(65537, 'p') + R"("}]})",
+         "records[0] holds a picture path of 65537 bytes, more than the 64 KB a record's text may hold"},
     };
     // clang-format on
     const auto path = dir.File("bad.rps");
     for (const auto& [description, message] : cases) {
         const CliRun run = RunTool({"create", path.string(), "-"}, description);
         EXPECT_EQ(run.code, 1) << description;
-        EXPECT_NE(run.err.find(message), std::string::npos) << description << " -> " << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << description.substr(0, 80) << " -> " << run.err;
         EXPECT_FALSE(std::filesystem::exists(path)) << description;
     }
     EXPECT_EQ(RunTool({"create", path.string(), dir.File("none.json").string()}).code, 1);

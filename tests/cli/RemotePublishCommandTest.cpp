@@ -6,6 +6,7 @@
 #include "support/Command.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
+#include "support/PictureFixtures.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
@@ -26,7 +27,7 @@ protected:
     {
         unsetenv("SLIDEWRIGHT_PASSWORD");
         profile.WriteProfileInt("Publish", "Web", 0); // the runs' uploads are listed without the page
-        dir.WriteText("a.jpg", "picture");
+        dir.WriteText("a.jpg", PictureText("a.jpg", "picture"));
         RecordingPrompt prompt;
         CSlidewrightDoc doc(prompt);
         doc.OnNewDocument();
@@ -106,8 +107,9 @@ TEST_F(RemotePublishCommandTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
         RecordingPrompt prompt;
         CSlidewrightDoc doc(prompt);
         ASSERT_TRUE(doc.OnOpenDocument(document));
-        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.WriteText("b.jpg", "b").string(), 0, "",
-                                      DefaultStamp(), -1);
+        doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000,
+                                      dir.WriteText("b.jpg", PictureText("b.jpg", "b")).string(), 0, "", DefaultStamp(),
+                                      -1);
         doc.SetModifiedFlag();
         ASSERT_TRUE(doc.OnSaveDocument(document));
     }
@@ -141,8 +143,9 @@ TEST_F(RemotePublishCommandTest, ARefusedPageFileStopsNoPicture)
         CSlidewrightDoc doc(prompt);
         ASSERT_TRUE(doc.OnOpenDocument(document));
         for (const char* name : {"b.jpg", "c.jpg"})
-            doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, dir.WriteText(name, name).string(), 0, "",
-                                          DefaultStamp(), -1);
+            doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000,
+                                          dir.WriteText(name, PictureText(name, name)).string(), 0, "", DefaultStamp(),
+                                          -1);
         doc.SetModifiedFlag();
         ASSERT_TRUE(doc.OnSaveDocument(document));
     }
@@ -194,3 +197,39 @@ TEST_F(RemotePublishCommandTest, TheMetafileHoldsTheScriptsUrl)
 }
 
 } // namespace
+
+// Only pictures are sent: a record naming a text file, or a link to one, is
+// refused by name (by WebDAV and FTP alike), the picture still goes, and
+// the command exits 1.
+TEST_F(RemotePublishCommandTest, SendsOnlyPictures)
+{
+    const std::string text = dir.WriteText("passwd.jpg", "root:x:0:0").string();
+    const std::string link = dir.File("link.jpg").string();
+    std::filesystem::create_symlink(text, link);
+    {
+        RecordingPrompt prompt;
+        CSlidewrightDoc doc(prompt);
+        ASSERT_TRUE(doc.OnOpenDocument(document));
+        for (const std::string& path : {text, link})
+            doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000, path, 0, "", DefaultStamp(), -1);
+        doc.SetModifiedFlag();
+        ASSERT_TRUE(doc.OnSaveDocument(document));
+    }
+    setenv("SLIDEWRIGHT_PASSWORD", "secret", 1);
+    DavTestServer dav;
+    FtpTestServer ftp;
+    const struct {
+        const char* method;
+        std::string host;
+        std::filesystem::path root;
+    } servers[] = {{"dav", dav.Host(), dav.Root()}, {"ftp", ftp.Host(), ftp.Root()}};
+    for (const auto& server : servers) {
+        const CliRun run = RunTool(
+            {"publish", document, "--remote", server.method, "--server", server.host, "--user", "alice"}, profile);
+        EXPECT_EQ(run.code, 1) << server.method;
+        for (const std::string& refused : {text, link})
+            EXPECT_NE(run.err.find(refused + " is not a JPEG, GIF or PNG picture"), std::string::npos)
+                << server.method << ": " << run.err;
+        EXPECT_EQ(FolderNames(server.root / "show" / "image"), std::vector<std::string>{"a.jpg"}) << server.method;
+    }
+}

@@ -4,6 +4,7 @@
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
+#include "support/PictureFixtures.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
@@ -132,8 +133,8 @@ TEST(ScriptCommand, WrongUsageAndMissingDocuments)
 TEST(PublishCommand, PublishesAndSavesTheNewPublishedPath)
 {
     TempDir dir;
-    const std::string a = dir.WriteText("a.jpg", "x").string();
-    const std::string b = dir.WriteText("b.jpg", "x").string();
+    const std::string a = dir.WriteText("a.jpg", PictureText("a.jpg", "x")).string();
+    const std::string b = dir.WriteText("b.jpg", PictureText("b.jpg", "x")).string();
     const std::string path = SaveExample(dir, "show.rps", a, b);
     fs::create_directory(dir.File("pub"));
     const std::string target = dir.File("pub/show.rp").string();
@@ -203,7 +204,7 @@ TEST(PublishCommand, WrongUsageAndUnusableTargets)
     dir.WriteText(".bak", "not a backup");
     const CliRun folder = RunTool({"publish", path, "--to", dir.File("pub").string(), "--yes"});
     EXPECT_EQ(folder.code, 1);
-    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+    EXPECT_NE(folder.err.find(dir.File("pub").string() + " is not a regular file"), std::string::npos) << folder.err;
     EXPECT_EQ(ReadFileText(dir.File("pub/keep.txt")), "kept");
     EXPECT_EQ(ReadFileText(dir.File(".bak")), "not a backup");
     EXPECT_EQ(PublishedScriptOf(path), "");
@@ -212,7 +213,7 @@ TEST(PublishCommand, WrongUsageAndUnusableTargets)
 TEST(PublishCommand, PlayDimWithoutBitrateStopsBeforeWriting)
 {
     TempDir dir;
-    const std::string a = dir.WriteText("a.jpg", "x").string();
+    const std::string a = dir.WriteText("a.jpg", PictureText("a.jpg", "x")).string();
     const std::string path = SaveExample(dir, "show.rps", a, a);
     fs::create_directory(dir.File("pub"));
     MemoryProfile profile;
@@ -226,4 +227,22 @@ TEST(PublishCommand, PlayDimWithoutBitrateStopsBeforeWriting)
     // Without PlayDim the same document publishes.
     profile.WriteProfileInt("Editor", "PlayDim", 0);
     EXPECT_EQ(RunTool({"publish", path, "--to", dir.File("pub/show.rp").string(), "--yes"}, &profile).code, 0);
+}
+
+// The local script names pictures where they are; a record naming a text
+// file, or a link to one, is named in a warning, and the command exits 1.
+TEST(PublishCommand, WarnsOfFilesThatAreNoPictures)
+{
+    TempDir dir;
+    const std::string text = dir.WriteText("passwd.jpg", "root:x:0:0").string();
+    const std::string link = dir.File("link.jpg").string();
+    fs::create_symlink(text, link);
+    const std::string path = SaveExample(dir, "show.rps", text, link);
+    const std::string target = dir.File("show.rp").string();
+    const CliRun run = RunTool({"publish", path, "--to", target});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "slidewright-cli: " + text + " is not a JPEG, GIF or PNG picture\n" +
+                           "slidewright-cli: " + link + " is not a JPEG, GIF or PNG picture\n");
+    EXPECT_NE(ReadFileText(target).find("name=\"file://" + link + "\"/>\r\n"), std::string::npos);
+    EXPECT_EQ(PublishedScriptOf(path), target);
 }

@@ -108,6 +108,40 @@ private slots:
         QCOMPARE(ran.load(), 2);
         QCOMPARE(delivered, 1);
     }
+
+    // A pool abandoned with a task held (as by a file that never answers) is
+    // left at once, its queued tasks dropped; the work counts as running
+    // until the task ends, and its result reaches nobody.
+    void anAbandonedPoolIsNotWaitedFor()
+    {
+        auto pool = std::make_unique<QThreadPool>();
+        pool->setMaxThreadCount(1);
+        QSemaphore started;
+        QSemaphore release;
+        std::atomic<int> ran{0};
+        bool delivered = false;
+        {
+            QObject receiver;
+            for (int i = 0; i < 2; ++i)
+                RunAsync(
+                    &receiver,
+                    [&](const CancelFlag&) {
+                        ++ran;
+                        started.release();
+                        release.acquire();
+                        return 1;
+                    },
+                    [&](int) { delivered = true; }, nullptr, pool.get());
+            started.acquire();
+        }
+        AbandonPool(std::move(pool));
+        QVERIFY(!AsyncWorkEnded(0));
+        release.release();
+        QTRY_VERIFY(AsyncWorkEnded(0));
+        QCOMPARE(ran.load(), 1);
+        QTest::qWait(50);
+        QVERIFY(!delivered);
+    }
 };
 
 QTEST_MAIN(TestAsyncTask)

@@ -11,11 +11,14 @@
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
+#include "pictures/ui/ConvertDialog.h"
 #include "pictures/ui/PictureFileDialog.h"
+#include "support/PictureFixtures.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -228,7 +231,48 @@ private slots:
         QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
         QCOMPARE(m_rows->GetRecordCount(), 2);
         QCOMPARE(m_modified.count, 0);
-        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({CPictureFileDialog::kNotAPicture}));
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({CPictureFileDialog::RefusalText(m_files->text)}));
+        QVERIFY(CPictureFileDialog::RefusalText(m_files->text).endsWith(CPictureFileDialog::kNotAPicture));
+        QVERIFY(CPictureFileDialog::RefusalText(m_files->text).startsWith(m_files->text + "\n"));
+    }
+
+    // A bitmap is offered for conversion, naming it: Yes opens Convert with
+    // the bitmap as its source (read, its size shown) and inserts nothing;
+    // No brings the file dialog back.
+    void bitmapIsOfferedForConversion()
+    {
+        TwoRecords();
+        const QString bitmap = m_files->folder.filePath("scan.bmp");
+        QFile file(bitmap);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const Bytes bytes = BuildBmp24(3, 2, Bytes(18, 200));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        file.close();
+
+        UiHooks::QueueFileAnswer(bitmap);
+        UiHooks::QueueMessageAnswer(QMessageBox::No);
+        UiHooks::QueueFileAnswer(QString());
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({CPictureFileDialog::ConversionQuestion(bitmap)}));
+        QVERIFY(CPictureFileDialog::ConversionQuestion(bitmap).startsWith(bitmap + "\n"));
+
+        UiHooks::QueueFileAnswer(bitmap);
+        UiHooks::QueueMessageAnswer(QMessageBox::Yes);
+        QString source, width;
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            auto* convert = qobject_cast<ConvertDialog*>(&dialog);
+            QVERIFY(convert);
+            QTRY_VERIFY(!convert->IsBusy());
+            source = dialog.findChild<QLineEdit*>("source")->text();
+            width = dialog.findChild<QLineEdit*>("width")->text();
+            dialog.reject();
+        });
+        QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
+        QCOMPARE(source, bitmap);
+        QCOMPARE(width, QString("3"));
+        QCOMPARE(m_rows->GetRecordCount(), 2);
+        QCOMPARE(m_modified.count, 0);
+        UiHooks::TakeShownMessages();
     }
 
     // Several pictures chosen at once go in above the current row, in the
@@ -269,7 +313,7 @@ private slots:
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         UiHooks::QueueFileListAnswer({m_files->gif});
         QVERIFY(TriggerAction(m_table->Action(Command::InsertPicture)));
-        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({CPictureFileDialog::kNotAPicture}));
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({CPictureFileDialog::RefusalText(m_files->text)}));
         QCOMPARE(m_rows->GetRecordCount(), 3);
         QCOMPARE(Row(1).reference, m_files->gif);
         QCOMPARE(m_history->UndoText(), QStringLiteral("Insert GIF Picture"));

@@ -62,7 +62,9 @@ private slots:
         const QString refused = CPictureFileDialog::kNotAPicture;
         QCOMPARE(refused, QString("Sorry. Could not open the document,\nbecause it is not a valid JPEG, \nGIF or PNG "
                                   "file."));
-        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({refused, refused}));
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList({CPictureFileDialog::RefusalText(m_temp.filePath("c.txt")),
+                                                            CPictureFileDialog::RefusalText(disguised)}));
+        QCOMPARE(CPictureFileDialog::RefusalText(disguised), disguised + "\n\n" + refused);
         dialog.SaveFolderSettings("InsertPict");
         QCOMPARE(QString::fromStdString(profile.GetProfileString("Settings", "InsertPictRef", "")), QString("b.jpg"));
     }

@@ -1,6 +1,7 @@
 #include "DialogTestSupport.h"
 
 #include "base/MemoryProfile.h"
+#include "base/ui/CoreText.h"
 #include "base/ui/UiHooks.h"
 #include "editor/AnimateDialog.h"
 #include "editor/ColorRecordDialog.h"
@@ -235,6 +236,34 @@ private slots:
             Close::ByFiller);
         Edit();
         QCOMPARE(m_rows->GetRowDuration(0), 3000);
+    }
+
+    // A link no record may hold (more bytes than the 64 KB a record's text
+    // takes: 30000 characters of three bytes each, within the box's 32767
+    // characters) is refused at OK, the dialog staying open; a shorter one
+    // then goes in.
+    void linkPastTheRecordsLimitIsRefused()
+    {
+        Record(RecordKind::WipeLeft, 3000, "", kNoColor, "http://example.org/");
+        const QString tooLong(30000, QChar(0x20AC));
+        QueueFill<WipeDialog>(
+            [tooLong](WipeDialog& d) {
+                auto* link = d.findChild<QLineEdit*>("link");
+                link->setText(tooLong);
+                QCOMPARE(link->text(), tooLong);
+                UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+                ClickOk(d);
+                QCOMPARE(UiHooks::TakeShownMessages(),
+                         QStringList({"The record cannot keep this link: a link of 90000 bytes, more than the 64 KB "
+                                      "a record's text may hold."}));
+                QVERIFY(d.isVisible());
+                link->setText(tooLong.left(20000));
+                ClickOk(d);
+                QVERIFY(!d.isVisible());
+            },
+            Close::ByFiller);
+        Edit();
+        QCOMPARE(m_rows->GetRowLink(0), ToCoreText(tooLong.left(20000)));
     }
 
     // A duration outside the arrows' range, as a damaged document may hold,

@@ -24,7 +24,9 @@
 #include <QTest>
 
 #include <filesystem>
+
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,6 +64,12 @@ QImage Solid(QColor color, int width, int height)
 std::filesystem::perms Mode(const QString& path)
 {
     return std::filesystem::status(path.toStdString()).permissions() & std::filesystem::perms::mask;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool IsRed(QRgb pixel)
@@ -253,6 +261,59 @@ private slots:
         QCOMPARE(lines.value(1), QString::fromLatin1(ThumbnailStore::FileUri(path)));
         QVERIFY(lines.value(1).contains(QLatin1String("wide%20picture.jpg")));
         QCOMPARE(lines.value(2), QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+    }
+
+    void trapsInTheCacheAreNotUsed_data()
+    {
+        QTest::addColumn<QString>("trap");
+        QTest::newRow("FIFO at the thumbnail's path") << "fifo";
+        QTest::newRow("link at the thumbnail's path") << "file link";
+        QTest::newRow("thumbnails/normal a link") << "folder link";
+    }
+
+    // A FIFO nobody writes to, or a link, where a thumbnail or its folder
+    // belongs: reading it neither waits nor follows the link, and the
+    // picture is decoded instead; its thumbnail is written only into the
+    // real folder, never through a link. What the link names stays as it was.
+    void trapsInTheCacheAreNotUsed()
+    {
+        QFETCH(QString, trap);
+        const QString path = m_dir->filePath(QStringLiteral("trap.jpg"));
+        WriteJpeg(path.toStdString(), 300, 300);
+        const qint64 mtime = QFileInfo(path).lastModified().toSecsSinceEpoch();
+        // A current red thumbnail elsewhere, as a link would lead to it.
+        const ThumbnailStore elsewhere(m_dir->filePath(QStringLiteral("elsewhere")));
+        QVERIFY(elsewhere.Write(path, mtime, Solid(Qt::red, 128, 128), ThumbnailStore::kNormalSide));
+        const QString planted = elsewhere.ThumbnailPath(path, ThumbnailStore::kNormalSide);
+        const QString stored = m_store.ThumbnailPath(path, ThumbnailStore::kNormalSide);
+        const QString folder = QFileInfo(stored).absolutePath();
+        QVERIFY(QDir().mkpath(trap == "folder link" ? QFileInfo(folder).absolutePath() : folder));
+        if (trap == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(stored).constData(), 0600), 0);
+        else if (trap == "file link")
+            QVERIFY(QFile::link(planted, stored));
+        else
+            QVERIFY(QFile::link(QFileInfo(planted).absolutePath(), folder));
+        const QByteArray plantedBytes = ReadAll(planted);
+
+        QVERIFY(m_store.Read(path, mtime, ThumbnailStore::kNormalSide).isNull());
+        RecordRows rows;
+        AddPicture(rows, RecordKind::JpegPicture, path);
+        ListWithThumbnails list(rows);
+        const auto* entry = list.WaitFor(0);
+        QVERIFY(entry != nullptr && !entry->image.isNull());
+        QCOMPARE(list.model.Thumbnails()->DecodeCount(), 1);
+        QVERIFY(!IsRed(entry->image.pixel(10, 10)));
+        QCOMPARE(ReadAll(planted), plantedBytes);
+        QCOMPARE(QDir(QFileInfo(planted).absolutePath()).entryList(QDir::Files | QDir::System),
+                 QStringList{QFileInfo(planted).fileName()});
+        if (trap == "folder link") {
+            QVERIFY(QFileInfo(folder).isSymLink());
+        } else {
+            // The trap's name now holds our own thumbnail, a regular file.
+            QVERIFY(!QFileInfo(stored).isSymLink());
+            QCOMPARE(QImageReader(stored).size(), QSize(128, 128));
+        }
     }
 
     void marksPicturesThatCannotShow_data()

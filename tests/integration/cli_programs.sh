@@ -2,7 +2,8 @@
 # slidewright-cli as two programs behind one command line: the first links
 # neither Qt nor the network libraries, loads the settings module only for a
 # command that reads a setting, and hands publish, render and lint to
-# slidewright-cli-full beside it with standard streams and exit code intact.
+# slidewright-cli-full in its private folder (../lib/slidewright) with
+# standard streams and exit code intact.
 set -euo pipefail
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
@@ -52,7 +53,7 @@ set +e
 "$T/alone/slidewright-cli" script "$T/show.rps" > /dev/null 2>> "$T/alone.err"; rc2=$?
 set -e
 [ "$rc" -eq 1 ] && [ "$rc2" -eq 1 ] || fail "a lone slidewright-cli exited $rc and $rc2"
-grep -q "cannot run $T/alone/slidewright-cli-full: " "$T/alone.err" || fail "$(cat "$T/alone.err")"
+grep -q "cannot run $T/alone/../lib/slidewright/slidewright-cli-full: " "$T/alone.err" || fail "$(cat "$T/alone.err")"
 grep -q "cannot load the settings module: " "$T/alone.err" || fail "$(cat "$T/alone.err")"
 "$T/alone/slidewright-cli" info "$T/frame.png" | grep -qx "Dimensions: 8 x 6"
 passed=$((passed + 1))

@@ -12,7 +12,7 @@ make_show() {
   local folder=$1 name=${2:-show.rps}
   local picture=$work/$folder/a.jpg
   mkdir -p "$folder"
-  printf 'jpeg' > "$folder/a.jpg"
+  printf '\377\330\377jpeg' > "$folder/a.jpg"
   {
     printf '{"player": {"width": 320, "height": 240, "background": 0, "bitrate": 20000, "url": ""},\n'
     printf ' "summary": {"title": "Show"},\n "records": [{"kind": 1, "duration": 1000, "text": "%s"}' "${picture//$'\n'/\\n}"

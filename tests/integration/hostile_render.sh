@@ -7,8 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/../support/cases.sh"
 sw_work_in_temp_dir
-# Runs as nobody when the tests run as root, so the process limit holds.
-chmod a+rwx "$work"
 
 # A 4000 x 3000 JPEG, which Qt scales over its thread pool, and an 8000 x 8000
 # progressive one, whose decoder holds hundreds of MB of coefficients.
@@ -40,16 +38,42 @@ for picture in big.jpg progressive.jpg deep.png huge.ppm claims.png; do
 SCRIPT
 done
 
-# A process limit holds only for a user other than root: as root the tool
-# runs as nobody. The limits leave room for timeout and the tool, and for
-# one thread of the tool's more, or none.
+# A process limit holds only for a user other than root. As root, the
+# thread cases run under a user id of their own that no account and no
+# process has, so only their own threads count, whatever runs beside them.
+# What that user runs and reads is copied into a folder of its own it may
+# enter; the tool it copies comes from a folder only root may enter, as a
+# clone in a 0700 folder (mktemp -d, /root) would, so the checkout's place
+# never matters. The limits leave room for timeout and the tool, and for one
+# thread of the tool's more, or none.
 as_user=()
-user=$(id -un)
-if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups); user=nobody; fi
-# The threads that user runs now, from /proc.
-running=$(/usr/bin/python3 - "$user" <<'PY'
-import os, pwd, sys
-uid = pwd.getpwnam(sys.argv[1]).pw_uid
+cli=$SW_CLI
+out=$work
+if [ "$(id -u)" = 0 ]; then
+  mkdir -m 700 "$work/private"
+  sw_copy_tool "$work/private"
+  uid=$(sw_unused_uid)
+  other=$(mktemp -d /tmp/slidewright-other-user.XXXXXX)
+  trap 'rm -rf "$work" "$other"' EXIT
+  (sw_copy_tool "$other/tool")
+  cli=$other/tool/bin/$(basename "$SW_CLI")
+  cp big.rp big.jpg "$other/"
+  mkdir "$other/out"
+  chmod -R a+rX "$other"
+  chown "$uid" "$other/out"
+  out=$other/out
+  as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups --
+           env -C "$out" HOME="$out" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache")
+  setpriv --reuid="$uid" --regid="$uid" --clear-groups -- test -x "$cli" -a -r "$other/big.jpg" \
+    || sw_fail "user $uid cannot reach $other"
+  running=0
+  big=$other/big.rp
+else
+  big=big.rp
+  # The threads this user runs now, from /proc.
+  running=$(/usr/bin/python3 - <<'PY'
+import os
+uid = os.getuid()
 count = 0
 for pid in filter(str.isdigit, os.listdir("/proc")):
     try:
@@ -59,6 +83,7 @@ for pid in filter(str.isdigit, os.listdir("/proc")):
 print(count)
 PY
 )
+fi
 few_threads=("${as_user[@]}" prlimit --nproc=$((running + 3)) --)
 no_threads=("${as_user[@]}" prlimit --nproc=$((running + 2)) --)
 
@@ -67,9 +92,9 @@ then_info=(bash -c '"$@" && "$SW_CLI" info "${@: -1}"' render)
 
 # name               exit message                  command
 sw_case few-threads   0 "Dimensions: 640 x 480"    "${then_info[@]}" "${few_threads[@]}" \
-  timeout 60 "$SW_CLI" render big.rp --at 500 -o threads.png
+  timeout 60 "$cli" render "$big" --at 500 -o "$out/threads.png"
 sw_case no-threads    1 "cannot start a thread"    "${no_threads[@]}" \
-  timeout 60 "$SW_CLI" render big.rp --at 500 -o none.png
+  timeout 60 "$cli" render "$big" --at 500 -o "$out/none.png"
 SW_MEMORY_CAP_MB=512 \
 sw_case full-space    0 "Dimensions: 640 x 480"    "${then_info[@]}" \
   timeout 60 "$SW_CLI" render progressive.rp --at 500 -o space.png

@@ -22,7 +22,7 @@ records = []
 for i in range(count):
     path = os.path.join(folder, "p%02d.jpg" % i)
     with open(path, "wb") as f:
-        f.write(b"\xff\xd8" + os.urandom(4000) + b"\xff\xd9")
+        f.write(b"\xff\xd8\xff" + os.urandom(4000) + b"\xff\xd9")
     records.append({"kind": 1, "duration": 1000, "text": path})
 json.dump({"records": records}, open(out, "w"))
 PYEOF

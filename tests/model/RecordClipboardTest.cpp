@@ -1,4 +1,5 @@
 #include "model/RecordClipboard.h"
+#include "model/RecordLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,44 @@ TEST(RecordClipboard, BytesThatAreNoRecordAreRefusedWithAReason)
         std::string error;
         EXPECT_EQ(LoadClipboardRecord(bytes, &error), std::nullopt) << bytes.size();
         EXPECT_FALSE(error.empty()) << bytes.size();
+    }
+}
+
+// Another program may put any record under our type; only one an editor
+// makes comes in, and the reason names what is wrong with the others.
+TEST(RecordClipboard, OnlyRecordsAnEditorMakesAreTaken)
+{
+    const auto record = [](int kind, int duration, std::string text = {}) {
+        return MakeRecord(kind, duration, std::move(text));
+    };
+    struct Case {
+        const char* what;
+        CRealPixRecord record;
+        const char* reason; // nullptr: taken
+    };
+    const Case cases[] = {
+        {"end mark", record(0, 0), "kind 0"},
+        {"kind 34", record(34, 3000), "kind 34"},
+        {"kind 999", record(999, 3000), "kind 999"},
+        {"kind -5", record(-5, 3000), "kind -5"},
+        {"negative duration", record(25, -3000, "http://example.com/"), "a negative duration (-3000 ms)"},
+        {"NUL in a picture path", record(1, 10000, std::string("/p/sun\0rise.jpg", 16)),
+         "a NUL character in its picture path"},
+        {"NUL in a link", record(22, 5000, std::string("http://a\0", 9)), "a NUL character in its link"},
+        {"link over the limit", record(27, 3000, std::string(kMaxRecordText + 1, 'h')),
+         "a link of 65537 bytes, more than the 64 KB a record's text may hold"},
+        {"kinds 1 and 33, duration 0, the longest text", record(1, 0, std::string(kMaxRecordText, 'p')), nullptr},
+        {"animate", record(33, 120000), nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto loaded = LoadClipboardRecord(StoreClipboardRecord(c.record), &error);
+        if (c.reason == nullptr) {
+            EXPECT_EQ(loaded, c.record) << c.what << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(loaded, std::nullopt) << c.what;
+        EXPECT_EQ(error, std::string("the clipboard holds a record Slidewright cannot use: ") + c.reason) << c.what;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/SummaryInfo.h"
 #include "support/Command.h"
 #include "support/FileSizeLimit.h"
@@ -370,6 +371,83 @@ TEST_F(SlidewrightDocTest, FailedSaveLeavesTheEarlierFile)
     EXPECT_FALSE(doc.OnSaveDocument(dir.File("missing/folder.rps").string()));
     EXPECT_TRUE(doc.OnSaveDocument(path.string()));
     EXPECT_NE(ReadFileBytes(path), before);
+}
+
+// Save writes only what the reader opens: a document one record past the
+// 16 MB the reader takes, or with a record whose text is past 64 KB, is not
+// written, and the earlier file (here one right at the limit, which opens)
+// stays as it was, as do the summary's counts.
+TEST_F(SlidewrightDocTest, ADocumentTheReaderWouldRefuseIsNotSaved)
+{
+    const CRealPixRecord longest = Record(RecordKind::WipeUp, 3000, std::string(kMaxRecordText, 'w'));
+    CSlidewrightDoc doc(prompt);
+    doc.OnNewDocument();
+    std::vector<CRealPixRecord> records(240, longest);
+    for (;; records.push_back(longest)) {
+        doc.SetRecords(records);
+        if (doc.BuildFile().size() > CSlidewrightDoc::kMaxFileSize)
+            break;
+    }
+    records.pop_back();
+    doc.SetRecords(records);
+    const auto path = dir.File("full.rps");
+    ASSERT_TRUE(doc.OnSaveDocument(path.string())) << doc.GetLastError();
+    const Bytes atTheLimit = ReadFileBytes(path);
+    CSlidewrightDoc reopened(prompt);
+    ASSERT_TRUE(reopened.OnOpenDocument(path.string())) << reopened.GetLastError();
+    EXPECT_EQ(reopened.GetRecords(), records);
+    const std::string revision = doc.GetSummaryInfo()->GetRevision();
+
+    struct Case {
+        const char* what;
+        std::vector<CRealPixRecord> records;
+        const char* named;
+    };
+    std::vector<CRealPixRecord> tooMany = records;
+    tooMany.push_back(longest);
+    const Case cases[] = {
+        {"a record more", tooMany, "more than the 16 MB a document may hold"},
+        {"a text too long",
+         {Record(RecordKind::JpegPicture, 1000, "/p/a.jpg"),
+          Record(RecordKind::FadeIn, 1000, std::string(kMaxRecordText + 1, 'x'))},
+         "record 2 holds a link of 65537 bytes, more than the 64 KB a record's text may hold"},
+    };
+    for (const Case& c : cases) {
+        doc.SetRecords(c.records);
+        EXPECT_FALSE(doc.OnSaveDocument(path.string())) << c.what;
+        EXPECT_NE(doc.GetLastError().find(c.named), std::string::npos) << c.what << ": " << doc.GetLastError();
+        EXPECT_NE(doc.GetLastError().find("the file on disk is as it was"), std::string::npos) << c.what;
+        EXPECT_EQ(ReadFileBytes(path), atTheLimit) << c.what;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << c.what;
+        EXPECT_EQ(doc.GetSummaryInfo()->GetRevision(), revision) << c.what;
+        EXPECT_TRUE(doc.IsModified()) << c.what;
+    }
+}
+
+// The reader holds the same limit on a record's text as every way in.
+TEST_F(SlidewrightDocTest, TheReaderRefusesATextPastTheLimit)
+{
+    for (const std::size_t length : {kMaxRecordText, kMaxRecordText + 1}) {
+        CArchive ar;
+        ar.WriteU32(67963);
+        ar.WriteString("Slidewright");
+        for (int i = 0; i < 4; ++i)
+            ar.WriteI32(0);
+        ar.WriteString("");
+        ar.WriteU16(2);
+        Record(RecordKind::Animate, 1000, "").StoreWithClassHeader(ar);
+        ar.WriteU16(0x8001);
+        Record(RecordKind::JpegPicture, 1000, std::string(length, 'p')).Store(ar);
+        for (int i = 0; i < 3; ++i)
+            ar.WriteString("");
+        CSlidewrightDoc doc(prompt);
+        const bool opened = doc.OnOpenDocument(WriteDocument(dir, "long.rps", ar.GetStoredData()).string());
+        EXPECT_EQ(opened, length == kMaxRecordText) << length;
+        if (!opened) {
+            EXPECT_EQ(doc.GetLastError(), "not a valid document: record 2 holds a picture path of 65537 bytes, more "
+                                          "than the 64 KB a record's text may hold.");
+        }
+    }
 }
 
 // The player settings change only through SetPlayer, which marks the

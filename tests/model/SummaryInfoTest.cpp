@@ -150,7 +150,13 @@ TEST_F(SummaryInfoTest, FreshStreamsHaveTheirLayoutByteForByte)
     EXPECT_EQ(Get32(summary, 48), summary.size() - 48); // the section size ends with the dictionary
 
     EXPECT_EQ(TableIds(summary), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 12, 18, 0}));
-    EXPECT_EQ(ValueBytes(summary, 1, 8), (Bytes{2, 0, 0, 0, 0xE9, 0xFD, 0, 0}));
+    // The code page: UTF-8 here, the system's ANSI code page on Windows.
+    const auto page = static_cast<std::uint16_t>(CSummaryInfo::SystemCodePage());
+#ifndef _WIN32
+    EXPECT_EQ(page, 65001);
+#endif
+    EXPECT_EQ(ValueBytes(summary, 1, 8),
+              (Bytes{2, 0, 0, 0, static_cast<std::uint8_t>(page & 0xFF), static_cast<std::uint8_t>(page >> 8), 0, 0}));
     EXPECT_EQ(ValueBytes(summary, 2, 16), (Bytes{30, 0, 0, 0, 5, 0, 0, 0, 'S', 'h', 'o', 'w', 0, 0, 0, 0}));
     EXPECT_EQ(ValueBytes(summary, 9, 12), (Bytes{30, 0, 0, 0, 2, 0, 0, 0, '0', 0, 0, 0}));
     const Bytes dictionary(summary.end() - 13, summary.end());

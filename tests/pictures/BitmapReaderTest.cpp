@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "support/Portable.h"
 
 namespace {
 
@@ -186,19 +186,29 @@ TEST(BitmapReader, EmptyBitmapReadsOk)
 
 TEST(BitmapReader, FaultsGiveTheirStatus)
 {
-    BmpLayout rle = Indexed(8, 1, {0}, {0, 0, 0, 0});
-    rle.compression = 1;
+    BmpLayout jpeg = Indexed(8, 1, {0}, {0, 0, 0, 0});
+    jpeg.compression = 4; // a JPEG inside the bitmap
+    BmpLayout rleOf24 = jpeg;
+    rleOf24.palette.clear();
+    rleOf24.bitsPerPixel = 24;
+    rleOf24.compression = 1;
+    BmpLayout fieldsOf8 = jpeg;
+    fieldsOf8.compression = 3;
     BmpLayout lowOffset;
     lowOffset.rows = {0, 0, 0, 0};
     lowOffset.pixelOffset = 50;
     BmpLayout paletteOverPixels = Indexed(8, 1, {0, 0, 0}, {0, 0, 0, 0});
     paletteOverPixels.pixelOffset = 54 + 8;
-    BmpLayout sixteenBits;
-    sixteenBits.bitsPerPixel = 16;
-    sixteenBits.rows = {0, 0, 0, 0};
-    BmpLayout topDown;
-    topDown.height = -2;
-    topDown.rows = Bytes(8, 0);
+    BmpLayout twoBits;
+    twoBits.bitsPerPixel = 2;
+    twoBits.rows = {0, 0, 0, 0};
+    BmpLayout rightToLeft;
+    rightToLeft.width = -2;
+    rightToLeft.rows = Bytes(8, 0);
+    BmpLayout headerOverPixels;
+    headerOverPixels.headerSize = 124;
+    headerOverPixels.pixelOffset = 100;
+    headerOverPixels.rows = Bytes(4, 0);
     BmpLayout huge;
     huge.width = 20000;
     huge.height = 20000;
@@ -228,11 +238,16 @@ TEST(BitmapReader, FaultsGiveTheirStatus)
         {"empty", {}, "Not a valid BMP File"},
         {"only the file header", Truncated(BuildBmp(BmpLayout{}), 14), "Read Error!"},
         {"cut in the palette", Truncated(indexed, 54 + 6), "Read Error!"},
-        {"run-length compressed", BuildBmp(rle), "This is a compressed file."},
+        {"JPEG compressed", BuildBmp(jpeg), "This is a compressed file."},
+        {"run-length with 24 bits", BuildBmp(rleOf24),
+         "Unsupported bitmap: 8-bit run-length compression with 24 bits per pixel"},
+        {"bit fields with 8 bits", BuildBmp(fieldsOf8),
+         "Unsupported bitmap: bit fields with 8 bits per pixel (only 16 and 32 are read)"},
+        {"header over the pixels", BuildBmp(headerOverPixels), "Corrupt palette"},
         {"offset below 54", BuildBmp(lowOffset), "Corrupt palette"},
         {"palette over the pixels", BuildBmp(paletteOverPixels), "Corrupt palette"},
-        {"16 bits", BuildBmp(sixteenBits), "Unsupported bit depth: 16 bits per pixel (only 1, 4, 8 and 24 are read)"},
-        {"top-down", BuildBmp(topDown), "Unsupported bitmap size: 1 x -2 (negative sizes are not read)"},
+        {"2 bits", BuildBmp(twoBits), "Unsupported bit depth: 2 bits per pixel (only 1, 4, 8, 16, 24 and 32 are read)"},
+        {"right to left", BuildBmp(rightToLeft), "Unsupported bitmap size: -2 x 1 (negative widths are not read)"},
         {"size overflows", BuildBmp(overflow), "Bitmap too large: 2147483647 x 2147483647"},
         {"more pixels than the file holds", BuildBmp(huge), "Read Error"},
         {"cut before the padding", Truncated(BuildBmp(paddedRows), 54 + 12 + 9), "Read Error"},
@@ -292,4 +307,148 @@ TEST(BitmapReader, ReaderServesSeveralReads)
     ASSERT_TRUE(pixels);
     EXPECT_EQ(reader.GetStatus(), "OK");
     EXPECT_EQ(*pixels, Bytes(12, 7));
+}
+
+namespace {
+
+const std::uint32_t kGrey = 0x101010, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+BmpLayout RunLength(int bits, int width, int height, Bytes data)
+{
+    BmpLayout layout = Indexed(bits, width, {kGrey, kRed, kGreen, kBlue}, std::move(data));
+    layout.height = height;
+    layout.compression = bits == 8 ? 1 : 2;
+    return layout;
+}
+
+BmpLayout Masked(int bits, std::uint32_t compression, std::vector<std::uint32_t> masks, Bytes rows)
+{
+    BmpLayout layout;
+    layout.bitsPerPixel = bits;
+    layout.compression = compression;
+    layout.masks = std::move(masks);
+    layout.width = int(rows.size()) / (bits / 8);
+    layout.rows = std::move(rows);
+    while (layout.rows.size() % 4 != 0)
+        layout.rows.push_back(0);
+    return layout;
+}
+
+// Pixels as red, green, blue bytes from 0xRRGGBB values.
+Bytes Pixels(std::initializer_list<std::uint32_t> colours)
+{
+    Bytes bytes;
+    for (std::uint32_t colour : colours)
+        bytes.insert(bytes.end(), {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)});
+    return bytes;
+}
+
+struct Variant {
+    const char* name;
+    BmpLayout layout;
+    Bytes expected;
+};
+
+void ExpectPixels(const Variant& c)
+{
+    for (const auto& [source, read] : kReaders) {
+        const ReadResult result = read(BuildBmp(c.layout));
+        ASSERT_TRUE(result.pixels) << source << ", " << c.name << ": " << result.status;
+        EXPECT_EQ(*result.pixels, c.expected) << source << ", " << c.name;
+        EXPECT_EQ(result.width * result.height * 3, int(c.expected.size())) << source << ", " << c.name;
+    }
+}
+
+} // namespace
+
+// Runs, absolute runs with their padding, moves, ends of line and of the
+// bitmap; what the data leaves out takes palette entry 0, what goes past a
+// row's end is dropped.
+TEST(BitmapReader, RunLengthData)
+{
+    const Variant cases[] = {
+        {"8 bits", RunLength(8, 4, 3, {3, 1, 0, 0,                   // bottom row: three red, then the end of the line
+                                       0, 3, 2, 3, 1, 0, 5, 2, 0, 0, // green, blue, red (padded), five green cut to one
+                                       0, 2, 2, 0, 2, 3, 0, 1}),     // a move of two, two blue, the end
+         Pixels({kGrey, kGrey, kBlue, kBlue, kGreen, kBlue, kRed, kGreen, kRed, kRed, kRed, kGrey})},
+        {"8 bits, a move up and an early end", RunLength(8, 2, 3, {1, 1, 0, 2, 0, 1, 1, 2, 0, 1}),
+         Pixels({kGrey, kGrey, kGrey, kGreen, kRed, kGrey})},
+        {"8 bits, rows past the top", RunLength(8, 1, 1, {1, 3, 0, 0, 1, 1, 0, 0, 0, 1}), Pixels({kBlue})},
+        {"4 bits, a run takes two indexes by turns", RunLength(4, 5, 1, {5, 0x12, 0, 1}),
+         Pixels({kRed, kGreen, kRed, kGreen, kRed})},
+        {"4 bits, absolute runs", RunLength(4, 8, 1, {0, 3, 0x12, 0x30, 0, 5, 0x12, 0x31, 0x20, 0, 0, 1}),
+         Pixels({kRed, kGreen, kBlue, kRed, kGreen, kBlue, kRed, kGreen})},
+    };
+    for (const Variant& c : cases)
+        ExpectPixels(c);
+}
+
+TEST(BitmapReader, RunLengthFaults)
+{
+    struct {
+        const char* name;
+        BmpLayout layout;
+        std::string status;
+    } const cases[] = {
+        {"data ends before the picture", RunLength(8, 2, 2, {2, 1, 0, 0}), "Read Error"},
+        {"cut in an absolute run", RunLength(8, 4, 1, {0, 4, 1, 2}), "Read Error"},
+        {"cut in a move", RunLength(8, 4, 2, {0, 2, 1}), "Read Error"},
+        // Two bytes cannot stand for 400 million pixels.
+        {"huge picture of no data", RunLength(8, 20000, 20000, {0, 1}),
+         "Bitmap too large for its data: 20000 x 20000 from 2 bytes of run-length data"},
+        {"huge picture of moves", RunLength(4, 20000, 20000, {0, 2, 0, 255, 1, 1}),
+         "Bitmap too large for its data: 20000 x 20000 from 6 bytes of run-length data"},
+    };
+    for (const auto& [source, read] : kReaders) {
+        for (const auto& c : cases) {
+            const ReadResult result = read(BuildBmp(c.layout));
+            EXPECT_FALSE(result.pixels) << source << ", " << c.name;
+            EXPECT_EQ(result.status, c.status) << source << ", " << c.name;
+        }
+    }
+}
+
+// 16 and 32 bits with their default layouts and with masks of any place and width.
+TEST(BitmapReader, BitFields)
+{
+    BmpLayout v5 = Masked(32, 3, {0xFF000000, 0x00FF0000, 0x0000FF00}, {0xAA, 0x30, 0x20, 0x10});
+    v5.headerSize = 124;
+    const Variant cases[] = {
+        {"16 bits, five a colour", Masked(16, 0, {}, {0x00, 0x7C, 0x1F, 0x00, 0x10, 0x42}),
+         Pixels({kRed, kBlue, 0x848484})},
+        {"16 bits, 5-6-5", Masked(16, 3, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0xE0, 0x07}), Pixels({kRed, kGreen})},
+        {"32 bits, a spare byte", Masked(32, 0, {}, {0x10, 0x20, 0x30, 0xFF}), Pixels({0x302010})},
+        {"32 bits, ten bits a colour", Masked(32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0x00, 0x00, 0xF8, 0x3F}),
+         Pixels({0xFF8000})},
+        {"32 bits with alpha", Masked(32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {0x10, 0x20, 0x30, 0x00}),
+         Pixels({0x302010})},
+        {"masks in a long header", v5, Pixels({0x102030})},
+        {"no bits for green", Masked(16, 3, {0xF800, 0, 0x001F}, {0xFF, 0xFF}), Pixels({0xFF00FF})},
+    };
+    for (const Variant& c : cases)
+        ExpectPixels(c);
+}
+
+TEST(BitmapReader, OtherHeadersAndRowOrders)
+{
+    BmpLayout topDown;
+    topDown.width = 1;
+    topDown.height = -2;
+    topDown.rows = {0x00, 0x00, 0xFF, 0, 0xFF, 0x00, 0x00, 0};
+    BmpLayout topDownIndexed = Indexed(8, 1, {kRed, kGreen}, {0, 0, 0, 0, 1, 0, 0, 0});
+    topDownIndexed.height = -2;
+    BmpLayout core = Indexed(4, 3, {kRed, kGreen, kBlue}, {0x21, 0x00, 0, 0});
+    core.headerSize = 12;
+    core.coloursUsed = 0;
+    core.palette.resize(16);
+    BmpLayout v5 = Indexed(8, 2, {kRed, kGreen}, {1, 0, 0, 0});
+    v5.headerSize = 124;
+    const Variant cases[] = {
+        {"24 bits top-down", topDown, Pixels({kRed, kBlue})},
+        {"8 bits top-down", topDownIndexed, Pixels({kRed, kGreen})},
+        {"OS/2 header, three-byte palette", core, Pixels({kBlue, kGreen, kRed})},
+        {"palette after a long header", v5, Pixels({kGreen, kRed})},
+    };
+    for (const Variant& c : cases)
+        ExpectPixels(c);
 }

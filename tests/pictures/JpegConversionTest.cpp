@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -196,6 +198,8 @@ TEST(JpegWriter, FailuresAreShownAndKeepTheTarget)
     EXPECT_EQ(ReadFileText(target), "previous picture");
 }
 
+// Read-only and immutable files, links and permissions are POSIX matters.
+#ifndef _WIN32
 namespace {
 
 // Sets or clears a file's immutable flag; false where the file system or
@@ -309,3 +313,4 @@ TEST(JpegWriter, LinkedTargetGetsThePictureAndStaysALink)
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 8);
 }
+#endif

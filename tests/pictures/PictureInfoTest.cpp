@@ -1,6 +1,7 @@
 #include "pictures/PictureInfo.h"
 #include "pictures/PictureSize.h"
 #include "support/PictureFixtures.h"
+#include "support/Portable.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

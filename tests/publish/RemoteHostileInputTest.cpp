@@ -9,6 +9,7 @@
 #include "support/Command.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
+#include "support/PictureFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,10 @@ protected:
         profile.WriteProfileInt("Publish", "Web", 0); // the pictures alone are in question here
     }
 
-    void AddPicture(const std::string& name) { document.AddPicture(local.WriteText(name, "picture " + name).string()); }
+    void AddPicture(const std::string& name)
+    {
+        document.AddPicture(local.WriteText(name, PictureText(name, "picture " + name)).string());
+    }
 
     bool Publish(const RemoteFields& fields)
     {
@@ -71,13 +75,14 @@ TEST_F(RemoteHostileInputTest, NamesThatAreNotUrlSyntaxReachTheStoredFile)
         const std::string script = ReadFileText(root / "show" / "show.rp");
         for (const Case& c : cases) {
             EXPECT_NE(script.find(std::string("name=\"") + c.reference + "\""), std::string::npos) << c.name;
-            EXPECT_EQ(ReadFileText(root / "show" / "image" / c.name), std::string("picture ") + c.name);
+            EXPECT_EQ(ReadFileText(root / "show" / "image" / c.name),
+                      PictureText(c.name, std::string("picture ") + c.name));
         }
     }
     // A reader resolving the reference against the script's URL gets the picture.
     for (const Case& c : cases) {
         const CommandResult got = RunCommand("curl -sS -f " + ShellQuote(dav.Url() + "show/" + c.reference));
-        EXPECT_EQ(got.output, std::string("picture ") + c.name) << c.reference;
+        EXPECT_EQ(got.output, PictureText(c.name, std::string("picture ") + c.name)) << c.reference;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
 #include "support/NginxDavTestServer.h"
+#include "support/PictureFixtures.h"
 #include "support/SilentServer.h"
 #include "support/TempDir.h"
 #include "web/WebPage.h"
@@ -84,7 +85,7 @@ protected:
     {
         profile.WriteProfileInt("Script", "GenRAM", 0);
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
-            local.WriteText(name, std::string("picture ") + name);
+            local.WriteText(name, PictureText(name, std::string("picture ") + name));
         document.AddPicture(local.File("a.jpg").string());
         document.AddPicture(local.File("b.jpg").string());
         document.AddPicture(local.File("a.jpg").string()); // listed once, sent once
@@ -121,7 +122,7 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
     auto sent = Publish(server);
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(sent, (Paths{"show/image/a.jpg", "show/image/b.jpg", "show/image/c.jpg", "show/show.rp"}));
-    EXPECT_EQ(ReadFileText(server.Root() / "show" / "image" / "b.jpg"), "picture b.jpg");
+    EXPECT_EQ(ReadFileText(server.Root() / "show" / "image" / "b.jpg"), PictureText("b.jpg", "picture b.jpg"));
     EXPECT_NE(ReadFileText(server.Root() / "show" / "show.rp").find("image/a.jpg"), std::string::npos);
     const auto first = document.Stamps();
     ASSERT_EQ(first.size(), 4u);
@@ -261,7 +262,7 @@ TEST_P(RemotePublishTest, ProfileKeepsTheFieldsButNeverThePassword)
 TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
 {
     AnyServer server(GetParam());
-    const fs::path odd = local.WriteText("x\r\nDELE a.jpg", "odd");
+    const fs::path odd = local.WriteText("x\r\nDELE a.jpg", PictureText("a.jpg", "odd"));
     document.AddPicture(odd.string());
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
@@ -327,7 +328,8 @@ TEST_P(RemotePublishTest, AStoppedRunLeavesNoPageWithoutItsPictures)
         const std::set<std::string> before = NamedPictures(project / "show.rp");
         ASSERT_EQ(before.size(), 3u);
         for (int i = 0; i < 8; ++i)
-            show.AddPicture(local.WriteText("new" + std::to_string(i) + ".jpg", "new picture").string());
+            show.AddPicture(
+                local.WriteText("new" + std::to_string(i) + ".jpg", PictureText("x.jpg", "new picture")).string());
 
         CancelFlag stop;
         feedback.onTransfer = [&](const TransferProgress& progress) {
@@ -436,7 +438,7 @@ TEST_F(DavRunTest, ARefusedPictureIsTriedAgainAlone)
 {
     DavTestServer server;
     // No type for .jpeg: that one picture cannot go.
-    const fs::path jpeg = local.WriteText("d.jpeg", "jpeg");
+    const fs::path jpeg = local.WriteText("d.jpeg", PictureText("d.jpeg", "jpeg"));
     document.AddPicture(jpeg.string());
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
@@ -909,7 +911,9 @@ TEST_F(DavRunTest, APictureChangedOnTheWayIsNamed)
 {
     DavTestServer server;
     const std::uint64_t size = 8u << 20;
-    const fs::path big = local.Write("big.jpg", std::vector<std::uint8_t>(size, 0x5A));
+    std::vector<std::uint8_t> bytes(size, 0x5A);
+    bytes[0] = 0xFF, bytes[1] = 0xD8, bytes[2] = 0xFF;
+    const fs::path big = local.Write("big.jpg", bytes);
     document.AddPicture(big.string());
     bool changed = false;
     feedback.onTransfer = [&](const TransferProgress& progress) {
@@ -940,7 +944,10 @@ TEST_F(DavRunTest, ProgressMovesWhileALargePictureGoes)
 {
     DavTestServer server;
     const std::uint64_t size = 32u << 20;
-    document.AddPicture(local.Write("big.jpg", std::vector<std::uint8_t>(size, 0x5A)).string());
+    std::vector<std::uint8_t> bytes(size, 0x5A);
+    const std::string head = PictureText("big.jpg", "");
+    std::copy(head.begin(), head.end(), bytes.begin());
+    document.AddPicture(local.Write("big.jpg", bytes).string());
     profile.WriteProfileInt("Publish", "Connections", 1);
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());

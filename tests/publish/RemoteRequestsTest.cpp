@@ -10,6 +10,7 @@
 #include "support/AddressSpaceLimit.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
+#include "support/PictureFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ protected:
         profile.WriteProfileInt("Publish", "Web", 0); // these count the script's and the pictures' requests
         for (int i = 0; i < kPictures; ++i) {
             const std::string name = i == 1 ? "two words.jpg" : "p" + std::to_string(i) + ".jpg";
-            document.AddPicture(local.WriteText(name, std::string(1000 + 100 * i, char('a' + i))).string());
+            document.AddPicture(
+                local.WriteText(name, PictureText(name, std::string(1000 + 100 * i, char('a' + i)))).string());
         }
     }
 

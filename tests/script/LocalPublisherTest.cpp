@@ -96,13 +96,34 @@ TEST_F(LocalPublishing, WritesScriptAndMetafileAndSetsThePublishedPath)
 
 TEST_F(LocalPublishing, BackupNames)
 {
-    EXPECT_EQ(LocalPublisher::GetBackupPath("/pub/show.rp"), "/pub/show.bak");
-    EXPECT_EQ(LocalPublisher::GetBackupPath("/pub/show.txt"), "/pub/show..bak");
+    const struct {
+        const char* script;
+        const char* backup;
+    } names[] = {
+        {"/pub/show.rp", "/pub/show.bak"},
+        {"/pub/show.RP", "/pub/show.bak"},
+        {"/pub/show.txt", "/pub/show.txt.bak"},
+        {"/pub/site.www/a", "/pub/site.www/a.bak"},
+        {"/pub/ab", "/pub/ab.bak"},
+        {"/pub/x.rpx", "/pub/x.rpx.bak"},
+        {"/pub.rp/show", "/pub.rp/show.bak"},
+        {"show", "show.bak"},
+    };
+    for (const auto& name : names)
+        EXPECT_EQ(LocalPublisher::GetBackupPath(name.script), name.backup) << name.script;
 
+    // A name without .rp keeps its backup in its own folder; a file beside
+    // that folder named as the cut would give stays as it was.
     dir.WriteText("pub/show.txt", "an earlier text");
     ASSERT_TRUE(Publish(dir.File("pub/show.txt").string()));
-    EXPECT_EQ(ReadFileText(dir.File("pub/show..bak")), "an earlier text");
+    EXPECT_EQ(ReadFileText(dir.File("pub/show.txt.bak")), "an earlier text");
     EXPECT_NE(ReadFileText(dir.File("pub/show.txt")).find("<imfl>"), std::string::npos);
+    fs::create_directory(dir.File("site.www"));
+    dir.WriteText("site.ww.bak", "not a backup");
+    dir.WriteText("site.www/a", "an earlier script");
+    ASSERT_TRUE(Publish(dir.File("site.www/a").string()));
+    EXPECT_EQ(ReadFileText(dir.File("site.ww.bak")), "not a backup");
+    EXPECT_EQ(ReadFileText(dir.File("site.www/a.bak")), "an earlier script");
 }
 
 TEST_F(LocalPublishing, EnablingProposedNameAndFolder)

@@ -106,7 +106,7 @@ protected:
         m_old = std::setlocale(category, nullptr);
         const char* oldPath = std::getenv("LOCPATH");
         m_oldPath = oldPath ? oldPath : "";
-        setenv("LOCPATH", s_dir->Path().c_str(), 1);
+        setenv("LOCPATH", s_dir->Path().string().c_str(), 1);
         return std::setlocale(category, "de_DE.UTF-8") != nullptr;
     }
     void TearDown() override

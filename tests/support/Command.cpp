@@ -2,6 +2,17 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+
+// The independent readers are Linux programs; the Windows build's tests
+// that use them are left out, and a call says so in its output.
+CommandResult RunCommand(const std::string& command)
+{
+    return {-1, "no shell for " + command + " in the Windows build"};
+}
+
+#else
+
 #include <sys/wait.h>
 
 CommandResult RunCommand(const std::string& command)
@@ -18,6 +29,8 @@ CommandResult RunCommand(const std::string& command)
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+#endif
 
 std::string ShellQuote(const std::string& text)
 {

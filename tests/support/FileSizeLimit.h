@@ -3,6 +3,17 @@
 #include <csignal>
 #include <cstddef>
 
+#ifdef _WIN32
+
+// Windows has no file size limit for a process; the tests that need one run
+// on POSIX only.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::size_t) {}
+};
+
+#else
+
 #include <sys/resource.h>
 
 // While it lives, no file may grow beyond a number of bytes: a write past it
@@ -29,3 +40,5 @@ private:
     rlimit m_saved{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+#endif

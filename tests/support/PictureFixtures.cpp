@@ -1,5 +1,6 @@
 #include "support/PictureFixtures.h"
 
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 
@@ -33,29 +34,45 @@ std::FILE* OpenForWriting(const std::filesystem::path& path)
 
 Bytes BuildBmp(const BmpLayout& layout)
 {
-    const std::uint32_t paletteEnd = 54 + 4 * std::uint32_t(layout.palette.size());
+    const bool core = layout.headerSize == 12;
+    const std::uint32_t entryBytes = core ? 3 : 4;
+    const std::uint32_t maskBytes = layout.headerSize == 40 ? 4 * std::uint32_t(layout.masks.size()) : 0;
+    const std::uint32_t paletteEnd =
+        14 + layout.headerSize + maskBytes + entryBytes * std::uint32_t(layout.palette.size());
     const std::uint32_t offset = layout.pixelOffset.value_or(paletteEnd + std::uint32_t(layout.gap.size()));
     Bytes out = {'B', 'M'};
     Put32(out, offset + std::uint32_t(layout.rows.size()));
     Put16(out, 0);
     Put16(out, 0);
     Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, std::uint32_t(layout.width));
-    Put32(out, std::uint32_t(layout.height));
-    Put16(out, 1);
-    Put16(out, std::uint32_t(layout.bitsPerPixel));
-    Put32(out, layout.compression);
-    Put32(out, std::uint32_t(layout.rows.size()));
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, layout.coloursUsed);
-    Put32(out, 0);
+    Put32(out, layout.headerSize);
+    if (core) {
+        Put16(out, std::uint32_t(layout.width));
+        Put16(out, std::uint32_t(layout.height));
+        Put16(out, 1);
+        Put16(out, std::uint32_t(layout.bitsPerPixel));
+    } else {
+        Put32(out, std::uint32_t(layout.width));
+        Put32(out, std::uint32_t(layout.height));
+        Put16(out, 1);
+        Put16(out, std::uint32_t(layout.bitsPerPixel));
+        Put32(out, layout.compression);
+        Put32(out, std::uint32_t(layout.rows.size()));
+        Put32(out, 2835);
+        Put32(out, 2835);
+        Put32(out, layout.coloursUsed);
+        Put32(out, 0);
+        for (std::uint32_t mask : layout.masks)
+            Put32(out, mask);
+        while (out.size() < 14 + layout.headerSize)
+            out.push_back(0);
+    }
     for (std::uint32_t colour : layout.palette) {
         out.push_back(std::uint8_t(colour));
         out.push_back(std::uint8_t(colour >> 8));
         out.push_back(std::uint8_t(colour >> 16));
-        out.push_back(0);
+        if (!core)
+            out.push_back(0);
     }
     out.insert(out.end(), layout.gap.begin(), layout.gap.end());
     out.insert(out.end(), layout.rows.begin(), layout.rows.end());
@@ -189,4 +206,16 @@ std::optional<DecodedImage> DecodeWithDjpeg(const std::filesystem::path& path)
     if (pclose(pipe) != 0 || got != image.samples.size())
         return std::nullopt;
     return image;
+}
+
+std::string PictureText(const std::string& name, const std::string& text)
+{
+    std::string extension = std::filesystem::path(name).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".gif")
+        return "GIF89a" + text;
+    if (extension == ".png")
+        return std::string("\x89PNG\r\n\x1a\n", 8) + text;
+    return "\xFF\xD8\xFF\xE0" + text;
 }

@@ -22,11 +22,22 @@ struct BmpLayout {
     std::optional<std::uint32_t> pixelOffset; // default: right after the palette
     Bytes gap;                                // bytes between the palette and the pixels
     Bytes rows;
+    // 40, a longer Windows header (the masks at its bytes 40 to 51, the rest
+    // zero), or 12 for OS/2's (16-bit sizes, palette entries of three bytes).
+    std::uint32_t headerSize = 40;
+    // Bit fields: red, green, blue (and alpha); after a 40-byte header they
+    // follow it, before the palette.
+    std::vector<std::uint32_t> masks;
 };
 Bytes BuildBmp(const BmpLayout& layout);
 
 // A 24-bit bitmap of the given RGB pixels (rows top to bottom).
 Bytes BuildBmp24(int width, int height, const Bytes& rgb);
+
+// A stand-in for a picture where only its bytes on the way matter: the
+// signature of the type its name's extension says (JPEG, GIF or PNG), then
+// text. Publishing sends or copies only files that start so.
+std::string PictureText(const std::string& name, const std::string& text);
 
 // Files made with the format libraries.
 void WriteGif(const std::filesystem::path& path, int width, int height, int frames);

@@ -6,7 +6,29 @@
 #include <iterator>
 #include <stdexcept>
 
-#include <unistd.h>
+#include <random>
+
+#include "support/Portable.h"
+
+#ifdef _WIN32
+
+// No mkdtemp on Windows: a random name, made only when it is new.
+TempDir::TempDir()
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto path = std::filesystem::temp_directory_path() / ("slidewright-test-" + std::to_string(random()));
+        std::error_code error;
+        if (std::filesystem::create_directory(path, error)) {
+            m_path = path;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+#else
 
 TempDir::TempDir()
 {
@@ -15,6 +37,8 @@ TempDir::TempDir()
         throw std::runtime_error("cannot create a temporary folder");
     m_path = pattern;
 }
+
+#endif
 
 TempDir::~TempDir()
 {

@@ -1,3 +1,5 @@
+#include "support/Portable.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>

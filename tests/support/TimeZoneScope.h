@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "support/Portable.h"
+
 // Sets TZ for the lifetime of the object and restores the previous value.
 // POSIX zone strings ("CET-1CEST,M3.5.0,M10.5.0/3") need no zone database.
 class TimeZoneScope {

@@ -2,6 +2,20 @@
 
 #include <stdexcept>
 
+#ifdef _WIN32
+
+// Windows has no FIFOs: the tests that plant one run on POSIX only.
+WatchedFifo::WatchedFifo(std::filesystem::path path, std::chrono::milliseconds) : m_path(std::move(path))
+{
+    throw std::runtime_error("no FIFO can be made on Windows: " + m_path.string());
+}
+
+WatchedFifo::~WatchedFifo() = default;
+
+void WatchedFifo::Watch(std::chrono::milliseconds) {}
+
+#else
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,3 +54,5 @@ void WatchedFifo::Watch(std::chrono::milliseconds patience)
         }
     }
 }
+
+#endif

@@ -41,3 +41,34 @@ sw_case() {
   sw_cases_passed=$((sw_cases_passed + 1))
 }
 
+# Copies the tool as it is installed (slidewright-cli, and the settings module
+# with slidewright-cli-full beside it at their place relative to it) into the
+# folder $1 and points SW_CLI and SW_SETTINGS_MODULE at the copy, so that a
+# test can run it from a folder of its choosing, wherever the build lies.
+sw_copy_tool() {
+  local dest=$1 from module relative
+  from=$(dirname "$SW_CLI")
+  module=${SW_SETTINGS_MODULE:?the tests give SW_SETTINGS_MODULE}
+  relative=$(realpath --relative-to="$from" "$module")
+  mkdir -p "$dest/bin" "$(dirname "$dest/bin/$relative")"
+  # The full tool lies in the private folder beside the settings module.
+  cp "$SW_CLI" "$dest/bin/"
+  cp "$module" "$(dirname "$module")/slidewright-cli-full" "$(dirname "$dest/bin/$relative")/"
+  export SW_CLI=$dest/bin/$(basename "$SW_CLI") SW_SETTINGS_MODULE=$dest/bin/$relative
+}
+
+# A numeric user id that no account has and no process runs as, for a test
+# that runs something as another user (as root only): a process limit then
+# counts that test's processes alone, whatever runs beside it.
+sw_unused_uid() {
+  local uid
+  for _ in $(seq 1 100); do
+    uid=$((2000000000 + RANDOM * 32768 + RANDOM))
+    getent passwd "$uid" > /dev/null && continue
+    ps -e -o uid= | grep -qx " *$uid" && continue
+    echo "$uid"
+    return 0
+  done
+  sw_fail "no unused user id found"
+}
+

@@ -1,5 +1,28 @@
 #include "base/ui/AsyncTask.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Pools abandoned with a task still running; touched on the window's thread only.
+std::vector<std::unique_ptr<QThreadPool>>& AbandonedPools()
+{
+    // Never destroyed: a pool's destructor would wait for its tasks.
+    static auto* pools = new std::vector<std::unique_ptr<QThreadPool>>;
+    return *pools;
+}
+
+void ReleaseIdlePools()
+{
+    auto& pools = AbandonedPools();
+    pools.erase(
+        std::remove_if(pools.begin(), pools.end(), [](const auto& pool) { return pool->activeThreadCount() == 0; }),
+        pools.end());
+}
+
+} // namespace
+
 namespace AsyncTask {
 
 Relay::Relay(QObject* receiver) : QObject(receiver), m_link(std::make_shared<Link>())
@@ -32,3 +55,17 @@ void Relay::Post(const std::shared_ptr<Link>& link, std::function<void()> call)
 }
 
 } // namespace AsyncTask
+
+void AbandonPool(std::unique_ptr<QThreadPool> pool)
+{
+    pool->clear();
+    ReleaseIdlePools();
+    if (pool->activeThreadCount() > 0)
+        AbandonedPools().push_back(std::move(pool));
+}
+
+bool AsyncWorkEnded(int msecs)
+{
+    ReleaseIdlePools();
+    return QThreadPool::globalInstance()->waitForDone(msecs) && AbandonedPools().empty();
+}

@@ -44,6 +44,15 @@ private:
 
 } // namespace AsyncTask
 
+// Leaves pool to its running tasks (its queued ones are dropped): it is
+// neither waited for nor destroyed while a task still runs, so a task held by
+// a slow decoder or a file never holds the window. It goes once it is idle.
+void AbandonPool(std::unique_ptr<QThreadPool> pool);
+// Whether every task has ended, on the global pool (waiting at most msecs)
+// and on the pools abandoned. At exit, false means: end without waiting, as
+// the application's own end would wait for the global pool.
+bool AsyncWorkEnded(int msecs);
+
 // work: Result(const CancelFlag&), called on a pool thread; deliver:
 // void(Result), called on receiver's thread. cancel may be null.
 template <typename Work, typename Deliver>

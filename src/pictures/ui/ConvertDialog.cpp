@@ -2,6 +2,7 @@
 
 #include "base/Profile.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/UiHooks.h"
 #include "pictures/BitmapReader.h"
 #include "pictures/JpegWriter.h"
 #include "pictures/ui/ProfileFileDialog.h"
@@ -32,6 +33,8 @@ ConvertDialog::SourceSize ReadSourceSize(const std::string& path)
     CBitmapReader reader;
     ConvertDialog::SourceSize size;
     size.readable = reader.ReadBitmap(path, size.width, size.height).has_value();
+    if (!size.readable)
+        size.problem = reader.GetStatus();
     return size;
 }
 
@@ -99,6 +102,12 @@ void ConvertDialog::CreateWidgets(const ConvertSettings& settings)
     sourceGrid->addWidget(m_width, 1, 1);
     sourceGrid->addWidget(new QLabel(tr("Height:"), sourceGroup), 1, 2);
     sourceGrid->addWidget(m_height, 1, 3);
+    m_problem = new QLabel(sourceGroup);
+    m_problem->setObjectName(QStringLiteral("sourceProblem"));
+    m_problem->setWordWrap(true);
+    m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_problem->setVisible(false);
+    sourceGrid->addWidget(m_problem, 2, 0, 1, 5);
 
     m_target = new QLineEdit(this);
     m_target->setObjectName(QStringLiteral("target"));
@@ -148,12 +157,18 @@ ConvertSettings ConvertDialog::Settings() const
     return {m_quality->value(), m_colour->isChecked() ? 1 : 0};
 }
 
+void ConvertDialog::SetSource(const QString& path)
+{
+    m_source->setText(path);
+}
+
 void ConvertDialog::OnSourceChanged()
 {
     // OK waits for the worker's answer on the new source.
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
     const QString source = m_source->text();
     if (source.isEmpty()) {
+        m_problem->setVisible(false);
         m_reader.setFuture(QFuture<SourceSize>());
         m_reading = false;
         return;
@@ -171,6 +186,8 @@ void ConvertDialog::OnSourceRead()
         return;
     m_reading = false;
     const SourceSize size = m_reader.result();
+    m_problem->setText(FromCoreText(size.problem));
+    m_problem->setVisible(!size.readable);
     if (!size.readable) {
         m_width->clear();
         m_height->clear();
@@ -242,7 +259,8 @@ void ConvertDialog::OnConverted()
     SetConverting(false);
     m_prompt.ShowWaitingMessages();
     if (!outcome.readError.empty()) {
-        m_prompt.ShowInfo(outcome.readError);
+        // The reader's words alone, in a box without an icon.
+        UiHooks::ShowMessage(this, QMessageBox::NoIcon, FromCoreText(outcome.readError), QMessageBox::Ok);
         return;
     }
     SaveConvertSettings(m_profile, Settings());
@@ -261,4 +279,15 @@ void ConvertDialog::SetConverting(bool converting)
     for (QWidget* field : std::initializer_list<QWidget*>{m_source, m_target, m_quality, m_colour, m_browseSource,
                                                           m_browseTarget, m_buttons})
         field->setEnabled(!converting);
+}
+
+bool RunConvertDialog(Profile& profile, UserPrompt& prompt, QWidget* parent, const QString& source)
+{
+    ConvertDialog dialog(profile, LoadConvertSettings(profile), prompt, parent);
+    if (!source.isEmpty())
+        dialog.SetSource(source);
+    if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
+        return false;
+    SaveConvertSettings(profile, dialog.Settings());
+    return true;
 }

@@ -12,15 +12,17 @@
 class Profile;
 class QCheckBox;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QSpinBox;
 
 // Convert Picture: a Windows bitmap into a JPEG file at a quality level 0 to
 // 12, in colour or grey. OK is enabled only while the source can be read;
-// each new source is read on a worker (its size shown, a target proposed),
-// and the conversion runs on a worker too, under a busy indicator. A
-// conversion that fails shows why and keeps the dialog open.
+// each new source is read on a worker (its size shown, a target proposed,
+// or why it cannot be read shown under it), and the conversion runs on a
+// worker too, under a busy indicator. A conversion that fails shows why and
+// keeps the dialog open.
 class ConvertDialog : public QDialog {
     Q_OBJECT
 
@@ -33,6 +35,8 @@ public:
     ~ConvertDialog() override;
 
     ConvertSettings Settings() const;
+    // Puts a path into the source field, which reads it.
+    void SetSource(const QString& path);
     // True while a source is read or a conversion runs.
     bool IsBusy() const { return m_reading || m_converting; }
 
@@ -40,6 +44,7 @@ public:
         bool readable = false;
         int width = 0;
         int height = 0;
+        std::string problem; // why the source cannot be read
     };
     struct Outcome {
         bool written = false;
@@ -70,6 +75,7 @@ private:
     bool m_converting = false;
 
     QLineEdit* m_source = nullptr;
+    QLabel* m_problem = nullptr;
     QLineEdit* m_width = nullptr;
     QLineEdit* m_height = nullptr;
     QLineEdit* m_target = nullptr;
@@ -80,3 +86,9 @@ private:
     QWidget* m_browseSource = nullptr;
     QWidget* m_browseTarget = nullptr;
 };
+
+// Convert from the Tools menu or for a bitmap the user tried to insert: the
+// dialog with the quality level and colour choice of the last use ("Conv"),
+// which it keeps after OK, and the source filled in when one is given.
+// True when a JPEG was written.
+bool RunConvertDialog(Profile& profile, UserPrompt& prompt, QWidget* parent, const QString& source = QString());

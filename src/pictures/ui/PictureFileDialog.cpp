@@ -5,6 +5,8 @@
 #include "base/ui/UiHooks.h"
 #include "pictures/PictureType.h"
 
+#include <QDir>
+
 CPictureFileDialog::CPictureFileDialog(Profile& profile, bool open, const QString& defaultExtension,
                                        const QString& fileName, const QString& filter, QWidget* parent)
     : CProfileFileDialog(profile, open, defaultExtension, fileName, filter, parent)
@@ -18,11 +20,33 @@ QString CPictureFileDialog::Filter()
                           "All Picture Files (*.gif *.jpg *.jpe *.jpeg *.png)");
 }
 
+QString CPictureFileDialog::RefusalText(const QString& path)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + QString::fromLatin1(kNotAPicture);
+}
+
+QString CPictureFileDialog::ConversionQuestion(const QString& path)
+{
+    return QStringLiteral("%1\n\nis a Windows bitmap, which a presentation cannot show.\n"
+                          "Convert it into a JPEG file?")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 bool CPictureFileDialog::AcceptFile(const QString& path)
 {
     const std::string name = ToCoreText(path);
     if (IsJpegFile(name) || IsPngFile(name) || IsGifFile(name))
         return true;
-    UiHooks::ShowMessage(Parent(), QMessageBox::Critical, QString::fromLatin1(kNotAPicture), QMessageBox::Ok);
+    if (offerConversion && IsBmpFile(name)) {
+        // One bitmap of a choice is converted; the choice ends with it.
+        if (!m_bitmap.isEmpty())
+            return true;
+        if (UiHooks::ShowMessage(Parent(), QMessageBox::Question, ConversionQuestion(path),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+            return false;
+        m_bitmap = path;
+        return true;
+    }
+    UiHooks::ShowMessage(Parent(), QMessageBox::Critical, RefusalText(path), QMessageBox::Ok);
     return false;
 }

@@ -1,6 +1,8 @@
 #include "pictures/ui/PicturePreview.h"
 
-#include "preview/ScaledPicture.h"
+#include "base/ui/CoreText.h"
+#include "pictures/PictureOrientation.h"
+#include "preview/UprightPicture.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -12,7 +14,10 @@ QImage LoadPreviewPicture(const QString& path, const std::function<QSize(const Q
         return QImage();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
+    // A photo is previewed upright, and its size is the upright one.
+    reader.setAutoTransform(false);
+    const int orientation = GetPictureOrientation(ToCoreText(path));
+    const QSize size = UprightSize(reader.size(), orientation);
     if (natural)
         *natural = size;
     QSize wanted;
@@ -23,5 +28,5 @@ QImage LoadPreviewPicture(const QString& path, const std::function<QSize(const Q
     }
     // Qt's allocation limit keeps a damaged header from asking for gigabytes;
     // decoding at the drawn size keeps a big picture under it.
-    return ReadScaledPicture(reader, wanted, problem);
+    return ReadUprightPicture(reader, orientation, wanted, problem);
 }

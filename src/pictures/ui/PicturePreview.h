@@ -7,7 +7,8 @@
 
 // The picture a record dialog previews: decoded with Qt's image readers
 // (JPEG, GIF's first frame, PNG and whatever else they know), by content
-// rather than by name. A null image for an empty path, a folder, a missing
+// rather than by name, a photo turned upright by its Exif orientation. A
+// null image for an empty path, a folder, a missing
 // file or one no reader decodes.
 // fit, when given, takes the picture's size and gives the size to decode it
 // at (the reader scales while decoding, so a huge picture never lands in

@@ -4,6 +4,7 @@
 #include "internal/TransferReporter.h"
 #include "publish/RememberedPasswords.h"
 #include "publish/RemoteSettings.h"
+#include "script/PictureRecords.h"
 
 #include <algorithm>
 #include <deque>
@@ -431,6 +432,11 @@ CDavTransfer::JobEnd CDavTransfer::SendPicture(CDAV& dav, TransferReporter& repo
                                                const PictureTransfer::Picture& picture, std::size_t i)
 {
     const auto& f = m_run.fields;
+    // Only pictures go: a record may name any file, or a link to one.
+    if (Result usable = CheckPublishedPicture(picture.path); !usable) {
+        NoteRefused(usable.GetMessage());
+        return JobEnd::Failed;
+    }
     bool arrived = false;
     try {
         reporter.Starting(i);
@@ -513,14 +519,23 @@ void CDavTransfer::NoteChanged(const std::string& name)
     m_changed.push_back(Quoted(name));
 }
 
+void CDavTransfer::NoteRefused(const std::string& message)
+{
+    const std::lock_guard<std::mutex> lock(m_changedMutex);
+    m_refused.push_back(message);
+}
+
 std::string CDavTransfer::ExplainChanged() const
 {
+    std::string text;
+    for (const std::string& refused : m_refused)
+        text += refused + "\n";
     if (m_changed.empty())
-        return "";
+        return text.empty() ? text : text.substr(0, text.size() - 1);
     std::string names;
     for (const std::string& name : m_changed)
         names += (names.empty() ? "" : ", ") + name;
-    return "Changed or removed while being sent: " + names + ".";
+    return text + "Changed or removed while being sent: " + names + ".";
 }
 
 bool CDavTransfer::Run()

@@ -87,6 +87,7 @@ private:
     std::string ExplainPropfind(const CDAV& dav) const;
     std::vector<PictureTransfer::Picture> SelectPictures(const ImageListing& listing, bool& answered);
     void NoteChanged(const std::string& name);
+    void NoteRefused(const std::string& message);
     std::string ExplainChanged() const;
     // Puts one picture; false when it did not arrive, whatever went wrong.
     JobEnd SendPicture(CDAV& dav, TransferReporter& reporter, const PictureTransfer::Picture& picture, std::size_t i);
@@ -113,4 +114,5 @@ private:
     std::string m_imageUrl;
     std::mutex m_changedMutex;
     std::vector<std::string> m_changed; // quoted names of pictures that changed on the way
+    std::vector<std::string> m_refused; // files that are no pictures, each with its reason
 };

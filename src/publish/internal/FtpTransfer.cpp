@@ -5,6 +5,7 @@
 #include "publish/PictureTransfer.h"
 #include "publish/RememberedPasswords.h"
 #include "publish/RemoteSettings.h"
+#include "script/PictureRecords.h"
 
 #include <algorithm>
 #include <set>
@@ -183,11 +184,15 @@ bool CFtpTransfer::SendPictures(CFtpConnection& ftp)
     const auto pictures = PictureTransfer::Select(m_run.data, exists, m_run.cancel);
     TransferReporter reporter(m_feedback, pictures);
     std::string unsendable;
+    std::string refused;
     bool failed = false;
     for (std::size_t i = 0; i < pictures.size() && !m_run.Cancelled(); ++i) {
         const PictureTransfer::Picture& picture = pictures[i];
         bool stored = false;
-        if (CFtpConnection::IsSafeName(picture.name)) {
+        // Only pictures go: a record may name any file, or a link to one.
+        if (Result usable = CheckPublishedPicture(picture.path); !usable) {
+            refused += "\n" + usable.GetMessage();
+        } else if (CFtpConnection::IsSafeName(picture.name)) {
             reporter.Starting(i);
             ftp.SetUploadObserver([&reporter, i](std::uint64_t sent) { reporter.Uploaded(i, sent); });
             // A store the server cut short can leave a piece under the
@@ -207,6 +212,8 @@ bool CFtpTransfer::SendPictures(CFtpConnection& ftp)
             failed = true;
         }
     }
+    if (!refused.empty())
+        m_failures.push_back("These files were not sent, they are no pictures:" + refused);
     if (!unsendable.empty())
         m_failures.push_back("These pictures cannot be sent by FTP, their names hold a control character:\n" +
                              unsendable);
