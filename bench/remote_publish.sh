@@ -38,7 +38,7 @@ records = []
 for i in range(count):
     path = os.path.join(folder, "p%03d.jpg" % i)
     with open(path, "wb") as f:
-        f.write(b"\xff\xd8" + os.urandom(20 * 1024 - 4) + b"\xff\xd9")
+        f.write(b"\xff\xd8\xff" + os.urandom(20 * 1024 - 5) + b"\xff\xd9")
     records.append({"kind": 1, "duration": 1000, "text": path})
 with open(os.path.join(folder, "..", "show.json"), "w") as f:
     json.dump({"records": records}, f)
@@ -125,6 +125,7 @@ big_mb=${BIG_MB:-256}
 peak_kb() { # SIZE_MB
   local dir="$T/m$1"
   rm -rf "$dir" "$BENCH_ROOT/m$1"; mkdir -p "$dir" "$BENCH_ROOT/m$1"
+  printf '\xff\xd8\xff' > "$dir/big.jpg" # a JPEG's signature: only pictures are sent
   truncate -s "${1}M" "$dir/big.jpg"
   printf '{"records": [{"kind": 1, "duration": 1000, "text": "%s"}]}' "$dir/big.jpg" > "$dir/show.json"
   "$cli" create "$dir/show.rps" "$dir/show.json" > /dev/null
