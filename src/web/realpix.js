@@ -515,6 +515,8 @@
   // The most painted areas a walk back over completed effects remembers.
   const MAX_COVERS = 8;
   const NOT_COVERED = -1;
+  // Pictures a frame asks to be decoded at once.
+  const DECODE_AT_ONCE = 4;
   const MISSING_PICTURE = Object.freeze({ missing: true, width: 0, height: 0, frames: null });
 
   function cssColor(rgb) {
@@ -532,6 +534,14 @@
     canvas.width = width;
     canvas.height = height;
     return canvas;
+  }
+
+  // Lets a canvas's pixels go at once rather than when the canvas is
+  // collected.
+  function release(canvas) {
+    if (canvas.close) return canvas.close(); // a bitmap
+    canvas.width = 0;
+    canvas.height = 0;
   }
 
   function copyCanvas(from, to) {
@@ -569,6 +579,7 @@
     }
     info(handle) { return this.map.get(handle) || MISSING_PICTURE; }
     get(handle) { return this.info(handle); }
+    isDecoded() { return true; }
     opaque(handle) {
       const picture = this.info(handle);
       return picture.missing || picture.opaque === true;
@@ -598,6 +609,7 @@
       this.clear(this.latest.canvas.getContext('2d'));
       this.checkpoints = []; // {applied, canvas, view}, by applied
       this.layers = []; // the most recently used first
+      this.holding = false; // drawing the effects still running
     }
 
     blankView() {
@@ -617,6 +629,7 @@
 
     giveCanvas(canvas) {
       if (this.spare.length < 2) this.spare.push(canvas);
+      else release(canvas);
     }
 
     isComplete(effect, ms) {
@@ -637,10 +650,23 @@
       ms = Math.min(Math.max(ms, 0), this.head.duration);
       const effects = this.timeline.effects;
       const complete = this.countComplete(ms);
-      this.advance(complete);
+      const begun = [];
+      for (let i = complete; i < effects.length && effects[i].start <= ms; ++i) if (drawsPicture(effects[i])) begun.push(effects[i].target);
+      this.advance(complete, begun);
       copyCanvas(this.latest.canvas, this.display);
       const context = this.display.getContext('2d');
       const view = { ...this.latest.view };
+      this.holding = true;
+      try {
+        this.drawRunning(context, complete, ms, hidden, view);
+      } finally {
+        this.holding = false;
+      }
+      return this.display;
+    }
+
+    drawRunning(context, complete, ms, hidden, view) {
+      const effects = this.timeline.effects;
       for (let i = complete; i < effects.length;) {
         const effect = effects[i];
         const end = this.isComplete(effect, ms) ? this.findRunEnd(i, ms) : i;
@@ -655,18 +681,22 @@
         }
         ++i;
       }
-      return this.display;
     }
 
     // The kept display after the first complete effects, from the nearest
     // kept copy. Effects a later one paints over are left undrawn, so only
     // the pictures still in sight are decoded.
-    advance(complete) {
+    // The pictures of the effects begun after them (handles) are asked for
+    // together with those the catching up draws, so they decode at once.
+    advance(complete, begun = []) {
       const latest = this.latest;
-      if (latest.applied === complete) return;
+      if (latest.applied === complete) return this.require(begun);
       if (latest.applied > complete) this.restore(complete);
       const from = latest.applied;
       const coveredBy = this.findCovered(from, complete);
+      const drawn = this.timeline.effects.slice(from, complete)
+        .filter((effect, i) => coveredBy[i] === NOT_COVERED && drawsPicture(effect) && effect.start <= this.head.duration);
+      this.require([...drawn.map((effect) => effect.target), ...begun]);
       const context = latest.canvas.getContext('2d');
       for (; latest.applied < complete; ++latest.applied) {
         const index = latest.applied;
@@ -685,6 +715,14 @@
           latest.due = false;
         }
       }
+    }
+
+    // Throws PictureNeeded for those of the next few pictures to draw
+    // (handles in drawing order) not decoded yet.
+    require(handles) {
+      const next = [...new Set(handles)].slice(0, DECODE_AT_ONCE);
+      const missing = next.filter((handle) => !this.pictures.isDecoded(handle));
+      if (missing.length) throw new PictureNeeded(missing);
     }
 
     restore(complete) {
@@ -754,8 +792,8 @@
       if ((effect.kind === 'wipe' && effect.push) || picture.missing) return isEmptyRect(destination) ? null : destination;
       const placement = this.place(effect, picture);
       if (isEmptyRect(placement.source) || isEmptyRect(destination)) return null;
-      const outer = outerPixels(fitRect(placement.source, placement.destination, placement.aspect));
-      const reach = intersectRect({ x: outer.x - 1, y: outer.y - 1, width: outer.width + 2, height: outer.height + 2 },
+      // A picture drawn into a rectangle changes no pixel outside it.
+      const reach = intersectRect(outerPixels(fitRect(placement.source, placement.destination, placement.aspect)),
         { x: 0, y: 0, width: this.head.width, height: this.head.height });
       return isEmptyRect(reach) ? null : reach;
     }
@@ -827,14 +865,21 @@
       return layer;
     }
 
+    // A layer keeps what it has drawn, so its pictures need not stay.
     extendLayer(layer, end) {
       const context = layer.canvas.getContext('2d');
       const view = this.blankView(); // what the run leaves for a view change is worked out in layOver
-      for (; layer.end < end; ++layer.end) {
-        const effect = this.timeline.effects[layer.end];
-        if (effect.start > this.head.duration) continue;
-        this.apply(context, effect, 1, effect.duration, view);
-        layer.completeFrom = Math.max(layer.completeFrom, effect.start + effect.duration);
+      const holding = this.holding;
+      this.holding = false;
+      try {
+        for (; layer.end < end; ++layer.end) {
+          const effect = this.timeline.effects[layer.end];
+          if (effect.start > this.head.duration) continue;
+          this.apply(context, effect, 1, effect.duration, view);
+          layer.completeFrom = Math.max(layer.completeFrom, effect.start + effect.duration);
+        }
+      } finally {
+        this.holding = holding;
       }
     }
 
@@ -873,6 +918,12 @@
       } finally {
         context.restore();
       }
+    }
+
+    // The decoded picture; the page keeps those of the effects running
+    // until the frame is drawn, while those drawn once to catch up may go.
+    picture(handle) {
+      return this.pictures.get(handle, this.holding);
     }
 
     place(effect, picture) {
@@ -930,7 +981,7 @@
     }
 
     fadeIn(context, effect, progress, view) {
-      const picture = this.pictures.get(effect.target);
+      const picture = this.picture(effect.target);
       const placement = this.place(effect, picture);
       context.globalAlpha = progress;
       this.draw(context, picture, picture.source, placement);
@@ -938,7 +989,7 @@
     }
 
     wipe(context, effect, progress, view) {
-      const picture = this.pictures.get(effect.target);
+      const picture = this.picture(effect.target);
       const placement = this.place(effect, picture);
       const revealed = toPixels(wipeRevealed(placement.destination, effect.direction, progress, this.fromNamedSide));
       context.beginPath();
@@ -956,7 +1007,7 @@
     }
 
     push(context, effect, progress, view) {
-      const picture = this.pictures.get(effect.target);
+      const picture = this.picture(effect.target);
       const placement = this.place(effect, picture);
       const area = toPixels(placement.destination);
       if (isEmptyRect(area)) return;
@@ -987,7 +1038,7 @@
 
     viewChange(context, effect, progress, view) {
       if (view.handle === 0) return; // nothing shown yet to pan or zoom
-      const picture = this.pictures.get(view.handle);
+      const picture = this.picture(view.handle);
       const from = { source: view.source, destination: view.destination, aspect: view.aspect };
       const to = { ...from };
       if (effect.src.set) to.source = resolveRect(effect.src, picture.width, picture.height);
@@ -1008,7 +1059,7 @@
     }
 
     animate(context, effect, elapsed, view) {
-      const picture = this.pictures.get(effect.target);
+      const picture = this.picture(effect.target);
       const placement = this.place(effect, picture);
       // The last instant of the effect still shows the frame before the loop starts again.
       const at = effect.duration > 0 ? Math.min(elapsed, effect.duration - 1) : 0;
@@ -1227,16 +1278,30 @@
     return /\.gif$/i.test(url.replace(/[?#].*$/, ''));
   }
 
-  // The frames of an animated GIF as canvases of the kept size, as many as
-  // maxBytes hold (at least one), where the page can read the file's bytes
-  // (from a web server): {frames, bytes}, or null for one frame or none
-  // readable.
-  async function loadFrames(url, kept, maxBytes) {
-    if (!isGifName(url)) return null;
+  // A file's contents where the page may read them (from a web server; a
+  // page from file:// may not), else null. Decoded from its contents, a
+  // picture is the page's own to let go; an element's decoded copy stays
+  // in the browser's caches.
+  async function readFile(url) {
+    if (!/^https?:/i.test(url)) return null;
     try {
       const response = await fetch(url);
-      if (!response.ok) return null;
-      const bytes = new Uint8Array(await response.arrayBuffer());
+      return response.ok ? await response.blob() : null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  async function isJpegFile(file) {
+    const start = new Uint8Array(await file.slice(0, 3).arrayBuffer());
+    return start[0] === 0xff && start[1] === 0xd8 && start[2] === 0xff;
+  }
+
+  // The frames of an animated GIF as canvases of the kept size, as many as
+  // maxBytes hold (at least one): {frames, bytes}, or null for one frame
+  // or none readable.
+  function readFrames(bytes, kept, maxBytes) {
+    try {
       const frames = [];
       const frameBytes = kept[0] * kept[1] * 4;
       let whole = null; // the full frame before it is shrunk, one canvas for all
@@ -1248,7 +1313,10 @@
         frames.push({ source: shrunk ? shrink(canvas, ...kept) : canvas, delay });
         return true;
       });
-      return frames.length >= 2 ? { frames, bytes: frames.length * frameBytes } : null;
+      if (whole) release(whole);
+      if (frames.length >= 2) return { frames, bytes: frames.length * frameBytes };
+      for (const frame of frames) release(frame.source);
+      return null;
     } catch (error) {
       return null;
     }
@@ -1257,15 +1325,19 @@
   // Whether every pixel is opaque; a page from file:// may not read a
   // picture's pixels, and there a JPEG (which has no transparency) is
   // taken as opaque by its name, anything else as not.
-  function isOpaque(source, width, height, url) {
+  function isOpaque(source, url) {
     try {
-      const rows = Math.max(1, Math.min(height, Math.floor((1 << 20) / Math.max(1, width))));
-      const band = makeCanvas(width, rows).getContext('2d');
+      const { width, height } = source;
+      const rows = Math.max(1, Math.floor((1 << 18) / width));
+      // A bitmap is read through a band of a canvas, a canvas itself.
+      const context = (source.getContext ? source : makeCanvas(width, rows)).getContext('2d');
       for (let y = 0; y < height; y += rows) {
-        band.clearRect(0, 0, width, rows);
         const count = Math.min(rows, height - y);
-        band.drawImage(source, 0, y, width, count, 0, 0, width, count);
-        const pixels = band.getImageData(0, 0, width, count).data;
+        if (context.canvas !== source) {
+          context.clearRect(0, 0, width, rows);
+          context.drawImage(source, 0, y, width, count, 0, 0, width, count);
+        }
+        const pixels = context.getImageData(0, context.canvas === source ? y : 0, width, count).data;
         for (let i = 3; i < pixels.length; i += 4) if (pixels[i] !== 255) return false;
       }
       return true;
@@ -1293,7 +1365,7 @@
       this.frame = 0; // the frame being drawn
       this.clock = 0;
       this.entries = new Map(timeline.images.map((image) => [image.handle, {
-        image, url: '', width: 0, height: 0, missing: true, decoded: null, loading: null, opaque: null, usedIn: -1, lastUse: 0,
+        image, url: '', width: 0, height: 0, missing: true, decoded: null, loading: null, opaque: null, heldIn: -1, lastUse: 0,
       }]));
     }
 
@@ -1321,7 +1393,7 @@
       console.warn(`realpix: picture ${entry.image.handle} (${entry.image.name}) cannot be loaded; a placeholder is shown`);
     }
 
-    // A new frame: the pictures it draws are kept until the next one.
+    // A new frame: the pictures it holds are kept until it is drawn.
     beginFrame() {
       ++this.frame;
     }
@@ -1331,19 +1403,25 @@
       return entry && !entry.missing ? entry : MISSING_PICTURE;
     }
 
-    get(handle) {
+    // A picture decoded for a frame is held until drawn; hold keeps it
+    // held until the frame is on the screen.
+    get(handle, hold = true) {
       const entry = this.entries.get(handle);
       if (!entry || entry.missing) return MISSING_PICTURE;
       if (!entry.decoded) throw new PictureNeeded([handle]);
-      entry.usedIn = this.frame;
+      entry.heldIn = hold ? this.frame : -1;
       entry.lastUse = ++this.clock;
       return entry.decoded;
     }
 
+    // Told once, from the decoded pixels, and remembered when they go.
     opaque(handle) {
       const entry = this.entries.get(handle);
       if (!entry || entry.missing) return true;
-      if (entry.opaque === null) throw new PictureNeeded([handle]);
+      if (entry.opaque === null) {
+        const picture = this.get(handle, false);
+        entry.opaque = isOpaque(picture.source, entry.url);
+      }
       return entry.opaque;
     }
 
@@ -1352,12 +1430,14 @@
       return !entry || entry.missing || !!entry.decoded;
     }
 
-    async load(handles) {
-      await Promise.all(handles.map((handle) => this.decode(this.entries.get(handle))));
+    // Decodes pictures the frame being drawn needs (held for it), or, ahead,
+    // pictures it may need later.
+    async load(handles, ahead = false) {
+      await Promise.all(handles.map((handle) => this.decode(this.entries.get(handle), ahead ? -1 : this.frame)));
       this.trim();
     }
 
-    decode(entry) {
+    decode(entry, frame) {
       if (!entry || entry.missing || entry.decoded) return Promise.resolve();
       if (!entry.loading) {
         entry.loading = this.decodeFile(entry).then((decoded) => {
@@ -1369,7 +1449,7 @@
           }
           entry.decoded = decoded;
           this.bytes += decoded.bytes;
-          entry.usedIn = this.frame;
+          entry.heldIn = frame;
           entry.lastUse = ++this.clock;
         });
       }
@@ -1377,24 +1457,31 @@
     }
 
     async decodeFile(entry) {
-      let element;
+      const file = await readFile(entry.url);
+      let picture;
       try {
-        element = await loadImage(entry.url);
+        picture = file ? await createImageBitmap(file) : await loadImage(entry.url);
       } catch (error) {
         return null;
       }
-      const width = element.naturalWidth;
-      const height = element.naturalHeight;
+      const width = picture.width || picture.naturalWidth;
+      const height = picture.height || picture.naturalHeight;
       const scale = coverScale(width, height, this.head);
       const kept = scale < 1 ? [Math.max(1, Math.round(width * scale)), Math.max(1, Math.round(height * scale))] : [width, height];
-      const source = scale < 1 ? shrink(element, ...kept) : element;
-      const animation = await loadFrames(entry.url, kept, this.budget / 2);
-      if (entry.opaque === null) entry.opaque = animation ? false : isOpaque(source, kept[0], kept[1], entry.url);
-      if (source !== element) element.src = '';
-      const bytes = kept[0] * kept[1] * 4 + (animation ? animation.bytes : 0);
+      // A bitmap the page decoded is kept at its size; anything else is
+      // copied onto a canvas of its own and the decoded file let go at once.
+      const source = scale >= 1 && picture.close ? picture : shrink(picture, ...kept);
+      if (source !== picture) {
+        if (picture.close) picture.close();
+        else picture.src = '';
+      }
+      const animation = file && isGifName(entry.url) ? readFrames(new Uint8Array(await file.arrayBuffer()), kept, this.budget / 2) : null;
+      if (animation) entry.opaque = false;
+      else if (file && await isJpegFile(file)) entry.opaque = true; // a JPEG has no transparency
+      const cost = kept[0] * kept[1] * 4 + (animation ? animation.bytes : 0);
       // From file:// the frames cannot be read: the browser animates the picture itself.
-      const animatable = !animation && isGifName(entry.url);
-      return { source, width, height, scale: kept[0] / width, frames: animation && animation.frames, missing: false, bytes, animatable, url: entry.url };
+      const animatable = !file && isGifName(entry.url);
+      return { source, width, height, scale: kept[0] / width, frames: animation && animation.frames, missing: false, bytes: cost, animatable, url: entry.url };
     }
 
     // Drops the least recently drawn pictures while the budget is passed.
@@ -1402,9 +1489,11 @@
       while (this.bytes > this.budget) {
         let oldest = null;
         for (const entry of this.entries.values())
-          if (entry.decoded && entry.usedIn !== this.frame && (!oldest || entry.lastUse < oldest.lastUse)) oldest = entry;
+          if (entry.decoded && entry.heldIn !== this.frame && (!oldest || entry.lastUse < oldest.lastUse)) oldest = entry;
         if (!oldest) return;
         this.bytes -= oldest.decoded.bytes;
+        release(oldest.decoded.source);
+        for (const frame of oldest.decoded.frames || []) release(frame.source);
         oldest.decoded = null;
       }
     }
@@ -1457,12 +1546,12 @@
     show(ms) {
       this.time = Math.min(Math.max(ms, 0), this.duration);
       this.onShow && this.onShow(this.time);
+      this.pictures.beginFrame();
       this.draw();
     }
 
     draw() {
       if (this.waiting) return; // drawn when the pictures are there
-      this.pictures.beginFrame();
       let display;
       let animation;
       try {
@@ -1503,7 +1592,7 @@
           !handles.includes(effect.target)) handles.push(effect.target);
         if (handles.length === 2) break;
       }
-      if (handles.length) this.pictures.load(handles);
+      if (handles.length) this.pictures.load(handles, true);
     }
 
     // The animation the display shows last, if its frames cannot be read
@@ -1706,6 +1795,7 @@
       player.show(time);
       await player.whenDrawn();
       page.documentElement.dataset.ready = '1';
+      root.realpixPlayer = player;
       return;
     }
     bindControls(player, page);
