@@ -1440,7 +1440,7 @@
     decode(entry, frame) {
       if (!entry || entry.missing || entry.decoded) return Promise.resolve();
       if (!entry.loading) {
-        entry.loading = this.decodeFile(entry).then((decoded) => {
+        entry.loading = this.decodeFile(entry).catch(() => null).then((decoded) => {
           entry.loading = null;
           if (!decoded) {
             entry.missing = true;
