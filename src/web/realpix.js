@@ -1356,11 +1356,16 @@
   // Pictures whose sizes are read at once.
   const READ_AT_ONCE = 6;
 
+  // fromBytes: decode from the file's bytes where the page may read them.
+  // A frame alone (#frame) decodes through elements instead: they decode
+  // while drawing, so a screenshot taken once the page is idle (headless
+  // Chromium's virtual time) waits for them.
   class PagePictures {
-    constructor(timeline, baseUrl, budget = PICTURE_BUDGET_BYTES) {
+    constructor(timeline, baseUrl, { budget = PICTURE_BUDGET_BYTES, fromBytes = true } = {}) {
       this.head = timeline.head;
       this.baseUrl = baseUrl;
       this.budget = budget;
+      this.fromBytes = fromBytes;
       this.bytes = 0;
       this.frame = 0; // the frame being drawn
       this.clock = 0;
@@ -1457,10 +1462,10 @@
     }
 
     async decodeFile(entry) {
-      const file = await readFile(entry.url);
+      const file = this.fromBytes || isGifName(entry.url) ? await readFile(entry.url) : null;
       let picture;
       try {
-        picture = file ? await createImageBitmap(file) : await loadImage(entry.url);
+        picture = file && this.fromBytes ? await createImageBitmap(file) : await loadImage(entry.url);
       } catch (error) {
         return null;
       }
@@ -1787,7 +1792,7 @@
     if (timeline.error) console.error('realpix: ' + timeline.error);
     const { time, frame } = readHash(location.hash);
     page.documentElement.classList.toggle('frame', frame);
-    const pictures = new PagePictures(timeline, page.baseURI);
+    const pictures = new PagePictures(timeline, page.baseURI, { fromBytes: !frame });
     await pictures.readSizes();
     const player = new Player(page, timeline, pictures);
     if (frame) {

@@ -183,6 +183,9 @@ def file_animation(browser, work):
     with open(script, "w") as out:
         out.write(ANIMATION)
     subprocess.run([PAGE_WRITER, script, folder], check=True)
+    # The links opened pages of their own: this one comes to the front
+    # again, or it would draw no frames to photograph.
+    browser.call("Page.bringToFront")
     browser.call("Page.navigate", url="file://" + os.path.join(folder, "index.html"))
     browser.wait_for("!!window.realpixPlayer")
     browser.evaluate("window.realpixPlayer.play()")

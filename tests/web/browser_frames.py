@@ -301,7 +301,8 @@ def oriented_photos(folder):
 
 def orientation(work):
     """The page draws photos of each EXIF orientation upright: its frames
-    against render's of the upright copies, from a web server and from file://."""
+    against render's of the upright copies, from a web server and from
+    file:// (frames alone), and while it plays from the web server."""
     oriented_photos(work)
     head = ('<imfl>\n<head width="120" height="80" duration="8000" bitrate="1000" timeformat="milliseconds"'
             ' background-color="navy"/>\n')
@@ -320,7 +321,27 @@ def orientation(work):
             for place, index in (("http", f"http://127.0.0.1:{server.server_port}/index.html"),
                                  ("file", "file://" + os.path.join(work, "index.html"))):
                 frames.append((f"orientation-{n}-{place}", f"{index}#t={ms}&frame", upright, ms, 120, 80, work))
-        return compare_all(frames)
+        failures = compare_all(frames)
+        # A playing page decodes from the files' bytes where it can read them.
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        from browser_seek import display_frame, native_layout
+        from devtools import Browser
+        browser = Browser(CHROMIUM, 400, 300)
+        try:
+            browser.call("Page.navigate", url=f"http://127.0.0.1:{server.server_port}/index.html")
+            native_layout(browser)
+            for n in range(1, 9):
+                ms = (n - 1) * 1000 + 500
+                label = f"orientation-{n}-playing"
+                display_frame(browser, ms, 120, 80).save(os.path.join(work, f"{label}-browser.png"))
+                render(upright, ms, os.path.join(work, f"{label}-native.png"))
+                worst, where = difference(os.path.join(work, f"{label}-browser.png"), os.path.join(work, f"{label}-native.png"))
+                print(f"{'ok  ' if worst <= TOLERANCE else 'FAIL'} {label}: largest difference {worst} {where}".rstrip())
+                if worst > TOLERANCE:
+                    failures.append(label)
+        finally:
+            browser.close()
+        return failures
     finally:
         server.shutdown()
 

@@ -122,6 +122,21 @@ def write_show(work):
     return script, duration
 
 
+def native_layout(browser):
+    """The playing page (not a frame alone), its display at its own size at the top left."""
+    browser.wait_for("!!window.realpixPlayer", 60)
+    browser.evaluate("document.documentElement.classList.add('frame'), realpixPlayer.sizeNative(),"
+                     " realpixPlayer.seek(0), realpixPlayer.whenDrawn()")
+
+
+def display_frame(browser, ms, width, height):
+    """The display after a seek to ms."""
+    browser.evaluate(f"realpixPlayer.seek({ms}), realpixPlayer.whenDrawn()")
+    shot = browser.call("Page.captureScreenshot", format="png",
+                        clip={"x": 0, "y": 0, "width": width, "height": height, "scale": 1})
+    return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -144,13 +159,10 @@ def main():
         threading.Thread(target=server.serve_forever, daemon=True).start()
         browser = Browser(CHROMIUM, 400, 300)
         try:
-            browser.call("Page.navigate", url=f"http://127.0.0.1:{server.server_port}/index.html#t=0&frame")
-            browser.wait_for("document.documentElement.dataset.ready === '1'", 60)
+            browser.call("Page.navigate", url=f"http://127.0.0.1:{server.server_port}/index.html")
+            native_layout(browser)
             for step, ms in enumerate(order):
-                browser.evaluate(f"realpixPlayer.seek({ms}), realpixPlayer.whenDrawn()")
-                shot = browser.call("Page.captureScreenshot", format="png",
-                                    clip={"x": 0, "y": 0, "width": WIDTH, "height": HEIGHT, "scale": 1})
-                frame = Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+                frame = display_frame(browser, ms, WIDTH, HEIGHT)
                 worst = max(high for _, high in ImageChops.difference(frame, native[ms]).getextrema())
                 if worst > TOLERANCE:
                     failures.append(f"{ms} ms (seek {step}): differs by {worst}")
