@@ -1292,6 +1292,91 @@
     }
   }
 
+  // The size a browser shows a JPEG or GIF at, from the start of its file
+  // (a JPEG's EXIF orientation 5 to 8 turns it a quarter); null when the
+  // bytes do not tell, undefined when more bytes are needed.
+  function readHeaderSize(bytes) {
+    const at16 = (i) => (bytes[i] << 8) | bytes[i + 1];
+    if (bytes.length < 10) return undefined;
+    if (bytes[0] === 0x47 && bytes[1] === 0x49 && bytes[2] === 0x46) return { width: bytes[6] | (bytes[7] << 8), height: bytes[8] | (bytes[9] << 8) };
+    if (bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
+    let turned = false;
+    for (let i = 2; ;) {
+      if (i + 9 > bytes.length) return undefined;
+      if (bytes[i] !== 0xff) return null;
+      const marker = bytes[i + 1];
+      if (marker === 0xff) { ++i; continue; }
+      if (marker === 0x01 || (marker >= 0xd0 && marker <= 0xd7)) { i += 2; continue; }
+      const length = at16(i + 2);
+      if (length < 2) return null;
+      if (marker === 0xe1 && i + 2 + length <= bytes.length) turned = turned || exifTurns(bytes.subarray(i + 4, i + 2 + length));
+      if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc) {
+        const height = at16(i + 5);
+        const width = at16(i + 7);
+        if (!width || !height) return null;
+        return turned ? { width: height, height: width } : { width, height };
+      }
+      if (marker === 0xe1 && i + 2 + length > bytes.length) return undefined;
+      i += 2 + length;
+    }
+  }
+
+  // Whether an EXIF block ("Exif\0\0" and a TIFF header) names an
+  // orientation that turns the picture a quarter (5 to 8).
+  function exifTurns(block) {
+    const tiff = 6;
+    if (block.length < tiff + 8 || String.fromCharCode(...block.subarray(0, 4)) !== 'Exif') return false;
+    const little = block[tiff] === 0x49;
+    const read = (i, size) => {
+      if (i < 0 || i + size > block.length) throw new RangeError('outside the EXIF block');
+      let value = 0;
+      for (let k = 0; k < size; ++k) value = value * 256 + block[i + (little ? size - 1 - k : k)];
+      return value;
+    };
+    try {
+      const directory = tiff + read(tiff + 4, 4);
+      const count = read(directory, 2);
+      for (let k = 0; k < count; ++k) {
+        const entry = directory + 2 + k * 12;
+        if (read(entry, 2) === 0x0112) {
+          const orientation = read(entry + 8, 2);
+          return orientation >= 5 && orientation <= 8;
+        }
+      }
+    } catch (error) {
+      // a damaged block turns nothing
+    }
+    return false;
+  }
+
+  // A picture's size from the first bytes of its file where the page may
+  // read them, so the file need not be loaded whole; null when they do
+  // not tell.
+  async function readSizeFromStart(url) {
+    if (!/^https?:/i.test(url)) return null;
+    try {
+      const controller = new AbortController();
+      const response = await fetch(url, { signal: controller.signal });
+      if (!response.ok || !response.body) return null;
+      const reader = response.body.getReader();
+      let bytes = new Uint8Array(0);
+      let size;
+      while (size === undefined && bytes.length < 512 * 1024) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        const joined = new Uint8Array(bytes.length + value.length);
+        joined.set(bytes);
+        joined.set(value, bytes.length);
+        bytes = joined;
+        size = readHeaderSize(bytes);
+      }
+      controller.abort();
+      return size || null;
+    } catch (error) {
+      return null;
+    }
+  }
+
   async function isJpegFile(file) {
     const start = new Uint8Array(await file.slice(0, 3).arrayBuffer());
     return start[0] === 0xff && start[1] === 0xd8 && start[2] === 0xff;
@@ -1386,6 +1471,8 @@
     async readSize(entry) {
       for (const candidate of pictureCandidates(entry.image.name)) {
         const url = new URL(candidate.url, this.baseUrl).href;
+        const size = this.fromBytes ? await readSizeFromStart(url) : null;
+        if (size) return Object.assign(entry, { url, width: size.width, height: size.height, missing: false });
         try {
           const element = await loadImage(url);
           Object.assign(entry, { url, width: element.naturalWidth, height: element.naturalHeight, missing: false });
@@ -1811,7 +1898,7 @@
   const exported = {
     parseColor, parseTime, parseMilliseconds, parseClockTime, formatTime, readTags, readScript, findLink,
     decodeUrlPath, pictureCandidates, resolveRect, fitRect, interpolateRect, wipeRevealed, pushStep, toPixels,
-    unescapeEmbedded, readHash, decodeGif, isWebLink, FrameRenderer, PictureNeeded,
+    unescapeEmbedded, readHash, decodeGif, readHeaderSize, isWebLink, FrameRenderer, PictureNeeded,
   };
   if (typeof module === 'object' && module.exports) {
     module.exports = exported;
