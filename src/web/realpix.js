@@ -16,7 +16,8 @@
   const MAX_MS = 2147483647;
   const MAX_DISPLAY_SIDE = 4096;
   const MAX_WARNINGS = 10000;
-  // The decoded frames of one animation take at most this many bytes.
+  // decodeGif, collecting frames, keeps at most this many bytes of them
+  // (the page keeps its frames within its one picture budget instead).
   const GIF_BUDGET_BYTES = 256 * 1024 * 1024;
 
   // A colour as 0xRRGGBB: one of the sixteen names, #RRGGBB, rgb(r,g,b) or
