@@ -1,6 +1,7 @@
 #include "app/PublishCommands.h"
 
 #include "app/SettingsCommands.h"
+#include "base/EditorSettings.h"
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
 #include "editor/CommandTable.h"
@@ -14,12 +15,6 @@
 #include <QAction>
 #include <QDialog>
 #include <QWidget>
-
-namespace {
-
-constexpr const char* kPurpose = "ExportFile";
-
-} // namespace
 
 PublishCommands::PublishCommands(CSlidewrightDoc& document, EditHistory& history, SettingsCommands& settings,
                                  UserPrompt& prompt, Profile& profile, QWidget* window)
@@ -36,10 +31,10 @@ QString PublishCommands::ChooseScriptFile()
     dialog.title = tr("Publish Locally");
     dialog.folder = FromCoreText(LocalPublisher::GetInitialFolder(m_document.GetPublishedScript()));
     if (dialog.folder.isEmpty())
-        dialog.LoadFolderSettings(kPurpose);
+        dialog.LoadFolderSettings(FilePurpose::kExport);
     if (dialog.DoModal() != QDialog::Accepted)
         return {};
-    dialog.SaveFolderSettings(kPurpose);
+    dialog.SaveFolderSettings(FilePurpose::kExport);
     return dialog.GetPathName();
 }
 

@@ -1,7 +1,7 @@
 #include "editor/ColorPicker.h"
 
+#include "base/EditorSettings.h"
 #include "base/Format.h"
-#include "base/Profile.h"
 #include "base/ui/UiHooks.h"
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kSection = "Settings";
 constexpr ColorValue kWhite = 0xFFFFFF;
 
 // The decimal number at the front of text, as atoi reads it (blanks and a
@@ -42,9 +41,9 @@ CColorPicker::CColorPicker(Profile& profile, QWidget* parent) : m_profile(profil
     custom.fill(kWhite);
 }
 
-bool CColorPicker::LoadColors(const std::string& key)
+bool CColorPicker::LoadColors()
 {
-    std::string text = m_profile.GetProfileString(kSection, key, "");
+    std::string text = LoadSetting(m_profile, kEditorKeys, &EditorSettings::pickerColors);
     if (text.empty()) {
         current = 0;
         return false;
@@ -57,25 +56,25 @@ bool CColorPicker::LoadColors(const std::string& key)
     return true;
 }
 
-void CColorPicker::SaveColors(const std::string& key)
+void CColorPicker::SaveColors()
 {
     std::string text = Format("%d", current);
     for (ColorValue box : custom)
         text += Format(",%d", box);
-    m_profile.WriteProfileString(kSection, key, text);
+    SaveSetting(m_profile, kEditorKeys, &EditorSettings::pickerColors, text);
 }
 
 int CColorPicker::DoModal()
 {
     const bool callerManaged = current != kNoColor;
     if (!callerManaged)
-        LoadColors("Color");
+        LoadColors();
     ColorValue chosen = current;
     if (!RunDialog(chosen))
         return QDialog::Rejected;
     current = chosen;
     if (!callerManaged)
-        SaveColors("Color");
+        SaveColors();
     return QDialog::Accepted;
 }
 

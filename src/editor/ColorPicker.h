@@ -27,8 +27,8 @@ public:
     // True when the entry held anything. An empty entry makes the current
     // colour black; otherwise the stored current colour is taken only when
     // ours is unset, and the custom colours always.
-    bool LoadColors(const std::string& key = "Color");
-    void SaveColors(const std::string& key = "Color");
+    bool LoadColors();
+    void SaveColors();
 
     // QDialog::Accepted or Rejected. With the current colour unset the picker
     // loads and stores the profile itself; with a colour the caller supplied,

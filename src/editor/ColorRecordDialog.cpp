@@ -14,12 +14,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr const char* kColorKey = "Color";
-
-} // namespace
-
 ColorRecordDialog::ColorRecordDialog(int paletteIndex, int duration, ColorValue color, Profile& profile,
                                      QWidget* parent)
     : RecordDialog(tr("Edit Color Record"), duration, parent), m_profile(profile),
@@ -84,10 +78,10 @@ void ColorRecordDialog::OnDefine()
     CColorPicker picker(m_profile, this);
     picker.caption = tr("Define Color");
     picker.current = m_color;
-    picker.LoadColors(kColorKey);
+    picker.LoadColors();
     if (picker.DoModal() != QDialog::Accepted)
         return;
-    picker.SaveColors(kColorKey);
+    picker.SaveColors();
     m_color = picker.current;
     m_index = FindColorValue(m_color);
     if (m_index < kCustomIndex)

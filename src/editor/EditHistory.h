@@ -15,8 +15,6 @@ class EditHistory : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kDefaultLimit = 1000;
-
     // The document whose modified flag follows the stack; none for a list
     // edited without one.
     explicit EditHistory(const Profile& profile, CSlidewrightDoc* document = nullptr, QObject* parent = nullptr);

@@ -1,6 +1,6 @@
 #include "editor/InsertCommands.h"
 
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
@@ -30,10 +30,6 @@
 
 namespace {
 
-constexpr const char* kEditorSection = "Editor";
-constexpr const char* kLastColorKey = "Color";
-constexpr const char* kPickerKey = "Color";
-constexpr const char* kPicturePurpose = "InsertPict";
 constexpr const char* kUnknownTypeMessage = "Sorry, Slidewright cannot\nhandle the current file type.";
 
 // The palette colour commands and the kind each inserts.
@@ -70,7 +66,7 @@ template <typename Handler> void Connect(const CCommandTable& table, int id, CIn
 
 CInsertCommands::CInsertCommands(RecordRows& rows, EditHistory& history, Profile& profile, QWidget* dialogParent)
     : m_rows(rows), m_history(history), m_profile(profile), m_dialogParent(dialogParent),
-      m_lastCustomColor(profile.GetProfileInt(kEditorSection, kLastColorKey, 0))
+      m_lastCustomColor(LoadSetting(profile, kEditorKeys, &EditorSettings::lastCustomColor))
 {
 }
 
@@ -85,10 +81,10 @@ void CInsertCommands::InsertPicture()
     dialog.title = tr("Insert Picture");
     dialog.multiple = true;
     dialog.offerConversion = true;
-    dialog.LoadFolderSettings(kPicturePurpose);
+    dialog.LoadFolderSettings(FilePurpose::kInsertPicture);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
-    dialog.SaveFolderSettings(kPicturePurpose);
+    dialog.SaveFolderSettings(FilePurpose::kInsertPicture);
     // A bitmap the user chose to convert opens Convert with it; the JPEG it
     // makes is inserted like any other picture, later.
     if (const QString bitmap = dialog.GetBitmapToConvert(); !bitmap.isEmpty()) {
@@ -154,12 +150,12 @@ void CInsertCommands::InsertCustomColor()
     CColorPicker picker(m_profile, m_dialogParent);
     picker.caption = tr("Insert Custom Color");
     picker.current = m_lastCustomColor;
-    picker.LoadColors(kPickerKey);
+    picker.LoadColors();
     if (picker.DoModal() != QDialog::Accepted)
         return;
     m_lastCustomColor = picker.current;
-    m_profile.WriteProfileInt(kEditorSection, kLastColorKey, m_lastCustomColor);
-    picker.SaveColors(kPickerKey);
+    SaveSetting(m_profile, kEditorKeys, &EditorSettings::lastCustomColor, m_lastCustomColor);
+    picker.SaveColors();
     const int index = FindColorValue(picker.current);
     if (index < kPaletteColorCount) {
         InsertColor(RecordKind::FirstPaletteColor + index);
