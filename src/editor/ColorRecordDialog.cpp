@@ -1,9 +1,9 @@
 #include "editor/ColorRecordDialog.h"
 
-#include "editor/ColorPicker.h"
+#include "base/ui/SpinEdit.h"
 #include "editor/KindIcons.h"
-#include "editor/SpinEdit.h"
 #include "model/RecordKind.h"
+#include "model/ui/ColorPicker.h"
 
 #include <QComboBox>
 #include <QFormLayout>

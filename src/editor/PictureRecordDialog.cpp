@@ -5,13 +5,13 @@
 #include "base/CancelFlag.h"
 #include "base/EditorSettings.h"
 #include "base/ui/AsyncTask.h"
-#include "editor/SpinEdit.h"
+#include "base/ui/SpinEdit.h"
 #include "model/RecordKind.h"
 #include "pictures/GifFrames.h"
 #include "pictures/PictureInfo.h"
 #include "pictures/PictureType.h"
 #include "pictures/ui/PictureFileDialog.h"
-#include "pictures/ui/PicturePreview.h"
+#include "preview/ui/PicturePreview.h"
 
 #include <QEvent>
 #include <QFileInfo>

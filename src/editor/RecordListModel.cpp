@@ -4,11 +4,11 @@
 #include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
 #include "editor/KindIcons.h"
-#include "editor/QtColor.h"
 #include "editor/RowDecorations.h"
 #include "editor/ThumbnailCache.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
+#include "model/ui/QtColor.h"
 #include "pictures/PictureInfo.h"
 
 #include <QFileInfo>

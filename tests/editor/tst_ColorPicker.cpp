@@ -1,7 +1,7 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
-#include "editor/ColorPicker.h"
 #include "gui/HookCleanup.h"
+#include "model/ui/ColorPicker.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,4 +1,4 @@
-#include "pictures/ui/PicturePreview.h"
+#include "preview/ui/PicturePreview.h"
 
 #include "base/ui/CoreText.h"
 #include "pictures/PictureOrientation.h"

@@ -1,4 +1,4 @@
-#include "editor/QtColor.h"
+#include "model/ui/QtColor.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "editor/ColorPicker.h"
+#include "model/ui/ColorPicker.h"
 
 #include "base/EditorSettings.h"
 #include "base/Format.h"

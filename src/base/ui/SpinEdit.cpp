@@ -1,4 +1,4 @@
-#include "editor/SpinEdit.h"
+#include "base/ui/SpinEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

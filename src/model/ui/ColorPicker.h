@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/QtColor.h"
 #include "model/Color.h"
+#include "model/ui/QtColor.h"
 
 #include <QColor>
 #include <QString>
