@@ -9,10 +9,10 @@
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
 #include "editor/FadeDialog.h"
-#include "editor/InsertRecordsCommand.h"
 #include "editor/PictureRecordDialog.h"
-#include "editor/ReplaceRecordCommand.h"
 #include "editor/WipeDialog.h"
+#include "editor/edits/InsertRecordsEdit.h"
+#include "editor/edits/ReplaceRecordEdit.h"
 #include "model/RecordKind.h"
 #include "model/RecordLimits.h"
 #include "model/RecordRows.h"
@@ -111,7 +111,7 @@ void CInsertCommands::InsertPicture()
     if (!Admits(records))
         return;
     const QString text = tr("Insert %1 Pictures").arg(records.size());
-    m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), text));
+    m_history.Push(new InsertRecordsEdit(m_rows, -1, std::move(records), text));
 }
 
 bool CInsertCommands::Admits(const std::vector<CRealPixRecord>& records, int replaced) const
@@ -127,14 +127,14 @@ bool CInsertCommands::Admits(const std::vector<CRealPixRecord>& records, int rep
 void CInsertCommands::Insert(const CRealPixRecord& record)
 {
     if (Admits({record}))
-        m_history.Push(new InsertRecordsCommand(m_rows, -1, {record}, InsertText(record.kind)));
+        m_history.Push(new InsertRecordsEdit(m_rows, -1, {record}, InsertText(record.kind)));
 }
 
 void CInsertCommands::Replace(int row, const CRealPixRecord& record)
 {
     // Pushed even when nothing changed: OK marks the document modified.
     if (Admits({record}, row))
-        m_history.Push(new ReplaceRecordCommand(m_rows, row, record, tr("Edit Record")));
+        m_history.Push(new ReplaceRecordEdit(m_rows, row, record, tr("Edit Record")));
 }
 
 void CInsertCommands::InsertColor(int kind)

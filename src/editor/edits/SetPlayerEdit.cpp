@@ -1,18 +1,18 @@
-#include "editor/SetPlayerCommand.h"
+#include "editor/edits/SetPlayerEdit.h"
 
 #include "model/SlidewrightDoc.h"
 
-SetPlayerCommand::SetPlayerCommand(CSlidewrightDoc& document, PlayerSettings after, const QString& text)
+SetPlayerEdit::SetPlayerEdit(CSlidewrightDoc& document, PlayerSettings after, const QString& text)
     : QUndoCommand(text), m_document(document), m_before(document.GetPlayer()), m_after(std::move(after))
 {
 }
 
-void SetPlayerCommand::redo()
+void SetPlayerEdit::redo()
 {
     m_document.SetPlayer(m_after);
 }
 
-void SetPlayerCommand::undo()
+void SetPlayerEdit::undo()
 {
     m_document.SetPlayer(m_before);
 }

@@ -1,19 +1,19 @@
-#include "editor/RemoveRecordsCommand.h"
+#include "editor/edits/RemoveRecordsEdit.h"
 
 #include "model/RecordRows.h"
 
-RemoveRecordsCommand::RemoveRecordsCommand(RecordRows& rows, int first, int count, const QString& text)
+RemoveRecordsEdit::RemoveRecordsEdit(RecordRows& rows, int first, int count, const QString& text)
     : QUndoCommand(text), m_rows(rows), m_first(first), m_records(rows.GetRecords(first, count))
 {
 }
 
-void RemoveRecordsCommand::redo()
+void RemoveRecordsEdit::redo()
 {
     m_rows.RemoveRows(m_first, static_cast<int>(m_records.size()));
     m_rows.MarkModified();
 }
 
-void RemoveRecordsCommand::undo()
+void RemoveRecordsEdit::undo()
 {
     m_rows.InsertRecords(m_first, m_records);
     m_rows.SetCurrentRow(m_first);

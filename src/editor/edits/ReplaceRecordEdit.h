@@ -8,9 +8,9 @@ class RecordRows;
 
 // Edit Record: one row's record before and after the dialog. Undo and redo
 // each write one of them back and make the row current.
-class ReplaceRecordCommand : public QUndoCommand {
+class ReplaceRecordEdit : public QUndoCommand {
 public:
-    ReplaceRecordCommand(RecordRows& rows, int row, CRealPixRecord after, const QString& text);
+    ReplaceRecordEdit(RecordRows& rows, int row, CRealPixRecord after, const QString& text);
 
     void redo() override;
     void undo() override;

@@ -8,9 +8,9 @@ class RecordRows;
 // A record row dragged above another row of the list, or (copy) a copy of
 // it put there. The row it lands on is current; Undo puts the list back and
 // makes the dragged row current again.
-class MoveRecordsCommand : public QUndoCommand {
+class MoveRecordsEdit : public QUndoCommand {
 public:
-    MoveRecordsCommand(RecordRows& rows, int source, int target, bool copy);
+    MoveRecordsEdit(RecordRows& rows, int source, int target, bool copy, const QString& text);
 
     // Whether dragging record row source above row target changes the list:
     // the end mark does not move, and a row dropped on itself or on the row

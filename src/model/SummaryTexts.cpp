@@ -1,4 +1,4 @@
-#include "app/SummaryTexts.h"
+#include "model/SummaryTexts.h"
 
 #include "model/SummaryInfo.h"
 

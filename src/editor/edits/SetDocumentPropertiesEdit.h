@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SummaryTexts.h"
+#include "model/SummaryTexts.h"
 
 #include <QUndoCommand>
 
@@ -9,9 +9,9 @@ class CSlidewrightDoc;
 // The Summary page's texts taken on OK, as one step of the history: redo
 // writes the texts after, undo those before, into the document's summary
 // information (whichever object it holds then).
-class DocumentPropertiesChange : public QUndoCommand {
+class SetDocumentPropertiesEdit : public QUndoCommand {
 public:
-    DocumentPropertiesChange(CSlidewrightDoc& document, SummaryTexts before, SummaryTexts after);
+    SetDocumentPropertiesEdit(CSlidewrightDoc& document, SummaryTexts before, SummaryTexts after, const QString& text);
 
     void redo() override;
     void undo() override;

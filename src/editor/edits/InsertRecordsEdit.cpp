@@ -1,20 +1,20 @@
-#include "editor/InsertRecordsCommand.h"
+#include "editor/edits/InsertRecordsEdit.h"
 
 #include "model/RecordRows.h"
 
-InsertRecordsCommand::InsertRecordsCommand(RecordRows& rows, int position, std::vector<CRealPixRecord> records,
-                                           const QString& text)
+InsertRecordsEdit::InsertRecordsEdit(RecordRows& rows, int position, std::vector<CRealPixRecord> records,
+                                     const QString& text)
     : QUndoCommand(text), m_rows(rows), m_position(rows.InsertPosition(position)), m_records(std::move(records))
 {
 }
 
-void InsertRecordsCommand::redo()
+void InsertRecordsEdit::redo()
 {
     m_rows.InsertRecords(m_position, m_records);
     m_rows.MarkModified();
 }
 
-void InsertRecordsCommand::undo()
+void InsertRecordsEdit::undo()
 {
     m_rows.RemoveRows(m_position, static_cast<int>(m_records.size()));
     m_rows.MarkModified();

@@ -10,9 +10,9 @@ class RecordRows;
 
 // Removes a range of records (Delete, Delete All), keeping them for Undo,
 // which puts them back and makes the first of them current.
-class RemoveRecordsCommand : public QUndoCommand {
+class RemoveRecordsEdit : public QUndoCommand {
 public:
-    RemoveRecordsCommand(RecordRows& rows, int first, int count, const QString& text);
+    RemoveRecordsEdit(RecordRows& rows, int first, int count, const QString& text);
 
     void redo() override;
     void undo() override;

@@ -8,9 +8,9 @@ class CSlidewrightDoc;
 
 // A change of the document's player attributes (size, colour, bitrate,
 // URL): undo and redo each put one of them back.
-class SetPlayerCommand : public QUndoCommand {
+class SetPlayerEdit : public QUndoCommand {
 public:
-    SetPlayerCommand(CSlidewrightDoc& document, PlayerSettings after, const QString& text);
+    SetPlayerEdit(CSlidewrightDoc& document, PlayerSettings after, const QString& text);
 
     void redo() override;
     void undo() override;

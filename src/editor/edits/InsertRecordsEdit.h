@@ -10,11 +10,11 @@ class RecordRows;
 
 // Inserts records at a row (one insert, or the pictures of a drop). Undo
 // takes them out again and makes the row that was at the position current.
-class InsertRecordsCommand : public QUndoCommand {
+class InsertRecordsEdit : public QUndoCommand {
 public:
     // position as RecordRows::InsertPosition takes it (-1: the current row),
     // fixed now so a redo puts the records back at the same place.
-    InsertRecordsCommand(RecordRows& rows, int position, std::vector<CRealPixRecord> records, const QString& text);
+    InsertRecordsEdit(RecordRows& rows, int position, std::vector<CRealPixRecord> records, const QString& text);
 
     void redo() override;
     void undo() override;

@@ -1,18 +1,16 @@
-#include "editor/MoveRecordsCommand.h"
+#include "editor/edits/MoveRecordsEdit.h"
 
 #include "editor/EditHistory.h"
 #include "model/RecordRows.h"
 
 #include <QCoreApplication>
 
-MoveRecordsCommand::MoveRecordsCommand(RecordRows& rows, int source, int target, bool copy)
-    : QUndoCommand(copy ? QCoreApplication::translate("MoveRecordsCommand", "Copy Record")
-                        : QCoreApplication::translate("MoveRecordsCommand", "Move Record")),
-      m_rows(rows), m_source(source), m_target(target), m_copy(copy)
+MoveRecordsEdit::MoveRecordsEdit(RecordRows& rows, int source, int target, bool copy, const QString& text)
+    : QUndoCommand(text), m_rows(rows), m_source(source), m_target(target), m_copy(copy)
 {
 }
 
-bool MoveRecordsCommand::Changes(const RecordRows& rows, int source, int target, bool copy)
+bool MoveRecordsEdit::Changes(const RecordRows& rows, int source, int target, bool copy)
 {
     if (source < 0 || source >= rows.GetRecordCount() || target < 0 || target >= rows.GetRowCount())
         return false;
@@ -21,7 +19,7 @@ bool MoveRecordsCommand::Changes(const RecordRows& rows, int source, int target,
     return target != source && (copy || target != source + 1);
 }
 
-void MoveRecordsCommand::redo()
+void MoveRecordsEdit::redo()
 {
     if (m_copy) {
         m_landed = m_rows.CopyRows(m_source, 1, m_target);
@@ -32,7 +30,7 @@ void MoveRecordsCommand::redo()
     m_rows.MarkModified();
 }
 
-void MoveRecordsCommand::undo()
+void MoveRecordsEdit::undo()
 {
     if (m_copy) {
         m_rows.RemoveRows(m_landed, 1);
@@ -47,6 +45,8 @@ void MoveRecordsCommand::undo()
 
 void PushRowDrag(RecordRows& rows, EditHistory& history, int source, int target, bool copy)
 {
-    if (MoveRecordsCommand::Changes(rows, source, target, copy))
-        history.Push(new MoveRecordsCommand(rows, source, target, copy));
+    if (MoveRecordsEdit::Changes(rows, source, target, copy))
+        history.Push(new MoveRecordsEdit(rows, source, target, copy,
+                                         copy ? QCoreApplication::translate("PushRowDrag", "Copy Record")
+                                              : QCoreApplication::translate("PushRowDrag", "Move Record")));
 }
