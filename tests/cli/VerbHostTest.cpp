@@ -1,6 +1,6 @@
 #include "base/MemoryProfile.h"
-#include "cli/CliCommands.h"
-#include "cli/FullCommands.h"
+#include "cli/CliVerbs.h"
+#include "cli/FullVerbs.h"
 #include "cli/LazyProfile.h"
 #include "support/TempDir.h"
 
@@ -17,7 +17,7 @@ struct HostCall {
 };
 std::vector<HostCall> g_hostCalls;
 
-int RecordingHost(const CliCommand& command, const std::vector<std::string>& args, const CliOptions&, CliContext&)
+int RecordingHost(const CliVerb& command, const std::vector<std::string>& args, const CliOptions&, CliContext&)
 {
     g_hostCalls.push_back({command.name, args});
     return 7;
@@ -52,17 +52,17 @@ std::vector<std::uint8_t> TinyBmp()
 } // namespace
 
 // Every command is either run by slidewright-cli itself or by the full tool.
-TEST(CommandHost, EveryCommandHasOneFunction)
+TEST(VerbHost, EveryCommandHasOneFunction)
 {
-    for (const CliCommand& command : GetCliCommands()) {
-        const bool full = FindFullCommand(command.name) != nullptr;
+    for (const CliVerb& command : GetCliVerbs()) {
+        const bool full = FindFullVerb(command.name) != nullptr;
         EXPECT_NE(command.run != nullptr, full) << command.name;
     }
 }
 
 // Usage errors and help are answered before a command goes to the host,
 // which then gets its arguments exactly as given.
-TEST(CommandHost, GetsTheHostedCommandsArgumentsAsGiven)
+TEST(VerbHost, GetsTheHostedCommandsArgumentsAsGiven)
 {
     MemoryProfile profile;
     g_hostCalls.clear();
@@ -83,7 +83,7 @@ TEST(CommandHost, GetsTheHostedCommandsArgumentsAsGiven)
 
 // The settings store is opened by the commands that read a setting, and by
 // no other: a run of --version must not load QSettings.
-TEST(CommandHost, OpensTheProfileOnlyWhereASettingIsRead)
+TEST(VerbHost, OpensTheProfileOnlyWhereASettingIsRead)
 {
     TempDir dir;
     const std::string bmp = dir.Write("a.bmp", TinyBmp()).string();

@@ -1,13 +1,13 @@
-#include "cli/DumpCommand.h"
+#include "cli/DumpVerb.h"
 
-#include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
+#include "cli/CliVerbs.h"
 #include "cli/DocumentJson.h"
 #include "model/SlidewrightDoc.h"
 
 #include <ostream>
 
-int RunDumpCommand(const CliOptions& options, CliContext& context)
+int RunDumpVerb(const CliOptions& options, CliContext& context)
 {
     const std::vector<std::string>& args = options.GetPositional();
     if (args.size() != 1)

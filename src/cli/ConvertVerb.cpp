@@ -1,4 +1,4 @@
-#include "cli/CliCommands.h"
+#include "cli/CliVerbs.h"
 
 #include "base/SaveFile.h"
 #include "cli/CliPrompt.h"
@@ -9,7 +9,7 @@
 #include <ostream>
 
 // slidewright-cli convert SOURCE.bmp TARGET.jpg [--quality 0..12] [--grey]
-int RunConvertCommand(const CliOptions& options, CliContext& context)
+int RunConvertVerb(const CliOptions& options, CliContext& context)
 {
     const std::vector<std::string>& paths = options.GetPositional();
     if (paths.size() != 2)

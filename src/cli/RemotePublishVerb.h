@@ -8,4 +8,4 @@
 // The password comes from SLIDEWRIGHT_PASSWORD or is asked for without echo
 // (read from standard input when that is no terminal); never from the
 // command line, where other users could see it.
-int RunRemotePublishCommand(const CliOptions& options, CliContext& context);
+int RunRemotePublishVerb(const CliOptions& options, CliContext& context);

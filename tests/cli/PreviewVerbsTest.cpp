@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-TEST(RenderCommand, WritesTheFrameAtEitherFormOfTime)
+TEST(RenderVerb, WritesTheFrameAtEitherFormOfTime)
 {
     TempDir dir;
     const std::string script = WriteScript(dir);
@@ -65,7 +65,7 @@ TEST(RenderCommand, WritesTheFrameAtEitherFormOfTime)
     EXPECT_LT(a.pixelColor(75, 5).blue(), 150);
 }
 
-TEST(RenderCommand, RefusesWrongUsage)
+TEST(RenderVerb, RefusesWrongUsage)
 {
     TempDir dir;
     const std::string script = WriteScript(dir);
@@ -89,7 +89,7 @@ TEST(RenderCommand, RefusesWrongUsage)
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-TEST(RenderCommand, EachCommandHasItsOwnHelp)
+TEST(RenderVerb, EachCommandHasItsOwnHelp)
 {
     for (const char* command : {"render", "lint"}) {
         const CliRun run = RunTool({command, "--help"});
@@ -99,7 +99,7 @@ TEST(RenderCommand, EachCommandHasItsOwnHelp)
     EXPECT_NE(RunTool({"render", "--help"}).out.find("--fps N"), std::string::npos);
 }
 
-TEST(RenderCommand, VideoThroughFfmpegWithoutProgressOffATerminal)
+TEST(RenderVerb, VideoThroughFfmpegWithoutProgressOffATerminal)
 {
     TempDir dir;
     const std::string script = WriteScript(dir);
@@ -114,7 +114,7 @@ TEST(RenderCommand, VideoThroughFfmpegWithoutProgressOffATerminal)
     EXPECT_EQ(gif.size(), QSize(80, 60));
 }
 
-TEST(RenderCommand, RefusesAVideoOfMoreThanAMillionFrames)
+TEST(RenderVerb, RefusesAVideoOfMoreThanAMillionFrames)
 {
     TempDir dir;
     // A day at 12 frames a second.
@@ -129,7 +129,7 @@ TEST(RenderCommand, RefusesAVideoOfMoreThanAMillionFrames)
     EXPECT_FALSE(std::filesystem::exists(video));
 }
 
-TEST(RenderCommand, SaysWhenFfmpegIsMissing)
+TEST(RenderVerb, SaysWhenFfmpegIsMissing)
 {
     TempDir dir;
     const std::string script = WriteScript(dir);
@@ -152,7 +152,7 @@ void WriteFakeFfmpeg(const TempDir& dir, const std::string& body)
 
 // The video has a frame for each step of 1/fps before the clip's end, and
 // none at the end itself.
-TEST(RenderCommand, VideoFramesStopBeforeTheClipsEnd)
+TEST(RenderVerb, VideoFramesStopBeforeTheClipsEnd)
 {
     TempDir dir;
     WriteFakeFfmpeg(dir, "exec /bin/cat > \"$out\"\n"); // the raw frames become the video
@@ -174,7 +174,7 @@ TEST(RenderCommand, VideoFramesStopBeforeTheClipsEnd)
     }
 }
 
-TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
+TEST(RenderVerb, AFailedOrInterruptedVideoLeavesTheEarlierFile)
 {
     TempDir dir;
     const std::string script = WriteScript(dir);
@@ -201,7 +201,7 @@ TEST(RenderCommand, AFailedOrInterruptedVideoLeavesTheEarlierFile)
 }
 
 // An output named by a link is written through it, a frame and a video alike.
-TEST(RenderCommand, WritesThroughALinkNamedAsTheOutput)
+TEST(RenderVerb, WritesThroughALinkNamedAsTheOutput)
 {
     TempDir dir;
     const std::string script = WriteScript(dir);
@@ -230,7 +230,7 @@ std::string WriteScriptWithBadPictures(const TempDir& dir)
                             "<fadein start=\"0\" duration=\"100\" target=\"4\"/>\n");
 }
 
-TEST(RenderCommand, PrintsWhatItCouldNotShowAndStillSucceeds)
+TEST(RenderVerb, PrintsWhatItCouldNotShowAndStillSucceeds)
 {
     TempDir dir;
     const std::string script = WriteScriptWithBadPictures(dir);
@@ -246,7 +246,7 @@ TEST(RenderCommand, PrintsWhatItCouldNotShowAndStillSucceeds)
         << run.err;
 }
 
-TEST(LintCommand, ReportsPicturesThatCannotBeDecoded)
+TEST(LintVerb, ReportsPicturesThatCannotBeDecoded)
 {
     TempDir dir;
     dir.WriteText("broken.jpg", "not a picture");
@@ -263,7 +263,7 @@ TEST(LintCommand, ReportsPicturesThatCannotBeDecoded)
         << run.out;
 }
 
-TEST(LintCommand, PrintsWarningsWithLineNumbersAndFailsOnAny)
+TEST(LintVerb, PrintsWarningsWithLineNumbersAndFailsOnAny)
 {
     TempDir dir;
     const CliRun clean = RunTool({"lint", WriteScript(dir)});
@@ -282,7 +282,7 @@ TEST(LintCommand, PrintsWarningsWithLineNumbersAndFailsOnAny)
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
 }
 
-TEST(LintCommand, ANewDocumentWithoutPlayerSizeReadsWhole)
+TEST(LintVerb, ANewDocumentWithoutPlayerSizeReadsWhole)
 {
     // A new document has no player size; the script it publishes reports
     // that, and the head around the report must still be read whole.
@@ -297,7 +297,7 @@ TEST(LintCommand, ANewDocumentWithoutPlayerSizeReadsWhole)
     EXPECT_EQ(run.code, 0);
 }
 
-TEST(RenderCommand, FailsForAScriptWithoutAReadableHead)
+TEST(RenderVerb, FailsForAScriptWithoutAReadableHead)
 {
     struct Case {
         const char* name;

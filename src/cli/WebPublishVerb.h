@@ -6,4 +6,4 @@
 // slidewright-cli publish DOC.rps --web FOLDER
 // Writes the presentation as a web page that plays it: FOLDER/index.html,
 // FOLDER/realpix.js, FOLDER/NAME.rp and FOLDER/image/.
-int RunWebPublishCommand(const CliOptions& options, CliContext& context);
+int RunWebPublishVerb(const CliOptions& options, CliContext& context);

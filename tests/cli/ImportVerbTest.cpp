@@ -110,7 +110,7 @@ std::string NoteScript(const std::string& body, const std::string& headExtra = "
 
 } // namespace
 
-TEST(ImportCommand, HandWrittenScriptsShowTheSameFrames)
+TEST(ImportVerb, HandWrittenScriptsShowTheSameFrames)
 {
     for (const HandWritten& script : kHandWritten) {
         SCOPED_TRACE(script.name);
@@ -133,7 +133,7 @@ TEST(ImportCommand, HandWrittenScriptsShowTheSameFrames)
     }
 }
 
-TEST(ImportCommand, TakesTheHeadIntoSettingsAndSummary)
+TEST(ImportVerb, TakesTheHeadIntoSettingsAndSummary)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.File("my pics"));
@@ -172,7 +172,7 @@ TEST(ImportCommand, TakesTheHeadIntoSettingsAndSummary)
 
 // Each row: the script's lines from line 6 (or its head's extra
 // attributes), and the line and start of the note the import prints.
-TEST(ImportCommand, ReportsWhatRecordsCannotHold)
+TEST(ImportVerb, ReportsWhatRecordsCannotHold)
 {
     struct Case {
         std::string body;
@@ -244,7 +244,7 @@ TEST(ImportCommand, ReportsWhatRecordsCannotHold)
     }
 }
 
-TEST(ImportCommand, WritesNothingWithoutAnythingUsable)
+TEST(ImportVerb, WritesNothingWithoutAnythingUsable)
 {
     TempDir dir;
     struct Case {
@@ -274,7 +274,7 @@ TEST(ImportCommand, WritesNothingWithoutAnythingUsable)
 
 // A script larger than a document may hold comes in as far as the document
 // takes it, and the document written opens again.
-TEST(ImportCommand, StopsWhereTheDocumentIsFull)
+TEST(ImportVerb, StopsWhereTheDocumentIsFull)
 {
     TempDir dir;
     CopyPictures(dir);

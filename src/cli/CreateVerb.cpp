@@ -1,9 +1,9 @@
-#include "cli/CreateCommand.h"
+#include "cli/CreateVerb.h"
 
 #include "base/SaveFile.h"
 #include "base/WholeFile.h"
-#include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
+#include "cli/CliVerbs.h"
 #include "cli/DocumentJson.h"
 #include "cli/DocumentJsonError.h"
 #include "model/SlidewrightDoc.h"
@@ -36,7 +36,7 @@ nlohmann::json ReadDescription(const std::string& source, CliContext& context)
 
 } // namespace
 
-int RunCreateCommand(const CliOptions& options, CliContext& context)
+int RunCreateVerb(const CliOptions& options, CliContext& context)
 {
     const std::vector<std::string>& args = options.GetPositional();
     if (args.empty() || args.size() > 2)

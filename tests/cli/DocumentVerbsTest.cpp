@@ -45,7 +45,7 @@ std::filesystem::path WriteDocument(const TempDir& dir, const std::string& name,
     return dir.Write(name, writer.Build());
 }
 
-class DocumentCommands : public ::testing::Test {
+class DocumentVerbs : public ::testing::Test {
 protected:
     PinnedClock clock{1700000000};
     TempDir dir;
@@ -66,7 +66,7 @@ const char* kDescription = R"({
 
 } // namespace
 
-TEST_F(DocumentCommands, CreateStoresTheDescriptionAndDumpShowsIt)
+TEST_F(DocumentVerbs, CreateStoresTheDescriptionAndDumpShowsIt)
 {
     const auto path = dir.File("show.rps");
     const CliRun created = RunTool({"create", path.string(), dir.WriteText("d.json", kDescription).string()});
@@ -110,7 +110,7 @@ TEST_F(DocumentCommands, CreateStoresTheDescriptionAndDumpShowsIt)
     EXPECT_EQ(again, doc);
 }
 
-TEST_F(DocumentCommands, CreateWithoutDescriptionIsANewDocumentSaved)
+TEST_F(DocumentVerbs, CreateWithoutDescriptionIsANewDocumentSaved)
 {
     const auto path = dir.File("new.rps");
     for (const auto& args :
@@ -128,7 +128,7 @@ TEST_F(DocumentCommands, CreateWithoutDescriptionIsANewDocumentSaved)
     }
 }
 
-TEST_F(DocumentCommands, WrongDescriptionsFailWithoutWritingAFile)
+TEST_F(DocumentVerbs, WrongDescriptionsFailWithoutWritingAFile)
 {
     // clang-format off
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -157,7 +157,7 @@ TEST_F(DocumentCommands, WrongDescriptionsFailWithoutWritingAFile)
     EXPECT_EQ(RunTool({"create", path.string(), dir.File("none.json").string()}).code, 1);
 }
 
-TEST_F(DocumentCommands, WrongUsageExitsTwo)
+TEST_F(DocumentVerbs, WrongUsageExitsTwo)
 {
     EXPECT_EQ(RunTool({"create"}).code, 2);
     EXPECT_EQ(RunTool({"create", "a", "b", "c"}).code, 2);
@@ -167,7 +167,7 @@ TEST_F(DocumentCommands, WrongUsageExitsTwo)
     EXPECT_NE(two.err.find("usage: slidewright-cli dump DOC.rps"), std::string::npos);
 }
 
-TEST_F(DocumentCommands, DumpOfForeignAndIncompleteFiles)
+TEST_F(DocumentVerbs, DumpOfForeignAndIncompleteFiles)
 {
     // A foreign identifier: the warning on standard error, then everything.
     const CliRun foreign = RunTool({"dump", WriteDocument(dir, "f.rps", "Otherwright", nullptr).string()});

@@ -1,9 +1,9 @@
 #include "base/SaveFile.h"
-#include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
+#include "cli/CliVerbs.h"
 #ifndef SW_LOCAL_PUBLISHING_ONLY
-#include "cli/RemotePublishCommand.h"
-#include "cli/WebPublishCommand.h"
+#include "cli/RemotePublishVerb.h"
+#include "cli/WebPublishVerb.h"
 #endif
 #include "model/SlidewrightDoc.h"
 #include "publish/DocumentPublishing.h"
@@ -77,7 +77,7 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
 
 // Publishes the document locally: the script at --to, its backup, the
 // metafile; saves the document when its published script path changed.
-int RunPublishCommand(const CliOptions& options, CliContext& context)
+int RunPublishVerb(const CliOptions& options, CliContext& context)
 {
     if (options.Has("--password"))
         return CliUsage(context, "publish",
@@ -85,9 +85,9 @@ int RunPublishCommand(const CliOptions& options, CliContext& context)
                         "when asked");
 #ifndef SW_LOCAL_PUBLISHING_ONLY
     if (options.Has("--remote"))
-        return RunRemotePublishCommand(options, context);
+        return RunRemotePublishVerb(options, context);
     if (options.Has("--web"))
-        return RunWebPublishCommand(options, context);
+        return RunWebPublishVerb(options, context);
 #endif
     const std::string remoteOption = options.FindOptionOutside(kLocalOptions);
     if (!remoteOption.empty())

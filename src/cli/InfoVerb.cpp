@@ -1,4 +1,4 @@
-#include "cli/CliCommands.h"
+#include "cli/CliVerbs.h"
 
 #include "pictures/PictureInfo.h"
 
@@ -21,7 +21,7 @@ std::string WithLineFeeds(const std::string& text)
 
 // slidewright-cli info PICTURE...: several pictures each get their path as a
 // heading and a blank line between them.
-int RunInfoCommand(const CliOptions& options, CliContext& context)
+int RunInfoVerb(const CliOptions& options, CliContext& context)
 {
     const std::vector<std::string>& args = options.GetPositional();
     if (args.empty())

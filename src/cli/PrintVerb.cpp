@@ -1,8 +1,8 @@
 #include "app/ListCtrlPrinter.h"
 #include "base/SaveFile.h"
 #include "base/ui/CoreText.h"
-#include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
+#include "cli/CliVerbs.h"
 #include "editor/RecordListModel.h"
 #include "model/SlidewrightDoc.h"
 
@@ -83,7 +83,7 @@ bool WritePdf(CSlidewrightDoc& document, const Profile& profile, const QString& 
 
 // Prints a document's record list into a PDF file, page for page as the
 // editor prints it.
-int RunPrintCommand(const CliOptions& options, CliContext& context)
+int RunPrintVerb(const CliOptions& options, CliContext& context)
 {
     if (options.GetPositional().size() != 1)
         return CliUsage(context, "print", "expected one document");

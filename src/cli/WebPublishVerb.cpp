@@ -1,7 +1,7 @@
-#include "cli/WebPublishCommand.h"
+#include "cli/WebPublishVerb.h"
 
-#include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
+#include "cli/CliVerbs.h"
 #include "cli/InterruptFlag.h"
 #include "model/SlidewrightDoc.h"
 #include "script/PlayerDefaults.h"
@@ -36,7 +36,7 @@ void UseTestHooks(WebPublisher& publisher)
 
 } // namespace
 
-int RunWebPublishCommand(const CliOptions& options, CliContext& context)
+int RunWebPublishVerb(const CliOptions& options, CliContext& context)
 {
     const std::string other = options.FindOptionOutside({{"--web", true}});
     if (!other.empty())

@@ -54,7 +54,7 @@ std::string Comment(const std::string& text)
 
 } // namespace
 
-TEST(ScriptCommand, PrintsTheWorkedExampleByteForByte)
+TEST(ScriptVerb, PrintsTheWorkedExampleByteForByte)
 {
     TempDir dir;
     const std::string path = SaveExample(dir, "demo.rps");
@@ -72,7 +72,7 @@ TEST(ScriptCommand, PrintsTheWorkedExampleByteForByte)
     EXPECT_EQ(run.out, expected);
 }
 
-TEST(ScriptCommand, SettingsComeFromOptionsThenProfileThenDefaults)
+TEST(ScriptVerb, SettingsComeFromOptionsThenProfileThenDefaults)
 {
     TempDir dir;
     const std::string path = SaveExample(dir, "demo.rps");
@@ -104,7 +104,7 @@ TEST(ScriptCommand, SettingsComeFromOptionsThenProfileThenDefaults)
     EXPECT_NE(overridden.out.find("show.rp - 0 error(s), 0 warning(s)"), std::string::npos);
 }
 
-TEST(ScriptCommand, WrongUsageAndMissingDocuments)
+TEST(ScriptVerb, WrongUsageAndMissingDocuments)
 {
     TempDir dir;
     const std::string path = SaveExample(dir, "demo.rps");
@@ -130,7 +130,7 @@ TEST(ScriptCommand, WrongUsageAndMissingDocuments)
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
 }
 
-TEST(PublishCommand, PublishesAndSavesTheNewPublishedPath)
+TEST(PublishVerb, PublishesAndSavesTheNewPublishedPath)
 {
     TempDir dir;
     const std::string a = dir.WriteText("a.jpg", PictureText("a.jpg", "x")).string();
@@ -161,7 +161,7 @@ TEST(PublishCommand, PublishesAndSavesTheNewPublishedPath)
     EXPECT_FALSE(fs::exists(dir.File("pub/show.ram")));
 }
 
-TEST(PublishCommand, AQuestionAnsweredNoStopsAndSaysWhich)
+TEST(PublishVerb, AQuestionAnsweredNoStopsAndSaysWhich)
 {
     TempDir dir;
     const std::string path = SaveExample(dir, "show.rps", dir.File("gone.jpg").string(), "\\\\server\\share\\b.jpg");
@@ -183,7 +183,7 @@ TEST(PublishCommand, AQuestionAnsweredNoStopsAndSaysWhich)
     EXPECT_TRUE(fs::exists(dir.File("pub/show.rp")));
 }
 
-TEST(PublishCommand, WrongUsageAndUnusableTargets)
+TEST(PublishVerb, WrongUsageAndUnusableTargets)
 {
     TempDir dir;
     const std::string path = SaveExample(dir, "show.rps");
@@ -210,7 +210,7 @@ TEST(PublishCommand, WrongUsageAndUnusableTargets)
     EXPECT_EQ(PublishedScriptOf(path), "");
 }
 
-TEST(PublishCommand, PlayDimWithoutBitrateStopsBeforeWriting)
+TEST(PublishVerb, PlayDimWithoutBitrateStopsBeforeWriting)
 {
     TempDir dir;
     const std::string a = dir.WriteText("a.jpg", PictureText("a.jpg", "x")).string();
@@ -231,7 +231,7 @@ TEST(PublishCommand, PlayDimWithoutBitrateStopsBeforeWriting)
 
 // The local script names pictures where they are; a record naming a text
 // file, or a link to one, is named in a warning, and the command exits 1.
-TEST(PublishCommand, WarnsOfFilesThatAreNoPictures)
+TEST(PublishVerb, WarnsOfFilesThatAreNoPictures)
 {
     TempDir dir;
     const std::string text = dir.WriteText("passwd.jpg", "root:x:0:0").string();

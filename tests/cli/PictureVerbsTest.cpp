@@ -23,7 +23,7 @@ std::vector<std::uint8_t> SmallBmp()
 
 } // namespace
 
-TEST(InfoCommand, PrintsTheInformationOfEachPicture)
+TEST(InfoVerb, PrintsTheInformationOfEachPicture)
 {
     TempDir dir;
     const auto bmp = dir.Write("a.bmp", SmallBmp()).string();
@@ -41,7 +41,7 @@ TEST(InfoCommand, PrintsTheInformationOfEachPicture)
     EXPECT_EQ(RunTool({"info"}).code, 2);
 }
 
-TEST(ConvertCommand, ConvertsWithTheProfileLevelOrTheGivenOne)
+TEST(ConvertVerb, ConvertsWithTheProfileLevelOrTheGivenOne)
 {
     TempDir dir;
     const auto bmp = dir.Write("a.bmp", SmallBmp()).string();
@@ -59,7 +59,7 @@ TEST(ConvertCommand, ConvertsWithTheProfileLevelOrTheGivenOne)
     EXPECT_EQ(profile.GetProfileInt("Conv", "Qual", -1), 12);
 }
 
-TEST(ConvertCommand, ReaderStatusIsTheMessage)
+TEST(ConvertVerb, ReaderStatusIsTheMessage)
 {
     TempDir dir;
     const auto bad = dir.WriteText("bad.bmp", "BA not a bitmap").string();
@@ -74,7 +74,7 @@ TEST(ConvertCommand, ReaderStatusIsTheMessage)
     EXPECT_NE(noFolder.err.find("Can't open " + target), std::string::npos) << noFolder.err;
 }
 
-TEST(ConvertCommand, WrongUsage)
+TEST(ConvertVerb, WrongUsage)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"convert"},

@@ -1,4 +1,4 @@
-#include "cli/CliCommands.h"
+#include "cli/CliVerbs.h"
 
 #include "base/Format.h"
 #include "base/SaveFile.h"
@@ -125,7 +125,7 @@ int SaveStill(FrameRenderer& renderer, int at, const std::string& output, CliCon
 
 // Draws a script (or the script a document would publish) at one instant
 // into a picture, or every frame into a video through ffmpeg.
-int RunRenderCommand(const CliOptions& options, CliContext& context)
+int RunRenderVerb(const CliOptions& options, CliContext& context)
 {
     if (options.GetPositional().size() != 1)
         return CliUsage(context, "render", "expected one script or document");

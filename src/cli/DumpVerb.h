@@ -4,4 +4,4 @@
 #include "cli/CliOptions.h"
 
 // slidewright-cli dump DOC.rps: the document as JSON, every field as stored.
-int RunDumpCommand(const CliOptions& options, CliContext& context);
+int RunDumpVerb(const CliOptions& options, CliContext& context);

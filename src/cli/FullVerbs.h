@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cli/CliCommands.h"
+#include "cli/CliVerbs.h"
 
 #include <string>
 
 // The function of a command that needs Qt or the network libraries
 // ("publish", "render", "lint"), or null for any other name.
-CliCommandFunction FindFullCommand(const std::string& name);
+CliVerbFunction FindFullVerb(const std::string& name);

@@ -1,9 +1,9 @@
-#include "cli/RemotePublishCommand.h"
+#include "cli/RemotePublishVerb.h"
 
 #include "base/CancelFlag.h"
 #include "base/MemoryProfile.h"
-#include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
+#include "cli/CliVerbs.h"
 #include "model/SlidewrightDoc.h"
 #include "publish/DocumentPublishing.h"
 #include "publish/RemoteDialogState.h"
@@ -167,7 +167,7 @@ long ReadSeconds(const char* name, long fallback)
 
 } // namespace
 
-int RunRemotePublishCommand(const CliOptions& given, CliContext& context)
+int RunRemotePublishVerb(const CliOptions& given, CliContext& context)
 {
     RemoteOptions options;
     const std::string problem = ReadOptions(given, options);

@@ -1,14 +1,14 @@
-#include "cli/CliCommands.h"
+#include "cli/CliVerbs.h"
 
-#include "cli/CreateCommand.h"
-#include "cli/DumpCommand.h"
+#include "cli/CreateVerb.h"
+#include "cli/DumpVerb.h"
 
 #include <ostream>
 #include <sstream>
 
-int RunInfoCommand(const CliOptions& options, CliContext& context);
-int RunConvertCommand(const CliOptions& options, CliContext& context);
-int RunScriptCommand(const CliOptions& options, CliContext& context);
+int RunInfoVerb(const CliOptions& options, CliContext& context);
+int RunConvertVerb(const CliOptions& options, CliContext& context);
+int RunScriptVerb(const CliOptions& options, CliContext& context);
 
 namespace {
 
@@ -109,38 +109,38 @@ void PrintLines(std::ostream& out, const std::string& prefix, const std::string&
         out << prefix << line << '\n';
 }
 
-void PrintUsage(std::ostream& out, const CliCommand& command)
+void PrintUsage(std::ostream& out, const CliVerb& verb)
 {
-    PrintLines(out, "usage: slidewright-cli ", command.synopsis);
+    PrintLines(out, "usage: slidewright-cli ", verb.synopsis);
 }
 
 } // namespace
 
 // Each command adds its entry here; keep the list in the order of --help. A
 // command that needs Qt or the network has no function here but one in
-// FullCommands.cpp.
-const std::vector<CliCommand>& GetCliCommands()
+// FullVerbs.cpp.
+const std::vector<CliVerb>& GetCliVerbs()
 {
-    static const std::vector<CliCommand> commands = {
+    static const std::vector<CliVerb> commands = {
         {"create",
          "create OUT.rps [DOC.json|-]",
          "Makes a new document from a JSON description (a file, - for standard input, or none).",
          kCreateHelp,
          {},
-         RunCreateCommand},
-        {"dump", "dump DOC.rps", "Prints a document as JSON, every field as stored.", kDumpHelp, {}, RunDumpCommand},
+         RunCreateVerb},
+        {"dump", "dump DOC.rps", "Prints a document as JSON, every field as stored.", kDumpHelp, {}, RunDumpVerb},
         {"info",
          "info PICTURE...",
          "Prints the dimensions, frames, size and dates of each picture.",
          kInfoHelp,
          {},
-         RunInfoCommand},
+         RunInfoVerb},
         {"convert",
          "convert SOURCE.bmp TARGET.jpg [--quality 0..12] [--grey]",
          "Converts a Windows bitmap into a JPEG file (quality level from the profile, else 7).",
          kConvertHelp,
          {{"--quality", true}, {"--grey", false}},
-         RunConvertCommand},
+         RunConvertVerb},
         {"script",
          "script DOC.rps [--remote] [--name NAME] [--indent N] [--time-format 0|1] [--verbose 0|1] [--use-names 0|1]",
          "Prints the RealPix script publishing would write (settings not given come from the profile).",
@@ -151,7 +151,7 @@ const std::vector<CliCommand>& GetCliCommands()
           {"--time-format", true},
           {"--verbose", true},
           {"--use-names", true}},
-         RunScriptCommand},
+         RunScriptVerb},
         {"publish",
          "publish DOC.rps --to SCRIPT.rp [--yes]\n"
          "publish DOC.rps --remote dav|ftp --server HOST[:PORT] [--dir DIR] [--user USER] [--yes]\n"
@@ -204,19 +204,19 @@ const std::vector<CliCommand>& GetCliCommands()
     return commands;
 }
 
-void PrintCommandSummary(std::ostream& out, const CliCommand& command)
+void PrintVerbSummary(std::ostream& out, const CliVerb& verb)
 {
-    PrintLines(out, "  ", command.synopsis);
-    PrintLines(out, "      ", command.summary);
+    PrintLines(out, "  ", verb.synopsis);
+    PrintLines(out, "      ", verb.summary);
 }
 
-void PrintCommandHelp(std::ostream& out, const CliCommand& command)
+void PrintVerbHelp(std::ostream& out, const CliVerb& verb)
 {
-    PrintUsage(out, command);
+    PrintUsage(out, verb);
     out << '\n';
-    PrintLines(out, "", command.summary);
+    PrintLines(out, "", verb.summary);
     out << '\n';
-    PrintLines(out, "", command.help);
+    PrintLines(out, "", verb.help);
 }
 
 int CliFail(CliContext& context, const std::string& message)
@@ -225,13 +225,13 @@ int CliFail(CliContext& context, const std::string& message)
     return kExitFailure;
 }
 
-int CliUsage(CliContext& context, const std::string& command, const std::string& message)
+int CliUsage(CliContext& context, const std::string& verb, const std::string& message)
 {
     context.err << "slidewright-cli: " << message << '\n';
-    for (const CliCommand& entry : GetCliCommands()) {
-        if (command == entry.name)
+    for (const CliVerb& entry : GetCliVerbs()) {
+        if (verb == entry.name)
             PrintUsage(context.err, entry);
     }
-    context.err << "Try 'slidewright-cli " << command << " --help'.\n";
+    context.err << "Try 'slidewright-cli " << verb << " --help'.\n";
     return kExitUsage;
 }

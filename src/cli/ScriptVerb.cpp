@@ -1,5 +1,5 @@
-#include "cli/CliCommands.h"
 #include "cli/CliPrompt.h"
+#include "cli/CliVerbs.h"
 #include "model/SlidewrightDoc.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
@@ -26,7 +26,7 @@ bool ReadSettings(const CliOptions& options, const Profile& profile, ScriptSetti
 } // namespace
 
 // Prints the script that publishing would write, byte for byte (CR LF line ends).
-int RunScriptCommand(const CliOptions& options, CliContext& context)
+int RunScriptVerb(const CliOptions& options, CliContext& context)
 {
     if (options.GetPositional().size() != 1)
         return CliUsage(context, "script", "expected one document");

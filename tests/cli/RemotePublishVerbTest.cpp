@@ -15,7 +15,7 @@
 
 namespace {
 
-class RemotePublishCommandTest : public ::testing::Test {
+class RemotePublishVerbTest : public ::testing::Test {
 protected:
     TempDir dir;
     MemoryProfile profile;
@@ -38,7 +38,7 @@ protected:
     void TearDown() override { unsetenv("SLIDEWRIGHT_PASSWORD"); }
 };
 
-TEST_F(RemotePublishCommandTest, WrongUsage)
+TEST_F(RemotePublishVerbTest, WrongUsage)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"publish", document, "--remote", "dav"},
@@ -56,7 +56,7 @@ TEST_F(RemotePublishCommandTest, WrongUsage)
     EXPECT_NE(run.err.find("SLIDEWRIGHT_PASSWORD"), std::string::npos) << run.err;
 }
 
-TEST_F(RemotePublishCommandTest, AMissingPictureAnsweredNoStopsAndSaysWhich)
+TEST_F(RemotePublishVerbTest, AMissingPictureAnsweredNoStopsAndSaysWhich)
 {
     std::filesystem::remove(dir.File("a.jpg"));
     setenv("SLIDEWRIGHT_PASSWORD", "secret", 1);
@@ -69,7 +69,7 @@ TEST_F(RemotePublishCommandTest, AMissingPictureAnsweredNoStopsAndSaysWhich)
         << run.err;
 }
 
-TEST_F(RemotePublishCommandTest, PasswordFromStandardInputAndStampsSaved)
+TEST_F(RemotePublishVerbTest, PasswordFromStandardInputAndStampsSaved)
 {
     DavTestServer::Options serverOptions;
     serverOptions.user = "alice";
@@ -99,7 +99,7 @@ TEST_F(RemotePublishCommandTest, PasswordFromStandardInputAndStampsSaved)
 
 // A failed run fails the command, and the pictures that arrived keep their
 // stamps in the saved document: the rerun sends only the rest.
-TEST_F(RemotePublishCommandTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
+TEST_F(RemotePublishVerbTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
 {
     {
         RecordingPrompt prompt;
@@ -135,7 +135,7 @@ TEST_F(RemotePublishCommandTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
 // Only pictures are sent: a record naming a text file, or a link to one, is
 // refused by name (by WebDAV and FTP alike), the picture still goes, and
 // the command exits 1.
-TEST_F(RemotePublishCommandTest, SendsOnlyPictures)
+TEST_F(RemotePublishVerbTest, SendsOnlyPictures)
 {
     const std::string text = dir.WriteText("passwd.jpg", "root:x:0:0").string();
     const std::string link = dir.File("link.jpg").string();

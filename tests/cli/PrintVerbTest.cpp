@@ -63,7 +63,7 @@ std::filesystem::path MakeDocument(const TempDir& dir, const std::string& name, 
 
 // 151 rows (150 pictures and the end mark) fill as many pages as the rows
 // per page ask for; the last page holds the last rows and counts the pages.
-TEST(PrintCommand, RowsRunOverPagesInOrder)
+TEST(PrintVerb, RowsRunOverPagesInOrder)
 {
     TempDir dir;
     const std::filesystem::path document = MakeDocument(dir, "long.rps", 150);
@@ -86,7 +86,7 @@ TEST(PrintCommand, RowsRunOverPagesInOrder)
 
 // A document without records is one page: the headings and the end mark,
 // with the program and the document's name above.
-TEST(PrintCommand, EmptyDocumentIsOnePage)
+TEST(PrintVerb, EmptyDocumentIsOnePage)
 {
     TempDir dir;
     const std::filesystem::path document = MakeDocument(dir, "empty.rps", 0);
@@ -105,7 +105,7 @@ TEST(PrintCommand, EmptyDocumentIsOnePage)
 
 // The page as pdftoppm draws it: a black bar under the header and one above
 // the footer, each across the page between the margins; and the icons.
-TEST(PrintCommand, PageHasTheTwoBars)
+TEST(PrintVerb, PageHasTheTwoBars)
 {
     TempDir dir;
     const std::filesystem::path document = MakeDocument(dir, "bars.rps", 3);
@@ -137,7 +137,7 @@ TEST(PrintCommand, PageHasTheTwoBars)
     EXPECT_EQ(Count(images, std::regex("\\n\\s*1\\s+\\d+\\s+image\\s")), 4) << images;
 }
 
-TEST(PrintCommand, Refusals)
+TEST(PrintVerb, Refusals)
 {
     TempDir dir;
     const std::filesystem::path document = MakeDocument(dir, "show.rps", 1);
@@ -153,7 +153,7 @@ TEST(PrintCommand, Refusals)
 
 // The columns take the widths the editor keeps, scaled to the printer: a
 // column wider than the page pushes the ones after it off the page.
-TEST(PrintCommand, ColumnsFollowTheStoredWidths)
+TEST(PrintVerb, ColumnsFollowTheStoredWidths)
 {
     TempDir dir;
     const std::filesystem::path document = MakeDocument(dir, "wide.rps", 1);

@@ -1,4 +1,4 @@
-#include "cli/ImportCommand.h"
+#include "cli/ImportVerb.h"
 
 #include "base/ui/CoreText.h"
 #include "cli/CliPrompt.h"
@@ -10,7 +10,7 @@
 
 #include <ostream>
 
-int RunImportCommand(const CliOptions& options, CliContext& context)
+int RunImportVerb(const CliOptions& options, CliContext& context)
 {
     if (options.GetPositional().size() != 1 || !options.Has("-o") || options.Get("-o").empty())
         return CliUsage(context, "import", "import takes one script and -o DOC.rps");

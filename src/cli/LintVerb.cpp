@@ -1,4 +1,4 @@
-#include "cli/CliCommands.h"
+#include "cli/CliVerbs.h"
 
 #include "base/ui/CoreText.h"
 #include "cli/ClipWarnings.h"
@@ -35,7 +35,7 @@ std::vector<RealPixWarning> GetPictureNameNotes(const PreviewClip& clip, const Q
 
 // Prints what a player skips or assumes in a script (or in the script a
 // document would publish), one warning a line with its line number.
-int RunLintCommand(const CliOptions& options, CliContext& context)
+int RunLintVerb(const CliOptions& options, CliContext& context)
 {
     if (options.GetPositional().size() != 1)
         return CliUsage(context, "lint", "expected one script or document");

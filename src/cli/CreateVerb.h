@@ -5,4 +5,4 @@
 
 // slidewright-cli create OUT.rps [DOC.json|-]: a new document as New makes
 // it, the description applied, saved as Save saves it.
-int RunCreateCommand(const CliOptions& options, CliContext& context);
+int RunCreateVerb(const CliOptions& options, CliContext& context);
