@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QWidget>
 
 PublishCommands::PublishCommands(CSlidewrightDoc& document, EditHistory& history, SettingsCommands& settings,
@@ -47,10 +49,8 @@ void PublishCommands::PublishLocally()
         return;
     DocumentPublishing publishing(m_document);
     LocalPublisher publisher(publishing, m_prompt, LoadScriptSettings(m_profile));
-    // Failures to write the script or the metafile are not reported here;
-    // View Script and Play show what is there.
     const std::string before = m_document.GetPublishedScript();
-    publisher.Publish(ToCoreText(path));
+    const bool ran = publisher.Publish(ToCoreText(path));
     // The script names such files, but no player shows them.
     if (!publisher.GetWarnings().empty()) {
         std::string list;
@@ -62,6 +62,14 @@ void PublishCommands::PublishLocally()
     if (m_document.GetPublishedScript() != before)
         m_history.MarkUnsaved();
     emit documentChanged();
+    if (!ran)
+        return; // the user stopped at a question about a picture
+    // Say what happened: what failed (the script, or the metafile beside
+    // it), or where the script is.
+    if (!publisher.GetResult())
+        m_prompt.ShowError(publisher.GetResult().GetMessage());
+    else if (auto* window = qobject_cast<QMainWindow*>(m_window))
+        window->statusBar()->showMessage(tr("Published to %1").arg(path));
 }
 
 void ConnectPublishCommands(const CCommandTable& table, PublishCommands& commands)

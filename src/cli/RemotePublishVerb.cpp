@@ -6,9 +6,11 @@
 #include "cli/CliVerbs.h"
 #include "model/SlidewrightDoc.h"
 #include "publish/DocumentPublishing.h"
+#include "publish/RememberedPasswords.h"
 #include "publish/RemoteDialogState.h"
 #include "publish/RemotePublisher.h"
 #include "publish/RemoteSettings.h"
+#include "publish/TransferProgressText.h"
 #include "script/PlayerDefaults.h"
 
 #include <csignal>
@@ -45,14 +47,12 @@ public:
     }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
-    void FocusDirectoryField() override {}
+    void FocusField(RemoteField) override {}
     void ShowTransferProgress(const TransferProgress& progress) override
     {
         if (!m_terminal || progress.picturesToSend == 0)
             return;
-        m_lastCounter = "Pictures sent: " + std::to_string(progress.picturesDone) + " of " +
-                        std::to_string(progress.picturesToSend) + " (" + std::to_string(progress.bytesSent / 1024) +
-                        " of " + std::to_string(progress.bytesToSend / 1024) + " KB)";
+        m_lastCounter = "Sent: " + FormatTransferProgress(progress);
         m_err << "\r\033[K" << m_lastCounter << std::flush;
         m_counter = true;
     }
@@ -188,8 +188,8 @@ int RunRemotePublishVerb(const CliOptions& given, CliContext& context)
 
     DocumentPublishing document(doc);
     CliFeedback feedback(context.err, &context.err == &std::cerr && isatty(STDERR_FILENO));
-    SecretText remembered;
-    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    RememberedPasswords passwords; // none: the command line asks every time
+    CRemotePublisher publisher(document, profile, prompt, feedback, passwords);
     // Hidden knobs for tests and slow networks.
     publisher.SetLimits({ReadSeconds("SLIDEWRIGHT_CONNECT_TIMEOUT", 30), ReadSeconds("SLIDEWRIGHT_STALL_TIMEOUT", 60),
                          ReadSeconds("SLIDEWRIGHT_SLOW_BYTES_PER_SECOND", 100)});
@@ -197,7 +197,7 @@ int RunRemotePublishVerb(const CliOptions& given, CliContext& context)
         return CliFail(context, prompt.DescribeRefusal());
     // The options stand for what a user types into the dialog: a server or
     // directory other than the last one sends every picture again.
-    RemoteDialogState dialog(profile, "", publisher.GetData());
+    RemoteDialogState dialog(profile, passwords, publisher.GetData());
     dialog.SetMethod(options.fields.method);
     if (dialog.GetFields().server != options.fields.server)
         dialog.SetServer(options.fields.server);
@@ -225,6 +225,6 @@ int RunRemotePublishVerb(const CliOptions& given, CliContext& context)
         return CliFail(context, "publishing cancelled; the pictures sent so far keep their stamps");
     if (!ok)
         return kExitFailure;
-    context.out << "published " << publisher.GetData().projectName << " to " << options.fields.server << '\n';
+    context.out << "published " << publisher.GetData().projectName << " to " << publisher.GetPageAddress() << '\n';
     return kExitSuccess;
 }

@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
+#include "support/Command.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
 #include "support/PictureFixtures.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -120,14 +122,78 @@ TEST_F(RemotePublishVerbTest, AFailedFtpRunExitsOneAndKeepsWhatArrived)
     EXPECT_EQ(run.out.find("published"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("Sorry, failed to transfer image(s) to directory:"), std::string::npos) << run.err;
     // Not on a terminal: the progress lines only, no counter.
-    EXPECT_EQ(run.err.find("Pictures sent"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Sent: "), std::string::npos) << run.err;
 
-    // The log holds the stores the server completed.
+    // The log holds the stores the server completed; while a picture is
+    // missing, no script names it.
     run = RunTool(args, profile);
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(server.Uploads(), (std::vector<std::string>{"show/show.rp", "show/image/a.jpg", "show/show.rp"}));
+    EXPECT_EQ(server.Uploads(), (std::vector<std::string>{"show/image/a.jpg"}));
     EXPECT_NE(run.err.find("Transferring file 'b.jpg'"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Transferring file 'a.jpg'"), std::string::npos) << run.err;
+}
+
+// A page file the server refuses (index.html is read-only there): every
+// picture and the script still go, and the command fails naming the file
+// and the server's answer.
+TEST_F(RemotePublishVerbTest, ARefusedPageFileStopsNoPicture)
+{
+    {
+        RecordingPrompt prompt;
+        CSlidewrightDoc doc(prompt);
+        ASSERT_TRUE(doc.OnOpenDocument(document));
+        for (const char* name : {"b.jpg", "c.jpg"})
+            doc.GetRows().InsertRecordRow(RecordKind::JpegPicture, 2000,
+                                          dir.WriteText(name, PictureText(name, name)).string(), 0, "", DefaultStamp(),
+                                          -1);
+        doc.SetModifiedFlag();
+        ASSERT_TRUE(doc.OnSaveDocument(document));
+    }
+    profile.WriteProfileInt("Publish", "Web", 1);
+    DavTestServer::Options serverOptions;
+    serverOptions.readOnlyPrefix = "/show/index.html";
+    DavTestServer server(serverOptions);
+    const CliRun run = RunTool({"publish", document, "--remote", "dav", "--server", server.Host()}, profile);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("Sorry, couldn't create the file \n'index.html' at project directory:\n\nhttp://" +
+                           server.Host() + "/show/\n\nThe server answered 403 Forbidden."),
+              std::string::npos)
+        << run.err;
+    for (const char* name : {"image/a.jpg", "image/b.jpg", "image/c.jpg", "show.rp", "realpix.js"})
+        EXPECT_TRUE(std::filesystem::exists(server.Root() / "show" / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(server.Root() / "show" / "index.html"));
+}
+
+// The metafile's address is a URL: each segment encoded as the uploads'
+// are, so a URL parser reads back the path the script was sent to.
+TEST_F(RemotePublishVerbTest, TheMetafileHoldsTheScriptsUrl)
+{
+    const std::string name = "Holiday \xC3\xBC 2026";
+    const std::string holiday = dir.File(name + ".rps").string();
+    std::filesystem::copy_file(document, holiday);
+    profile.WriteProfileInt("Script", "GenRAM", 1);
+    DavTestServer server;
+    const CliRun run =
+        RunTool({"publish", holiday, "--remote", "dav", "--server", server.Host(), "--dir", "my pub"}, profile);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::filesystem::path script = server.Root() / "my pub" / name / (name + ".rp");
+    ASSERT_TRUE(std::filesystem::exists(script));
+
+    std::ifstream metafile(dir.File(name + ".ram"));
+    std::string line, address;
+    while (std::getline(metafile, line)) {
+        if (line.rfind("rtsp://", 0) == 0)
+            address = line.substr(0, line.find_last_not_of("\r") + 1);
+    }
+    ASSERT_FALSE(address.empty());
+    for (const char c : address)
+        EXPECT_TRUE(c > ' ' && static_cast<unsigned char>(c) < 0x80) << address;
+    const CommandResult path =
+        RunCommand("/usr/bin/python3 -c 'import sys, urllib.parse; "
+                   "print(urllib.parse.unquote(urllib.parse.urlsplit(sys.argv[1]).path), end=\"\")' " +
+                   ShellQuote(address));
+    ASSERT_EQ(path.exitCode, 0);
+    EXPECT_EQ(path.output, "/my pub/" + name + "/" + name + ".rp") << address;
 }
 
 } // namespace
