@@ -4,7 +4,8 @@
 # header. A subsystem's ui/ folder (its Qt widgets) lies with its subsystem:
 # it may include its own subsystem, the ones below it and their ui/ folders
 # (base/ui among them), never a subsystem above nor the editor or the
-# application.
+# application. The player and the editor are held to their layers too: the
+# editor never includes the application.
 set -euo pipefail
 src=$1
 declare -A allowed=(
@@ -33,16 +34,22 @@ check() {
   if [ "$core" = core ] && grep -qE '^#include <Q' "$file"; then echo "$file includes Qt"; status=1; fi
 }
 for sub in "${!allowed[@]}"; do
-  # The player is QtGui: its reader alone is core.
-  if [ "$sub" = preview ]; then
-    while IFS= read -r -d '' file; do
-      check "$file" "${allowed[$sub]}" ui
-    done < <(find "$src/$sub" \( -path '*/ui' -o -path '*/reader' \) -prune -o \( -name '*.h' -o -name '*.cpp' \) -print0)
-    continue
-  fi
+  # The player is QtGui (its reader alone is core), checked below.
+  [ "$sub" = preview ] && continue
   while IFS= read -r -d '' file; do
     check "$file" "${allowed[$sub]}" core
   done < <(find "$src/$sub" -path '*/ui' -prune -o \( -name '*.h' -o -name '*.cpp' \) -print0)
+done
+# The layers with Qt: the player (QtGui, its reader and ui/ apart) and
+# the editor's widgets, which lie below the application.
+declare -A qt_layers=(
+  [preview]="${allowed[preview]}"
+  [editor]="${allowed[preview]} editor"
+)
+for sub in "${!qt_layers[@]}"; do
+  while IFS= read -r -d '' file; do
+    check "$file" "${qt_layers[$sub]}" qt
+  done < <(find "$src/$sub" \( -path '*/ui' -o -path '*/reader' \) -prune -o \( -name '*.h' -o -name '*.cpp' \) -print0)
 done
 found=0
 while IFS= read -r -d '' folder; do
