@@ -17,9 +17,9 @@ EditHistory::~EditHistory()
     disconnect(&m_stack, nullptr, this, nullptr);
 }
 
-void EditHistory::Push(QUndoCommand* command)
+void EditHistory::Push(QUndoCommand* edit)
 {
-    m_stack.push(command);
+    m_stack.push(edit);
 }
 
 void EditHistory::Undo()
