@@ -5,9 +5,12 @@
 
 #include <QDir>
 
+#include <iterator>
+
 namespace {
 
 constexpr int kMaxShownLength = 60;
+static_assert(std::size(kRecentFiles) == CRecentFileList::kSize, "one stored key per recent file");
 
 } // namespace
 
