@@ -1,6 +1,7 @@
 #include "app/PublishCommands.h"
 
 #include "app/SettingsCommands.h"
+#include "base/EditorSettings.h"
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
 #include "editor/CommandTable.h"
@@ -17,12 +18,6 @@
 #include <QStatusBar>
 #include <QWidget>
 
-namespace {
-
-constexpr const char* kPurpose = "ExportFile";
-
-} // namespace
-
 PublishCommands::PublishCommands(CSlidewrightDoc& document, EditHistory& history, SettingsCommands& settings,
                                  UserPrompt& prompt, Profile& profile, QWidget* window)
     : m_document(document), m_history(history), m_settings(settings), m_prompt(prompt), m_profile(profile),
@@ -38,10 +33,10 @@ QString PublishCommands::ChooseScriptFile()
     dialog.title = tr("Publish Locally");
     dialog.folder = FromCoreText(LocalPublisher::GetInitialFolder(m_document.GetPublishedScript()));
     if (dialog.folder.isEmpty())
-        dialog.LoadFolderSettings(kPurpose);
+        dialog.LoadFolderSettings(FilePurpose::kExport);
     if (dialog.DoModal() != QDialog::Accepted)
         return {};
-    dialog.SaveFolderSettings(kPurpose);
+    dialog.SaveFolderSettings(FilePurpose::kExport);
     return dialog.GetPathName();
 }
 
