@@ -8,8 +8,8 @@
 #include "base/SilentPrompt.h"
 #include "editor/ClipboardCommands.h"
 #include "editor/EditHistory.h"
-#include "editor/MoveRecordsCommand.h"
 #include "editor/RecordMimeData.h"
+#include "editor/edits/MoveRecordsEdit.h"
 #include "model/SlidewrightDoc.h"
 
 #include <QMimeData>

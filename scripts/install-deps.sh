@@ -11,7 +11,7 @@ PKGS=(
   xvfb xauth fonts-dejavu-core xdg-utils
   python3-olefile python3-pil libgsf-bin libjpeg-turbo-progs poppler-utils
   lighttpd lighttpd-mod-webdav python3-pyftpdlib curl imagemagick xdotool ffmpeg time
-  nginx libnginx-mod-http-dav-ext openssl
+  nginx libnginx-mod-http-dav-ext openssl apache2
   chromium nodejs
   dpkg-dev lintian appstream desktop-file-utils shared-mime-info libxml2-utils man-db bash-completion
 )
@@ -30,9 +30,9 @@ fi
 echo "Installing missing packages: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-# Keep package scripts from starting system services (lighttpd and nginx
-# would take port 80): a policy-rc.d that denies every start, for the time of
-# the install, where none is in place. The tests start their own servers.
+# Keep package scripts from starting system services (lighttpd, nginx and
+# apache2 would take port 80): a policy-rc.d that denies every start, for the
+# time of the install, where none is in place. The tests start their own servers.
 export DEBIAN_FRONTEND=noninteractive
 policy=/usr/sbin/policy-rc.d
 added_policy=""

@@ -2,13 +2,13 @@
 # libcurl and libxml2, the player Qt) and adds the command-line tool's first
 # program, which runs create, dump, info, convert, script and local
 # publishing (publish --to) itself. Its profile is the registry.
-set(SW_CLI_WINDOWS_NAMES Cli CliCommands CliOptions CliPrompt CreateCommand DumpCommand DocumentJson DocumentJsonError
-  InfoCommand ConvertCommand ScriptCommand LazyProfile ProgramFolder FullToolLauncher SettingsModuleLoader)
+set(SW_CLI_WINDOWS_NAMES Cli CliVerbs CliOptions CliPrompt CreateVerb DumpVerb DocumentJson DocumentJsonError
+  InfoVerb ConvertVerb ScriptVerb LazyProfile ProgramFolder FullToolLauncher SettingsModuleLoader)
 set(SW_CLI_WINDOWS_SOURCES "")
 foreach(name ${SW_CLI_WINDOWS_NAMES})
   list(APPEND SW_CLI_WINDOWS_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cli/${name}.cpp)
 endforeach()
-list(APPEND SW_CLI_WINDOWS_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cli/PublishCommand.cpp
+list(APPEND SW_CLI_WINDOWS_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cli/PublishVerb.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/WindowsHost.cpp ${CMAKE_CURRENT_SOURCE_DIR}/publish/DocumentPublishing.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/RegistryProfile.cpp)
 add_library(slidewright_cli_light STATIC ${SW_CLI_WINDOWS_SOURCES})

@@ -1,11 +1,11 @@
 #include "app/DocumentPropertiesCommand.h"
 
-#include "app/DocumentPropertiesChange.h"
 #include "app/DocumentPropertiesSheet.h"
 #include "app/DocumentPropertiesSummaryPage.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
+#include "editor/edits/SetDocumentPropertiesEdit.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
 
@@ -30,7 +30,8 @@ void DocumentPropertiesCommand::Run()
     DocumentPropertiesSheet sheet(m_document, m_window);
     if (UiHooks::ExecDialog(sheet) != QDialog::Accepted)
         return;
-    m_history.Push(new DocumentPropertiesChange(m_document, ReadSummaryTexts(*summary), sheet.SummaryPage().Texts()));
+    m_history.Push(new SetDocumentPropertiesEdit(m_document, ReadSummaryTexts(*summary), sheet.SummaryPage().Texts(),
+                                                 tr("Properties")));
 }
 
 void ConnectDocumentPropertiesCommand(const CCommandTable& table, DocumentPropertiesCommand& command)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SummaryTexts.h"
+#include "model/SummaryTexts.h"
 
 #include <QWidget>
 

@@ -24,10 +24,10 @@
 #include "editor/EnablingRules.h"
 #include "editor/FileDrops.h"
 #include "editor/InsertCommands.h"
-#include "editor/MoveRecordsCommand.h"
 #include "editor/RowChangeWatcher.h"
 #include "editor/SlidewrightView.h"
 #include "editor/ThumbnailSetting.h"
+#include "editor/edits/MoveRecordsEdit.h"
 
 #include <QAction>
 #include <QApplication>

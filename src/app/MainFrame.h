@@ -61,6 +61,8 @@ public:
     PlaybackCommands& Playback() { return *m_playback; }
     // Tools > Publish > Web Page, for a test to give it a launcher.
     WebPageCommand& WebPage() const;
+    // Tools > Publish > Remotely, for a test to give it a launcher.
+    RemoteCommands& Remote() const { return *m_remote; }
 
     // Asks to save a modified document first; false when the user cancelled
     // or the file could not be opened (the error was shown).

@@ -1,6 +1,7 @@
 #include "app/PublishCommands.h"
 
 #include "app/SettingsCommands.h"
+#include "base/EditorSettings.h"
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
 #include "editor/CommandTable.h"
@@ -13,13 +14,9 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QWidget>
-
-namespace {
-
-constexpr const char* kPurpose = "ExportFile";
-
-} // namespace
 
 PublishCommands::PublishCommands(CSlidewrightDoc& document, EditHistory& history, SettingsCommands& settings,
                                  UserPrompt& prompt, Profile& profile, QWidget* window)
@@ -36,10 +33,10 @@ QString PublishCommands::ChooseScriptFile()
     dialog.title = tr("Publish Locally");
     dialog.folder = FromCoreText(LocalPublisher::GetInitialFolder(m_document.GetPublishedScript()));
     if (dialog.folder.isEmpty())
-        dialog.LoadFolderSettings(kPurpose);
+        dialog.LoadFolderSettings(FilePurpose::kExport);
     if (dialog.DoModal() != QDialog::Accepted)
         return {};
-    dialog.SaveFolderSettings(kPurpose);
+    dialog.SaveFolderSettings(FilePurpose::kExport);
     return dialog.GetPathName();
 }
 
@@ -52,10 +49,8 @@ void PublishCommands::PublishLocally()
         return;
     DocumentPublishing publishing(m_document);
     LocalPublisher publisher(publishing, m_prompt, LoadScriptSettings(m_profile));
-    // Failures to write the script or the metafile are not reported here;
-    // View Script and Play show what is there.
     const std::string before = m_document.GetPublishedScript();
-    publisher.Publish(ToCoreText(path));
+    const bool ran = publisher.Publish(ToCoreText(path));
     // The script names such files, but no player shows them.
     if (!publisher.GetWarnings().empty()) {
         std::string list;
@@ -67,6 +62,14 @@ void PublishCommands::PublishLocally()
     if (m_document.GetPublishedScript() != before)
         m_history.MarkUnsaved();
     emit documentChanged();
+    if (!ran)
+        return; // the user stopped at a question about a picture
+    // Say what happened: what failed (the script, or the metafile beside
+    // it), or where the script is.
+    if (!publisher.GetResult())
+        m_prompt.ShowError(publisher.GetResult().GetMessage());
+    else if (auto* window = qobject_cast<QMainWindow*>(m_window))
+        window->statusBar()->showMessage(tr("Published to %1").arg(path));
 }
 
 void ConnectPublishCommands(const CCommandTable& table, PublishCommands& commands)

@@ -14,6 +14,8 @@ class QWidget;
 // wants them, lets the user choose the script file (the file picker's
 // "ExportFile" memory, or the folder of the last local script), then the
 // core's local publisher writes the script, its backup and the metafile.
+// A failure shows its message; a success says where the script is in the
+// window's status bar.
 class PublishCommands : public QObject {
     Q_OBJECT
 

@@ -1,26 +1,23 @@
 #include "app/RecentFileList.h"
 
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 #include "base/ui/CoreText.h"
 
 #include <QDir>
 
+#include <iterator>
+
 namespace {
 
-constexpr const char* kSection = "Recent File List";
 constexpr int kMaxShownLength = 60;
-
-std::string Key(int index)
-{
-    return "File" + std::to_string(index + 1);
-}
+static_assert(std::size(kRecentFiles) == CRecentFileList::kSize, "one stored key per recent file");
 
 } // namespace
 
 CRecentFileList::CRecentFileList(Profile& profile) : m_profile(profile)
 {
     for (int i = 0; i < kSize; ++i) {
-        const QString path = FromCoreText(m_profile.GetProfileString(kSection, Key(i), ""));
+        const QString path = FromCoreText(LoadSetting(m_profile, kEditorKeys, kRecentFiles[i]));
         if (!path.isEmpty() && !m_paths.contains(path))
             m_paths << path;
     }
@@ -63,5 +60,5 @@ QString CRecentFileList::MenuText(int index) const
 void CRecentFileList::Save()
 {
     for (int i = 0; i < kSize; ++i)
-        m_profile.WriteProfileString(kSection, Key(i), ToCoreText(Path(i)));
+        SaveSetting(m_profile, kEditorKeys, kRecentFiles[i], ToCoreText(Path(i)));
 }

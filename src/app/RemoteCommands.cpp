@@ -1,6 +1,7 @@
 #include "app/RemoteCommands.h"
 
 #include "base/ui/CoreText.h"
+#include "base/ui/DesktopLauncher.h"
 #include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "base/ui/WindowThreadProfile.h"
@@ -15,6 +16,7 @@
 #include "publish/ui/RowStampsCommand.h"
 
 #include <QAction>
+#include <QMessageBox>
 
 namespace {
 
@@ -50,11 +52,11 @@ void RemoteCommands::PublishRemotely()
     WindowThreadProfile profile(m_profile);
     QueuedFeedback feedback;
     DocumentPublishing document(m_document);
-    CRemotePublisher publisher(document, profile, prompt, feedback, m_rememberedPassword);
+    CRemotePublisher publisher(document, profile, prompt, feedback, m_passwords);
     if (!publisher.Prepare())
         return;
 
-    RemotePublishDialog dialog(publisher, m_profile, m_rememberedPassword, feedback, prompt, m_window);
+    RemotePublishDialog dialog(publisher, m_profile, m_passwords, feedback, prompt, m_window);
     RecordRows& rows = m_document.GetRows();
     // A stopped run keeps the stamps of what it sent, whatever the dialog's end.
     connect(&dialog, &RemotePublishDialog::runStopped, this,
@@ -67,6 +69,21 @@ void RemoteCommands::PublishRemotely()
     WriteStampsAsStep(rows, m_history, [&] { publisher.Finish(ok); });
     if (!publisher.GetFinishResult())
         windowPrompt.ShowError(publisher.GetFinishResult().GetMessage());
+    else if (ok)
+        OfferToOpen(publisher.GetPageAddress());
+}
+
+void RemoteCommands::OfferToOpen(const std::string& address)
+{
+    // The address is a URL, ASCII after its encoding.
+    const QMessageBox::StandardButton answer = UiHooks::ShowMessage(
+        m_window, QMessageBox::Information, QStringLiteral("Published to\n%1").arg(QString::fromStdString(address)),
+        QMessageBox::Open | QMessageBox::Ok, QMessageBox::Ok);
+    if (answer != QMessageBox::Open)
+        return;
+    CDesktopLauncher desktop;
+    FileLauncher& launcher = m_launcher ? *m_launcher : desktop;
+    launcher.OpenLink(address);
 }
 
 bool RemoteCommands::StopBeforeClose()

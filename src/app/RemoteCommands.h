@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/SecretText.h"
+#include "publish/RememberedPasswords.h"
 
 #include <QObject>
 
@@ -9,6 +9,7 @@
 class CCommandTable;
 class CSlidewrightDoc;
 class EditHistory;
+class FileLauncher;
 class Profile;
 class RemotePublishDialog;
 class QWidget;
@@ -16,8 +17,8 @@ class QWidget;
 // Publish Remotely: prepares the script and the pictures, runs the dialog
 // (whose transfers go on a worker thread) and afterwards saves the local
 // script, writes the new stamps into the rows as one step of the history
-// and the metafile. The password the application remembers lives here, in
-// memory only.
+// and the metafile, and says where the page is, with a button that opens
+// it. The passwords the application remembers live here, in memory only.
 class RemoteCommands : public QObject {
     Q_OBJECT
 
@@ -34,16 +35,21 @@ public:
     bool StopBeforeClose();
     // The open dialog, else nullptr.
     RemotePublishDialog* Dialog() const { return m_dialog; }
-    const SecretText& RememberedPassword() const { return m_rememberedPassword; }
+    const RememberedPasswords& Passwords() const { return m_passwords; }
+    // Where the published page is opened; null is the desktop's browser.
+    void SetLauncher(FileLauncher* launcher) { m_launcher = launcher; }
 
 private:
     CSlidewrightDoc& m_document;
     EditHistory& m_history;
     Profile& m_profile;
     QWidget* m_window;
-    SecretText m_rememberedPassword;
+    RememberedPasswords m_passwords;
+    FileLauncher* m_launcher = nullptr;
     RemotePublishDialog* m_dialog = nullptr; // while the command runs
     std::function<bool()> m_firstStep;
+
+    void OfferToOpen(const std::string& address);
 };
 
 void ConnectRemoteCommands(const CCommandTable& table, RemoteCommands& commands);

@@ -3,7 +3,7 @@
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
-#include "editor/SetPlayerCommand.h"
+#include "editor/edits/SetPlayerEdit.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "pictures/PictureSize.h"
@@ -52,7 +52,7 @@ int SettingsCommands::Player()
     // The picture's size is only what the dialog starts with: Cancel (or
     // Esc) leaves the document as it was.
     if (result == QDialog::Accepted && dialog.Player() != m_document.GetPlayer()) {
-        m_history.Push(new SetPlayerCommand(m_document, dialog.Player(), tr("Player Attributes")));
+        m_history.Push(new SetPlayerEdit(m_document, dialog.Player(), tr("Player Attributes")));
         emit documentChanged();
     }
     return result;

@@ -2,7 +2,7 @@
 
 #include "app/CurrentScript.h"
 #include "base/CancelFlag.h"
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/JobRunner.h"
@@ -21,14 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
-
-namespace {
-
-constexpr const char* kPurpose = "VideoFile";
-constexpr const char* kSection = "Video";
-constexpr const char* kRateKey = "FramesPerSecond";
-
-} // namespace
 
 // What the job draws: the clip (made from the rows' script on the window's
 // thread), where to, and the user's Cancel.
@@ -62,10 +54,10 @@ QString VideoCommands::ChooseVideoFile()
     CProfileFileDialog dialog(m_profile, false, QStringLiteral("mp4"), name + QStringLiteral(".mp4"),
                               tr("MP4 Videos (*.mp4);;WebM Videos (*.webm);;GIF Animations (*.gif)"), m_window);
     dialog.title = tr("Export Video");
-    dialog.LoadFolderSettings(kPurpose);
+    dialog.LoadFolderSettings(FilePurpose::kVideo);
     if (dialog.DoModal() != QDialog::Accepted)
         return {};
-    dialog.SaveFolderSettings(kPurpose);
+    dialog.SaveFolderSettings(FilePurpose::kVideo);
     return dialog.GetPathName();
 }
 
@@ -73,12 +65,13 @@ QString VideoCommands::ChooseVideoFile()
 // presentation of another shape would stretch or box this one.
 bool VideoCommands::ChooseOptions(QSize display, int& fps, QSize& frameSize)
 {
-    const int stored = m_profile.GetProfileInt(kSection, kRateKey, kDefaultFramesPerSecond);
+    const int stored = LoadSetting(m_profile, kEditorKeys, &EditorSettings::framesPerSecond);
     const bool usable = stored >= VideoOptionsDialog::kMinimumRate && stored <= VideoOptionsDialog::kMaximumRate;
-    VideoOptionsDialog dialog(usable ? stored : kDefaultFramesPerSecond, VideoFrames::DefaultSize(display), m_window);
+    VideoOptionsDialog dialog(usable ? stored : EditorSettings().framesPerSecond, VideoFrames::DefaultSize(display),
+                              m_window);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)
         return false;
-    m_profile.WriteProfileInt(kSection, kRateKey, dialog.FramesPerSecond());
+    SaveSetting(m_profile, kEditorKeys, &EditorSettings::framesPerSecond, dialog.FramesPerSecond());
     fps = dialog.FramesPerSecond();
     frameSize = dialog.FrameSize();
     return true;

@@ -1,6 +1,6 @@
 #include "app/WebPageCommand.h"
 
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 #include "base/UserPrompt.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/DesktopLauncher.h"
@@ -20,13 +20,6 @@
 
 #include <memory>
 
-namespace {
-
-constexpr const char* kSection = "Settings";
-constexpr const char* kFolderKey = "WebFolder";
-
-} // namespace
-
 WebPageCommand::WebPageCommand(const CSlidewrightDoc& document, Profile& profile, UserPrompt& prompt, QWidget* window)
     : m_document(document), m_profile(profile), m_prompt(prompt), m_window(window)
 {
@@ -41,7 +34,7 @@ void WebPageCommand::Run()
     const QString folder = ChooseFolder();
     if (folder.isEmpty())
         return;
-    m_profile.WriteProfileString(kSection, kFolderKey, ToCoreText(folder));
+    SaveSetting(m_profile, kEditorKeys, &EditorSettings::webFolder, ToCoreText(folder));
     Publish(folder);
 }
 
@@ -67,7 +60,7 @@ QString WebPageCommand::ChooseFolder()
     QFileDialog dialog(m_window, QStringLiteral("Web Page Folder"));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    const QString remembered = FromCoreText(m_profile.GetProfileString(kSection, kFolderKey, ""));
+    const QString remembered = FromCoreText(LoadSetting(m_profile, kEditorKeys, &EditorSettings::webFolder));
     if (!remembered.isEmpty())
         dialog.setDirectory(remembered);
     if (UiHooks::ExecDialog(dialog) != QDialog::Accepted)

@@ -1,6 +1,6 @@
 #include "app/WindowLayout.h"
 
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -8,13 +8,12 @@
 
 namespace {
 
-constexpr const char* kSection = "Dock";
 const QSize kFirstSize(840, 600); // without a screen to measure
 
-QByteArray ReadBytes(const Profile& profile, const char* key)
+QByteArray ReadBytes(const Profile& profile, std::string EditorSettings::*member)
 {
     // The layout is kept as base64 text: bytes, not core text.
-    return QByteArray::fromBase64(QByteArray::fromStdString(profile.GetProfileString(kSection, key, "")));
+    return QByteArray::fromBase64(QByteArray::fromStdString(LoadSetting(profile, kEditorKeys, member)));
 }
 
 } // namespace
@@ -26,13 +25,13 @@ WindowLayout::WindowLayout(QMainWindow& window, QWidget& statusBar, Profile& pro
 
 void WindowLayout::Restore()
 {
-    const QByteArray geometry = ReadBytes(m_profile, "Geometry");
+    const QByteArray geometry = ReadBytes(m_profile, &EditorSettings::dockGeometry);
     if (geometry.isEmpty() || !m_window.restoreGeometry(geometry))
         PlaceFirstTime();
-    const QByteArray state = ReadBytes(m_profile, "State");
+    const QByteArray state = ReadBytes(m_profile, &EditorSettings::dockState);
     if (!state.isEmpty())
         m_window.restoreState(state);
-    m_statusBar.setVisible(m_profile.GetProfileInt(kSection, "StatusBar", 1) != 0);
+    m_statusBar.setVisible(LoadSetting(m_profile, kEditorKeys, &EditorSettings::statusBar) != 0);
 }
 
 // The first time: two thirds of the screen's free area each way, centred.
@@ -51,7 +50,8 @@ void WindowLayout::PlaceFirstTime()
 
 void WindowLayout::Save()
 {
-    m_profile.WriteProfileString(kSection, "State", m_window.saveState().toBase64().toStdString());
-    m_profile.WriteProfileString(kSection, "Geometry", m_window.saveGeometry().toBase64().toStdString());
-    m_profile.WriteProfileInt(kSection, "StatusBar", m_statusBar.isVisibleTo(&m_window) ? 1 : 0);
+    SaveSetting(m_profile, kEditorKeys, &EditorSettings::dockState, m_window.saveState().toBase64().toStdString());
+    SaveSetting(m_profile, kEditorKeys, &EditorSettings::dockGeometry,
+                m_window.saveGeometry().toBase64().toStdString());
+    SaveSetting(m_profile, kEditorKeys, &EditorSettings::statusBar, m_statusBar.isVisibleTo(&m_window) ? 1 : 0);
 }

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 // One value of a settings struct in the profile: its section and key, the
 // member that holds it, and for a number the range a stored value is held
@@ -43,6 +46,27 @@ template <class Settings> std::string SectionOf(const SettingKey<Settings>& entr
     return entry.section ? entry.section : section;
 }
 
+template <class Settings> bool Holds(const SettingKey<Settings>& entry, int Settings::*member)
+{
+    return entry.number == member;
+}
+
+template <class Settings> bool Holds(const SettingKey<Settings>& entry, std::string Settings::*member)
+{
+    return entry.text == member;
+}
+
+// The table's line of member; a member without one is a fault of the table.
+template <class Settings, std::size_t N, class Value>
+const SettingKey<Settings>& EntryOf(const SettingKey<Settings> (&keys)[N], Value Settings::*member)
+{
+    const auto* found =
+        std::find_if(std::begin(keys), std::end(keys), [&](const auto& entry) { return Holds(entry, member); });
+    if (found == std::end(keys))
+        throw std::logic_error("a setting without its table line");
+    return *found;
+}
+
 } // namespace SettingsTable
 
 // Reads every key of the table into settings; a key the profile lacks keeps
@@ -75,4 +99,28 @@ void SaveSettings(Profile& profile, const SettingKey<Settings> (&keys)[N], const
         else
             profile.WriteProfileString(where, entry.key, settings.*entry.text);
     }
+}
+
+// One value of the table alone, for settings read and written one by one
+// (a column's width, the undo limit): what the profile holds, or the default
+// the struct states, held to the line's range.
+template <class Settings, std::size_t N, class Value>
+Value LoadSetting(const Profile& profile, const SettingKey<Settings> (&keys)[N], Value Settings::*member,
+                  const std::string& section = "")
+{
+    Settings settings;
+    const SettingKey<Settings> one[] = {SettingsTable::EntryOf(keys, member)};
+    LoadSettings(profile, one, settings, section);
+    return settings.*member;
+}
+
+// Writes one value of the table, and no other.
+template <class Settings, std::size_t N, class Value>
+void SaveSetting(Profile& profile, const SettingKey<Settings> (&keys)[N], Value Settings::*member,
+                 const std::type_identity_t<Value>& value, const std::string& section = "")
+{
+    Settings settings;
+    settings.*member = value;
+    const SettingKey<Settings> one[] = {SettingsTable::EntryOf(keys, member)};
+    SaveSettings(profile, one, settings, section);
 }

@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
 
 #include "base/Version.h"
-#include "cli/CliCommands.h"
+#include "cli/CliVerbs.h"
 
 #include <exception>
 #include <new>
@@ -18,22 +18,22 @@ void PrintHelp(std::ostream& out)
            "Authors and publishes RealPix slideshows from the command line.\n"
            "\n"
            "Commands:\n";
-    for (const CliCommand& command : GetCliCommands())
-        PrintCommandSummary(out, command);
+    for (const CliVerb& verb : GetCliVerbs())
+        PrintVerbSummary(out, verb);
     out << "\n"
            "Exit codes: 0 success, 1 failure (with a message on standard error), 2 wrong usage.\n";
 }
 
-const CliCommand* FindCommand(const std::string& name)
+const CliVerb* FindVerb(const std::string& name)
 {
-    for (const CliCommand& command : GetCliCommands()) {
-        if (name == command.name)
-            return &command;
+    for (const CliVerb& verb : GetCliVerbs()) {
+        if (name == verb.name)
+            return &verb;
     }
     return nullptr;
 }
 
-int UnknownCommand(const std::string& name, CliContext& context)
+int UnknownVerb(const std::string& name, CliContext& context)
 {
     context.err << "slidewright-cli: unknown command '" << name << "'\n"
                 << "Try 'slidewright-cli --help'.\n";
@@ -47,27 +47,26 @@ int RunHelp(const std::vector<std::string>& args, CliContext& context)
         PrintHelp(context.out);
         return kExitSuccess;
     }
-    const CliCommand* command = FindCommand(args[1]);
-    if (!command || args.size() > 2)
-        return command ? CliUsage(context, args[1], "help takes one command") : UnknownCommand(args[1], context);
-    PrintCommandHelp(context.out, *command);
+    const CliVerb* verb = FindVerb(args[1]);
+    if (!verb || args.size() > 2)
+        return verb ? CliUsage(context, args[1], "help takes one command") : UnknownVerb(args[1], context);
+    PrintVerbHelp(context.out, *verb);
     return kExitSuccess;
 }
 
-int RunCommand(const CliCommand& command, const std::vector<std::string>& args, CliContext& context,
-               CliCommandHost host)
+int RunVerb(const CliVerb& verb, const std::vector<std::string>& args, CliContext& context, CliVerbHost host)
 {
     CliOptions options;
     std::string error;
-    if (!options.Parse(args, command.options, error))
-        return CliUsage(context, command.name, error);
+    if (!options.Parse(args, verb.options, error))
+        return CliUsage(context, verb.name, error);
     if (options.WantsHelp()) {
-        PrintCommandHelp(context.out, command);
+        PrintVerbHelp(context.out, verb);
         return kExitSuccess;
     }
     // Nothing a file or a server sends may end the tool by an exception.
     try {
-        return command.run ? command.run(options, context) : host(command, args, options, context);
+        return verb.run ? verb.run(options, context) : host(verb, args, options, context);
     } catch (const std::bad_alloc&) {
         return CliFail(context, "out of memory");
     } catch (const std::exception& error) {
@@ -77,7 +76,7 @@ int RunCommand(const CliCommand& command, const std::vector<std::string>& args, 
 
 } // namespace
 
-int RunCliWith(const std::vector<std::string>& args, CliContext& context, CliCommandHost host)
+int RunCliWith(const std::vector<std::string>& args, CliContext& context, CliVerbHost host)
 {
     if (args.empty()) {
         PrintHelp(context.err);
@@ -91,8 +90,8 @@ int RunCliWith(const std::vector<std::string>& args, CliContext& context, CliCom
                     << ")\n";
         return kExitSuccess;
     }
-    const CliCommand* command = FindCommand(first);
-    if (!command)
-        return UnknownCommand(first, context);
-    return RunCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()), context, host);
+    const CliVerb* verb = FindVerb(first);
+    if (!verb)
+        return UnknownVerb(first, context);
+    return RunVerb(*verb, std::vector<std::string>(args.begin() + 1, args.end()), context, host);
 }

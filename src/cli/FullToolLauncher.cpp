@@ -88,8 +88,7 @@ int RunProgram(const std::string& program, std::vector<std::string> words, CliCo
 
 } // namespace
 
-int RunInFullTool(const CliCommand& command, const std::vector<std::string>& args, const CliOptions&,
-                  CliContext& context)
+int RunInFullTool(const CliVerb& verb, const std::vector<std::string>& args, const CliOptions&, CliContext& context)
 {
     const std::string program = GetProgramFolder() + '/' + kFullToolName;
 #ifdef _WIN32
@@ -97,11 +96,11 @@ int RunInFullTool(const CliCommand& command, const std::vector<std::string>& arg
     // commands it lacks.
     std::error_code error;
     if (!std::filesystem::exists(program, error))
-        return CliUsage(context, command.name,
-                        std::string("'") + command.name + "' needs " + std::string(kFullToolName) +
+        return CliUsage(context, verb.name,
+                        std::string("'") + verb.name + "' needs " + std::string(kFullToolName) +
                             ", which this build does not hold");
 #endif
-    std::vector<std::string> words = {program, command.name};
+    std::vector<std::string> words = {program, verb.name};
     words.insert(words.end(), args.begin(), args.end());
     // Whatever this process printed comes first.
     context.out.flush();

@@ -4,13 +4,13 @@
 
 #include <string_view>
 
-int RunPublishCommand(const CliOptions& options, CliContext& context);
+int RunPublishVerb(const CliOptions& options, CliContext& context);
 
-int RunOnWindows(const CliCommand& command, const std::vector<std::string>& args, const CliOptions& options,
+int RunOnWindows(const CliVerb& verb, const std::vector<std::string>& args, const CliOptions& options,
                  CliContext& context)
 {
     const bool local = !options.Has("--remote") && !options.Has("--web");
-    if (std::string_view(command.name) == "publish" && local)
-        return RunPublishCommand(options, context);
-    return RunInFullTool(command, args, options, context);
+    if (std::string_view(verb.name) == "publish" && local)
+        return RunPublishVerb(options, context);
+    return RunInFullTool(verb, args, options, context);
 }

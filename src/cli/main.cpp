@@ -1,4 +1,4 @@
-#include "cli/CliCommands.h"
+#include "cli/CliVerbs.h"
 #include "cli/FullToolLauncher.h"
 #include "cli/LazyProfile.h"
 #include "cli/SettingsModuleLoader.h"

@@ -1,6 +1,6 @@
 #include "editor/AnimateDialog.h"
 
-#include "editor/SpinEdit.h"
+#include "base/ui/SpinEdit.h"
 #include "model/RecordKind.h"
 
 #include <QFormLayout>

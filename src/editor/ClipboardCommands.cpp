@@ -6,9 +6,9 @@
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
 #include "editor/FileDrops.h"
-#include "editor/InsertRecordsCommand.h"
 #include "editor/RecordMimeData.h"
-#include "editor/RemoveRecordsCommand.h"
+#include "editor/edits/InsertRecordsEdit.h"
+#include "editor/edits/RemoveRecordsEdit.h"
 #include "model/RecordClipboard.h"
 #include "model/RecordKind.h"
 #include "model/RecordLimits.h"
@@ -93,7 +93,7 @@ void ClipboardCommands::Cut()
     if (row < 0 || row >= m_rows.GetRecordCount())
         return;
     Copy();
-    m_history.Push(new RemoveRecordsCommand(m_rows, row, 1, tr("Cut")));
+    m_history.Push(new RemoveRecordsEdit(m_rows, row, 1, tr("Cut")));
 }
 
 void ClipboardCommands::Paste()
@@ -111,7 +111,7 @@ void ClipboardCommands::Paste()
             m_prompt.ShowError(kNothingPasted + fits.GetMessage());
             return;
         }
-        m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), tr("Paste")));
+        m_history.Push(new InsertRecordsEdit(m_rows, -1, std::move(records), tr("Paste")));
     });
 }
 

@@ -1,9 +1,9 @@
 #include "editor/ColorRecordDialog.h"
 
-#include "editor/ColorPicker.h"
+#include "base/ui/SpinEdit.h"
 #include "editor/KindIcons.h"
-#include "editor/SpinEdit.h"
 #include "model/RecordKind.h"
+#include "model/ui/ColorPicker.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,12 +13,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr const char* kColorKey = "Color";
-
-} // namespace
 
 ColorRecordDialog::ColorRecordDialog(int paletteIndex, int duration, ColorValue color, Profile& profile,
                                      QWidget* parent)
@@ -84,10 +78,10 @@ void ColorRecordDialog::OnDefine()
     CColorPicker picker(m_profile, this);
     picker.caption = tr("Define Color");
     picker.current = m_color;
-    picker.LoadColors(kColorKey);
+    picker.LoadColors();
     if (picker.DoModal() != QDialog::Accepted)
         return;
-    picker.SaveColors(kColorKey);
+    picker.SaveColors();
     m_color = picker.current;
     m_index = FindColorValue(m_color);
     if (m_index < kCustomIndex)

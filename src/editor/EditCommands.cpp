@@ -2,7 +2,7 @@
 
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
-#include "editor/RemoveRecordsCommand.h"
+#include "editor/edits/RemoveRecordsEdit.h"
 #include "model/RecordRows.h"
 
 #include <QAction>
@@ -33,13 +33,13 @@ void EditCommands::Delete()
 {
     const int row = m_rows.GetCurrentRow();
     if (row >= 0 && row < m_rows.GetRecordCount())
-        m_history.Push(new RemoveRecordsCommand(m_rows, row, 1, tr("Delete")));
+        m_history.Push(new RemoveRecordsEdit(m_rows, row, 1, tr("Delete")));
 }
 
 void EditCommands::DeleteAll()
 {
     if (m_rows.GetRecordCount() > 0)
-        m_history.Push(new RemoveRecordsCommand(m_rows, 0, m_rows.GetRecordCount(), tr("Delete All")));
+        m_history.Push(new RemoveRecordsEdit(m_rows, 0, m_rows.GetRecordCount(), tr("Delete All")));
 }
 
 void EditCommands::Undo()

@@ -1,24 +1,12 @@
 #include "editor/EditHistory.h"
 
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 #include "model/SlidewrightDoc.h"
-
-#include <algorithm>
-
-namespace {
-
-constexpr const char* kSection = "Editor";
-constexpr const char* kLimitKey = "UndoLimit";
-// Far more steps than anyone undoes; the stack stays bounded whatever the profile says.
-constexpr int kLargestLimit = 100000;
-
-} // namespace
 
 EditHistory::EditHistory(const Profile& profile, CSlidewrightDoc* document, QObject* parent)
     : QObject(parent), m_document(document)
 {
-    const int limit = profile.GetProfileInt(kSection, kLimitKey, kDefaultLimit);
-    m_stack.setUndoLimit(std::clamp(limit, 1, kLargestLimit));
+    m_stack.setUndoLimit(LoadSetting(profile, kEditorKeys, &EditorSettings::undoLimit));
     connect(&m_stack, &QUndoStack::indexChanged, this, &EditHistory::FollowStack);
     connect(&m_stack, &QUndoStack::cleanChanged, this, &EditHistory::FollowStack);
 }
@@ -29,9 +17,9 @@ EditHistory::~EditHistory()
     disconnect(&m_stack, nullptr, this, nullptr);
 }
 
-void EditHistory::Push(QUndoCommand* command)
+void EditHistory::Push(QUndoCommand* edit)
 {
-    m_stack.push(command);
+    m_stack.push(edit);
 }
 
 void EditHistory::Undo()

@@ -7,23 +7,22 @@ class CSlidewrightDoc;
 class Profile;
 class QUndoCommand;
 
-// The document's undo stack: every user edit is one command on it. The
-// document's modified flag follows the stack: back at the step last saved,
-// the document is unmodified again. It keeps at most "Editor"/"UndoLimit"
-// steps (default 1000); beyond that the oldest goes.
+// The document's undo stack: every user edit is one edit on it (one of
+// src/editor/edits). The document's modified flag follows the stack: back
+// at the step last saved, the document is unmodified again. It keeps at
+// most "Editor"/"UndoLimit" steps (default 1000); beyond that the oldest
+// goes.
 class EditHistory : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kDefaultLimit = 1000;
-
     // The document whose modified flag follows the stack; none for a list
     // edited without one.
     explicit EditHistory(const Profile& profile, CSlidewrightDoc* document = nullptr, QObject* parent = nullptr);
     ~EditHistory() override;
 
-    // Runs the command (its redo) and keeps it as the newest step.
-    void Push(QUndoCommand* command);
+    // Runs the edit (its redo) and keeps it as the newest step.
+    void Push(QUndoCommand* edit);
     void Undo();
     void Redo();
     bool CanUndo() const { return m_stack.canUndo(); }

@@ -1,6 +1,6 @@
 #include "editor/FadeDialog.h"
 
-#include "editor/SpinEdit.h"
+#include "base/ui/SpinEdit.h"
 #include "model/RecordKind.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 #include "base/ui/JobPool.h"
 #include "base/ui/JobRunner.h"
 #include "editor/EditHistory.h"
-#include "editor/InsertRecordsCommand.h"
+#include "editor/edits/InsertRecordsEdit.h"
 #include "model/RecordKind.h"
 #include "model/RecordLimits.h"
 #include "model/RecordRows.h"
@@ -75,7 +75,7 @@ void FileDrops::Insert(int row, std::vector<CRealPixRecord> records)
     if (Result fits = CheckEnteringRecords(m_rows, records); !fits)
         emit dropRefused(FromCoreText("Nothing was inserted: " + fits.GetMessage()));
     else if (!records.empty())
-        m_history.Push(new InsertRecordsCommand(m_rows, row, std::move(records), tr("Insert Pictures")));
+        m_history.Push(new InsertRecordsEdit(m_rows, row, std::move(records), tr("Insert Pictures")));
     emit filesHandled();
 }
 

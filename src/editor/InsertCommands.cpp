@@ -1,23 +1,23 @@
 #include "editor/InsertCommands.h"
 
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "editor/AnimateDialog.h"
-#include "editor/ColorPicker.h"
 #include "editor/ColorRecordDialog.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
 #include "editor/FadeDialog.h"
-#include "editor/InsertRecordsCommand.h"
 #include "editor/PictureRecordDialog.h"
-#include "editor/ReplaceRecordCommand.h"
 #include "editor/WipeDialog.h"
+#include "editor/edits/InsertRecordsEdit.h"
+#include "editor/edits/ReplaceRecordEdit.h"
 #include "model/RecordKind.h"
 #include "model/RecordLimits.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
+#include "model/ui/ColorPicker.h"
 #include "pictures/ui/ConvertDialog.h"
 #include "pictures/ui/PictureFileDialog.h"
 #include "script/DurationSettings.h"
@@ -30,10 +30,6 @@
 
 namespace {
 
-constexpr const char* kEditorSection = "Editor";
-constexpr const char* kLastColorKey = "Color";
-constexpr const char* kPickerKey = "Color";
-constexpr const char* kPicturePurpose = "InsertPict";
 constexpr const char* kUnknownTypeMessage = "Sorry, Slidewright cannot\nhandle the current file type.";
 
 // The palette colour commands and the kind each inserts.
@@ -70,7 +66,7 @@ template <typename Handler> void Connect(const CCommandTable& table, int id, CIn
 
 CInsertCommands::CInsertCommands(RecordRows& rows, EditHistory& history, Profile& profile, QWidget* dialogParent)
     : m_rows(rows), m_history(history), m_profile(profile), m_dialogParent(dialogParent),
-      m_lastCustomColor(profile.GetProfileInt(kEditorSection, kLastColorKey, 0))
+      m_lastCustomColor(LoadSetting(profile, kEditorKeys, &EditorSettings::lastCustomColor))
 {
 }
 
@@ -85,10 +81,10 @@ void CInsertCommands::InsertPicture()
     dialog.title = tr("Insert Picture");
     dialog.multiple = true;
     dialog.offerConversion = true;
-    dialog.LoadFolderSettings(kPicturePurpose);
+    dialog.LoadFolderSettings(FilePurpose::kInsertPicture);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
-    dialog.SaveFolderSettings(kPicturePurpose);
+    dialog.SaveFolderSettings(FilePurpose::kInsertPicture);
     // A bitmap the user chose to convert opens Convert with it; the JPEG it
     // makes is inserted like any other picture, later.
     if (const QString bitmap = dialog.GetBitmapToConvert(); !bitmap.isEmpty()) {
@@ -115,7 +111,7 @@ void CInsertCommands::InsertPicture()
     if (!Admits(records))
         return;
     const QString text = tr("Insert %1 Pictures").arg(records.size());
-    m_history.Push(new InsertRecordsCommand(m_rows, -1, std::move(records), text));
+    m_history.Push(new InsertRecordsEdit(m_rows, -1, std::move(records), text));
 }
 
 bool CInsertCommands::Admits(const std::vector<CRealPixRecord>& records, int replaced) const
@@ -131,14 +127,14 @@ bool CInsertCommands::Admits(const std::vector<CRealPixRecord>& records, int rep
 void CInsertCommands::Insert(const CRealPixRecord& record)
 {
     if (Admits({record}))
-        m_history.Push(new InsertRecordsCommand(m_rows, -1, {record}, InsertText(record.kind)));
+        m_history.Push(new InsertRecordsEdit(m_rows, -1, {record}, InsertText(record.kind)));
 }
 
 void CInsertCommands::Replace(int row, const CRealPixRecord& record)
 {
     // Pushed even when nothing changed: OK marks the document modified.
     if (Admits({record}, row))
-        m_history.Push(new ReplaceRecordCommand(m_rows, row, record, tr("Edit Record")));
+        m_history.Push(new ReplaceRecordEdit(m_rows, row, record, tr("Edit Record")));
 }
 
 void CInsertCommands::InsertColor(int kind)
@@ -154,12 +150,12 @@ void CInsertCommands::InsertCustomColor()
     CColorPicker picker(m_profile, m_dialogParent);
     picker.caption = tr("Insert Custom Color");
     picker.current = m_lastCustomColor;
-    picker.LoadColors(kPickerKey);
+    picker.LoadColors();
     if (picker.DoModal() != QDialog::Accepted)
         return;
     m_lastCustomColor = picker.current;
-    m_profile.WriteProfileInt(kEditorSection, kLastColorKey, m_lastCustomColor);
-    picker.SaveColors(kPickerKey);
+    SaveSetting(m_profile, kEditorKeys, &EditorSettings::lastCustomColor, m_lastCustomColor);
+    picker.SaveColors();
     const int index = FindColorValue(picker.current);
     if (index < kPaletteColorCount) {
         InsertColor(RecordKind::FirstPaletteColor + index);

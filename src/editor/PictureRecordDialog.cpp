@@ -3,14 +3,15 @@
 #include "base/ui/CoreText.h"
 
 #include "base/CancelFlag.h"
+#include "base/EditorSettings.h"
 #include "base/ui/JobRunner.h"
-#include "editor/SpinEdit.h"
+#include "base/ui/SpinEdit.h"
 #include "model/RecordKind.h"
 #include "pictures/GifFrames.h"
 #include "pictures/PictureInfo.h"
 #include "pictures/PictureType.h"
 #include "pictures/ui/PictureFileDialog.h"
-#include "pictures/ui/PicturePreview.h"
+#include "preview/ui/PicturePreview.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int kFrameGap = 2; // the frame runs this far outside what it surrounds
-constexpr const char* kPicturePurpose = "InsertPict";
 
 std::string LocalPath(const QString& path)
 {
@@ -233,10 +233,10 @@ void PictureRecordDialog::OnBrowse()
 {
     CPictureFileDialog dialog(m_profile, true, QString(), m_sourceBox->text(), PictureFileFilter(), this);
     dialog.title = tr("Select Picture");
-    dialog.LoadFolderSettings(kPicturePurpose);
+    dialog.LoadFolderSettings(FilePurpose::kInsertPicture);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
-    dialog.SaveFolderSettings(kPicturePurpose);
+    dialog.SaveFolderSettings(FilePurpose::kInsertPicture);
     const QString path = dialog.GetPathName();
     if (path == m_sourceBox->text())
         OnSourceChanged();

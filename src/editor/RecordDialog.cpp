@@ -1,9 +1,9 @@
 #include "editor/RecordDialog.h"
 
 #include "base/ui/CoreText.h"
+#include "base/ui/SpinEdit.h"
 #include "base/ui/UiHooks.h"
 #include "editor/KindIcons.h"
-#include "editor/SpinEdit.h"
 #include "model/RecordKind.h"
 #include "model/RecordLimits.h"
 

@@ -1,14 +1,14 @@
 #include "editor/RecordListModel.h"
 
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 #include "base/ui/AsyncTask.h"
 #include "base/ui/CoreText.h"
 #include "editor/KindIcons.h"
-#include "editor/QtColor.h"
 #include "editor/RowDecorations.h"
 #include "editor/ThumbnailCache.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
+#include "model/ui/QtColor.h"
 #include "pictures/PictureInfo.h"
 
 #include <QFileInfo>
@@ -93,8 +93,7 @@ Qt::ItemFlags CRecordListModel::flags(const QModelIndex& index) const
 
 int CRecordListModel::StoredColumnWidth(const Profile& profile, int column)
 {
-    const ColumnWidth& width = kColumnWidths[column];
-    return std::clamp(profile.GetProfileInt(kWidthSection, width.key, width.initial), 0, kWidestColumn);
+    return LoadSetting(profile, kEditorKeys, kColumnWidths[column]);
 }
 
 QVariant CRecordListModel::Text(int row, int column) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/EditorSettings.h"
 #include "model/RecordRowsObserver.h"
 #include "script/SequenceCheck.h"
 
@@ -37,17 +38,12 @@ public:
     // there (a thumbnail, a swatch, a finding's badge): what is printed.
     static constexpr int KindIconRole = Qt::UserRole + 2;
 
-    // A column's width on the screen in pixels, kept under "Editor"/key;
-    // initial until one is stored, and never wider than kWidestColumn, so a
-    // damaged profile cannot make a column vanish off the screen.
-    struct ColumnWidth {
-        const char* key;
-        int initial;
-    };
-    static constexpr const char* kWidthSection = "Editor";
-    static constexpr ColumnWidth kColumnWidths[ColumnCount] = {
-        {"WidthType", 130}, {"WidthDur", 58}, {"WidthRef", 260}, {"WidthLink", 260}};
-    static constexpr int kWidestColumn = 4000;
+    // A column's width on the screen in pixels, kept in the editor's
+    // settings (EditorSettings: its default until one is stored, and never
+    // wider than kWidestColumn).
+    static constexpr int EditorSettings::*kColumnWidths[ColumnCount] = {
+        &EditorSettings::widthType, &EditorSettings::widthDuration, &EditorSettings::widthReference,
+        &EditorSettings::widthLink};
     static int StoredColumnWidth(const Profile& profile, int column);
 
     explicit CRecordListModel(RecordRows& rows, QObject* parent = nullptr);

@@ -1,6 +1,6 @@
 #include "editor/SlidewrightView.h"
 
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 #include "editor/RecordListModel.h"
 #include "editor/RecordMimeData.h"
 #include "editor/ThumbnailSetting.h"
@@ -175,8 +175,7 @@ void CSlidewrightView::resizeEvent(QResizeEvent* event)
 void CSlidewrightView::SaveColumnWidths()
 {
     for (int i = 0; i < CRecordListModel::ColumnCount; ++i)
-        m_profile.WriteProfileInt(CRecordListModel::kWidthSection, CRecordListModel::kColumnWidths[i].key,
-                                  header()->sectionSize(i));
+        SaveSetting(m_profile, kEditorKeys, CRecordListModel::kColumnWidths[i], header()->sectionSize(i));
 }
 
 void CSlidewrightView::ShowCurrentRow(int row)

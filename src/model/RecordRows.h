@@ -116,7 +116,7 @@ public:
     void DeleteRecord();
     // Leaves only the end mark (when there is more than it).
     void DeleteAll();
-    // Announces DocumentModified, once per editing step (each undo command's
+    // Announces DocumentModified, once per editing step (each edit's
     // redo and undo). The document marks itself modified on any row change;
     // in the editor its undo history then decides.
     void MarkModified();

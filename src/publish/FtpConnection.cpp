@@ -204,6 +204,8 @@ bool CFtpConnection::Perform()
         return true;
     if (IsRefusal(code))
         return false;
+    if (code == CURLE_LOGIN_DENIED)
+        throw CFtpException(DescribeFailure(code), "The server refused the user name or password.", true);
     if (code == CURLE_WRITE_ERROR && m_handle->listing.overflowed)
         throw CFtpException(DescribeFailure(code), "The server's listing of the folder is larger than " +
                                                        FormatByteLimit(m_settings.maxListingBytes) +
@@ -227,7 +229,7 @@ void CFtpConnection::Connect()
     Prepare(FolderUrl(""));
     curl_easy_setopt(m_handle->curl, CURLOPT_NOBODY, 1L);
     if (!Perform())
-        throw CFtpException(DescribeFailure(CURLE_LOGIN_DENIED));
+        throw CFtpException(DescribeFailure(CURLE_LOGIN_DENIED), "The server refused the user name or password.", true);
 }
 
 bool CFtpConnection::SetCurrentDirectory(const std::string& path)
@@ -247,6 +249,23 @@ bool CFtpConnection::SetCurrentDirectory(const std::string& path)
         return false;
     m_folder = folder;
     return true;
+}
+
+bool CFtpConnection::SetParentDirectory()
+{
+    // m_folder is "" or segments each ending in "/" ("%2F" first for an
+    // absolute path).
+    if (!m_handle || m_folder.empty() || m_folder == "%2F")
+        return false;
+    const auto slash = m_folder.rfind('/', m_folder.size() - 2);
+    m_folder =
+        slash == std::string::npos ? (m_folder.rfind("%2F", 0) == 0 ? "%2F" : "") : m_folder.substr(0, slash + 1);
+    return true;
+}
+
+std::string CFtpConnection::GetLastReply() const
+{
+    return m_handle ? m_handle->reply : std::string();
 }
 
 bool CFtpConnection::CreateDirectory(const std::string& name)

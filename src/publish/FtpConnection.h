@@ -18,14 +18,17 @@ class CancelFlag;
 // that says what lies behind it.
 class CFtpException : public std::runtime_error {
 public:
-    explicit CFtpException(const std::string& text, std::string cause = "")
-        : std::runtime_error(text), m_cause(std::move(cause))
+    explicit CFtpException(const std::string& text, std::string cause = "", bool loginRefused = false)
+        : std::runtime_error(text), m_cause(std::move(cause)), m_loginRefused(loginRefused)
     {
     }
     const std::string& Cause() const { return m_cause; }
+    // The server refused the user name or the password (530).
+    bool LoginRefused() const { return m_loginRefused; }
 
 private:
     std::string m_cause;
+    bool m_loginRefused = false;
 };
 
 // One FTP connection over libcurl with just what publishing needs. The
@@ -58,6 +61,9 @@ public:
     // A folder name or path (a leading "/" starts at the server's root);
     // true when it is now the current folder.
     bool SetCurrentDirectory(const std::string& path);
+    // The folder above the current one becomes current, without a word to
+    // the server (the next command goes to it); false at the login folder.
+    bool SetParentDirectory();
     bool CreateDirectory(const std::string& name);
     // True when an entry (file or folder) of exactly this name is in the
     // current folder; asks the server every time.
@@ -69,6 +75,8 @@ public:
     // Stores the local file in the current folder under remoteName, in binary mode.
     bool PutFile(const std::string& localPath, const std::string& remoteName);
     void Close();
+    // The server's last refusal ("550 Permission denied."); "" when none came.
+    std::string GetLastReply() const;
 
     // Called while a store goes out with the bytes of it sent so far.
     using UploadObserver = std::function<void(std::uint64_t sent)>;

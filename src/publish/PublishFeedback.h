@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// A field of the Publish Remotely dialog that a failure concerns.
+enum class RemoteField { Server, Directory, User, Password };
+
 // How far the pictures of a run have gone.
 struct TransferProgress {
     int picturesDone = 0;        // sends that ended, arrived or not
@@ -12,8 +15,8 @@ struct TransferProgress {
 };
 
 // What a remote publishing run shows while it works: the progress line, the
-// wait cursor, the focus of the dialog's Directory field and how far the
-// pictures have gone. Messages go through UserPrompt.
+// wait cursor, the field a failure concerns and how far the pictures have
+// gone. Messages go through UserPrompt.
 //
 // A run may be driven from a worker thread, and with several connections
 // its calls come from more than one thread; they never overlap, so an
@@ -25,8 +28,9 @@ public:
     virtual void SetProgressText(const std::string& text) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
-    // The run found that the typed directory cannot be entered.
-    virtual void FocusDirectoryField() = 0;
+    // The run failed on what this field holds (a refused password, a
+    // directory that cannot be entered): the dialog puts the focus there.
+    virtual void FocusField(RemoteField field) = 0;
     // After the pictures to send are known, as bytes go out, and after each send.
     virtual void ShowTransferProgress(const TransferProgress&) {}
 };

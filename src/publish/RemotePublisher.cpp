@@ -1,5 +1,6 @@
 #include "publish/RemotePublisher.h"
 
+#include "base/PercentEncoding.h"
 #include "base/Profile.h"
 #include "base/SaveFile.h"
 #include "base/TempFile.h"
@@ -25,9 +26,9 @@
 namespace fs = std::filesystem;
 
 CRemotePublisher::CRemotePublisher(RemoteDocument& document, Profile& profile, UserPrompt& prompt,
-                                   PublishFeedback& feedback, SecretText& rememberedPassword)
-    : m_document(document), m_profile(profile), m_prompt(prompt), m_feedback(feedback),
-      m_rememberedPassword(rememberedPassword), m_settings(LoadScriptSettings(profile))
+                                   PublishFeedback& feedback, RememberedPasswords& passwords)
+    : m_document(document), m_profile(profile), m_prompt(prompt), m_feedback(feedback), m_passwords(passwords),
+      m_settings(LoadScriptSettings(profile))
 {
 }
 
@@ -124,19 +125,22 @@ bool CRemotePublisher::OnOK(const RemoteFields& fields)
     RemoteFields run = fields;
     run.method = NormalizeMethod(fields.method);
     SaveRemoteFields(m_profile, run);
+    m_lastFields = run;
+    m_pageSent = !m_data.pageFiles.empty();
     const RemoteSettings settings = LoadRemoteSettings(m_profile);
-    RemoteRun context{m_data,
-                      run,
-                      m_prompt,
-                      m_feedback,
-                      m_limits,
-                      settings.passive != 0,
-                      &m_rememberedPassword,
-                      settings.connections,
-                      m_cancel};
+    RemoteRun context{
+        m_data,  run, m_prompt, m_feedback, m_limits, settings.passive != 0, &m_passwords, settings.connections,
+        m_cancel};
     const bool ok = run.method == kFtpMethod ? CFtpTransfer(context).Run() : CDavTransfer(context).Run();
     m_cancelled = !ok && context.Cancelled();
     return ok;
+}
+
+std::string CRemotePublisher::GetPageAddress() const
+{
+    const std::string folder = CDavTransfer::GetBaseUrl(m_lastFields.server, m_lastFields.directory) +
+                               EncodePathSegment(m_data.projectName) + "/";
+    return folder + (!m_pageSent ? EncodePathSegment(m_data.projectName + ".rp") : "index.html");
 }
 
 void CRemotePublisher::Finish(bool dialogOk)
@@ -203,10 +207,12 @@ std::string CRemotePublisher::NormalizeDirectory(const std::string& directory)
 
 std::string CRemotePublisher::GetRemoteAddress(const Profile& profile, const std::string& name)
 {
+    // Each segment encoded as the uploads' URLs have it, so the address is
+    // a URL ("Holiday%20%C3%BC%202026") that names the script uploaded.
     const std::string method = profile.GetProfileString(kSettingsSection, kTransferKey, kFtpMethod);
     const std::string server = profile.GetProfileString(method, kServerKey, "");
     const std::string directory = NormalizeDirectory(profile.GetProfileString(method, kDirKey, ""));
-    return server + directory + name + "/" + name + ".rp";
+    return server + EncodePath(directory) + EncodePathSegment(name) + "/" + EncodePathSegment(name + ".rp");
 }
 
 Result CRemotePublisher::WriteRemoteMetafile()
@@ -215,6 +221,6 @@ Result CRemotePublisher::WriteRemoteMetafile()
     const std::string path = GetMetafilePath(m_document.GetPublishedScript(), document.pathName);
     if (path.empty())
         return Result::Ok();
-    const std::string name = RemoveExtension(GetPathFileName(path));
-    return SaveMetafile(path, document.pathName, GetRemoteAddress(m_profile, name), PublishMode::Remote);
+    // The project's name, which the script was sent under.
+    return SaveMetafile(path, document.pathName, GetRemoteAddress(m_profile, m_data.projectName), PublishMode::Remote);
 }

@@ -5,13 +5,13 @@
 #include "publish/RemotePublishData.h"
 #include "publish/TransferLimits.h"
 #include "script/ScriptSettings.h"
-#include "script/SecretText.h"
 
 #include <string>
 
 class CancelFlag;
 class Profile;
 class RecordRows;
+class RememberedPasswords;
 class RemoteDocument;
 class UserPrompt;
 
@@ -22,7 +22,7 @@ class UserPrompt;
 class CRemotePublisher {
 public:
     CRemotePublisher(RemoteDocument& document, Profile& profile, UserPrompt& prompt, PublishFeedback& feedback,
-                     SecretText& rememberedPassword);
+                     RememberedPasswords& passwords);
 
     void SetLimits(const TransferLimits& limits) { m_limits = limits; }
     // Checked between the requests of a run (and by a transfer in flight);
@@ -45,6 +45,10 @@ public:
     // stamps in the rows, so the next run sends only the rest.
     void KeepSentStamps();
 
+    // Where a browser finds what the last successful OK sent:
+    // http://server/dir/project/index.html, or the script without the page.
+    std::string GetPageAddress() const;
+
     RemotePublishData& GetData() { return m_data; }
     const RemotePublishData& GetData() const { return m_data; }
 
@@ -56,7 +60,7 @@ public:
     // "/" + each non-empty segment followed by "/": "" becomes "/".
     static std::string NormalizeDirectory(const std::string& directory);
     // server + directory + name + "/" + name + ".rp", from the method's
-    // profile values.
+    // profile values, each path segment percent-encoded.
     static std::string GetRemoteAddress(const Profile& profile, const std::string& name);
 
 private:
@@ -72,12 +76,14 @@ private:
     Profile& m_profile;
     UserPrompt& m_prompt;
     PublishFeedback& m_feedback;
-    SecretText& m_rememberedPassword;
+    RememberedPasswords& m_passwords;
     ScriptSettings m_settings;
     TransferLimits m_limits;
     const CancelFlag* m_cancel = nullptr;
     bool m_cancelled = false;
     RemotePublishData m_data;
-    std::string m_scriptText; // what the temporary file holds
+    RemoteFields m_lastFields; // of the last OK
+    bool m_pageSent = false;   // the last OK sent the web page too
+    std::string m_scriptText;  // what the temporary file holds
     Result m_finishResult = Result::Ok();
 };

@@ -24,7 +24,7 @@ inline constexpr SettingKey<RemoteFields> kRemoteFieldKeys[] = {
 // Values of remote publishing that no dialog field shows.
 struct RemoteSettings {
     int passive = 0;     // non-zero: FTP in passive mode, where active mode cannot work
-    int connections = 4; // WebDAV uploads at once; FTP always uses one connection
+    int connections = 8; // WebDAV uploads at once; FTP always uses one connection
     int web = 1;         // non-zero: index.html and realpix.js go beside the script, so the folder plays in a browser
 };
 

@@ -84,6 +84,7 @@ struct CXMLHTTPRequest::Request {
     std::string password;
     std::vector<std::string> headers;
     long status = 0;
+    std::string statusText; // the final status line's reason phrase
     std::vector<std::pair<std::string, std::string>> responseHeaders;
     std::size_t headerBytes = 0;
     std::string body;
@@ -195,6 +196,9 @@ static size_t CollectHeader(char* data, size_t size, size_t count, void* user)
         // A new status line (after 100 Continue or an authentication round):
         // only the final answer's headers count.
         request->responseHeaders.clear();
+        const auto code = line.find(' ');
+        const auto reason = code == std::string::npos ? code : line.find(' ', code + 1);
+        request->statusText = reason == std::string::npos ? "" : Trim(line.substr(reason + 1));
         return bytes;
     }
     const auto colon = line.find(':');
@@ -393,6 +397,11 @@ int CXMLHTTPRequest::GetStatus() const
     if (!m_request)
         return 0;
     return static_cast<int>(m_request->status);
+}
+
+std::string CXMLHTTPRequest::GetStatusText() const
+{
+    return m_request ? m_request->statusText : std::string();
 }
 
 std::string CXMLHTTPRequest::GetResponseHeader(const std::string& name) const

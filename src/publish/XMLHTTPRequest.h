@@ -72,6 +72,9 @@ public:
     RequestFailure GetFailure() const;
     // The answer's status, 0 when there is none.
     int GetStatus() const;
+    // The reason phrase of the answer's status line ("Forbidden"); "" when
+    // there is none.
+    std::string GetStatusText() const;
     // The header's value, a repeated header as its values joined with ", ";
     // "" when absent. Names compare without case.
     std::string GetResponseHeader(const std::string& name) const;

@@ -28,8 +28,8 @@ public:
     // The counts text of the last script written ("" before one).
     const std::string& GetCounts() const { return m_counts; }
     // Whether the last Publish put a complete script at the chosen path, and
-    // what it wrote: Ok, or what failed (the script or the metafile). The
-    // editor does not report a failure here; the command-line tool does.
+    // what it wrote: Ok, or what failed (the script or the metafile), which
+    // the editor and the command-line tool show.
     bool WroteScript() const { return m_wroteScript; }
     const Result& GetResult() const { return m_result; }
     // The files picture records name that are no JPEG, GIF or PNG, each as

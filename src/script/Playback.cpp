@@ -1,10 +1,10 @@
 #include "script/Playback.h"
 
+#include "base/FileLauncher.h"
 #include "base/SaveFile.h"
 #include "base/WholeFile.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
-#include "script/FileLauncher.h"
 #include "script/Metafile.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "script/PlayerDefaults.h"
 
+#include "base/EditorSettings.h"
+
 PlayerDefaults LoadPlayerDefaults(const Profile& profile)
 {
     PlayerDefaults loaded;
@@ -29,7 +31,7 @@ PlayerSettings FillUnsetPlayerSettings(const PlayerSettings& player, const Profi
 
 int LoadPlayDim(const Profile& profile)
 {
-    return profile.GetProfileInt("Editor", "PlayDim", 0);
+    return LoadSetting(profile, kEditorKeys, &EditorSettings::playDim);
 }
 
 bool NeedsPlayerAttributes(int playDim, const PlayerSettings& player)

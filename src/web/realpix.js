@@ -16,7 +16,8 @@
   const MAX_MS = 2147483647;
   const MAX_DISPLAY_SIDE = 2147483647; // any size our writer takes from a first picture
   const MAX_WARNINGS = 10000;
-  // The decoded frames of one animation take at most this many bytes.
+  // decodeGif, collecting frames, keeps at most this many bytes of them
+  // (the page keeps its frames within its one picture budget instead).
   const GIF_BUDGET_BYTES = 256 * 1024 * 1024;
 
   // A colour as 0xRRGGBB: one of the sixteen names, #RRGGBB, rgb(r,g,b) or
@@ -474,7 +475,50 @@
     return { x, y, width: Math.round(r.x + r.width) - x, height: Math.round(r.y + r.height) - y };
   }
 
+  // The whole pixels a rectangle touches, and those it fills entirely.
+  function outerPixels(r) {
+    const x = Math.floor(r.x);
+    const y = Math.floor(r.y);
+    return { x, y, width: Math.ceil(r.x + r.width) - x, height: Math.ceil(r.y + r.height) - y };
+  }
+
+  function innerPixels(r) {
+    const x = Math.ceil(r.x);
+    const y = Math.ceil(r.y);
+    return { x, y, width: Math.max(0, Math.floor(r.x + r.width) - x), height: Math.max(0, Math.floor(r.y + r.height) - y) };
+  }
+
+  function intersectRect(a, b) {
+    const x = Math.max(a.x, b.x);
+    const y = Math.max(a.y, b.y);
+    const width = Math.min(a.x + a.width, b.x + b.width) - x;
+    const height = Math.min(a.y + a.height, b.y + b.height) - y;
+    return width > 0 && height > 0 ? { x, y, width, height } : { x: 0, y: 0, width: 0, height: 0 };
+  }
+
+  function sameRect(a, b) {
+    return a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
+  }
+
   // ---- Drawing -----------------------------------------------------------
+
+  // The display is kept after every so many completed effects, in at most
+  // about 32 MB of copies (never fewer than two), so a jump back redraws a
+  // short run. Behind an effect still running, a run of at least LAYER_RUN
+  // completed effects that paint only opaque pixels is drawn once on a
+  // transparent layer; a few such layers (about 16 MB) are kept.
+  const CHECKPOINT_EVERY = 16;
+  const CHECKPOINT_BYTES = 32 * 1024 * 1024;
+  const MAX_CHECKPOINTS = 24;
+  const LAYER_RUN = 8;
+  const LAYER_BYTES = 16 * 1024 * 1024;
+  const MAX_LAYERS = 4;
+  // The most painted areas a walk back over completed effects remembers.
+  const MAX_COVERS = 8;
+  const NOT_COVERED = -1;
+  // Pictures a frame asks to be decoded at once.
+  const DECODE_AT_ONCE = 4;
+  const MISSING_PICTURE = Object.freeze({ missing: true, width: 0, height: 0, frames: null });
 
   function cssColor(rgb) {
     return '#' + rgb.toString(16).padStart(6, '0');
@@ -493,23 +537,85 @@
     return canvas;
   }
 
+  // Lets a canvas's pixels go at once rather than when the canvas is
+  // collected.
+  function release(canvas) {
+    if (canvas.close) return canvas.close(); // a bitmap
+    canvas.width = 0;
+    canvas.height = 0;
+  }
+
+  function copyCanvas(from, to) {
+    const context = to.getContext('2d');
+    context.save();
+    context.globalAlpha = 1;
+    context.globalCompositeOperation = 'copy';
+    context.drawImage(from, 0, 0);
+    context.restore();
+  }
+
+  function drawsPicture(effect) {
+    return effect.target !== 0 && effect.kind !== 'viewchange';
+  }
+
+  function sameView(a, b) {
+    return a.handle === b.handle && a.aspect === b.aspect && sameRect(a.source, b.source) && sameRect(a.destination, b.destination);
+  }
+
+  // Thrown while drawing a frame that needs pictures not decoded yet; the
+  // frame is drawn again once they are. What the renderer keeps stays
+  // whole: an effect either is drawn completely or not begun.
+  class PictureNeeded extends Error {
+    constructor(handles) {
+      super('pictures to decode first: ' + handles.join(' '));
+      this.handles = handles;
+    }
+  }
+
+  // Pictures decoded beforehand, handle to {source, width, height, scale,
+  // frames: [{source, delay}] or null, missing, opaque}.
+  class ReadyPictures {
+    constructor(map) {
+      this.map = map;
+    }
+    info(handle) { return this.map.get(handle) || MISSING_PICTURE; }
+    get(handle) { return this.info(handle); }
+    isDecoded() { return true; }
+    opaque(handle) {
+      const picture = this.info(handle);
+      return picture.missing || picture.opaque === true;
+    }
+  }
+
   // The display of a clip at any instant: the background, then every effect
-  // in document order at its own progress. pictures maps a handle to
-  // {source, width, height, frames: [{source, delay}] or null, missing}.
+  // in document order at its own progress. pictures answers info(handle)
+  // (the size, at once), get(handle) (the decoded picture) and
+  // opaque(handle); the last two throw PictureNeeded until it is decoded.
+  // A Map of decoded pictures serves as well. What the renderer keeps (the
+  // display after runs of completed effects, layers of completed effects
+  // behind a running one, its canvases) only saves work.
   class FrameRenderer {
     constructor(timeline, pictures, options = {}) {
       this.timeline = timeline;
-      this.pictures = pictures;
+      this.pictures = pictures instanceof Map ? new ReadyPictures(pictures) : pictures;
       this.fromNamedSide = !!options.wipeFromNamedSide;
       this.head = timeline.head;
+      const frameBytes = Math.max(1, this.head.width * this.head.height * 4);
+      this.maxCheckpoints = Math.min(Math.max(Math.floor(CHECKPOINT_BYTES / frameBytes), 2), MAX_CHECKPOINTS);
+      this.maxLayers = Math.min(Math.max(Math.floor(LAYER_BYTES / frameBytes), 1), MAX_LAYERS);
+      this.spare = []; // display-size canvases to use again
       this.display = makeCanvas(this.head.width, this.head.height);
-      this.scratch = makeCanvas(this.head.width, this.head.height);
-      this.saved = { applied: 0, canvas: makeCanvas(this.head.width, this.head.height), view: this.blankView() };
-      this.clear(this.saved.canvas.getContext('2d'));
+      this.scratch = null; // what a push moves out, copied aside
+      this.latest = { applied: 0, canvas: this.takeCanvas(), view: this.blankView(), pending: 0, due: false };
+      this.clear(this.latest.canvas.getContext('2d'));
+      this.checkpoints = []; // {applied, canvas, view}, by applied
+      this.layers = []; // the most recently used first
+      this.holding = false; // drawing the effects still running
     }
 
     blankView() {
-      return { handle: 0, source: { x: 0, y: 0, width: 0, height: 0 }, destination: { x: 0, y: 0, width: 0, height: 0 }, aspect: this.head.aspect };
+      const empty = { x: 0, y: 0, width: 0, height: 0 };
+      return { handle: 0, source: empty, destination: empty, aspect: this.head.aspect };
     }
 
     clear(context) {
@@ -518,59 +624,307 @@
       context.fillRect(0, 0, this.head.width, this.head.height);
     }
 
+    takeCanvas() {
+      return this.spare.pop() || makeCanvas(this.head.width, this.head.height);
+    }
+
+    giveCanvas(canvas) {
+      if (this.spare.length < 2) this.spare.push(canvas);
+      else release(canvas);
+    }
+
     isComplete(effect, ms) {
       return effect.start > this.head.duration || effect.start + effect.duration <= ms;
     }
 
-    // The display at ms (clamped to the clip), drawn on this.display.
-    render(ms) {
-      ms = Math.min(Math.max(ms, 0), this.head.duration);
+    countComplete(ms) {
       const effects = this.timeline.effects;
       let complete = 0;
       while (complete < effects.length && this.isComplete(effects[complete], ms)) ++complete;
-      this.advance(complete);
+      return complete;
+    }
+
+    // The display at ms (clamped to the clip), drawn on this.display. The
+    // running effect at index hidden, if any, is left out (its picture
+    // shows above the display).
+    render(ms, hidden = -1) {
+      ms = Math.min(Math.max(ms, 0), this.head.duration);
+      const effects = this.timeline.effects;
+      const complete = this.countComplete(ms);
+      const begun = [];
+      for (let i = complete; i < effects.length && effects[i].start <= ms; ++i) if (drawsPicture(effects[i])) begun.push(effects[i].target);
+      this.advance(complete, begun);
+      copyCanvas(this.latest.canvas, this.display);
       const context = this.display.getContext('2d');
-      context.globalAlpha = 1;
-      context.globalCompositeOperation = 'copy';
-      context.drawImage(this.saved.canvas, 0, 0);
-      context.globalCompositeOperation = 'source-over';
-      const view = { ...this.saved.view };
-      for (let i = complete; i < effects.length; ++i) {
-        const effect = effects[i];
-        if (effect.start > ms) continue; // not begun
-        this.apply(context, effect, progressAt(effect, ms), ms - effect.start, view);
+      const view = { ...this.latest.view };
+      this.holding = true;
+      try {
+        this.drawRunning(context, complete, ms, hidden, view);
+      } finally {
+        this.holding = false;
       }
       return this.display;
     }
 
-    // The kept display after the first complete effects, which only grows
-    // while playing forwards; going back starts again from the background.
-    advance(complete) {
-      const saved = this.saved;
-      const context = saved.canvas.getContext('2d');
-      if (saved.applied > complete) {
-        this.clear(context);
-        saved.applied = 0;
-        saved.view = this.blankView();
+    drawRunning(context, complete, ms, hidden, view) {
+      const effects = this.timeline.effects;
+      for (let i = complete; i < effects.length;) {
+        const effect = effects[i];
+        const end = this.isComplete(effect, ms) ? this.findRunEnd(i, ms) : i;
+        if (end - i >= LAYER_RUN) {
+          this.layOver(context, this.getLayer(i, end, ms), view);
+          i = end;
+          continue;
+        }
+        if (effect.start <= ms) { // begun (an effect starting past the clip's end never does)
+          if (i === hidden) this.applyUnseen(effect, view);
+          else this.apply(context, effect, progressAt(effect, ms), ms - effect.start, view);
+        }
+        ++i;
       }
-      for (; saved.applied < complete; ++saved.applied) {
-        const effect = this.timeline.effects[saved.applied];
-        if (effect.start <= this.head.duration) this.apply(context, effect, 1, effect.duration, saved.view);
+    }
+
+    // The kept display after the first complete effects, from the nearest
+    // kept copy. Effects a later one paints over are left undrawn, so only
+    // the pictures still in sight are decoded.
+    // The pictures of the effects begun after them (handles) are asked for
+    // together with those the catching up draws, so they decode at once.
+    advance(complete, begun = []) {
+      const latest = this.latest;
+      if (latest.applied === complete) return this.require(begun);
+      if (latest.applied > complete) this.restore(complete);
+      const from = latest.applied;
+      const coveredBy = this.findCovered(from, complete);
+      const drawn = this.timeline.effects.slice(from, complete)
+        .filter((effect, i) => coveredBy[i] === NOT_COVERED && drawsPicture(effect) && effect.start <= this.head.duration);
+      this.require([...drawn.map((effect) => effect.target), ...begun]);
+      const context = latest.canvas.getContext('2d');
+      for (; latest.applied < complete; ++latest.applied) {
+        const index = latest.applied;
+        const effect = this.timeline.effects[index];
+        const cover = coveredBy[index - from];
+        if (cover !== NOT_COVERED) {
+          this.applyUnseen(effect, latest.view);
+          latest.pending = Math.max(latest.pending, cover);
+        } else if (effect.start <= this.head.duration) {
+          this.apply(context, effect, 1, effect.duration, latest.view);
+        }
+        // A copy is kept only once every effect left out is painted over.
+        latest.due = latest.due || (index + 1) % CHECKPOINT_EVERY === 0;
+        if (latest.due && index >= latest.pending) {
+          this.addCheckpoint(index + 1);
+          latest.due = false;
+        }
       }
+    }
+
+    // Throws PictureNeeded for those of the next few pictures to draw
+    // (handles in drawing order) not decoded yet.
+    require(handles) {
+      const next = [...new Set(handles)].slice(0, DECODE_AT_ONCE);
+      const missing = next.filter((handle) => !this.pictures.isDecoded(handle));
+      if (missing.length) throw new PictureNeeded(missing);
+    }
+
+    restore(complete) {
+      const latest = this.latest;
+      let best = null;
+      for (const checkpoint of this.checkpoints) if (checkpoint.applied <= complete) best = checkpoint;
+      if (best) {
+        copyCanvas(best.canvas, latest.canvas);
+        latest.applied = best.applied;
+        latest.view = { ...best.view };
+      } else {
+        this.clear(latest.canvas.getContext('2d'));
+        latest.applied = 0;
+        latest.view = this.blankView();
+      }
+      latest.pending = 0;
+      latest.due = false;
+    }
+
+    addCheckpoint(applied) {
+      const checkpoints = this.checkpoints;
+      if (checkpoints.length && checkpoints[checkpoints.length - 1].applied >= applied) return;
+      const canvas = this.takeCanvas();
+      copyCanvas(this.latest.canvas, canvas);
+      checkpoints.push({ applied, canvas, view: { ...this.latest.view } });
+      if (checkpoints.length <= this.maxCheckpoints) return;
+      // Thin out: keep every other one, so the copies spread over the whole clip.
+      this.checkpoints = checkpoints.filter((checkpoint, i) => {
+        if (i % 2 === 0) return true;
+        this.giveCanvas(checkpoint.canvas);
+        return false;
+      });
+    }
+
+    // For each effect from .. to-1 (all complete), the later one of them
+    // that paints over every pixel it could change, or NOT_COVERED.
+    findCovered(from, to) {
+      const effects = this.timeline.effects;
+      const coveredBy = new Array(to - from).fill(NOT_COVERED);
+      let covers = []; // [area, index], the earliest last
+      for (let i = to; i-- > from;) {
+        const effect = effects[i];
+        if (effect.start > this.head.duration) continue;
+        const reach = this.reach(effect);
+        for (let k = covers.length - 1; reach && k >= 0; --k) {
+          if (containsRect(covers[k][0], reach)) {
+            coveredBy[i - from] = covers[k][1];
+            break;
+          }
+        }
+        if (coveredBy[i - from] !== NOT_COVERED) continue;
+        const cover = this.cover(effect);
+        if (!cover) continue;
+        covers = covers.filter(([later]) => !containsRect(cover, later));
+        if (covers.length === MAX_COVERS) covers.shift();
+        covers.push([cover, i]);
+      }
+      return coveredBy;
+    }
+
+    // The pixels a complete effect may change, known from the picture's
+    // size alone; null unless it draws a picture.
+    reach(effect) {
+      if (!drawsPicture(effect)) return null;
+      const destination = resolveRect(effect.dst, this.head.width, this.head.height);
+      const picture = this.pictures.info(effect.target);
+      if ((effect.kind === 'wipe' && effect.push) || picture.missing) return isEmptyRect(destination) ? null : destination;
+      const placement = this.place(effect, picture);
+      if (isEmptyRect(placement.source) || isEmptyRect(destination)) return null;
+      // A picture drawn into a rectangle changes no pixel outside it.
+      const reach = intersectRect(outerPixels(fitRect(placement.source, placement.destination, placement.aspect)),
+        { x: 0, y: 0, width: this.head.width, height: this.head.height });
+      return isEmptyRect(reach) ? null : reach;
+    }
+
+    // The pixels a complete effect surely paints opaque over whatever was
+    // there, or null; it may need the picture decoded to tell.
+    cover(effect) {
+      if (!this.paintsOpaque(effect)) return null;
+      const destination = resolveRect(effect.dst, this.head.width, this.head.height);
+      if (isEmptyRect(destination)) return null;
+      if (!drawsPicture(effect) || (effect.kind === 'wipe' && effect.push)) return destination;
+      const picture = this.pictures.info(effect.target);
+      if (picture.missing) return destination; // the placeholder fills it
+      const placement = this.place(effect, picture);
+      if (isEmptyRect(placement.source)) return null;
+      const cover = intersectRect(innerPixels(fitRect(placement.source, placement.destination, placement.aspect)), destination);
+      return isEmptyRect(cover) ? null : cover;
+    }
+
+    // Whether a complete effect paints only opaque pixels.
+    paintsOpaque(effect) {
+      if (effect.kind === 'fill' || effect.kind === 'fadeout' || (effect.kind === 'wipe' && effect.push)) return true;
+      if (effect.kind === 'viewchange') return false;
+      return this.pictures.info(effect.target).missing || this.pictures.opaque(effect.target);
+    }
+
+    // A complete effect other than a view change without its pixels: only
+    // what it leaves besides them (the picture a view change moves).
+    applyUnseen(effect, view) {
+      const destination = resolveRect(effect.dst, this.head.width, this.head.height);
+      if (effect.kind === 'fill' || effect.kind === 'fadeout') return this.forgetCoveredView(destination, 1, view);
+      if (effect.kind === 'viewchange') return;
+      if (effect.kind === 'wipe' && effect.push && isEmptyRect(toPixels(destination))) return; // a push into nothing
+      this.remember(this.place(effect, this.pictures.info(effect.target)), effect, view);
+    }
+
+    // One past the run of completed effects from first that each paint
+    // only opaque pixels (a view change ends it: it draws from the view).
+    findRunEnd(first, ms) {
+      const effects = this.timeline.effects;
+      let end = first;
+      for (const layer of this.layers)
+        if (layer.first === first && layer.completeFrom <= ms) end = layer.end; // complete and opaque still
+      while (end < effects.length && this.isComplete(effects[end], ms) &&
+        (effects[end].start > this.head.duration || this.paintsOpaque(effects[end]))) ++end;
+      return end;
+    }
+
+    // The layer of the effects first .. end-1, all complete at ms.
+    getLayer(first, end, ms) {
+      let index = this.layers.findIndex((layer) => layer.first === first);
+      if (index >= 0 && (this.layers[index].end > end || this.layers[index].completeFrom > ms)) {
+        this.giveCanvas(this.layers[index].canvas); // it holds effects not complete at ms
+        this.layers.splice(index, 1);
+        index = -1;
+      }
+      let layer;
+      if (index < 0) {
+        const canvas = this.takeCanvas();
+        canvas.getContext('2d').clearRect(0, 0, this.head.width, this.head.height);
+        layer = { first, end: first, completeFrom: 0, canvas, viewKnown: false, viewEnd: first, viewBefore: null, viewAfter: null };
+        this.layers.unshift(layer);
+        if (this.layers.length > this.maxLayers) this.giveCanvas(this.layers.pop().canvas);
+      } else {
+        layer = this.layers.splice(index, 1)[0];
+        this.layers.unshift(layer);
+      }
+      this.extendLayer(layer, end);
+      return layer;
+    }
+
+    // A layer keeps what it has drawn, so its pictures need not stay.
+    extendLayer(layer, end) {
+      const context = layer.canvas.getContext('2d');
+      const view = this.blankView(); // what the run leaves for a view change is worked out in layOver
+      const holding = this.holding;
+      this.holding = false;
+      try {
+        for (; layer.end < end; ++layer.end) {
+          const effect = this.timeline.effects[layer.end];
+          if (effect.start > this.head.duration) continue;
+          this.apply(context, effect, 1, effect.duration, view);
+          layer.completeFrom = Math.max(layer.completeFrom, effect.start + effect.duration);
+        }
+      } finally {
+        this.holding = holding;
+      }
+    }
+
+    // Lays a layer over the display: its pixels, and what its effects leave
+    // for a view change (worked out again only when the view under it changes).
+    layOver(context, layer, view) {
+      context.save();
+      context.globalAlpha = 1;
+      context.drawImage(layer.canvas, 0, 0);
+      context.restore();
+      if (!layer.viewKnown || !sameView(layer.viewBefore, view)) {
+        layer.viewBefore = { ...view };
+        layer.viewAfter = { ...view };
+        layer.viewEnd = layer.first;
+        layer.viewKnown = true;
+      }
+      for (; layer.viewEnd < layer.end; ++layer.viewEnd) {
+        const effect = this.timeline.effects[layer.viewEnd];
+        if (effect.start <= this.head.duration) this.applyUnseen(effect, layer.viewAfter);
+      }
+      Object.assign(view, layer.viewAfter);
     }
 
     apply(context, effect, progress, elapsed, view) {
       context.save();
-      switch (effect.kind) {
-        case 'fill': this.fill(context, effect, 1, view); break;
-        case 'fadeout': this.fill(context, effect, progress, view); break;
-        case 'fadein':
-        case 'crossfade': this.fadeIn(context, effect, progress, view); break;
-        case 'wipe': if (effect.push) this.push(context, effect, progress, view); else this.wipe(context, effect, progress, view); break;
-        case 'viewchange': this.viewChange(context, effect, progress, view); break;
-        case 'animate': this.animate(context, effect, elapsed, view); break;
+      try {
+        switch (effect.kind) {
+          case 'fill': this.fill(context, effect, 1, view); break;
+          case 'fadeout': this.fill(context, effect, progress, view); break;
+          case 'fadein':
+          case 'crossfade': this.fadeIn(context, effect, progress, view); break;
+          case 'wipe': if (effect.push) this.push(context, effect, progress, view); else this.wipe(context, effect, progress, view); break;
+          case 'viewchange': this.viewChange(context, effect, progress, view); break;
+          case 'animate': this.animate(context, effect, elapsed, view); break;
+        }
+      } finally {
+        context.restore();
       }
-      context.restore();
+    }
+
+    // The decoded picture; the page keeps those of the effects running
+    // until the frame is drawn, while those drawn once to catch up may go.
+    picture(handle) {
+      return this.pictures.get(handle, this.holding);
     }
 
     place(effect, picture) {
@@ -579,10 +933,6 @@
         destination: resolveRect(effect.dst, this.head.width, this.head.height),
         aspect: effect.aspect === null ? this.head.aspect : effect.aspect,
       };
-    }
-
-    picture(handle) {
-      return this.pictures.get(handle) || { missing: true, width: 0, height: 0 };
     }
 
     draw(context, picture, source, placement) {
@@ -618,13 +968,17 @@
       view.aspect = placement.aspect;
     }
 
+    // A picture painted over whole is gone: a later view change has nothing to move.
+    forgetCoveredView(area, opacity, view) {
+      if (opacity >= 1 && containsRect(area, fitRect(view.source, view.destination, view.aspect))) view.handle = 0;
+    }
+
     fill(context, effect, opacity, view) {
       const area = resolveRect(effect.dst, this.head.width, this.head.height);
       context.globalAlpha = opacity;
       context.fillStyle = cssColor(effect.color);
       context.fillRect(area.x, area.y, area.width, area.height);
-      // A picture painted over whole is gone: a later view change has nothing to move.
-      if (opacity >= 1 && containsRect(area, fitRect(view.source, view.destination, view.aspect))) view.handle = 0;
+      this.forgetCoveredView(area, opacity, view);
     }
 
     fadeIn(context, effect, progress, view) {
@@ -646,28 +1000,40 @@
       this.remember(placement, effect, view);
     }
 
+    // The canvas a push copies the content it moves out into: one, of the
+    // display's size, for every push.
+    scratchCanvas() {
+      if (!this.scratch) this.scratch = makeCanvas(this.head.width, this.head.height);
+      return this.scratch;
+    }
+
     push(context, effect, progress, view) {
       const picture = this.picture(effect.target);
       const placement = this.place(effect, picture);
       const area = toPixels(placement.destination);
       if (isEmptyRect(area)) return;
-      // The old content and the new (the picture on the background), each in
-      // the area's own coordinates.
-      const old = makeCanvas(area.width, area.height);
-      old.getContext('2d').drawImage(context.canvas, area.x, area.y, area.width, area.height, 0, 0, area.width, area.height);
-      const incoming = makeCanvas(area.width, area.height);
-      const layer = incoming.getContext('2d');
-      layer.fillStyle = cssColor(this.head.background);
-      layer.fillRect(0, 0, area.width, area.height);
-      const local = { ...placement, destination: { ...placement.destination, x: placement.destination.x - area.x, y: placement.destination.y - area.y } };
-      this.draw(layer, picture, picture.source, local);
       const step = pushStep(area, effect.direction, this.fromNamedSide);
       const offset = { x: Math.round(step.x * progress), y: Math.round(step.y * progress) };
       context.beginPath();
       context.rect(area.x, area.y, area.width, area.height);
       context.clip();
-      context.drawImage(old, area.x + offset.x, area.y + offset.y);
-      context.drawImage(incoming, area.x + offset.x - step.x, area.y + offset.y - step.y);
+      if (offset.x !== step.x || offset.y !== step.y) {
+        // The old content, copied aside before the new comes over it.
+        const old = this.scratchCanvas().getContext('2d');
+        old.clearRect(0, 0, area.width, area.height);
+        old.drawImage(context.canvas, area.x, area.y, area.width, area.height, 0, 0, area.width, area.height);
+        context.drawImage(old.canvas, 0, 0, area.width, area.height, area.x + offset.x, area.y + offset.y, area.width, area.height);
+      }
+      // The new picture on the background, behind the old one.
+      const dx = offset.x - step.x;
+      const dy = offset.y - step.y;
+      context.beginPath();
+      context.rect(area.x + dx, area.y + dy, area.width, area.height);
+      context.clip();
+      context.fillStyle = cssColor(this.head.background);
+      context.fillRect(area.x + dx, area.y + dy, area.width, area.height);
+      const moved = { ...placement, destination: { ...placement.destination, x: placement.destination.x + dx, y: placement.destination.y + dy } };
+      this.draw(context, picture, picture.source, moved);
       this.remember(placement, effect, view);
     }
 
@@ -734,10 +1100,13 @@
   }
 
   // The frames of a GIF file, each the whole picture as RGBA pixels after
-  // its disposal rules: {width, height, frames: [{pixels, delay}]}. Nothing
-  // in the file is trusted: a length past its end, a code that names no
-  // colour or a block that never ends throws.
-  function decodeGif(bytes) {
+  // its disposal rules: {width, height, frames: [{pixels, delay}]}, as many
+  // as GIF_BUDGET_BYTES hold. Given onFrame(pixels, delay, width, height),
+  // it hands each frame over instead (pixels are valid only during the
+  // call) until onFrame returns false, and keeps none. Nothing in the file
+  // is trusted: a length past its end, a code that names no colour or a
+  // block that never ends throws.
+  function decodeGif(bytes, onFrame = null) {
     let at = 0;
     const need = (count) => {
       if (at + count > bytes.length) throw new Error('the GIF file ends early');
@@ -776,6 +1145,7 @@
     if (width < 1 || height < 1 || width * height > 16 * 1024 * 1024) throw new Error('a GIF picture of no usable size');
     const globalTable = flags & 0x80 ? table(flags) : null;
     const frames = [];
+    let count = 0;
     let canvas = new Uint8ClampedArray(width * height * 4);
     let control = { delay: 0, transparent: -1, disposal: 0 };
     for (;;) {
@@ -811,9 +1181,14 @@
           canvas[p + 3] = 255;
         }
       }
-      // Past the budget the animation plays the frames it has.
-      if (frames.length > 0 && (frames.length + 1) * canvas.length > GIF_BUDGET_BYTES) break;
-      frames.push({ pixels: canvas.slice(), delay: frameDelay(control.delay) });
+      if (onFrame) {
+        ++count;
+        if (!onFrame(canvas, frameDelay(control.delay), width, height)) break;
+      } else {
+        // Past the budget the animation plays the frames it has.
+        if (frames.length > 0 && (frames.length + 1) * canvas.length > GIF_BUDGET_BYTES) break;
+        frames.push({ pixels: canvas.slice(), delay: frameDelay(control.delay) });
+      }
       if (control.disposal === 2) {
         for (let y = top; y < Math.min(top + h, height); ++y) canvas.fill(0, (y * width + left) * 4, (y * width + Math.min(left + w, width)) * 4);
       } else if (before) {
@@ -821,7 +1196,7 @@
       }
       control = { delay: 0, transparent: -1, disposal: 0 };
     }
-    if (!frames.length) throw new Error('a GIF file without frames');
+    if (!frames.length && !count) throw new Error('a GIF file without frames');
     return { width, height, frames };
   }
 
@@ -885,25 +1260,6 @@
     return out;
   }
 
-  // The frames of an animated GIF as canvases, where the page can read the
-  // file's bytes (from a web server); null for one frame or none readable.
-  async function loadFrames(url) {
-    if (!/\.gif$/i.test(url.replace(/[?#].*$/, ''))) return null;
-    try {
-      const response = await fetch(url);
-      if (!response.ok) return null;
-      const gif = decodeGif(new Uint8Array(await response.arrayBuffer()));
-      if (gif.frames.length < 2) return null;
-      return gif.frames.map((frame) => {
-        const canvas = makeCanvas(gif.width, gif.height);
-        canvas.getContext('2d').putImageData(new ImageData(frame.pixels, gif.width, gif.height), 0, 0);
-        return { source: canvas, delay: frame.delay };
-      });
-    } catch (error) {
-      return null;
-    }
-  }
-
   // A picture larger than needed to cover the display is kept at that
   // size: less memory, and each frame draws from fewer pixels.
   function coverScale(width, height, head) {
@@ -919,34 +1275,321 @@
     return canvas;
   }
 
-  async function loadPicture(image, baseUrl, head) {
-    for (const candidate of pictureCandidates(image.name)) {
-      const url = new URL(candidate.url, baseUrl).href;
-      try {
-        const element = await loadImage(url);
-        const width = element.naturalWidth;
-        const height = element.naturalHeight;
-        const scale = coverScale(width, height, head);
-        let frames = await loadFrames(url);
-        let source = element;
-        if (scale < 1) {
-          const kept = [Math.round(width * scale), Math.round(height * scale)];
-          source = shrink(element, ...kept);
-          if (frames) frames = frames.map((frame) => ({ source: shrink(frame.source, ...kept), delay: frame.delay }));
-        }
-        return { source, width, height, scale: source.width / width, frames, missing: false };
-      } catch (error) {
-        // the next reading
-      }
-    }
-    console.warn(`realpix: picture ${image.handle} (${image.name}) cannot be loaded; a placeholder is shown`);
-    return { missing: true, width: 0, height: 0, frames: null };
+  function isGifName(url) {
+    return /\.gif$/i.test(url.replace(/[?#].*$/, ''));
   }
 
-  async function loadPictures(timeline, baseUrl) {
-    const pictures = new Map();
-    await Promise.all(timeline.images.map(async (image) => pictures.set(image.handle, await loadPicture(image, baseUrl, timeline.head))));
-    return pictures;
+  // A file's contents where the page may read them (from a web server; a
+  // page from file:// may not), else null. Decoded from its contents, a
+  // picture is the page's own to let go; an element's decoded copy stays
+  // in the browser's caches.
+  async function readFile(url) {
+    if (!/^https?:/i.test(url)) return null;
+    try {
+      const response = await fetch(url);
+      return response.ok ? await response.blob() : null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The size a browser shows a JPEG or GIF at, from the start of its file
+  // (a JPEG's EXIF orientation 5 to 8 turns it a quarter); null when the
+  // bytes do not tell, undefined when more bytes are needed.
+  function readHeaderSize(bytes) {
+    const at16 = (i) => (bytes[i] << 8) | bytes[i + 1];
+    if (bytes.length < 10) return undefined;
+    if (bytes[0] === 0x47 && bytes[1] === 0x49 && bytes[2] === 0x46) return { width: bytes[6] | (bytes[7] << 8), height: bytes[8] | (bytes[9] << 8) };
+    if (bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
+    let turned = false;
+    for (let i = 2; ;) {
+      if (i + 9 > bytes.length) return undefined;
+      if (bytes[i] !== 0xff) return null;
+      const marker = bytes[i + 1];
+      if (marker === 0xff) { ++i; continue; }
+      if (marker === 0x01 || (marker >= 0xd0 && marker <= 0xd7)) { i += 2; continue; }
+      const length = at16(i + 2);
+      if (length < 2) return null;
+      if (marker === 0xe1 && i + 2 + length <= bytes.length) turned = turned || exifTurns(bytes.subarray(i + 4, i + 2 + length));
+      if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc) {
+        const height = at16(i + 5);
+        const width = at16(i + 7);
+        if (!width || !height) return null;
+        return turned ? { width: height, height: width } : { width, height };
+      }
+      if (marker === 0xe1 && i + 2 + length > bytes.length) return undefined;
+      i += 2 + length;
+    }
+  }
+
+  // Whether an EXIF block ("Exif\0\0" and a TIFF header) names an
+  // orientation that turns the picture a quarter (5 to 8).
+  function exifTurns(block) {
+    const tiff = 6;
+    if (block.length < tiff + 8 || String.fromCharCode(...block.subarray(0, 4)) !== 'Exif') return false;
+    const little = block[tiff] === 0x49;
+    const read = (i, size) => {
+      if (i < 0 || i + size > block.length) throw new RangeError('outside the EXIF block');
+      let value = 0;
+      for (let k = 0; k < size; ++k) value = value * 256 + block[i + (little ? size - 1 - k : k)];
+      return value;
+    };
+    try {
+      const directory = tiff + read(tiff + 4, 4);
+      const count = read(directory, 2);
+      for (let k = 0; k < count; ++k) {
+        const entry = directory + 2 + k * 12;
+        if (read(entry, 2) === 0x0112) {
+          const orientation = read(entry + 8, 2);
+          return orientation >= 5 && orientation <= 8;
+        }
+      }
+    } catch (error) {
+      // a damaged block turns nothing
+    }
+    return false;
+  }
+
+  // A picture's size from the first bytes of its file where the page may
+  // read them, so the file need not be loaded whole; null when they do
+  // not tell.
+  async function readSizeFromStart(url) {
+    if (!/^https?:/i.test(url)) return null;
+    try {
+      const controller = new AbortController();
+      const response = await fetch(url, { signal: controller.signal });
+      if (!response.ok || !response.body) return null;
+      const reader = response.body.getReader();
+      let bytes = new Uint8Array(0);
+      let size;
+      while (size === undefined && bytes.length < 512 * 1024) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        const joined = new Uint8Array(bytes.length + value.length);
+        joined.set(bytes);
+        joined.set(value, bytes.length);
+        bytes = joined;
+        size = readHeaderSize(bytes);
+      }
+      controller.abort();
+      return size || null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  async function isJpegFile(file) {
+    const start = new Uint8Array(await file.slice(0, 3).arrayBuffer());
+    return start[0] === 0xff && start[1] === 0xd8 && start[2] === 0xff;
+  }
+
+  // The frames of an animated GIF as canvases of the kept size, as many as
+  // maxBytes hold (at least one): {frames, bytes}, or null for one frame
+  // or none readable.
+  function readFrames(bytes, kept, maxBytes) {
+    try {
+      const frames = [];
+      const frameBytes = kept[0] * kept[1] * 4;
+      let whole = null; // the full frame before it is shrunk, one canvas for all
+      decodeGif(bytes, (pixels, delay, width, height) => {
+        if (frames.length > 0 && (frames.length + 1) * frameBytes > maxBytes) return false; // it plays the frames it has
+        const shrunk = kept[0] !== width || kept[1] !== height;
+        const canvas = shrunk ? (whole = whole || makeCanvas(width, height)) : makeCanvas(width, height);
+        canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+        frames.push({ source: shrunk ? shrink(canvas, ...kept) : canvas, delay });
+        return true;
+      });
+      if (whole) release(whole);
+      if (frames.length >= 2) return { frames, bytes: frames.length * frameBytes };
+      for (const frame of frames) release(frame.source);
+      return null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // Whether every pixel is opaque; a page from file:// may not read a
+  // picture's pixels, and there a JPEG (which has no transparency) is
+  // taken as opaque by its name, anything else as not.
+  function isOpaque(source, url) {
+    try {
+      const { width, height } = source;
+      const rows = Math.max(1, Math.floor((1 << 18) / width));
+      // A bitmap is read through a band of a canvas, a canvas itself.
+      const context = (source.getContext ? source : makeCanvas(width, rows)).getContext('2d');
+      for (let y = 0; y < height; y += rows) {
+        const count = Math.min(rows, height - y);
+        if (context.canvas !== source) {
+          context.clearRect(0, 0, width, rows);
+          context.drawImage(source, 0, y, width, count, 0, 0, width, count);
+        }
+        const pixels = context.getImageData(0, context.canvas === source ? y : 0, width, count).data;
+        for (let i = 3; i < pixels.length; i += 4) if (pixels[i] !== 255) return false;
+      }
+      return true;
+    } catch (error) {
+      return /\.jpe?g$/i.test(url.replace(/[?#].*$/, ''));
+    }
+  }
+
+  // The pictures of a page. Each one's size is read when the page loads;
+  // its pixels are decoded when an effect first draws it, shrunk to cover
+  // the display, and dropped again, the least recently drawn first, while
+  // the decoded pictures pass the one budget of the page. An animation's
+  // frames count in the same budget, and one animation keeps at most half
+  // of it. The pictures the frame being drawn uses are never dropped.
+  const PICTURE_BUDGET_BYTES = 64 * 1024 * 1024;
+  // Pictures whose sizes are read at once.
+  const READ_AT_ONCE = 6;
+
+  // fromBytes: decode from the file's bytes where the page may read them.
+  // A frame alone (#frame) decodes through elements instead: they decode
+  // while drawing, so a screenshot taken once the page is idle (headless
+  // Chromium's virtual time) waits for them.
+  class PagePictures {
+    constructor(timeline, baseUrl, { budget = PICTURE_BUDGET_BYTES, fromBytes = true } = {}) {
+      this.head = timeline.head;
+      this.baseUrl = baseUrl;
+      this.budget = budget;
+      this.fromBytes = fromBytes;
+      this.bytes = 0;
+      this.frame = 0; // the frame being drawn
+      this.clock = 0;
+      this.entries = new Map(timeline.images.map((image) => [image.handle, {
+        image, url: '', width: 0, height: 0, missing: true, decoded: null, loading: null, opaque: null, heldIn: -1, lastUse: 0,
+      }]));
+    }
+
+    // Finds each picture's file and reads its size; the file is let go.
+    async readSizes() {
+      const queue = [...this.entries.values()];
+      const worker = async () => {
+        for (let entry; (entry = queue.shift()); ) await this.readSize(entry);
+      };
+      await Promise.all(Array.from({ length: READ_AT_ONCE }, worker));
+    }
+
+    async readSize(entry) {
+      for (const candidate of pictureCandidates(entry.image.name)) {
+        const url = new URL(candidate.url, this.baseUrl).href;
+        const size = this.fromBytes ? await readSizeFromStart(url) : null;
+        if (size) return Object.assign(entry, { url, width: size.width, height: size.height, missing: false });
+        try {
+          const element = await loadImage(url);
+          Object.assign(entry, { url, width: element.naturalWidth, height: element.naturalHeight, missing: false });
+          element.src = '';
+          return;
+        } catch (error) {
+          // the next reading
+        }
+      }
+      console.warn(`realpix: picture ${entry.image.handle} (${entry.image.name}) cannot be loaded; a placeholder is shown`);
+    }
+
+    // A new frame: the pictures it holds are kept until it is drawn.
+    beginFrame() {
+      ++this.frame;
+    }
+
+    info(handle) {
+      const entry = this.entries.get(handle);
+      return entry && !entry.missing ? entry : MISSING_PICTURE;
+    }
+
+    // A picture decoded for a frame is held until drawn; hold keeps it
+    // held until the frame is on the screen.
+    get(handle, hold = true) {
+      const entry = this.entries.get(handle);
+      if (!entry || entry.missing) return MISSING_PICTURE;
+      if (!entry.decoded) throw new PictureNeeded([handle]);
+      entry.heldIn = hold ? this.frame : -1;
+      entry.lastUse = ++this.clock;
+      return entry.decoded;
+    }
+
+    // Told once, from the decoded pixels, and remembered when they go.
+    opaque(handle) {
+      const entry = this.entries.get(handle);
+      if (!entry || entry.missing) return true;
+      if (entry.opaque === null) {
+        const picture = this.get(handle, false);
+        entry.opaque = isOpaque(picture.source, entry.url);
+      }
+      return entry.opaque;
+    }
+
+    isDecoded(handle) {
+      const entry = this.entries.get(handle);
+      return !entry || entry.missing || !!entry.decoded;
+    }
+
+    // Decodes pictures the frame being drawn needs (held for it), or, ahead,
+    // pictures it may need later.
+    async load(handles, ahead = false) {
+      await Promise.all(handles.map((handle) => this.decode(this.entries.get(handle), ahead ? -1 : this.frame)));
+      this.trim();
+    }
+
+    decode(entry, frame) {
+      if (!entry || entry.missing || entry.decoded) return Promise.resolve();
+      if (!entry.loading) {
+        entry.loading = this.decodeFile(entry).catch(() => null).then((decoded) => {
+          entry.loading = null;
+          if (!decoded) {
+            entry.missing = true;
+            console.warn(`realpix: picture ${entry.image.handle} (${entry.image.name}) cannot be decoded; a placeholder is shown`);
+            return;
+          }
+          entry.decoded = decoded;
+          this.bytes += decoded.bytes;
+          entry.heldIn = frame;
+          entry.lastUse = ++this.clock;
+        });
+      }
+      return entry.loading;
+    }
+
+    async decodeFile(entry) {
+      const file = this.fromBytes || isGifName(entry.url) ? await readFile(entry.url) : null;
+      let picture;
+      try {
+        picture = file && this.fromBytes ? await createImageBitmap(file) : await loadImage(entry.url);
+      } catch (error) {
+        return null;
+      }
+      const width = picture.width || picture.naturalWidth;
+      const height = picture.height || picture.naturalHeight;
+      const scale = coverScale(width, height, this.head);
+      const kept = scale < 1 ? [Math.max(1, Math.round(width * scale)), Math.max(1, Math.round(height * scale))] : [width, height];
+      // A bitmap the page decoded is kept at its size; anything else is
+      // copied onto a canvas of its own and the decoded file let go at once.
+      const source = scale >= 1 && picture.close ? picture : shrink(picture, ...kept);
+      if (source !== picture) {
+        if (picture.close) picture.close();
+        else picture.src = '';
+      }
+      const animation = file && isGifName(entry.url) ? readFrames(new Uint8Array(await file.arrayBuffer()), kept, this.budget / 2) : null;
+      if (animation) entry.opaque = false;
+      else if (file && await isJpegFile(file)) entry.opaque = true; // a JPEG has no transparency
+      const cost = kept[0] * kept[1] * 4 + (animation ? animation.bytes : 0);
+      // From file:// the frames cannot be read: the browser animates the picture itself.
+      const animatable = !file && isGifName(entry.url);
+      return { source, width, height, scale: kept[0] / width, frames: animation && animation.frames, missing: false, bytes: cost, animatable, url: entry.url };
+    }
+
+    // Drops the least recently drawn pictures while the budget is passed.
+    trim() {
+      while (this.bytes > this.budget) {
+        let oldest = null;
+        for (const entry of this.entries.values())
+          if (entry.decoded && entry.heldIn !== this.frame && (!oldest || entry.lastUse < oldest.lastUse)) oldest = entry;
+        if (!oldest) return;
+        this.bytes -= oldest.decoded.bytes;
+        release(oldest.decoded.source);
+        for (const frame of oldest.decoded.frames || []) release(frame.source);
+        oldest.decoded = null;
+      }
+    }
   }
 
   // ---- The page ----------------------------------------------------------
@@ -963,28 +1606,134 @@
     return { time: Number.isFinite(t) && t > 0 ? t : 0, frame: params.has('frame') };
   }
 
+  // Only web addresses open, as in the desktop player.
+  function isWebLink(text) {
+    try {
+      const url = new URL(String(text).trim());
+      return url.protocol === 'http:' || url.protocol === 'https:';
+    } catch (error) {
+      return false;
+    }
+  }
+
   class Player {
     constructor(page, timeline, pictures) {
       this.page = page;
       this.timeline = timeline;
+      this.pictures = pictures;
       this.renderer = new FrameRenderer(timeline, pictures);
       this.duration = timeline.head.duration;
       this.time = 0;
       this.playing = false;
       this.loop = false;
       this.canvas = page.querySelector('#realpix-display');
+      this.waiting = false; // for pictures being decoded
+      this.drawnAt = -1;
+      this.waiters = [];
+      this.animation = null; // the browser's own animation shown above the display
     }
 
     // The display at this instant, scaled into the canvas (whose backing
-    // store follows devicePixelRatio).
+    // store follows devicePixelRatio), once the pictures it needs are
+    // decoded; meanwhile the canvas keeps the frame shown last.
     show(ms) {
       this.time = Math.min(Math.max(ms, 0), this.duration);
-      const display = this.renderer.render(this.time);
+      this.onShow && this.onShow(this.time);
+      this.pictures.beginFrame();
+      this.draw();
+    }
+
+    draw() {
+      if (this.waiting) return; // drawn when the pictures are there
+      let display;
+      let animation;
+      try {
+        animation = this.playing ? this.findBrowserAnimation(this.time) : null;
+        display = this.renderer.render(this.time, animation ? animation.index : -1);
+      } catch (error) {
+        if (!(error instanceof PictureNeeded)) throw error;
+        this.waiting = true;
+        this.pictures.load(error.handles).then(() => {
+          this.waiting = false;
+          this.draw();
+        });
+        return;
+      }
       const context = this.canvas.getContext('2d');
       context.imageSmoothingEnabled = true;
       context.imageSmoothingQuality = 'high';
       context.drawImage(display, 0, 0, this.canvas.width, this.canvas.height);
-      this.onShow && this.onShow(this.time);
+      this.showBrowserAnimation(animation);
+      this.drawnAt = this.time;
+      for (const resolve of this.waiters.splice(0)) resolve(this.time);
+      this.onDrawn && this.onDrawn(this.time);
+      if (this.playing) this.prefetch(this.time);
+    }
+
+    // Resolves once the frame at the present time is on the canvas.
+    whenDrawn() {
+      if (!this.waiting && this.drawnAt === this.time) return Promise.resolve(this.time);
+      return new Promise((resolve) => this.waiters.push(resolve));
+    }
+
+    // While playing, the pictures of the effects that begin within the
+    // next two seconds are decoded ahead.
+    prefetch(ms) {
+      const handles = [];
+      for (const effect of this.timeline.effects) {
+        if (effect.start > ms && effect.start <= ms + 2000 && effect.target && !this.pictures.isDecoded(effect.target) &&
+          !handles.includes(effect.target)) handles.push(effect.target);
+        if (handles.length === 2) break;
+      }
+      if (handles.length) this.pictures.load(handles, true);
+    }
+
+    // The animation the display shows last, if its frames cannot be read
+    // (a page from file://): {index, effect, picture}, or null.
+    findBrowserAnimation(ms) {
+      const effects = this.timeline.effects;
+      let last = -1;
+      for (let i = 0; i < effects.length; ++i) if (effects[i].start <= ms && effects[i].start <= this.duration) last = i;
+      const effect = effects[last];
+      if (!effect || effect.kind !== 'animate' || ms >= effect.start + effect.duration) return null;
+      const picture = this.pictures.get(effect.target);
+      return picture.animatable ? { index: last, effect, picture } : null;
+    }
+
+    // The picture itself, which the browser animates, laid over the
+    // display where the effect draws it.
+    showBrowserAnimation(animation) {
+      if (!animation) {
+        if (this.animation) this.animation.holder.remove();
+        this.animation = null;
+        return;
+      }
+      if (!this.animation || this.animation.index !== animation.index) {
+        if (this.animation) this.animation.holder.remove();
+        const holder = this.page.createElement('div');
+        holder.id = 'realpix-animation';
+        const image = this.page.createElement('img');
+        image.alt = '';
+        image.src = animation.picture.url;
+        holder.append(image);
+        this.canvas.after(holder);
+        this.animation = { index: animation.index, holder, image };
+      }
+      const placement = this.renderer.place(animation.effect, animation.picture);
+      const target = fitRect(placement.source, placement.destination, placement.aspect);
+      const s = placement.source;
+      const scale = this.canvas.clientWidth / this.timeline.head.width;
+      const kx = target.width / s.width;
+      const ky = target.height / s.height;
+      const px = (value) => `${value * scale}px`;
+      Object.assign(this.animation.holder.style, {
+        left: px(this.canvas.offsetLeft / scale + target.x), top: px(this.canvas.offsetTop / scale + target.y),
+        width: px(target.width), height: px(target.height),
+      });
+      Object.assign(this.animation.image.style, {
+        left: px(-s.x * kx), top: px(-s.y * ky),
+        width: px(animation.picture.width * kx), height: px(animation.picture.height * ky),
+      });
     }
 
     // Native size at the top left, for a frame alone.
@@ -1038,6 +1787,7 @@
 
     pause() {
       this.playing = false;
+      this.draw(); // without the browser's own animation
       this.onState && this.onState();
     }
 
@@ -1079,7 +1829,7 @@
     full.addEventListener('click', fullScreen);
     player.canvas.addEventListener('click', () => {
       const link = findLink(player.timeline, player.time);
-      if (link) window.open(link, '_blank', 'noopener');
+      if (link && isWebLink(link)) window.open(link, '_blank', 'noopener');
     });
     document.addEventListener('keydown', (event) => {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
@@ -1130,12 +1880,15 @@
     if (timeline.error) console.error('realpix: ' + timeline.error);
     const { time, frame } = readHash(location.hash);
     page.documentElement.classList.toggle('frame', frame);
-    const pictures = await loadPictures(timeline, page.baseURI);
+    const pictures = new PagePictures(timeline, page.baseURI, { fromBytes: !frame });
+    await pictures.readSizes();
     const player = new Player(page, timeline, pictures);
     if (frame) {
       player.sizeNative();
       player.show(time);
+      await player.whenDrawn();
       page.documentElement.dataset.ready = '1';
+      root.realpixPlayer = player;
       return;
     }
     bindControls(player, page);
@@ -1146,7 +1899,7 @@
   const exported = {
     parseColor, parseTime, parseMilliseconds, parseClockTime, formatTime, readTags, readScript, findLink,
     decodeUrlPath, pictureCandidates, resolveRect, fitRect, interpolateRect, wipeRevealed, pushStep, toPixels,
-    unescapeEmbedded, readHash, decodeGif, FrameRenderer,
+    unescapeEmbedded, readHash, decodeGif, readHeaderSize, isWebLink, FrameRenderer, PictureNeeded,
   };
   if (typeof module === 'object' && module.exports) {
     module.exports = exported;

@@ -15,9 +15,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -91,6 +93,7 @@ private slots:
         UiHooks::QueueFileAnswer(QString::fromStdString(script));
         QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
         QVERIFY(UiHooks::TakeShownMessages().isEmpty());
+        QCOMPARE(frame.statusBar()->currentMessage(), "Published to " + QString::fromStdString(script));
         const QStringList elements = ElementNames(ReadAll(script));
         QVERIFY2(!elements.isEmpty() && elements.front() == "imfl", qPrintable(elements.join(' ')));
         QCOMPARE(elements.count("image"), 2);
@@ -120,6 +123,29 @@ private slots:
         QVERIFY(!frame.Document().IsModified());
         QCOMPARE(ReadAll(dir.File("pub/show.bak")), first);
         QCOMPARE(ElementNames(ReadAll(script)), elements);
+    }
+
+    // A folder that cannot hold the script: the failure is shown, nothing
+    // is written and the document keeps its published path.
+    void aFailureIsShown()
+    {
+        TempDir dir;
+        dir.WriteText("taken", "a file, not a folder");
+        const std::string document = dir.File("show.rps").string();
+        WriteDocument(document, {MakeRecord(K::JpegPicture, 4000, kPictures + "sunrise.jpg")});
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        UiHooks::QueueFileAnswer(QString::fromStdString(dir.File("taken/show.rp").string()));
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        const QStringList shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().contains(QString::fromStdString(dir.File("taken/show.rp").string())),
+                 qPrintable(shown.front()));
+        QVERIFY2(!frame.statusBar()->currentMessage().startsWith("Published"),
+                 qPrintable(frame.statusBar()->currentMessage()));
+        QCOMPARE(frame.Document().GetPublishedScript(), std::string());
     }
 
     // An unreachable picture and a network path cost one question each;

@@ -9,10 +9,12 @@
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
 #include "publish/ui/RemotePublishDialog.h"
+#include "support/ApacheDavTestServer.h"
 #include "support/ChildProcess.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
 #include "support/PictureFixtures.h"
+#include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
 
 #include <QDialogButtonBox>
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -87,9 +91,18 @@ void RunOnce(QDialog& dialog)
     QTRY_VERIFY_WITH_TIMEOUT(!remote.IsRunning(), 60000);
 }
 
-// Publishes with the fields as the profile fills them; the dialog closes with OK.
+// The pictures whose send ended, as the bar shows them ("3 of 50 pictures, ...").
+int PicturesDone(QProgressBar* bar)
+{
+    const auto match = QRegularExpression("^(\\d+) of ").match(bar->text());
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Publishes with the fields as the profile fills them; the dialog closes
+// with OK and the message that says where the page is gets OK.
 void Publish(Show& show, const QString& password = {})
 {
+    UiHooks::QueueMessageAnswer(QMessageBox::Ok);
     UiHooks::QueueDialogFiller([password](QDialog& dialog) {
         if (!password.isEmpty())
             Field(dialog, "password")->setText(password);
@@ -238,6 +251,7 @@ private slots:
             RunOnce(dialog);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         });
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
         QCOMPARE(PicturePuts(server), 6);
 
@@ -248,6 +262,7 @@ private slots:
             RunOnce(dialog);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         });
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
         QCOMPARE(PicturePuts(server), 9);
         QVERIFY(std::filesystem::exists(server.Root() / "pub" / "show" / "image" / "p0.jpg"));
@@ -264,10 +279,13 @@ private slots:
         UseServer(profile, "DAV", "127.0.0.1:1");
         Show show(profile, 1);
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok); // published
         UiHooks::QueueDialogFiller([&](QDialog& dialog) {
             RunOnce(dialog);
             QVERIFY(dialog.isVisible());
             QCOMPARE(Field(dialog, "server")->text(), QString("127.0.0.1:1"));
+            // No server answered there: the focus is on its field, not on Cancel.
+            QCOMPARE(dialog.focusWidget(), Field(dialog, "server"));
             QVERIFY(Field(dialog, "server")->isEnabled());
             const QStringList shown = UiHooks::TakeShownMessages();
             QCOMPARE(shown.size(), 1);
@@ -328,12 +346,83 @@ private slots:
             QCOMPARE(dialog.focusWidget(), ok);
             RunOnce(dialog);
         });
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
         const auto uploads = server.Uploads();
         QCOMPARE(std::count_if(uploads.begin(), uploads.end(),
                                [](const std::string& path) { return path.find("image/") != std::string::npos; }),
                  2);
         QCOMPARE(std::count(uploads.begin(), uploads.end(), "show/show.rp"), 2);
+    }
+
+    // A password goes only where it was typed for: after an FTP run with a
+    // password, WebDAV to another server starts with an empty box, and the
+    // other server never sees the FTP password. Its own refusal says so and
+    // puts the focus on the password; the run that works says where the page
+    // is and opens it on request.
+    void passwordsGoOnlyWhereTheyWereGiven()
+    {
+        FtpTestServer ftp;
+        ApacheDavTestServer apache({"bob", "apache-pw"});
+        MemoryProfile profile;
+        UseServer(profile, "FTP", ftp.Host(), "alice");
+        Show show(profile, 2);
+        Publish(show, "secret");
+        UiHooks::TakeShownMessages();
+        RecordingLauncher launcher;
+        show.frame.Remote().SetLauncher(&launcher);
+
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);   // the refusal
+        UiHooks::QueueMessageAnswer(QMessageBox::Open); // published: open the page
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            QLineEdit* password = Field(dialog, "password");
+            QCOMPARE(password->text(), QString("secret"));
+            for (QRadioButton* method : dialog.findChildren<QRadioButton*>()) {
+                if (method->text() == "WebDAV")
+                    method->click();
+            }
+            QCOMPARE(password->text(), QString());
+            Field(dialog, "server")->setText(Q(apache.Host()));
+            Field(dialog, "user")->setText("bob");
+            QCOMPARE(password->text(), QString());
+            RunOnce(dialog);
+            QVERIFY(dialog.isVisible());
+            const QStringList shown = UiHooks::TakeShownMessages();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.front().endsWith("\n\nThe server refused the user name or password."),
+                     qPrintable(shown.front()));
+            QCOMPARE(dialog.focusWidget(), password);
+            password->setText("apache-pw");
+            RunOnce(dialog);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
+        const std::string page = "http://" + apache.Host() + "/show/index.html";
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList{"Published to\n" + Q(page)});
+        QCOMPARE(launcher.links, std::vector<std::string>{page});
+        QVERIFY(std::filesystem::exists(apache.Root() / "show" / "image" / "p1.jpg"));
+
+        // Every Authorization header Apache received names bob, with no
+        // password or his own.
+        int withPassword = 0;
+        for (const std::string& header : apache.Authorizations()) {
+            if (header.empty())
+                continue;
+            QVERIFY2(header.rfind("Basic ", 0) == 0, header.c_str());
+            const QByteArray credentials = QByteArray::fromBase64(QByteArray::fromStdString(header.substr(6)));
+            QVERIFY2(credentials == "bob:" || credentials == "bob:apache-pw", credentials.constData());
+            withPassword += credentials == "bob:apache-pw" ? 1 : 0;
+        }
+        QVERIFY(withPassword > 0);
+
+        // WebDAV's password is kept as FTP's is, for its own three only.
+        UiHooks::QueueDialogFiller([&](QDialog& dialog) {
+            QCOMPARE(Field(dialog, "password")->text(), QString("apache-pw"));
+            Field(dialog, "user")->setText("alice");
+            QCOMPARE(Field(dialog, "password")->text(), QString());
+            dialog.reject();
+        });
+        QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
     }
 
     // Escape during a long run over a slow link stops it; the pictures sent
@@ -357,7 +446,11 @@ private slots:
             auto* bar = dialog.findChild<QProgressBar*>("pictures");
             const LatenessProbe probe;
             remote.accept();
-            QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 3, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(PicturesDone(bar) >= 3, 60000);
+            // Pictures and bytes alike.
+            QVERIFY2(
+                QRegularExpression("^\\d+ of 50 pictures, \\d+\\.\\d of \\d+\\.\\d KB$").match(bar->text()).hasMatch(),
+                qPrintable(bar->text()));
             QVERIFY(!Field(dialog, "server")->isEnabled());
             QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
             QVERIFY(!dialog.findChild<QLabel*>("progress")->text().isEmpty());
@@ -404,7 +497,7 @@ private slots:
         UiHooks::QueueDialogFiller([&](QDialog& dialog) {
             auto& remote = static_cast<RemotePublishDialog&>(dialog);
             remote.accept();
-            QTRY_VERIFY_WITH_TIMEOUT(dialog.findChild<QProgressBar*>("pictures")->value() >= 2, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(PicturesDone(dialog.findChild<QProgressBar*>("pictures")) >= 2, 60000);
             // Keep publishing: the window stays.
             UiHooks::QueueMessageAnswer(QMessageBox::No);
             QVERIFY(!show.frame.close());

@@ -1,5 +1,5 @@
-#include "cli/CliCommands.h"
 #include "cli/CliRun.h"
+#include "cli/CliVerbs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST(Cli, EveryCommandAnswersHelp)
 {
     TempDir dir;
     const InFolder inside(dir.Path());
-    for (const CliCommand& command : GetCliCommands()) {
+    for (const CliVerb& command : GetCliVerbs()) {
         const std::string name = command.name;
         const std::string usage = "usage: slidewright-cli " + name;
         const std::vector<std::vector<std::string>> requests = {

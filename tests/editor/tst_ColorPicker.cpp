@@ -1,7 +1,7 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
-#include "editor/ColorPicker.h"
 #include "gui/HookCleanup.h"
+#include "model/ui/ColorPicker.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -103,12 +103,12 @@ private slots:
         CColorPicker picker(profile);
         picker.current = before;
         if (callerLoads)
-            picker.LoadColors("Color");
+            picker.LoadColors();
         Seen seen;
         Answer(seen, Qt::red, QColor(99, 0, 0), ok);
         QCOMPARE(picker.DoModal(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
         if (ok && callerLoads)
-            picker.SaveColors("Color");
+            picker.SaveColors();
 
         QCOMPARE(FromQColor(seen.opened), opened);
         QCOMPARE(FromQColor(seen.firstBox), firstBox);
@@ -127,11 +127,11 @@ private slots:
         MemoryProfile profile;
         CColorPicker picker(profile);
         picker.current = kNavy;
-        picker.LoadColors("Color");
+        picker.LoadColors();
         Seen seen;
         Answer(seen, Qt::red, QColor(0, 0, 7), true);
         QCOMPARE(picker.DoModal(), int(QDialog::Accepted));
-        picker.SaveColors("Color");
+        picker.SaveColors();
         QCOMPARE(QString::fromStdString(Entry(profile).value()),
                  "255,16777215,16777215,16777215,458752" + kWhites.mid(9 * 4));
     }

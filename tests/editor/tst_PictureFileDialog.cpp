@@ -2,7 +2,7 @@
 #include "base/ui/UiHooks.h"
 #include "gui/HookCleanup.h"
 #include "pictures/ui/PictureFileDialog.h"
-#include "pictures/ui/PicturePreview.h"
+#include "preview/ui/PicturePreview.h"
 
 #include <QFile>
 #include <QImageReader>

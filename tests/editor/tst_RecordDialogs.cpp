@@ -2,6 +2,7 @@
 
 #include "base/MemoryProfile.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/SpinEdit.h"
 #include "base/ui/UiHooks.h"
 #include "editor/AnimateDialog.h"
 #include "editor/ColorRecordDialog.h"
@@ -10,7 +11,6 @@
 #include "editor/InsertCommands.h"
 #include "editor/PictureRecordDialog.h"
 #include "editor/RecordDialog.h"
-#include "editor/SpinEdit.h"
 #include "editor/WipeDialog.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"

@@ -1,6 +1,6 @@
 #include "base/MemoryProfile.h"
+#include "base/ui/SpinEdit.h"
 #include "base/ui/UiHooks.h"
-#include "editor/SpinEdit.h"
 #include "gui/HookCleanup.h"
 #include "script/ui/DefaultDurationsDialog.h"
 #include "script/ui/EncoderDialog.h"

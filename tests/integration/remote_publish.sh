@@ -168,8 +168,9 @@ sw_start_ftp FTPLOCK --no-write pub/show/image
 new_document
 before=$(stamps)
 PASSWORD=wrong USER_NAME=alice expect_message "FTP Error Message:" publish ftp "$FTPLOCK_PORT" pub
-PASSWORD=secret USER_NAME=alice expect_message "remote directory:" publish ftp "$FTPLOCK_PORT" missing
-grep -qF "'missing'" "$T/err" || fail "ftp: the message does not name the directory"
+# A missing directory is made, unless the server refuses it.
+PASSWORD=secret USER_NAME=alice expect_message "remote directory:" publish ftp "$FTPLOCK_PORT" pub/show/image/new
+grep -qF "The folder 'pub/show/image/new' could not be made." "$T/err" || fail "ftp: the message does not name the folder"
 # Refused stores fail the run, as over WebDAV; the pictures keep their stamps.
 PASSWORD=secret USER_NAME=alice expect_message "Sorry, failed to transfer image(s) to directory:" \
   publish ftp "$FTPLOCK_PORT" pub

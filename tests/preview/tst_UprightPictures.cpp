@@ -1,9 +1,9 @@
 // Photos of each Exif orientation, decoded by the player's cache (shrunk while
 // decoding, so the turned photo is read at the turned size) and by the record
 // dialog's preview: upright, at the upright size.
-#include "pictures/ui/PicturePreview.h"
 #include "preview/PictureCache.h"
 #include "preview/PreviewPicture.h"
+#include "preview/ui/PicturePreview.h"
 #include "support/PictureFixtures.h"
 
 #include <QBuffer>

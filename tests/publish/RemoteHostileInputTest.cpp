@@ -3,6 +3,7 @@
 // early or hide why it failed.
 #include "RemoteTestSupport.h"
 #include "base/MemoryProfile.h"
+#include "publish/RememberedPasswords.h"
 #include "publish/RemotePublisher.h"
 #include "publish/RemoteSettings.h"
 #include "support/Command.h"
@@ -40,7 +41,7 @@ protected:
 
     bool Publish(const RemoteFields& fields)
     {
-        SecretText remembered;
+        RememberedPasswords remembered;
         CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
         publisher.SetLimits({5, 5});
         EXPECT_TRUE(publisher.Prepare());
@@ -107,7 +108,8 @@ TEST_F(RemoteHostileInputTest, AnFtpNameWithATabIsSkippedAndTheRestSent)
     AddPicture("c.jpg");
     FtpTestServer server;
     EXPECT_FALSE(Publish({"FTP", server.Host(), "", "alice", "secret"}));
-    EXPECT_EQ(server.Uploads(), (std::vector<std::string>{"show/show.rp", "show/image/a.jpg", "show/image/c.jpg"}));
+    // The script names the picture that could not go: it stays behind.
+    EXPECT_EQ(server.Uploads(), (std::vector<std::string>{"show/image/a.jpg", "show/image/c.jpg"}));
     ASSERT_EQ(prompt.errors.size(), 2u);
     EXPECT_NE(prompt.errors[0].find("'tab\there.jpg'"), std::string::npos) << prompt.errors[0];
     EXPECT_EQ(prompt.errors[1],
@@ -133,7 +135,7 @@ TEST_F(RemoteHostileInputTest, FtpListedNamesOfOtherFoldersAreNotPicturesThere)
     ASSERT_TRUE(Publish(fields));
     const std::vector<std::string> uploads = server.Uploads();
     EXPECT_EQ(std::vector<std::string>(uploads.begin() + static_cast<std::ptrdiff_t>(before), uploads.end()),
-              (std::vector<std::string>{"show/show.rp", "show/image/a.jpg", "show/image/b.jpg", "show/image/c.jpg"}));
+              (std::vector<std::string>{"show/image/a.jpg", "show/image/b.jpg", "show/image/c.jpg", "show/show.rp"}));
 }
 
 // A server that dies during an upload: active mode used to show a note of

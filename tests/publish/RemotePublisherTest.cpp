@@ -1,10 +1,14 @@
 #include "publish/RemotePublisher.h"
 
 #include "RemoteTestSupport.h"
+#include "base/CancelFlag.h"
 #include "base/MemoryProfile.h"
+#include "publish/RememberedPasswords.h"
 #include "publish/RemoteDialogState.h"
 #include "publish/RemoteSettings.h"
+#include "publish/TransferProgressText.h"
 #include "publish/XMLHTTPRequest.h"
+#include "support/ApacheDavTestServer.h"
 #include "support/CannedHttpServer.h"
 #include "support/DavTestServer.h"
 #include "support/FtpTestServer.h"
@@ -17,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -30,7 +37,8 @@ std::string MethodOf(const std::string& server)
 }
 
 // One server of any kind, seen the same way by the tests: lighttpd, nginx
-// (class 1, or class 2 alone with its lock zone), or FTP.
+// (class 1, or class 2 alone with its lock zone), Apache (mod_dir at its
+// stock index), or FTP.
 struct AnyServer {
     std::unique_ptr<WebDavTestServer> dav;
     std::unique_ptr<FtpTestServer> ftp;
@@ -43,6 +51,8 @@ struct AnyServer {
             dav = std::make_unique<NginxDavTestServer>();
         else if (kind == "NginxDAV2")
             dav = std::make_unique<NginxDavTestServer>(NginxDavTestServer::Options{"", "", true});
+        else if (kind == "Apache")
+            dav = std::make_unique<ApacheDavTestServer>();
         else
             ftp = std::make_unique<FtpTestServer>();
     }
@@ -68,7 +78,7 @@ protected:
     MemoryProfile profile;
     RecordingPrompt prompt;
     RecordingFeedback feedback;
-    SecretText remembered;
+    RememberedPasswords remembered;
     TestRemoteDocument document;
 
     void SetUp() override
@@ -129,10 +139,11 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
     EXPECT_FALSE(feedback.Showed("Transferring file 'a.jpg'"));
     EXPECT_FALSE(document.modified);
 
-    // A touched picture goes alone, and only its rows get a new stamp.
+    // A touched picture goes alone, before the script, and only its rows
+    // get a new stamp.
     const fs::path b = local.File("b.jpg");
     fs::last_write_time(b, fs::last_write_time(b) + std::chrono::hours(3));
-    EXPECT_EQ(Publish(server), (Paths{"show/show.rp", "show/image/b.jpg"}));
+    EXPECT_EQ(Publish(server), (Paths{"show/image/b.jpg", "show/show.rp"}));
     const auto third = document.Stamps();
     EXPECT_EQ(third[0], first[0]);
     EXPECT_NE(third[1], first[1]);
@@ -140,7 +151,7 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
 
     // A picture gone from the server goes again.
     fs::remove(server.Root() / "show" / "image" / "c.jpg");
-    EXPECT_EQ(Publish(server), (Paths{"show/show.rp", "show/image/c.jpg"}));
+    EXPECT_EQ(Publish(server), (Paths{"show/image/c.jpg", "show/show.rp"}));
 
     // An edited location sends everything, even where the pictures are.
     EXPECT_EQ(Publish(server, true).size(), 4u);
@@ -149,6 +160,29 @@ TEST_P(RemotePublishTest, SendsOnlyWhatChanged)
     AnyServer other(GetParam());
     sent = Publish(other, true);
     EXPECT_EQ(sent.size(), 4u);
+}
+
+// With the page beside the script, as publishing has it by default: the
+// second run sends no picture and the third only the one that changed, on
+// every server (Apache hands requests for a folder holding index.html to
+// that file).
+TEST_P(RemotePublishTest, ThreePublishesInARowWithThePage)
+{
+    AnyServer server(GetParam());
+    using Paths = std::vector<std::string>;
+    const Paths page{"show/index.html", "show/realpix.js", "show/show.rp"};
+    const auto publish = [&] {
+        Paths sent = Publish(server);
+        std::sort(sent.begin(), sent.end());
+        return sent;
+    };
+    EXPECT_EQ(publish(), (Paths{"show/image/a.jpg", "show/image/b.jpg", "show/image/c.jpg", "show/index.html",
+                                "show/realpix.js", "show/show.rp"}));
+    EXPECT_EQ(publish(), page);
+    const fs::path b = local.File("b.jpg");
+    fs::last_write_time(b, fs::last_write_time(b) + std::chrono::hours(3));
+    EXPECT_EQ(publish(), (Paths{"show/image/b.jpg", "show/index.html", "show/realpix.js", "show/show.rp"}));
+    EXPECT_TRUE(prompt.errors.empty()) << prompt.errors.front();
 }
 
 TEST_P(RemotePublishTest, TheWebPageGoesBesideTheScriptUnlessTurnedOff)
@@ -190,7 +224,7 @@ TEST(RemotePublishPage, TemporaryFilesAreRemovedAtFinish)
     profile.WriteProfileInt("Script", "GenRAM", 0);
     RecordingPrompt prompt;
     RecordingFeedback feedback;
-    SecretText remembered;
+    RememberedPasswords remembered;
     TestRemoteDocument document;
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
@@ -247,7 +281,89 @@ TEST_P(RemotePublishTest, FileNamesWithLineBreaksAreRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest, ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "FTP"),
+// The picture names a script or page on the server refers to (image/NAME).
+std::set<std::string> NamedPictures(const fs::path& file)
+{
+    std::set<std::string> names;
+    if (!fs::exists(file))
+        return names;
+    const std::string text = ReadFileText(file);
+    static const std::regex reference("image/([A-Za-z0-9._%-]+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+// A run stopped anywhere leaves on the server the script and page of the
+// run before (whose pictures are there) or new ones whose pictures all
+// arrived: never a page that names a picture the server lacks.
+TEST_P(RemotePublishTest, AStoppedRunLeavesNoPageWithoutItsPictures)
+{
+    struct Case {
+        const char* name;
+        int afterPictures;      // stop once this many pictures went; -1: not by count
+        const char* duringLine; // or stop at this progress line
+        bool oldScriptStays;    // the stop comes before the script can go
+    };
+    const Case cases[] = {
+        {"after 0 pictures", 0, "", true},
+        {"after 1 picture", 1, "", true},
+        {"after half the pictures", 4, "", true},
+        {"during the script", -1, "Transferring script file 'show.rp'", false},
+        {"during the page", -1, "Transferring file 'index.html'", false},
+    };
+    profile.WriteProfileInt("Publish", "Connections", 2);
+    for (const Case& c : cases) {
+        AnyServer server(GetParam());
+        TestRemoteDocument show;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            show.AddPicture(local.File(name).string());
+        {
+            CRemotePublisher first(show, profile, prompt, feedback, remembered);
+            ASSERT_TRUE(first.Prepare());
+            ASSERT_TRUE(first.OnOK(Fields(server))) << c.name;
+            first.Finish(true);
+        }
+        const fs::path project = server.Root() / "show";
+        const std::set<std::string> before = NamedPictures(project / "show.rp");
+        ASSERT_EQ(before.size(), 3u);
+        for (int i = 0; i < 8; ++i)
+            show.AddPicture(
+                local.WriteText("new" + std::to_string(i) + ".jpg", PictureText("x.jpg", "new picture")).string());
+
+        CancelFlag stop;
+        feedback.onTransfer = [&](const TransferProgress& progress) {
+            if (c.afterPictures >= 0 && progress.picturesDone >= c.afterPictures)
+                stop.Request();
+        };
+        feedback.onProgress = [&](const std::string& line) {
+            if (line == c.duringLine)
+                stop.Request();
+        };
+        CRemotePublisher publisher(show, profile, prompt, feedback, remembered);
+        publisher.SetCancelFlag(&stop);
+        ASSERT_TRUE(publisher.Prepare());
+        const bool ok = publisher.OnOK(Fields(server));
+        publisher.Finish(false);
+        feedback.onTransfer = nullptr;
+        feedback.onProgress = nullptr;
+
+        for (const fs::path& file : {project / "show.rp", project / "index.html"}) {
+            for (const std::string& name : NamedPictures(file))
+                EXPECT_TRUE(fs::exists(project / "image" / name)) << c.name << ": " << file << " names " << name;
+        }
+        if (c.oldScriptStays) {
+            EXPECT_FALSE(ok) << c.name;
+            EXPECT_TRUE(publisher.WasCancelled()) << c.name;
+            EXPECT_EQ(NamedPictures(project / "show.rp"), before) << c.name;
+            EXPECT_EQ(NamedPictures(project / "index.html"), before) << c.name;
+        }
+    }
+    EXPECT_TRUE(prompt.errors.empty()) << prompt.errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, RemotePublishTest,
+                         ::testing::Values("DAV", "NginxDAV1", "NginxDAV2", "Apache", "FTP"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The WebDAV run's ends, each with its message. They count the script's and
@@ -261,7 +377,9 @@ protected:
     }
 };
 
-TEST_F(DavRunTest, ARefusedPageFileEndsTheRunBeforeThePictures)
+// A page file the server refuses stops neither the pictures nor the script;
+// the run ends with a message naming the file and the server's answer.
+TEST_F(DavRunTest, ARefusedPageFileStopsNeitherThePicturesNorTheScript)
 {
     profile.WriteProfileInt("Publish", "Web", 1);
     DavTestServer::Options serverOptions;
@@ -271,15 +389,15 @@ TEST_F(DavRunTest, ARefusedPageFileEndsTheRunBeforeThePictures)
     CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
     ASSERT_TRUE(publisher.Prepare());
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "pub", "", ""}));
-    ASSERT_FALSE(prompt.errors.empty());
-    EXPECT_EQ(prompt.errors.back().rfind("Sorry, couldn't create the file \n'realpix.js' at project directory:\n\n"
-                                         "http://" +
-                                             server.Host() + "/pub/show/",
-                                         0),
-              0u)
-        << prompt.errors.back();
-    EXPECT_EQ(server.AcceptedPaths("PUT"), (std::vector<std::string>{"/pub/show/show.rp", "/pub/show/index.html"}));
-    EXPECT_FALSE(publisher.GetData().timesChanged);
+    EXPECT_EQ(prompt.errors,
+              std::vector<std::string>{"Sorry, couldn't create the file \n'realpix.js' at project "
+                                       "directory:\n\nhttp://" +
+                                       server.Host() + "/pub/show/\n\nThe server answered 403 Forbidden."});
+    auto puts = server.AcceptedPaths("PUT");
+    std::sort(puts.begin(), puts.end());
+    EXPECT_EQ(puts, (std::vector<std::string>{"/pub/show/image/a.jpg", "/pub/show/image/b.jpg", "/pub/show/image/c.jpg",
+                                              "/pub/show/index.html", "/pub/show/show.rp"}));
+    EXPECT_TRUE(publisher.GetData().timesChanged);
     EXPECT_EQ(feedback.waiting, 0);
 }
 
@@ -300,10 +418,17 @@ TEST_F(DavRunTest, FailuresEndWithTheirMessage)
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "", "alice", "wrong"}));
     EXPECT_EQ(prompt.errors.back(), "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base +
                                         "\n\nThe server refused the user name or password.");
-    EXPECT_EQ(server.Log(), (std::vector<std::string>{"OPTIONS / 401", "OPTIONS / 401"}));
+    EXPECT_EQ(feedback.focused, std::vector<RemoteField>{RemoteField::Password});
+    // OPTIONS, and the listing asked beside it, refused after one challenge each.
+    auto log = server.Log();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"OPTIONS / 401", "OPTIONS / 401", "PROPFIND /show/image/ 401",
+                                             "PROPFIND /show/image/ 401"}));
 
     EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "locked", "alice", "secret"}));
-    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base + "locked/");
+    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base +
+                                        "locked/\n\nThe server refused to create the folder " + base +
+                                        "locked/show/: The server answered 403 Forbidden.");
     EXPECT_TRUE(feedback.Showed("Creating directory 'show'"));
     EXPECT_EQ(feedback.waiting, 0);
     EXPECT_FALSE(publisher.GetData().timesChanged);
@@ -323,13 +448,14 @@ TEST_F(DavRunTest, ARefusedPictureIsTriedAgainAlone)
     EXPECT_FALSE(publisher.OnOK(fields));
     const std::string image = "http://" + server.Host() + "/pub/show/image/";
     EXPECT_EQ(prompt.errors.back(), "Sorry, failed to transfer image(s) to directory:\n\n" + image);
-    EXPECT_EQ(server.CountRequests("PUT"), 4); // script + three pictures
+    // The three pictures, and no script while a picture it names is missing.
+    EXPECT_EQ(server.CountRequests("PUT"), 3);
     EXPECT_TRUE(publisher.GetData().timesChanged);
     EXPECT_TRUE(IsDefaultStamp(publisher.GetData().times.back()));
 
     // The dialog stays open; the next OK sends only what is missing.
     EXPECT_FALSE(publisher.OnOK(fields));
-    EXPECT_EQ(server.CountRequests("PUT"), 5); // the script again, no picture
+    EXPECT_EQ(server.CountRequests("PUT"), 3);
 
     // Cancel: the rows keep their stamps.
     publisher.Finish(false);
@@ -350,7 +476,7 @@ TEST_F(DavRunTest, ARefusingServerChangesNoStamp)
     EXPECT_EQ(prompt.errors.back(),
               "Sorry, failed to transfer image(s) to directory:\n\nhttp://" + server.Host() + "/pub/show/image/");
     EXPECT_FALSE(publisher.GetData().timesChanged);
-    EXPECT_EQ(server.AcceptedPaths("PUT"), std::vector<std::string>{"/pub/show/show.rp"});
+    EXPECT_TRUE(server.AcceptedPaths("PUT").empty());
 }
 
 TEST_F(DavRunTest, ASilentServerEndsTheRun)
@@ -390,46 +516,68 @@ TEST_F(FtpRunTest, LoginFailureShowsOnlyTheErrorText)
     ASSERT_EQ(prompt.errors.size(), 1u);
     EXPECT_EQ(prompt.errors[0].rfind("FTP Error Message:\n'", 0), 0u) << prompt.errors[0];
     EXPECT_NE(prompt.errors[0].find("530"), std::string::npos) << prompt.errors[0];
-    EXPECT_TRUE(remembered.IsEmpty());
+    EXPECT_NE(prompt.errors[0].find("\nThe server refused the user name or password."), std::string::npos)
+        << prompt.errors[0];
+    EXPECT_EQ(feedback.focused, std::vector<RemoteField>{RemoteField::Password});
+    EXPECT_EQ(remembered.Find("FTP", server.Host(), "alice"), "");
 }
 
 TEST_F(FtpRunTest, FoldersThatCannotBeReached)
 {
     FtpTestServer::Options serverOptions;
     serverOptions.noEnter = {"pub/show", "ro/show/image"};
+    serverOptions.noWrite = {"locked"};
     FtpTestServer server(serverOptions);
-    EXPECT_FALSE(Run(server, "missing"));
-    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote directory:\n\n'missing'");
-    EXPECT_EQ(feedback.focusDirectory, 1);
-    EXPECT_TRUE(remembered.IsEmpty());
+    fs::create_directories(server.Root() / "locked");
+    // A missing folder of the directory is made (below), unless the server
+    // refuses it.
+    EXPECT_FALSE(Run(server, "locked/missing"));
+    ASSERT_FALSE(prompt.errors.empty());
+    EXPECT_EQ(
+        prompt.errors.back().rfind("Sorry, couldn't access  \nremote directory:\n\n'locked/missing'\n\nThe folder "
+                                   "'locked/missing' could not be made.\n\nThe server answered '550 ",
+                                   0),
+        0u)
+        << prompt.errors.back();
+    EXPECT_EQ(feedback.focused, std::vector<RemoteField>{RemoteField::Directory});
+    EXPECT_EQ(remembered.Find("FTP", server.Host(), "alice"), "");
 
     // A folder named like the project that cannot be entered blocks it.
     EXPECT_FALSE(Run(server, "pub"));
     EXPECT_TRUE(feedback.Showed("Existing file 'show'"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote project directory:\n\n'show'");
-    EXPECT_EQ(remembered.Reveal(), "secret");
+    EXPECT_EQ(remembered.Find("FTP", server.Host(), "alice"), "secret");
+    EXPECT_EQ(remembered.Find("DAV", server.Host(), "alice"), "");
 
     EXPECT_FALSE(Run(server, "ro"));
     EXPECT_TRUE(feedback.Showed("Creating directory 'image'"));
     EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access  \nremote image directory:\n\n'show/image'");
-    EXPECT_EQ(server.Uploads(), std::vector<std::string>{"ro/show/show.rp"});
+    // No picture could go, so neither does the script that names them.
+    EXPECT_TRUE(server.Uploads().empty());
     EXPECT_EQ(feedback.waiting, 0);
+
+    // Missing folders of the directory are made one by one.
+    EXPECT_TRUE(Run(server, "made/here")) << (prompt.errors.empty() ? "" : prompt.errors.back());
+    EXPECT_TRUE(fs::exists(server.Root() / "made" / "here" / "show" / "image" / "c.jpg"));
+    EXPECT_TRUE(feedback.Showed("Creating directory 'made'") && feedback.Showed("Creating directory 'here'"));
 }
 
 // What the server refused to store is reported as the WebDAV run reports it,
 // and the dialog stays open (these runs used to end with OK).
 TEST_F(FtpRunTest, RefusedStoresFailTheRun)
 {
-    // A project folder the server will not write into: the script fails
-    // and ends the run.
-    FtpTestServer::Options readOnlyOptions;
-    readOnlyOptions.noWrite = {"ro"};
-    FtpTestServer readOnly(readOnlyOptions);
-    fs::create_directories(readOnly.Root() / "ro" / "show");
-    EXPECT_FALSE(Run(readOnly, "ro"));
-    EXPECT_EQ(prompt.errors, std::vector<std::string>{"Sorry, couldn't create the script file \n'show.rp' at project "
-                                                      "directory:\n\nftp://" +
-                                                      readOnly.Host() + "/ro/show/"});
+    // A script the server refuses to store (451) fails the run, after the
+    // pictures, with the server's answer.
+    FtpTestServer refusing({}, {"show.rp"});
+    EXPECT_FALSE(Run(refusing, "ro"));
+    ASSERT_EQ(prompt.errors.size(), 1u);
+    EXPECT_EQ(
+        prompt.errors[0].rfind("Sorry, couldn't create the script file \n'show.rp' at project directory:\n\nftp://" +
+                                   refusing.Host() + "/ro/show/\n\nThe server answered '451 ",
+                               0),
+        0u)
+        << prompt.errors[0];
+    EXPECT_TRUE(fs::exists(refusing.Root() / "ro" / "show" / "image" / "c.jpg"));
 
     // The server keeps a piece of b.jpg but answers 451: the name is there,
     // the picture is not. The others keep their new times.
@@ -473,30 +621,65 @@ TEST(RemoteDialog, FieldsFocusAndLocationChanges)
 {
     MemoryProfile profile;
     RemotePublishData data;
+    RememberedPasswords passwords;
     data.locationChanged = true;
     {
-        const RemoteDialogState dialog(profile, "", data);
+        const RemoteDialogState dialog(profile, passwords, data);
         EXPECT_EQ(dialog.GetFields().method, "FTP");
         EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Server);
         EXPECT_FALSE(data.locationChanged);
     }
     SaveRemoteFields(profile, {"DAV", "s", "pub", "", ""});
-    RemoteDialogState dialog(profile, "kept", data);
+    passwords.Remember("DAV", "s", "", "kept");
+    RemoteDialogState dialog(profile, passwords, data);
     EXPECT_EQ(dialog.GetFields().server, "s");
     EXPECT_EQ(dialog.GetFields().password, "kept");
     EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Username);
     dialog.SetUser("bob");
+    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Password);
+    dialog.SetPassword("typed");
     EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Ok);
-    // The method's switch keeps the fields and the place.
+    // The method's switch keeps the fields and the place, not the password.
     dialog.SetMethod("FTP");
     EXPECT_EQ(dialog.GetFields().server, "s");
+    EXPECT_EQ(dialog.GetFields().password, "");
     EXPECT_FALSE(data.locationChanged);
     dialog.SetDirectory("other");
     EXPECT_TRUE(data.locationChanged);
-    EXPECT_EQ(dialog.GetFields().password, "kept");
     dialog.SetServer("t");
     EXPECT_EQ(dialog.GetFields().password, "");
-    EXPECT_EQ(dialog.GetInitialFocus(), RemoteDialogState::Focus::Password);
+}
+
+// A password is offered only for the method, server and user it logged in
+// with; changing any of them empties the box, going back offers it again.
+TEST(RemoteDialog, APasswordBelongsToItsMethodServerAndUser)
+{
+    MemoryProfile profile;
+    RemotePublishData data;
+    RememberedPasswords passwords;
+    passwords.Remember("FTP", "a", "bob", "ftp-secret");
+    passwords.Remember("DAV", "b", "alice", "dav-secret");
+    SaveRemoteFields(profile, {"FTP", "a", "", "bob", ""});
+    RemoteDialogState dialog(profile, passwords, data);
+    EXPECT_EQ(dialog.GetFields().password, "ftp-secret");
+    struct Step {
+        std::function<void()> change;
+        std::string password;
+    };
+    const std::vector<Step> steps = {
+        {[&] { dialog.SetMethod("DAV"); }, ""},
+        {[&] { dialog.SetMethod("FTP"); }, "ftp-secret"},
+        {[&] { dialog.SetUser("alice"); }, ""},
+        {[&] { dialog.SetUser("bob"); }, "ftp-secret"},
+        {[&] { dialog.SetServer("b"); }, ""},
+        {[&] { dialog.SetMethod("DAV"); }, ""},
+        {[&] { dialog.SetUser("alice"); }, "dav-secret"},
+        {[&] { dialog.SetServer("a"); }, ""},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].change();
+        EXPECT_EQ(dialog.GetFields().password, steps[i].password) << "step " << i;
+    }
 }
 
 TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
@@ -524,6 +707,23 @@ TEST(RemotePublishNames, ProjectNameAndMetafileAddress)
     }
 }
 
+TEST(RemotePublishProgress, PicturesAndBytesInOneLine)
+{
+    struct Case {
+        TransferProgress progress;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{12, 40, 31'260'000, 296'400'000}, "12 of 40 pictures, 31.2 of 296 MB"},
+        {{0, 3, 0, 60'000}, "0 of 3 pictures, 0.0 of 60.0 KB"},
+        {{1, 1, 999'999, 999'999}, "1 of 1 pictures, 999 of 999 KB"},
+        {{0, 1, 99'999'999, 100'000'000}, "0 of 1 pictures, 99.9 of 100 MB"},
+        {{0, 0, 0, 0}, "0 of 0 pictures, 0.0 of 0.0 KB"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatTransferProgress(c.progress), c.text);
+}
+
 TEST(RemotePublishStamps, WrittenIntoEveryRowOfThePathAndNeverAsATimeForNever)
 {
     TestRemoteDocument document;
@@ -549,7 +749,7 @@ TEST(RemotePublishCommand, ScriptLandsAtThePublishedPathAndTheMetafileNamesTheSe
     MemoryProfile profile;
     RecordingPrompt prompt;
     RecordingFeedback feedback;
-    SecretText remembered;
+    RememberedPasswords remembered;
     TestRemoteDocument document;
     document.pathName = local.File("show.rps").string();
     document.publishedScript = local.File("show.rp").string();
@@ -632,6 +832,7 @@ TEST_F(DavRunTest, EachFailureNamesItsCause)
     const std::string base = "http://" + server.Host() + "/pub/";
     const std::string noDav = "Sorry, cannot connect to DAV\nservices for the resource:\n\n" + base + "\n\n";
     const std::string project = "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base + "\n\n";
+    const std::string image = "Sorry, couldn't access the image directory at:\n\n" + base + "show/image/\n\n";
     const Answer options{200, {{"DAV", "1"}}, ""};
     struct Case {
         const char* name;
@@ -655,10 +856,10 @@ TEST_F(DavRunTest, EachFailureNamesItsCause)
                    "folders exist."},
         {"PROPFIND never answered",
          {{"OPTIONS", options}, {"PROPFIND", {207, {}, "", Delivery::Never}}},
-         project + "The server stopped answering: less than 100 bytes a second came or went for 2 seconds."},
+         image + "The server stopped answering: less than 100 bytes a second came or went for 2 seconds."},
         {"PROPFIND answer unreadable",
          {{"OPTIONS", options}, {"PROPFIND", {207, {{"Content-Type", "text/xml"}}, "<D:multistatus"}}},
-         project + "The server's answer to PROPFIND was no WebDAV answer that could be read."},
+         image + "The server's answer to PROPFIND was no WebDAV answer that could be read."},
     };
     for (const Case& c : cases) {
         server.SetResponse(201, {});
@@ -675,22 +876,33 @@ TEST_F(DavRunTest, EachFailureNamesItsCause)
         EXPECT_NE(request.method, "PUT") << request.path;
 }
 
-// (lighttpd 1.4.69 never answers OPTIONS on a missing folder, so only
-// nginx gets this far.)
-TEST_F(DavRunTest, AMissingFolderAboveTheProjectIsNamed)
+// The folders of the directory that are missing are made one by one, above
+// the project; a folder the server refuses to make is named.
+TEST_F(DavRunTest, MissingFoldersAboveTheProjectAreMade)
 {
-    for (const char* kind : {"NginxDAV1", "NginxDAV2"}) {
+    for (const char* kind : {"DAV", "NginxDAV1", "NginxDAV2", "Apache"}) {
         AnyServer server(kind);
-        prompt.errors.clear();
         CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
         ASSERT_TRUE(publisher.Prepare());
-        EXPECT_FALSE(publisher.OnOK({"DAV", server.Host(), "missing", "", ""}));
-        const std::string base = "http://" + server.Host() + "/missing/";
-        EXPECT_EQ(prompt.errors,
-                  std::vector<std::string>{"Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base +
-                                           "\n\nThe folder " + base + " does not exist on the server."})
-            << kind;
+        EXPECT_TRUE(publisher.OnOK({"DAV", server.Host(), "new/er", "", ""}))
+            << kind << (prompt.errors.empty() ? "" : prompt.errors.back());
+        EXPECT_TRUE(fs::exists(server.Root() / "new" / "er" / "show" / "image" / "c.jpg")) << kind;
+        EXPECT_TRUE(fs::exists(server.Root() / "new" / "er" / "show" / "show.rp")) << kind;
+        EXPECT_TRUE(feedback.Showed("Creating directory 'new'") && feedback.Showed("Creating directory 'er'")) << kind;
+        feedback.progress.clear();
     }
+    DavTestServer::Options options;
+    options.readOnlyPrefix = "/locked/";
+    DavTestServer locked(options);
+    fs::create_directories(locked.Root() / "locked");
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    EXPECT_FALSE(publisher.OnOK({"DAV", locked.Host(), "locked/new", "", ""}));
+    const std::string base = "http://" + locked.Host() + "/locked/new/";
+    // (lighttpd refuses the first folder asked for, before looking further up.)
+    EXPECT_EQ(prompt.errors.back(), "Sorry, couldn't access the project\ndirectory 'show' at:\n\n" + base +
+                                        "\n\nThe server refused to create the folder " + base +
+                                        "show/: The server answered 403 Forbidden.");
 }
 
 // A picture that changes while it goes fails alone and is named; the
@@ -727,6 +939,27 @@ TEST_F(DavRunTest, APictureChangedOnTheWayIsNamed)
     EXPECT_TRUE(IsDefaultStamp(times[3]));
 }
 
+// The bytes of a large picture are counted as they go, before its send ends.
+TEST_F(DavRunTest, ProgressMovesWhileALargePictureGoes)
+{
+    DavTestServer server;
+    const std::uint64_t size = 32u << 20;
+    std::vector<std::uint8_t> bytes(size, 0x5A);
+    const std::string head = PictureText("big.jpg", "");
+    std::copy(head.begin(), head.end(), bytes.begin());
+    document.AddPicture(local.Write("big.jpg", bytes).string());
+    profile.WriteProfileInt("Publish", "Connections", 1);
+    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+    ASSERT_TRUE(publisher.Prepare());
+    ASSERT_TRUE(publisher.OnOK({"DAV", server.Host(), "", "", ""}));
+    const std::uint64_t start = feedback.transfers.back().bytesToSend - size; // big.jpg goes last
+    int midway = 0;
+    for (const TransferProgress& progress : feedback.transfers)
+        midway += progress.picturesDone == 3 && progress.bytesSent > start && progress.bytesSent < start + size;
+    EXPECT_GT(midway, 1);
+    EXPECT_EQ(feedback.transfers.back().bytesSent, feedback.transfers.back().bytesToSend);
+}
+
 // "/pub/" and "pub" name the same folder: the URLs have no "//", and the
 // image listing of a later run answers for every picture.
 TEST_F(DavRunTest, SlashesAroundTheDirectoryAreDropped)
@@ -742,8 +975,9 @@ TEST_F(DavRunTest, SlashesAroundTheDirectoryAreDropped)
     for (const std::string& line : server.Log())
         EXPECT_EQ(line.find("//"), std::string::npos) << line;
     EXPECT_TRUE(fs::exists(server.Root() / "pub" / "my show" / "show" / "image" / "a.jpg"));
-    // The project and the image listing, twice; no picture asked about alone.
-    EXPECT_EQ(server.CountAllRequests("PROPFIND"), 4);
+    // The image listing, and the project once before it was made; no
+    // picture asked about alone.
+    EXPECT_EQ(server.CountAllRequests("PROPFIND"), 3);
 }
 
 } // namespace

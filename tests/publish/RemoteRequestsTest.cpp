@@ -5,6 +5,7 @@
 #include "base/CancelFlag.h"
 #include "base/MemoryProfile.h"
 #include "base/PercentEncoding.h"
+#include "publish/RememberedPasswords.h"
 #include "publish/RemotePublisher.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/DavTestServer.h"
@@ -49,7 +50,7 @@ protected:
     // run the sent pictures keep their stamps, as the command line keeps them.
     bool Publish(const RemoteFields& fields, const CancelFlag* cancel = nullptr, bool* cancelled = nullptr)
     {
-        SecretText remembered;
+        RememberedPasswords remembered;
         CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
         publisher.SetLimits({5, 5});
         publisher.SetCancelFlag(cancel);
@@ -74,9 +75,11 @@ TEST_F(RemoteRequestsTest, CredentialsAreChallengedOncePerConnection)
     struct Case {
         const char* scheme;
         int connections;
-        int mostChallenges; // the first connection's, and Digest's on each other one
+        int mostChallenges; // the first two connections', which ask at once, and Digest's on each other one
+        int again;          // with nothing to send: the two connections that ask at once
     };
-    for (const Case& c : {Case{"basic", 1, 1}, Case{"basic", 4, 1}, Case{"digest", 1, 1}, Case{"digest", 4, 4}}) {
+    for (const Case& c :
+         {Case{"basic", 1, 1, 1}, Case{"basic", 4, 2, 2}, Case{"digest", 1, 1, 1}, Case{"digest", 4, 4, 2}}) {
         DavTestServer::Options serverOptions;
         serverOptions.user = "alice";
         serverOptions.password = "secret";
@@ -88,9 +91,9 @@ TEST_F(RemoteRequestsTest, CredentialsAreChallengedOncePerConnection)
         const int challenges = server.CountStatus(401);
         EXPECT_GE(challenges, 1) << c.scheme << c.connections;
         EXPECT_LE(challenges, c.mostChallenges) << c.scheme << c.connections;
-        // Nothing to send the second time: one connection, one challenge.
+        // Nothing to send the second time: one challenge per connection that asks.
         ASSERT_TRUE(Publish({"DAV", server.Host(), "", "alice", "secret"}));
-        EXPECT_EQ(server.CountStatus(401), challenges + 1) << c.scheme << c.connections;
+        EXPECT_EQ(server.CountStatus(401), challenges + c.again) << c.scheme << c.connections;
     }
 }
 
@@ -101,13 +104,17 @@ TEST_F(RemoteRequestsTest, ARepublishWithNothingToSendListsTheImageCollectionOnc
     ASSERT_TRUE(Publish({"DAV", server.Host(), "pub", "", ""}));
     const std::size_t before = server.Log().size();
     ASSERT_TRUE(Publish({"DAV", server.Host(), "pub", "", ""}));
-    EXPECT_EQ(Since(server.Log(), before), (Lines{"OPTIONS /pub/ 200", "PROPFIND /pub/show/ 207",
-                                                  "PUT /pub/show/show.rp 204", "PROPFIND /pub/show/image/ 207"}));
+    // The listing of the image collection (asked beside OPTIONS) shows the
+    // project's too.
+    Lines again = Since(server.Log(), before);
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, (Lines{"OPTIONS / 200", "PROPFIND /pub/show/image/ 207", "PUT /pub/show/show.rp 204"}));
 
     // A picture gone from the server is missing from the listing too.
     fs::remove(server.Root() / "pub" / "show" / "image" / "two words.jpg");
     ASSERT_TRUE(Publish({"DAV", server.Host(), "pub", "", ""}));
-    EXPECT_EQ(server.AcceptedPaths("PUT").back(), "/pub/show/image/two%20words.jpg");
+    const auto puts = server.AcceptedPaths("PUT");
+    EXPECT_EQ(Lines(puts.end() - 2, puts.end()), (Lines{"/pub/show/image/two%20words.jpg", "/pub/show/show.rp"}));
 }
 
 TEST_F(RemoteRequestsTest, AServerRefusingDepthOneIsAskedPerPicture)
@@ -119,8 +126,8 @@ TEST_F(RemoteRequestsTest, AServerRefusingDepthOneIsAskedPerPicture)
     EXPECT_EQ(server.CountRequests("PUT"), kPictures + 1);
     const int propfinds = server.CountAllRequests("PROPFIND");
     ASSERT_TRUE(Publish({"DAV", server.Host(), "", "", ""}));
-    // The project, the refused listing, the image collection, each picture.
-    EXPECT_EQ(server.CountAllRequests("PROPFIND") - propfinds, 3 + kPictures);
+    // The refused listing, the image collection, each picture.
+    EXPECT_EQ(server.CountAllRequests("PROPFIND") - propfinds, 2 + kPictures);
     EXPECT_EQ(server.CountRequests("PUT"), kPictures + 2); // the script again, no picture
     EXPECT_EQ(server.CountStatus(403), 2);
 }
@@ -163,7 +170,8 @@ TEST_F(RemoteRequestsTest, FtpListingsSkipFolders)
         EXPECT_FALSE(Publish(fields)) << refused.size();
         ASSERT_FALSE(prompt.errors.empty());
         EXPECT_NE(prompt.errors.back().find("Sorry, failed to transfer image(s)"), std::string::npos);
-        EXPECT_EQ(server.Uploads().size(), uploads + 1) << refused.size(); // the script only
+        // Nor the script, which names the picture.
+        EXPECT_EQ(server.Uploads().size(), uploads) << refused.size();
     }
 }
 
@@ -174,11 +182,11 @@ TEST_F(RemoteRequestsTest, ParallelUploadsEndAsOneConnectionDoes)
     SetConnections(1);
     ASSERT_TRUE(Publish({"DAV", one.Host(), "", "", ""}));
     const auto stamps = document.Stamps();
-    // One connection keeps the list's order.
+    // One connection keeps the list's order; the script goes last.
     Lines order;
     for (const std::string& path : one.AcceptedPaths("PUT"))
         order.push_back(fs::path(path).filename().string());
-    EXPECT_EQ(order, (Lines{"show.rp", "p0.jpg", "two%20words.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+    EXPECT_EQ(order, (Lines{"p0.jpg", "two%20words.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "show.rp"}));
 
     for (int row = 0; row < document.rows.GetRecordCount(); ++row)
         document.rows.SetRowValue(row, 0);

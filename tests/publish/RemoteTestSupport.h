@@ -53,14 +53,20 @@ class RecordingFeedback : public PublishFeedback {
 public:
     std::vector<std::string> progress;
     int waiting = 0;
-    int focusDirectory = 0;
+    std::vector<RemoteField> focused; // the fields failures concerned, in order
     std::vector<TransferProgress> transfers;
     std::function<void(const TransferProgress&)> onTransfer; // called with each one
+    std::function<void(const std::string&)> onProgress;      // called with each progress line
 
-    void SetProgressText(const std::string& text) override { progress.push_back(text); }
+    void SetProgressText(const std::string& text) override
+    {
+        progress.push_back(text);
+        if (onProgress)
+            onProgress(text);
+    }
     void BeginWaitCursor() override { ++waiting; }
     void EndWaitCursor() override { --waiting; }
-    void FocusDirectoryField() override { ++focusDirectory; }
+    void FocusField(RemoteField field) override { focused.push_back(field); }
     void ShowTransferProgress(const TransferProgress& progress) override
     {
         transfers.push_back(progress);

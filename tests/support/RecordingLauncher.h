@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/FileLauncher.h"
+#include "base/FileLauncher.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -61,8 +61,10 @@ void WebDavTestServer::CatchUpWithTheLog() const
         std::ifstream in(AccessLog());
         std::string verb, path, status;
         while (in >> verb >> path >> status) {
-            if (path == mark)
+            if (path == mark) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_logSettleMs));
                 return;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -41,6 +41,10 @@ protected:
 
     TempDir m_dir;
     int m_port = 0;
+    // A server whose threads each log their own answer after sending it may
+    // log a marker sent later first: the log is read again this long after
+    // the marker's line came.
+    int m_logSettleMs = 0;
     std::unique_ptr<ChildProcess> m_process;
 
 private:

@@ -3,6 +3,9 @@
 #   sw_start_dav NAME [USER PASSWORD [READONLY_PREFIX]]  -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG
 #   sw_start_nginx NAME [USER PASSWORD [locks]]  -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG
 #                                nginx's WebDAV: "DAV: 1", or "DAV: 2" alone with locks
+#   sw_start_apache NAME [USER PASSWORD]  -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG
+#                                Debian's Apache (dav, dav_fs, mod_dir at its stock DirectoryIndex),
+#                                "DAV: 1,2"; as root it runs as a user id no account has
 #   sw_start_ftp NAME [ARGS...]  (ftp_server.py flags: --no-enter DIR, --no-write DIR)
 #                                -> ${NAME}_PORT, ${NAME}_ROOT, ${NAME}_LOG (one "STOR path" line per upload,
 #                                in the log before the upload is answered)
@@ -215,6 +218,56 @@ http {
 }
 CONF
   /usr/sbin/nginx -e "$dir/error.log" -p "$dir" -c "$dir/nginx.conf" >> "$dir/output.log" 2>&1 &
+}
+
+sw_start_apache() {
+  local name=$1
+  SW_APACHE_DIR="$SW_SERVER_DIR/$name" SW_APACHE_USER=${2:-}
+  mkdir -p "$SW_APACHE_DIR/root"
+  if [ -n "$SW_APACHE_USER" ]; then
+    printf '%s:%s\n' "$2" "$(openssl passwd -apr1 "$3")" > "$SW_APACHE_DIR/users"
+  fi
+  # Apache serves nothing as root: there it runs as a user id of its own,
+  # which owns its folder.
+  SW_APACHE_AS=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod a+x "$SW_SERVER_DIR"
+    chown -R 47211:47211 "$SW_APACHE_DIR"
+    SW_APACHE_AS=(/usr/bin/setpriv --reuid=47211 --regid=47211 --clear-groups)
+  fi
+  sw_serve sw_run_apache
+  printf -v "${name}_PORT" '%s' "$SW_PORT"
+  printf -v "${name}_ROOT" '%s' "$SW_APACHE_DIR/root"
+  printf -v "${name}_LOG" '%s' "$SW_APACHE_DIR/access.log"
+}
+
+# One foreground server (event MPM, one child), every file it writes in its
+# folder; the access log gets "METHOD PATH STATUS" lines as the others' do.
+sw_run_apache() {
+  local port=$1 dir=$SW_APACHE_DIR m access
+  {
+    printf 'ServerRoot %s\nServerName 127.0.0.1\nListen 127.0.0.1:%s\n' "$dir" "$port"
+    printf 'PidFile %s/httpd.pid\nErrorLog %s/error.log\n' "$dir" "$dir"
+    for m in mpm_event authz_core authn_core authn_file auth_basic authz_user dir mime dav dav_fs; do
+      printf 'LoadModule %s_module /usr/lib/apache2/modules/mod_%s.so\n' "$m" "$m"
+    done
+    printf 'StartServers 1\nServerLimit 1\nThreadsPerChild 32\nMaxRequestWorkers 32\n'
+    printf 'MinSpareThreads 4\nMaxSpareThreads 32\nMaxKeepAliveRequests 0\n'
+    printf 'TypesConfig /etc/mime.types\nDavLockDB %s/davlock\nDocumentRoot %s/root\n' "$dir" "$dir"
+    printf 'DirectoryIndex index.html index.cgi index.pl index.php index.xhtml index.htm\n'
+    printf 'LogFormat "%%r %%>s" requests\nCustomLog "|/bin/sh %s/log.sh" requests\n' "$dir"
+    printf '<Directory %s/root>\n  Dav On\n' "$dir"
+    if [ -n "$SW_APACHE_USER" ]; then
+      printf '  AuthType Basic\n  AuthName dav\n  AuthUserFile %s/users\n  Require valid-user\n' "$dir"
+    else
+      printf '  Require all granted\n'
+    fi
+    printf '</Directory>\n'
+  } > "$dir/httpd.conf"
+  access="$dir/access.log"
+  printf 'while read -r method path version status; do printf "%%s %%s %%s\\n" "$method" "$path" "$status"; done >> %s\n' \
+    "'$access'" > "$dir/log.sh"
+  "${SW_APACHE_AS[@]}" /usr/sbin/apache2 -f "$dir/httpd.conf" -DFOREGROUND >> "$dir/output.log" 2>&1 &
 }
 
 sw_start_ftp() {

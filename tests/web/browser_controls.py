@@ -3,7 +3,9 @@
 
 A page of a 200 x 100 display, served from a web server on 127.0.0.1, is
 played with the keyboard, scaled to its window and to a screen of twice the
-pixel density, and clicked while an effect with a link shows.
+pixel density, and clicked while effects with links show (only http and
+https open). A page opened from file:// plays an animated GIF of three
+distinct frames.
 
 Environment: SW_WEB_PAGE (the page writer of tests/tools), SW_SOURCE_DIR;
 CHROMIUM (default chromium).
@@ -32,8 +34,21 @@ SCRIPT = """<imfl>
 <image handle="2" name="meadow.jpg"/>
 <fadein start="0" duration="1000" target="1"/>
 <crossfade start="8000" duration="1000" target="2" url="LINK"/>
+<fill start="12000" color="teal" url="file:///etc/hostname"/>
+<fill start="13000" color="olive" url="javascript:document.title='opened'"/>
+<fill start="14000" color="purple" url="linked.html"/>
 </imfl>
 """
+
+# An animation of three frames of one colour each, 300 ms apiece, played
+# from file:// (where the page cannot read the file's bytes).
+ANIMATION = """<imfl>
+<head width="200" height="100" duration="20000" bitrate="1000" timeformat="milliseconds" background-color="navy"/>
+<image handle="1" name="frames.gif"/>
+<animate start="0" duration="20000" target="1"/>
+</imfl>
+"""
+FRAME_COLOURS = [(220, 30, 30), (30, 200, 30), (30, 30, 220)]
 
 failures = []
 
@@ -130,6 +145,61 @@ def link(browser, port):
         time.sleep(0.1)
     check("a click opens the link of the effect showing, once", opened == [f"http://127.0.0.1:{port}/linked.html"],
           opened)
+    # Only web addresses open: not a file, a script or a relative name.
+    before = len(browser.targets())
+    for ms in (12500, 13500, 14500):
+        browser.evaluate(f"window.realpixPlayer.seek({ms})")
+        browser.click(300, 200)
+    time.sleep(2)
+    pages = [t["url"] for t in browser.targets() if t["type"] == "page"]
+    check("links other than http and https do not open",
+          len(browser.targets()) == before and browser.evaluate("document.title") != "opened", pages)
+
+
+def centre_colour(browser):
+    import base64
+    import io
+    from PIL import Image
+    box = browser.evaluate("(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                           "(document.getElementById('realpix-display').getBoundingClientRect())")
+    shot = browser.call("Page.captureScreenshot", format="png",
+                        clip={"x": box[0] - 2, "y": box[1] - 2, "width": 4, "height": 4, "scale": 1})
+    return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB").getpixel((2, 2))
+
+
+def nearest_frame(colour):
+    distances = [max(abs(a - b) for a, b in zip(colour, frame)) for frame in FRAME_COLOURS]
+    best = min(range(len(FRAME_COLOURS)), key=lambda i: distances[i])
+    return best if distances[best] <= 40 else None
+
+
+def file_animation(browser, work):
+    from PIL import Image
+    folder = os.path.join(work, "animation")
+    os.mkdir(folder)
+    frames = [Image.new("RGB", (40, 20), colour) for colour in FRAME_COLOURS]
+    frames[0].save(os.path.join(folder, "frames.gif"), save_all=True, append_images=frames[1:], duration=300, loop=0)
+    script = os.path.join(folder, "show.rp")
+    with open(script, "w") as out:
+        out.write(ANIMATION)
+    subprocess.run([PAGE_WRITER, script, folder], check=True)
+    # The links opened pages of their own: this one comes to the front
+    # again, or it would draw no frames to photograph.
+    browser.call("Page.bringToFront")
+    browser.call("Page.navigate", url="file://" + os.path.join(folder, "index.html"))
+    browser.wait_for("!!window.realpixPlayer")
+    browser.evaluate("window.realpixPlayer.play()")
+    seen = []
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and len(set(seen) - {None}) < len(FRAME_COLOURS):
+        seen.append(nearest_frame(centre_colour(browser)))
+        time.sleep(0.05)
+    check("an animated GIF from file:// shows each of its frames while playing",
+          set(seen) - {None} == set(range(len(FRAME_COLOURS))), seen)
+    browser.evaluate("window.realpixPlayer.pause()")
+    browser.evaluate("window.realpixPlayer.seek(0), window.realpixPlayer.whenDrawn()")
+    first = nearest_frame(centre_colour(browser))
+    check("paused, the display shows the page's own drawing (the first frame)", first == 0, first)
 
 
 def main():
@@ -164,6 +234,7 @@ def main():
             size(browser, 2)
             keyboard(browser)
             link(browser, port)
+            file_animation(browser, work)
         finally:
             browser.close()
             server.shutdown()

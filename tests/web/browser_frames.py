@@ -5,6 +5,11 @@
                              served from a web server on 127.0.0.1
   browser_frames.py example  the bundled example published with --web and
                              opened from file://
+  browser_frames.py orientation
+                             JPEG photos of each of the eight EXIF
+                             orientations, served and from file://, against
+                             the frames render draws of their upright copies
+                             (as Pillow turns them)
   browser_frames.py remote   the bundled example published by WebDAV to
                              lighttpd (tests/support/servers.sh) and opened
                              from the server's address; the frames it draws
@@ -33,7 +38,7 @@ import threading
 import urllib.parse
 import urllib.request
 
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageOps
 
 # Per channel, 0..255. Browsers and Qt scale and blend pictures with filters
 # of their own; what stays within this is the same frame.
@@ -266,8 +271,83 @@ def remote(work):
         server.stop()
 
 
+# Pillow's turn of a picture stored with each EXIF orientation into the
+# upright picture, and the one that stores an upright picture so.
+UPRIGHT = {2: Image.Transpose.FLIP_LEFT_RIGHT, 3: Image.Transpose.ROTATE_180, 4: Image.Transpose.FLIP_TOP_BOTTOM,
+           5: Image.Transpose.TRANSPOSE, 6: Image.Transpose.ROTATE_270, 7: Image.Transpose.TRANSVERSE,
+           8: Image.Transpose.ROTATE_90}
+STORED = {**UPRIGHT, 6: Image.Transpose.ROTATE_90, 8: Image.Transpose.ROTATE_270}
+
+
+def oriented_photos(folder):
+    """photo-N.jpg stored with EXIF orientation N (1 to 8), all of one
+    upright picture (wider than high, a red corner at its top left), and
+    upright-N.png, each as Pillow turns it upright."""
+    w, h = 60, 40
+    upright = Image.new("RGB", (w, h))
+    upright.putdata([(200, 40, 40) if x < 20 and y < 14 else (40 + x * 3, 60 + y * 4, 200 - x * 2)
+                     for y in range(h) for x in range(w)])
+    for n in range(1, 9):
+        stored = upright.transpose(STORED[n]) if n in STORED else upright.copy()
+        exif = Image.Exif()
+        exif[0x0112] = n
+        path = os.path.join(folder, f"photo-{n}.jpg")
+        stored.save(path, quality=95, exif=exif)
+        turned = ImageOps.exif_transpose(Image.open(path))
+        if turned.size != (w, h) or turned.getpixel((5, 5))[0] < 150:
+            sys.exit(f"the fixture of orientation {n} does not turn upright")
+        turned.save(os.path.join(folder, f"upright-{n}.png"))
+
+
+def orientation(work):
+    """The page draws photos of each EXIF orientation upright: its frames
+    against render's of the upright copies, from a web server and from
+    file:// (frames alone), and while it plays from the web server."""
+    oriented_photos(work)
+    head = ('<imfl>\n<head width="120" height="80" duration="8000" bitrate="1000" timeformat="milliseconds"'
+            ' background-color="navy"/>\n')
+    for kind, name in (("page", "photo-{}.jpg"), ("upright", "upright-{}.png")):
+        with open(os.path.join(work, f"{kind}.rp"), "w") as out:
+            out.write(head + "".join(f'<image handle="{n}" name="{name.format(n)}"/>\n' for n in range(1, 9))
+                      + "".join(f'<fadein start="{(n - 1) * 1000}" duration="0" target="{n}"/>\n' for n in range(1, 9))
+                      + "</imfl>\n")
+    subprocess.run([PAGE_WRITER, os.path.join(work, "page.rp"), work], check=True)
+    upright = os.path.join(work, "upright.rp")
+    server = serve(work)
+    try:
+        frames = []
+        for n in range(1, 9):
+            ms = (n - 1) * 1000 + 500
+            for place, index in (("http", f"http://127.0.0.1:{server.server_port}/index.html"),
+                                 ("file", "file://" + os.path.join(work, "index.html"))):
+                frames.append((f"orientation-{n}-{place}", f"{index}#t={ms}&frame", upright, ms, 120, 80, work))
+        failures = compare_all(frames)
+        # A playing page decodes from the files' bytes where it can read them.
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        from browser_seek import display_frame, native_layout
+        from devtools import Browser
+        browser = Browser(CHROMIUM, 400, 300)
+        try:
+            browser.call("Page.navigate", url=f"http://127.0.0.1:{server.server_port}/index.html")
+            native_layout(browser)
+            for n in range(1, 9):
+                ms = (n - 1) * 1000 + 500
+                label = f"orientation-{n}-playing"
+                display_frame(browser, ms, 120, 80).save(os.path.join(work, f"{label}-browser.png"))
+                render(upright, ms, os.path.join(work, f"{label}-native.png"))
+                worst, where = difference(os.path.join(work, f"{label}-browser.png"), os.path.join(work, f"{label}-native.png"))
+                print(f"{'ok  ' if worst <= TOLERANCE else 'FAIL'} {label}: largest difference {worst} {where}".rstrip())
+                if worst > TOLERANCE:
+                    failures.append(label)
+        finally:
+            browser.close()
+        return failures
+    finally:
+        server.shutdown()
+
+
 def main():
-    modes = {"effects": effects, "example": example, "remote": remote}
+    modes = {"effects": effects, "example": example, "remote": remote, "orientation": orientation}
     if len(sys.argv) != 2 or sys.argv[1] not in modes:
         sys.exit(__doc__)
     if shutil.which(CHROMIUM) is None:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/FileLauncher.h"
+#include "base/FileLauncher.h"
 
 // Opens files with the program the desktop associates with their type.
 class CDesktopLauncher : public FileLauncher {

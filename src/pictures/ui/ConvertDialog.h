@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/EditorSettings.h"
 #include "base/ui/WorkerPrompt.h"
 #include "pictures/JpegConversion.h"
 
@@ -29,8 +30,8 @@ class ConvertDialog : public QDialog {
 
 public:
     // Bitmap sources the file dialog offers; JPEG targets.
-    static constexpr const char* kSourcePurpose = "SrcImg";
-    static constexpr const char* kTargetPurpose = "TrgImg";
+    static constexpr const char* kSourcePurpose = FilePurpose::kSourceImage;
+    static constexpr const char* kTargetPurpose = FilePurpose::kTargetImage;
 
     ConvertDialog(Profile& profile, const ConvertSettings& settings, UserPrompt& prompt, QWidget* parent = nullptr);
     ~ConvertDialog() override;

@@ -2,8 +2,8 @@
 
 #include "base/ui/CoreText.h"
 
+#include "base/EditorSettings.h"
 #include "base/Format.h"
-#include "base/Profile.h"
 #include "base/ui/UiHooks.h"
 
 #include <QApplication>
@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kSection = "Settings";
-constexpr const char* kGenericPurpose = "File";
 // The longest name the file name field is given; a longer last name is left out.
 constexpr int kNameFieldLength = 259;
 
@@ -92,25 +90,25 @@ CProfileFileDialog::CProfileFileDialog(Profile& profile, bool open, const QStrin
 
 bool CProfileFileDialog::LoadFolderSettings(const std::string& purpose)
 {
-    const std::string stored = m_profile.GetProfileString(kSection, purpose, "");
+    const std::string stored = m_profile.GetProfileString(kFileDialogSection, purpose, "");
     filterIndex = LeadingNumber(stored);
     const std::size_t comma = stored.find(',');
     folder = comma == std::string::npos ? QString() : FromProfile(stored.substr(comma + 1));
-    lastName = FromProfile(m_profile.GetProfileString(kSection, purpose + "Ref", ""));
+    lastName = FromProfile(m_profile.GetProfileString(kFileDialogSection, purpose + kFileNameSuffix, ""));
     return !folder.isEmpty();
 }
 
 void CProfileFileDialog::SaveFolderSettings(const std::string& purpose)
 {
-    m_profile.WriteProfileString(kSection, purpose, Format("%d,%s", filterIndex, ToProfile(folder).c_str()));
-    m_profile.WriteProfileString(kSection, purpose + "Ref", ToProfile(FileNameOf(GetPathName())));
+    m_profile.WriteProfileString(kFileDialogSection, purpose, Format("%d,%s", filterIndex, ToProfile(folder).c_str()));
+    m_profile.WriteProfileString(kFileDialogSection, purpose + kFileNameSuffix, ToProfile(FileNameOf(GetPathName())));
 }
 
 int CProfileFileDialog::DoModal()
 {
     const bool folderGiven = !folder.isEmpty();
     if (!folderGiven)
-        LoadFolderSettings(kGenericPurpose);
+        LoadFolderSettings(FilePurpose::kGeneric);
     if (filterIndex < 1 || filterIndex > FilterCount())
         filterIndex = std::clamp(initialFilterIndex, 0, FilterCount());
     // Made on the first showing and kept, so after a refused choice the
@@ -128,7 +126,7 @@ int CProfileFileDialog::DoModal()
     }
     folder = FolderOf(GetPathName());
     if (!folderGiven)
-        SaveFolderSettings(kGenericPurpose);
+        SaveFolderSettings(FilePurpose::kGeneric);
     return QDialog::Accepted;
 }
 

@@ -1,6 +1,6 @@
 #include "preview/ui/PreviewWindow.h"
 
-#include "base/Profile.h"
+#include "base/EditorSettings.h"
 #include "preview/PreviewClip.h"
 #include "preview/reader/RealPixTime.h"
 #include "preview/ui/FrameRequests.h"
@@ -23,8 +23,6 @@ namespace {
 constexpr int kTickMs = 20;
 // The scrub bar stays wide enough to aim with, however small the clip.
 constexpr int kScrubMinimumWidth = 240;
-constexpr const char* kSection = "Editor";
-constexpr const char* kGeometryKey = "PreviewGeometry";
 
 // "left,top,width,height"; an invalid rectangle when the text is no such thing.
 QRect ParseGeometry(const std::string& text)
@@ -98,7 +96,8 @@ void CPreviewWindow::showEvent(QShowEvent* event)
 // otherwise over the middle of the window it belongs to, kept on its screen.
 void CPreviewWindow::PlaceOnFirstShow()
 {
-    const QRect stored = m_profile ? ParseGeometry(m_profile->GetProfileString(kSection, kGeometryKey, "")) : QRect();
+    const QRect stored =
+        m_profile ? ParseGeometry(LoadSetting(*m_profile, kEditorKeys, &EditorSettings::previewGeometry)) : QRect();
     if (IsOnAScreen(stored)) {
         setGeometry(stored);
         return;
@@ -125,7 +124,7 @@ void CPreviewWindow::closeEvent(QCloseEvent* event)
 void CPreviewWindow::SaveGeometry()
 {
     if (m_profile && m_placed)
-        m_profile->WriteProfileString(kSection, kGeometryKey, FormatGeometry(normalGeometry()));
+        SaveSetting(*m_profile, kEditorKeys, &EditorSettings::previewGeometry, FormatGeometry(normalGeometry()));
 }
 
 CPreviewWindow::~CPreviewWindow()

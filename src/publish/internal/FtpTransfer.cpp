@@ -3,8 +3,11 @@
 #include "base/UserPrompt.h"
 #include "internal/TransferReporter.h"
 #include "publish/PictureTransfer.h"
+#include "publish/RememberedPasswords.h"
+#include "publish/RemoteSettings.h"
 #include "script/PictureRecords.h"
 
+#include <algorithm>
 #include <set>
 
 CFtpTransfer::CFtpTransfer(RemoteRun& run) : m_run(run), m_feedback(run.feedback) {}
@@ -49,17 +52,40 @@ bool CFtpTransfer::ShowFtpError(const CFtpException& error)
     // The client's text may hide what went wrong (a listing over its cap
     // reads "Failure writing output to destination"): the cause follows it.
     const std::string& cause = error.Cause();
+    if (error.LoginRefused())
+        m_run.feedback.FocusField(RemoteField::Password);
+    else if (!m_directoryReached)
+        m_run.feedback.FocusField(RemoteField::Server);
     m_run.prompt.ShowError("FTP Error Message:\n" + Quoted(text) + (cause.empty() ? "" : "\n" + cause));
     return false;
 }
 
+std::string CFtpTransfer::ProjectUrl() const
+{
+    return GetFolderUrl(m_run.fields.server, m_run.fields.directory, m_run.data.projectName);
+}
+
+namespace {
+
+// A server's reply as a message quotes it: printable text on one line.
+std::string ServerAnswer(const CFtpConnection& ftp)
+{
+    std::string reply;
+    for (const char c : ftp.GetLastReply()) {
+        const auto byte = static_cast<unsigned char>(c);
+        reply += byte < 0x20 || byte == 0x7F ? ' ' : c;
+    }
+    return reply.empty() ? "" : "\n\nThe server answered " + Quoted(reply) + ".";
+}
+
+} // namespace
+
 void CFtpTransfer::Transfer(CFtpConnection& ftp)
 {
     const std::string& directory = m_run.fields.directory;
-    const std::string& project = m_run.data.projectName;
     if (!directory.empty()) {
         m_feedback.Progress("Setting directory " + Quoted(directory));
-        if (!ftp.SetCurrentDirectory(directory))
+        if (!ftp.SetCurrentDirectory(directory) && !EnterDirectory(ftp))
             return;
     }
     m_directoryReached = true;
@@ -67,29 +93,58 @@ void CFtpTransfer::Transfer(CFtpConnection& ftp)
         return;
     m_projectReached = true;
     m_feedback.Progress("Reached directory " + Quoted(directory));
-
-    // A script the server refuses to store ends the run, as over WebDAV:
-    // the published pictures would have no script to show them.
-    m_feedback.Progress("Transferring script file " + Quoted(project + ".rp"));
-    if (!ftp.PutFile(m_run.data.scriptPath, project + ".rp")) {
-        m_failures.push_back("Sorry, couldn't create the script file \n" + Quoted(project + ".rp") +
-                             " at project directory:\n\n" + GetFolderUrl(m_run.fields.server, directory, project));
-        return;
-    }
-    for (const RemoteFile& file : m_run.data.pageFiles) {
-        m_feedback.Progress("Transferring file " + Quoted(file.name));
-        if (!ftp.PutFile(file.path, file.name)) {
-            m_failures.push_back("Sorry, couldn't create the file \n" + Quoted(file.name) +
-                                 " at project directory:\n\n" + GetFolderUrl(m_run.fields.server, directory, project));
-            return;
-        }
-    }
-
     if (!EnterImage(ftp))
         return;
     m_imageReached = true;
     m_feedback.Progress("Reached subdirectory " + Quoted("image"));
-    SendPictures(ftp);
+    // The script and the page name every picture: they go only once all
+    // are there, so the server never shows a page with pictures missing.
+    if (!SendPictures(ftp) || m_run.Cancelled())
+        return;
+    SendScriptAndPage(ftp);
+}
+
+bool CFtpTransfer::EnterDirectory(CFtpConnection& ftp)
+{
+    const std::string& directory = m_run.fields.directory;
+    if (directory.front() == '/' && !ftp.SetCurrentDirectory("/"))
+        return false;
+    std::string reached;
+    std::size_t start = 0;
+    while (start < directory.size()) {
+        const auto slash = std::min(directory.find('/', start), directory.size());
+        const std::string segment = directory.substr(start, slash - start);
+        start = slash + 1;
+        if (segment.empty())
+            continue;
+        reached += (reached.empty() ? "" : "/") + segment;
+        if (ftp.SetCurrentDirectory(segment))
+            continue;
+        m_feedback.Progress("Creating directory " + Quoted(segment));
+        if (ftp.CreateDirectory(segment) && ftp.SetCurrentDirectory(segment))
+            continue;
+        m_directoryRefusal = "The folder " + Quoted(reached) + " could not be made." + ServerAnswer(ftp);
+        return false;
+    }
+    return true;
+}
+
+void CFtpTransfer::SendScriptAndPage(CFtpConnection& ftp)
+{
+    const std::string& project = m_run.data.projectName;
+    ftp.SetParentDirectory();
+    m_feedback.Progress("Transferring script file " + Quoted(project + ".rp"));
+    if (!ftp.PutFile(m_run.data.scriptPath, project + ".rp"))
+        m_failures.push_back("Sorry, couldn't create the script file \n" + Quoted(project + ".rp") +
+                             " at project directory:\n\n" + ProjectUrl() + ServerAnswer(ftp));
+    for (const RemoteFile& file : m_run.data.pageFiles) {
+        if (m_run.Cancelled())
+            return;
+        m_feedback.Progress("Transferring file " + Quoted(file.name));
+        if (!ftp.PutFile(file.path, file.name))
+            m_failures.push_back("Sorry, couldn't create the file \n" + Quoted(file.name) +
+                                 " at project directory:\n\n" + ProjectUrl() + ServerAnswer(ftp));
+    }
 }
 
 bool CFtpTransfer::EnterProject(CFtpConnection& ftp)
@@ -115,7 +170,7 @@ bool CFtpTransfer::EnterImage(CFtpConnection& ftp)
     return ftp.SetCurrentDirectory("image");
 }
 
-void CFtpTransfer::SendPictures(CFtpConnection& ftp)
+bool CFtpTransfer::SendPictures(CFtpConnection& ftp)
 {
     // One listing for the whole run; a name the run stores joins it. Only
     // a server that refuses every listing command is asked per picture.
@@ -166,12 +221,14 @@ void CFtpTransfer::SendPictures(CFtpConnection& ftp)
         m_failures.push_back(
             "Sorry, failed to transfer image(s) to directory:\n\n" +
             GetFolderUrl(m_run.fields.server, m_run.fields.directory, m_run.data.projectName + "/image"));
+    return !failed;
 }
 
 bool CFtpTransfer::Finish()
 {
-    if (m_directoryReached && m_run.rememberedPassword != nullptr)
-        *m_run.rememberedPassword = SecretText(m_run.fields.password);
+    const RemoteFields& f = m_run.fields;
+    if (m_directoryReached && m_run.passwords != nullptr)
+        m_run.passwords->Remember(kFtpMethod, f.server, f.user, f.password);
     if (m_run.Cancelled())
         return false;
     if (!m_failures.empty()) {
@@ -183,9 +240,11 @@ bool CFtpTransfer::Finish()
         return true;
     std::string kind;
     std::string path;
+    std::string reason;
     if (!m_directoryReached) {
         path = m_run.fields.directory;
-        m_run.feedback.FocusDirectoryField();
+        reason = m_directoryRefusal.empty() ? "" : "\n\n" + m_directoryRefusal;
+        m_run.feedback.FocusField(RemoteField::Directory);
     } else if (!m_projectReached) {
         kind = "project ";
         path = m_run.data.projectName;
@@ -193,6 +252,6 @@ bool CFtpTransfer::Finish()
         kind = "image ";
         path = m_run.data.projectName + "/image";
     }
-    m_run.prompt.ShowError("Sorry, couldn't access  \nremote " + kind + "directory:\n\n" + Quoted(path));
+    m_run.prompt.ShowError("Sorry, couldn't access  \nremote " + kind + "directory:\n\n" + Quoted(path) + reason);
     return false;
 }

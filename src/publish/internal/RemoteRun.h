@@ -4,11 +4,11 @@
 #include "publish/PublishFeedback.h"
 #include "publish/RemotePublishData.h"
 #include "publish/TransferLimits.h"
-#include "script/SecretText.h"
 
 #include <mutex>
 #include <string>
 
+class RememberedPasswords;
 class UserPrompt;
 
 // What one transfer run works with: the dialog's data, the fields of the
@@ -20,7 +20,7 @@ struct RemoteRun {
     PublishFeedback& feedback;
     TransferLimits limits;
     bool passive = false;           // FTP only
-    SecretText* rememberedPassword; // set by an FTP run that reached its folder; may be null
+    RememberedPasswords* passwords; // a run that logged in keeps its password there; may be null
     int connections = 1;            // WebDAV uploads at once
     const CancelFlag* cancel = nullptr;
 

@@ -9,5 +9,5 @@ void QueuedFeedback::SetProgressText(const std::string& text)
 
 void QueuedFeedback::ShowTransferProgress(const TransferProgress& progress)
 {
-    emit picturesProgress(progress.picturesDone, progress.picturesToSend);
+    emit picturesProgress(progress.picturesDone, progress.picturesToSend, progress.bytesSent, progress.bytesToSend);
 }

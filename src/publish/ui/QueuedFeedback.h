@@ -16,13 +16,15 @@ public:
     void SetProgressText(const std::string& text) override;
     void BeginWaitCursor() override { emit waitCursor(true); }
     void EndWaitCursor() override { emit waitCursor(false); }
-    void FocusDirectoryField() override { emit directoryRefused(); }
+    void FocusField(RemoteField field) override { emit fieldConcerned(static_cast<int>(field)); }
     void ShowTransferProgress(const TransferProgress& progress) override;
 
 signals:
     void progressText(const QString& text);
     void waitCursor(bool on);
-    void directoryRefused();
-    // Pictures whose send ended, of the pictures the run found to send.
-    void picturesProgress(int done, int toSend);
+    // A RemoteField: the run failed on what it holds.
+    void fieldConcerned(int field);
+    // Pictures whose send ended, of the pictures the run found to send,
+    // and their bytes sent so far, of all to send.
+    void picturesProgress(int done, int toSend, qulonglong bytesSent, qulonglong bytesToSend);
 };

@@ -4,8 +4,8 @@
 #include "base/ui/WorkerPrompt.h"
 #include "publish/RemotePublisher.h"
 #include "publish/RemoteSettings.h"
+#include "publish/TransferProgressText.h"
 #include "publish/ui/QueuedFeedback.h"
-#include "script/SecretText.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -20,13 +20,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 RemotePublishDialog::RemotePublishDialog(CRemotePublisher& publisher, const Profile& profile,
-                                         const SecretText& rememberedPassword, QueuedFeedback& feedback,
+                                         const RememberedPasswords& passwords, QueuedFeedback& feedback,
                                          WorkerPrompt& prompt, QWidget* parent)
-    : QDialog(parent), m_publisher(publisher), m_state(profile, rememberedPassword.Reveal(), publisher.GetData()),
-      m_prompt(prompt)
+    : QDialog(parent), m_publisher(publisher), m_state(profile, passwords, publisher.GetData()), m_prompt(prompt)
 {
     setWindowTitle(tr("Publish Remotely"));
     // One run at a time; the pool's thread ends with the dialog.
@@ -84,8 +84,7 @@ void RemotePublishDialog::CreateWidgets()
     m_progress->setMinimumWidth(360);
     m_pictures = new QProgressBar(this);
     m_pictures->setObjectName(QStringLiteral("pictures"));
-    m_pictures->setFormat(tr("%v of %m pictures"));
-    ShowPictures(0, 0);
+    ShowPictures(0, 0, 0, 0);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &RemotePublishDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &RemotePublishDialog::reject);
@@ -109,12 +108,21 @@ void RemotePublishDialog::FillFields()
     m_user->setText(FromCoreText(fields.user));
     m_password->setText(FromCoreText(fields.password));
     // Connected after filling, so filling is no change of location.
-    connect(m_ftp, &QRadioButton::toggled, this,
-            [this](bool ftp) { m_state.SetMethod(ftp ? kFtpMethod : kDavMethod); });
-    connect(m_server, &QLineEdit::textChanged, this, &RemotePublishDialog::OnServerEdited);
+    // A password belongs to the method, server and user it was typed for.
+    connect(m_ftp, &QRadioButton::toggled, this, [this](bool ftp) {
+        m_state.SetMethod(ftp ? kFtpMethod : kDavMethod);
+        ShowPassword();
+    });
+    connect(m_server, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_state.SetServer(ToCoreText(text));
+        ShowPassword();
+    });
     connect(m_directory, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_state.SetDirectory(ToCoreText(text)); });
-    connect(m_user, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.SetUser(ToCoreText(text)); });
+    connect(m_user, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_state.SetUser(ToCoreText(text));
+        ShowPassword();
+    });
     connect(m_password, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_state.SetPassword(ToCoreText(text)); });
 }
@@ -149,20 +157,57 @@ void RemotePublishDialog::ConnectFeedback(QueuedFeedback& feedback)
         else
             unsetCursor();
     });
-    connect(&feedback, &QueuedFeedback::directoryRefused, this, [this] { m_focusDirectory = true; });
+    connect(&feedback, &QueuedFeedback::fieldConcerned, this, [this](int field) { m_fieldConcerned = field; });
 }
 
-void RemotePublishDialog::OnServerEdited(const QString& text)
+void RemotePublishDialog::ShowPassword()
 {
-    // Another server: the state drops the password, which belonged to the old one.
-    m_state.SetServer(ToCoreText(text));
-    m_password->setText(FromCoreText(m_state.GetFields().password));
+    const QString password = FromCoreText(m_state.GetFields().password);
+    if (m_password->text() != password)
+        m_password->setText(password);
 }
 
-void RemotePublishDialog::ShowPictures(int done, int toSend)
+void RemotePublishDialog::ShowPictures(int done, int toSend, qulonglong bytesSent, qulonglong bytesToSend)
 {
-    m_pictures->setRange(0, toSend);
-    m_pictures->setValue(done);
+    // The bar follows the bytes, so it moves while a large picture goes.
+    constexpr int kSteps = 1000;
+    m_pictures->setRange(0, kSteps);
+    if (bytesToSend > 0)
+        m_pictures->setValue(static_cast<int>(std::min<qulonglong>(bytesSent, bytesToSend) * kSteps / bytesToSend));
+    else
+        m_pictures->setValue(toSend > 0 ? done * kSteps / toSend : 0);
+    TransferProgress progress;
+    progress.picturesDone = done;
+    progress.picturesToSend = toSend;
+    progress.bytesSent = bytesSent;
+    progress.bytesToSend = bytesToSend;
+    m_pictures->setFormat(
+        FromCoreText(FormatTransferProgress(progress)).replace(QLatin1Char('%'), QLatin1String("%%")));
+}
+
+void RemotePublishDialog::FocusAfterFailure()
+{
+    QWidget* field = nullptr;
+    switch (m_fieldConcerned) {
+    case static_cast<int>(RemoteField::Server):
+        field = m_server;
+        break;
+    case static_cast<int>(RemoteField::Directory):
+        field = m_directory;
+        break;
+    case static_cast<int>(RemoteField::User):
+        field = m_user;
+        break;
+    case static_cast<int>(RemoteField::Password):
+        field = m_password;
+        break;
+    default:
+        field = m_buttons->button(QDialogButtonBox::Ok);
+        break;
+    }
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
 }
 
 void RemotePublishDialog::accept()
@@ -170,9 +215,9 @@ void RemotePublishDialog::accept()
     if (m_running)
         return;
     m_cancel.Clear();
-    m_focusDirectory = false;
+    m_fieldConcerned = -1;
     m_publisher.SetCancelFlag(&m_cancel);
-    ShowPictures(0, 0);
+    ShowPictures(0, 0, 0, 0);
     SetRunning(true);
     auto promise = std::make_shared<QPromise<bool>>();
     m_run.setFuture(promise->future());
@@ -216,8 +261,9 @@ void RemotePublishDialog::OnRunEnded()
     }
     if (m_publisher.WasCancelled())
         emit runStopped();
-    if (m_focusDirectory)
-        m_directory->setFocus();
+    // Enter then starts another run, or the user mends the field first;
+    // it never lands on Cancel.
+    FocusAfterFailure();
 }
 
 void RemotePublishDialog::SetRunning(bool running)

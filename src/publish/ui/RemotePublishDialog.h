@@ -15,7 +15,7 @@ class QLineEdit;
 class QProgressBar;
 class QRadioButton;
 class QueuedFeedback;
-class SecretText;
+class RememberedPasswords;
 class WorkerPrompt;
 
 // Publish Remotely: the method, server, directory and credentials, and a run
@@ -30,7 +30,7 @@ class RemotePublishDialog : public QDialog {
 public:
     // The publisher's feedback and prompt are `feedback` and `prompt`; it was
     // prepared, and its profile may be used from its worker.
-    RemotePublishDialog(CRemotePublisher& publisher, const Profile& profile, const SecretText& rememberedPassword,
+    RemotePublishDialog(CRemotePublisher& publisher, const Profile& profile, const RememberedPasswords& passwords,
                         QueuedFeedback& feedback, WorkerPrompt& prompt, QWidget* parent = nullptr);
     ~RemotePublishDialog() override;
 
@@ -54,11 +54,14 @@ private:
     void FillFields();
     void SetInitialFocus();
     void ConnectFeedback(QueuedFeedback& feedback);
-    void OnServerEdited(const QString& text);
+    // Another method, server or user: the password box shows what the state holds now.
+    void ShowPassword();
     void OnRunEnded();
     void SetRunning(bool running);
     void WaitForWorker();
-    void ShowPictures(int done, int toSend);
+    void ShowPictures(int done, int toSend, qulonglong bytesSent, qulonglong bytesToSend);
+    // After a failed run: the field the failure concerns, else OK.
+    void FocusAfterFailure();
 
     CRemotePublisher& m_publisher;
     RemoteDialogState m_state;
@@ -67,7 +70,7 @@ private:
     QThreadPool m_worker;
     QFutureWatcher<bool> m_run;
     bool m_running = false;
-    bool m_focusDirectory = false;
+    int m_fieldConcerned = -1; // a RemoteField, or -1
 
     QRadioButton* m_ftp = nullptr;
     QRadioButton* m_dav = nullptr;

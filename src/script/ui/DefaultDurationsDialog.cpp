@@ -1,6 +1,6 @@
 #include "script/ui/DefaultDurationsDialog.h"
 
-#include "editor/SpinEdit.h"
+#include "base/ui/SpinEdit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

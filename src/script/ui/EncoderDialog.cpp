@@ -1,7 +1,7 @@
 #include "script/ui/EncoderDialog.h"
 
 #include "base/ui/CoreText.h"
-#include "editor/SpinEdit.h"
+#include "base/ui/SpinEdit.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "script/ui/PlayerAttributesDialog.h"
 
 #include "base/ui/CoreText.h"
-#include "editor/ColorPicker.h"
-#include "editor/SpinEdit.h"
+#include "base/ui/SpinEdit.h"
 #include "model/Color.h"
+#include "model/ui/ColorPicker.h"
 #include "script/PlayerDefaults.h"
 
 #include <QFormLayout>

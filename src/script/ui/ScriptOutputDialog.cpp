@@ -1,6 +1,6 @@
 #include "script/ui/ScriptOutputDialog.h"
 
-#include "editor/SpinEdit.h"
+#include "base/ui/SpinEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

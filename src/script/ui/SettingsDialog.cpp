@@ -1,7 +1,7 @@
 #include "script/ui/SettingsDialog.h"
 
+#include "base/ui/SpinEdit.h"
 #include "base/ui/UiHooks.h"
-#include "editor/SpinEdit.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

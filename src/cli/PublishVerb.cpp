@@ -1,0 +1,113 @@
+#include "base/SaveFile.h"
+#include "cli/CliPrompt.h"
+#include "cli/CliVerbs.h"
+#ifndef SW_LOCAL_PUBLISHING_ONLY
+#include "cli/RemotePublishVerb.h"
+#include "cli/WebPublishVerb.h"
+#endif
+#include "model/SlidewrightDoc.h"
+#include "publish/DocumentPublishing.h"
+#include "script/LocalPublisher.h"
+#include "script/PlayerDefaults.h"
+#include "script/ScriptSettings.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The local form's options; the command's table entry lists those of both forms.
+const std::vector<CliOptionDef> kLocalOptions = {
+    {"--to", true},
+    {"--yes", false},
+};
+
+// Where the script goes: an absolute path in an existing folder.
+bool ResolveTarget(const std::string& given, std::string& target, std::string& error)
+{
+    std::error_code code;
+    const fs::path absolute = fs::absolute(given, code);
+    if (code || absolute.filename().empty()) {
+        error = "'" + given + "' is no file path";
+        return false;
+    }
+    if (!fs::is_directory(absolute.parent_path(), code)) {
+        error = "the folder of '" + given + "' does not exist";
+        return false;
+    }
+    // A file dialog never hands a folder over; taken as the script's path it
+    // would be moved aside as the "backup", replacing a file of that name. A
+    // device or a FIFO would be replaced by the script.
+    if (Result usable = CheckSaveTarget(given); !usable) {
+        error = usable.GetMessage();
+        return false;
+    }
+    target = absolute.lexically_normal().string();
+    return true;
+}
+
+int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool yes, CliContext& context)
+{
+    // The Player dialog that PlayDim asks for has no command-line form: stop
+    // as its Cancel would.
+    if (NeedsPlayerAttributes(LoadPlayDim(context.profile), document.GetPlayer()))
+        return CliFail(context, "the player attributes (bitrate) must be set first");
+    CliPrompt prompt(context.err, yes);
+    const ScriptSettings settings = LoadScriptSettings(context.profile);
+    DocumentPublishing publishing(document);
+    LocalPublisher publisher(publishing, prompt, settings);
+    if (!publisher.Publish(target))
+        return CliFail(context, prompt.DescribeRefusal());
+    if (!publisher.WroteScript())
+        return CliFail(context, publisher.GetResult().GetMessage());
+    if (document.IsModified() && !document.OnSaveDocument(document.GetPathName()))
+        return CliFail(context, "published " + target + ", but cannot save the document: " + document.GetLastError());
+    if (!publisher.GetResult())
+        return CliFail(context, "published " + target + ", but " + publisher.GetResult().GetMessage());
+    context.out << "published " << target << " (" << publisher.GetCounts() << ")\n";
+    for (const std::string& warning : publisher.GetWarnings())
+        CliFail(context, warning);
+    return publisher.GetWarnings().empty() ? kExitSuccess : kExitFailure;
+}
+
+} // namespace
+
+// Publishes the document locally: the script at --to, its backup, the
+// metafile; saves the document when its published script path changed.
+int RunPublishVerb(const CliOptions& options, CliContext& context)
+{
+    if (options.Has("--password"))
+        return CliUsage(context, "publish",
+                        "the password is never given on the command line; set SLIDEWRIGHT_PASSWORD or type it "
+                        "when asked");
+#ifndef SW_LOCAL_PUBLISHING_ONLY
+    if (options.Has("--remote"))
+        return RunRemotePublishVerb(options, context);
+    if (options.Has("--web"))
+        return RunWebPublishVerb(options, context);
+#endif
+    const std::string remoteOption = options.FindOptionOutside(kLocalOptions);
+    if (!remoteOption.empty())
+        return CliUsage(context, "publish", "option '" + remoteOption + "' is for publishing with --remote");
+    if (options.GetPositional().size() != 1)
+        return CliUsage(context, "publish", "expected one document");
+    if (!options.Has("--to"))
+        return CliUsage(context, "publish", "missing --to SCRIPT.rp");
+
+    std::error_code code;
+    const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
+    CliPrompt openPrompt(context.err, false);
+    CSlidewrightDoc document(openPrompt);
+    if (!document.OnOpenDocument(path))
+        return CliFail(context, "cannot open '" + path + "': " + document.GetLastError());
+    if (document.GetRows().GetRecordCount() == 0)
+        return CliFail(context, "'" + path + "' has no records to publish");
+    std::string target;
+    std::string error;
+    if (!ResolveTarget(options.Get("--to"), target, error))
+        return CliFail(context, error);
+    return PublishLocally(document, target, options.Has("--yes"), context);
+}
