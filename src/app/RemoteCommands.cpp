@@ -4,8 +4,6 @@
 #include "base/ui/DesktopLauncher.h"
 #include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
-#include "base/ui/WindowThreadProfile.h"
-#include "base/ui/WorkerPrompt.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
 #include "model/SlidewrightDoc.h"
@@ -48,15 +46,14 @@ void RemoteCommands::PublishRemotely()
     if (m_firstStep && !m_firstStep())
         return;
     CMessageBoxPrompt windowPrompt(m_window);
-    WorkerPrompt prompt(windowPrompt);
-    WindowThreadProfile profile(m_profile);
     QueuedFeedback feedback;
     DocumentPublishing document(m_document);
-    CRemotePublisher publisher(document, profile, prompt, feedback, m_passwords);
+    // Used on the window's thread only: each run is a job with its own copy.
+    CRemotePublisher publisher(document, m_profile, windowPrompt, feedback, m_passwords);
     if (!publisher.Prepare())
         return;
 
-    RemotePublishDialog dialog(publisher, m_profile, m_passwords, feedback, prompt, m_window);
+    RemotePublishDialog dialog(publisher, m_profile, m_passwords, feedback, windowPrompt, m_window);
     RecordRows& rows = m_document.GetRows();
     // A stopped run keeps the stamps of what it sent, whatever the dialog's end.
     connect(&dialog, &RemotePublishDialog::runStopped, this,

@@ -15,7 +15,7 @@ class RemotePublishDialog;
 class QWidget;
 
 // Publish Remotely: prepares the script and the pictures, runs the dialog
-// (whose transfers go on a worker thread) and afterwards saves the local
+// (whose transfers are jobs) and afterwards saves the local
 // script, writes the new stamps into the rows as one step of the history
 // and the metafile, and says where the page is, with a button that opens
 // it. The passwords the application remembers live here, in memory only.

@@ -39,9 +39,13 @@ int RunConvertVerb(const CliOptions& options, CliContext& context)
         return CliFail(context, "the bitmap has no pixels: " + source);
 
     CliPrompt prompt(context.err, false);
-    if (!WriteJpegFile(target, pixels->data(), width, height, !options.Has("--grey"), JpegQualityForLevel(level),
-                       prompt, PixelOrder::Bgr))
+    if (const Result written = WriteJpegFile(target, pixels->data(), width, height, !options.Has("--grey"),
+                                             JpegQualityForLevel(level), PixelOrder::Bgr);
+        !written) {
+        if (!written.GetMessage().empty())
+            prompt.ShowError(written.GetMessage());
         return kExitFailure;
+    }
     context.out << "Converted " << source << " (" << width << " x " << height << ") into " << target << '\n';
     return kExitSuccess;
 }

@@ -2,7 +2,6 @@
 
 #include "base/Format.h"
 #include "base/SaveFile.h"
-#include "base/UserPrompt.h"
 #include "pictures/JpegConversion.h"
 
 #include <csetjmp>
@@ -21,7 +20,7 @@ namespace {
 struct JpegFailure {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
-    UserPrompt* prompt;
+    std::string* message; // the library's last words
 };
 
 void ShowFatalError(j_common_ptr info)
@@ -29,7 +28,7 @@ void ShowFatalError(j_common_ptr info)
     char message[JMSG_LENGTH_MAX] = {};
     info->err->format_message(info, message);
     try {
-        reinterpret_cast<JpegFailure*>(info->err)->prompt->ShowError(std::string("JPEG Fatal Error: ") + message);
+        *reinterpret_cast<JpegFailure*>(info->err)->message = std::string("JPEG Fatal Error: ") + message;
     } catch (...) {
         // Nothing may unwind through the library's frames.
     }
@@ -82,14 +81,14 @@ void FinishDestination(j_compress_ptr info)
 // Compresses the rows into the file. Only trivially destructible objects
 // live in this frame, which the library's errors leave by longjmp.
 bool Compress(SaveFileDestination& destination, const std::uint8_t* rows, int width, int height,
-              J_COLOR_SPACE colourSpace, int quality, UserPrompt& prompt)
+              J_COLOR_SPACE colourSpace, int quality, std::string& message)
 {
     jpeg_compress_struct info;
     std::memset(&info, 0, sizeof info);
     JpegFailure failure;
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = JpegFatalError;
-    failure.prompt = &prompt;
+    failure.message = &message;
     if (setjmp(failure.jump)) {
         jpeg_destroy_compress(&info);
         return false;
@@ -120,25 +119,23 @@ bool Compress(SaveFileDestination& destination, const std::uint8_t* rows, int wi
 
 } // namespace
 
-bool WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int width, int height, bool colour,
-                   int quality, UserPrompt& prompt, PixelOrder order)
+Result WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int width, int height, bool colour,
+                     int quality, PixelOrder order)
 {
     if (pixels == nullptr || width <= 0 || height <= 0)
-        return false;
+        return Result::Failure("");
     std::vector<std::uint8_t> grey;
     if (!colour) {
         try {
             grey = ConvertToGrey(pixels, size_t(width) * size_t(height), order);
         } catch (const std::bad_alloc&) {
-            prompt.ShowError("Memory error.");
-            return false;
+            return Result::Failure("Memory error.");
         }
     }
     // Through a link to the file it names; a device or a pipe is written in place.
     SaveFile file(target, SaveFile::Links::WriteThrough);
     if (Result opened = file.Open(); !opened) {
-        prompt.ShowError(Format("Can't open %s\n%s", target.c_str(), opened.GetMessage().c_str()));
-        return false;
+        return Result::Failure(Format("Can't open %s\n%s", target.c_str(), opened.GetMessage().c_str()));
     }
     auto destination = std::make_unique<SaveFileDestination>();
     Result written = Result::Ok();
@@ -147,14 +144,14 @@ bool WriteJpegFile(const std::string& target, const std::uint8_t* pixels, int wi
     const std::uint8_t* rows = colour ? pixels : grey.data();
     // On a failure the SaveFile removes what was written; the target stays.
     const J_COLOR_SPACE colourSpace = !colour ? JCS_GRAYSCALE : order == PixelOrder::Bgr ? JCS_EXT_BGR : JCS_RGB;
-    if (!Compress(*destination, rows, width, height, colourSpace, quality, prompt)) {
+    std::string libraryMessage;
+    if (!Compress(*destination, rows, width, height, colourSpace, quality, libraryMessage)) {
+        // A failed write stops the library too: the write's cause comes first.
         if (!written)
-            prompt.ShowError(Format("Can't write %s\n%s", target.c_str(), written.GetMessage().c_str()));
-        return false;
+            return Result::Failure(Format("Can't write %s\n%s", target.c_str(), written.GetMessage().c_str()));
+        return Result::Failure(libraryMessage);
     }
-    if (Result committed = file.Commit(); !committed) {
-        prompt.ShowError(Format("Can't write %s\n%s", target.c_str(), committed.GetMessage().c_str()));
-        return false;
-    }
-    return true;
+    if (Result committed = file.Commit(); !committed)
+        return Result::Failure(Format("Can't write %s\n%s", target.c_str(), committed.GetMessage().c_str()));
+    return Result::Ok();
 }

@@ -9,6 +9,7 @@
 #include "internal/FtpTransfer.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
+#include "publish/RememberedPasswords.h"
 #include "publish/RemoteDocument.h"
 #include "publish/RemoteSettings.h"
 #include "script/LocalPublisher.h"
@@ -122,18 +123,46 @@ void CRemotePublisher::WriteTemporaryScript()
 
 bool CRemotePublisher::OnOK(const RemoteFields& fields)
 {
-    RemoteFields run = fields;
-    run.method = NormalizeMethod(fields.method);
-    SaveRemoteFields(m_profile, run);
-    m_lastFields = run;
+    return EndRun(Transfer(BeginRun(fields), m_feedback, m_cancel));
+}
+
+RemoteRunOrder CRemotePublisher::BeginRun(const RemoteFields& fields)
+{
+    RemoteRunOrder order;
+    order.fields = fields;
+    order.fields.method = NormalizeMethod(fields.method);
+    SaveRemoteFields(m_profile, order.fields);
+    m_lastFields = order.fields;
     m_pageSent = !m_data.pageFiles.empty();
+    m_cancelled = false;
     const RemoteSettings settings = LoadRemoteSettings(m_profile);
-    RemoteRun context{
-        m_data,  run, m_prompt, m_feedback, m_limits, settings.passive != 0, &m_passwords, settings.connections,
-        m_cancel};
-    const bool ok = run.method == kFtpMethod ? CFtpTransfer(context).Run() : CDavTransfer(context).Run();
-    m_cancelled = !ok && context.Cancelled();
-    return ok;
+    order.data = m_data;
+    order.limits = m_limits;
+    order.passive = settings.passive != 0;
+    order.connections = settings.connections;
+    return order;
+}
+
+RemoteRunOutcome CRemotePublisher::Transfer(RemoteRunOrder order, PublishFeedback& feedback, const CancelFlag* cancel)
+{
+    RemoteRunOutcome outcome;
+    outcome.data = std::move(order.data);
+    RemoteRun run{outcome.data, order.fields,      outcome.errors, feedback, order.limits, order.passive,
+                  outcome.loggedIn, order.connections, cancel};
+    outcome.ok = order.fields.method == kFtpMethod ? CFtpTransfer(run).Run() : CDavTransfer(run).Run();
+    outcome.cancelled = !outcome.ok && run.Cancelled();
+    return outcome;
+}
+
+bool CRemotePublisher::EndRun(RemoteRunOutcome outcome)
+{
+    m_data = std::move(outcome.data);
+    if (outcome.loggedIn)
+        m_passwords.Remember(m_lastFields.method, m_lastFields.server, m_lastFields.user, m_lastFields.password);
+    m_cancelled = outcome.cancelled;
+    for (const std::string& error : outcome.errors)
+        m_prompt.ShowError(error);
+    return outcome.ok;
 }
 
 std::string CRemotePublisher::GetPageAddress() const

@@ -3,6 +3,7 @@
 #include "base/Result.h"
 #include "publish/PublishFeedback.h"
 #include "publish/RemotePublishData.h"
+#include "publish/RemoteRunOrder.h"
 #include "publish/TransferLimits.h"
 #include "script/ScriptSettings.h"
 
@@ -34,8 +35,18 @@ public:
     // False when the user stopped at the question about an unreachable picture.
     bool Prepare();
     // Saves the method and the fields (never the password) and runs the
-    // transfer; true when the dialog may close with OK.
+    // transfer; true when the dialog may close with OK. The run's messages
+    // are shown through the prompt once it is over.
     bool OnOK(const RemoteFields& fields);
+    // OnOK in three steps, for a face that runs the transfer as a job: on
+    // the window's thread BeginRun saves the fields and takes the run's
+    // copy of what it needs; Transfer runs on any thread and touches
+    // nothing but its order, its feedback and the flag; EndRun, on the
+    // window's thread, takes the new times and the password in and shows
+    // the messages. Its result is OnOK's.
+    RemoteRunOrder BeginRun(const RemoteFields& fields);
+    static RemoteRunOutcome Transfer(RemoteRunOrder order, PublishFeedback& feedback, const CancelFlag* cancel);
+    bool EndRun(RemoteRunOutcome outcome);
     // After the dialog, whatever its result. GetFinishResult says whether the
     // local script (and the metafile) could be written, or what failed.
     void Finish(bool dialogOk);

@@ -2,7 +2,6 @@
 #include "base/MemoryProfile.h"
 #include "pictures/JpegWriter.h"
 #include "support/PictureFixtures.h"
-#include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -119,17 +118,15 @@ TEST(JpegWriter, ColourAndGreyDecodeToTheSourceSize)
     TempDir dir;
     const int width = 37, height = 21;
     const Bytes rgb = TestPattern(width, height);
-    RecordingPrompt prompt;
     for (bool colour : {true, false}) {
         const auto path = dir.File(colour ? "colour.jpg" : "grey.jpg");
-        ASSERT_TRUE(WriteJpegFile(path.string(), rgb.data(), width, height, colour, 58, prompt));
+        ASSERT_TRUE(WriteJpegFile(path.string(), rgb.data(), width, height, colour, 58));
         const auto decoded = DecodeWithDjpeg(path);
         ASSERT_TRUE(decoded) << path;
         EXPECT_EQ(decoded->width, width);
         EXPECT_EQ(decoded->height, height);
         EXPECT_EQ(decoded->components, colour ? 3 : 1);
     }
-    EXPECT_TRUE(prompt.texts.empty());
     // Nothing but the two pictures is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
@@ -144,12 +141,11 @@ TEST(JpegWriter, BgrPixelsGiveTheSameFile)
     Bytes bgr = rgb;
     for (size_t i = 0; i < bgr.size(); i += 3)
         std::swap(bgr[i], bgr[i + 2]);
-    RecordingPrompt prompt;
     for (bool colour : {true, false}) {
         const auto fromRgb = dir.File(colour ? "rgb.jpg" : "rgb-grey.jpg");
         const auto fromBgr = dir.File(colour ? "bgr.jpg" : "bgr-grey.jpg");
-        ASSERT_TRUE(WriteJpegFile(fromRgb.string(), rgb.data(), width, height, colour, 58, prompt));
-        ASSERT_TRUE(WriteJpegFile(fromBgr.string(), bgr.data(), width, height, colour, 58, prompt, PixelOrder::Bgr));
+        ASSERT_TRUE(WriteJpegFile(fromRgb.string(), rgb.data(), width, height, colour, 58));
+        ASSERT_TRUE(WriteJpegFile(fromBgr.string(), bgr.data(), width, height, colour, 58, PixelOrder::Bgr));
         EXPECT_EQ(ReadBytes(fromBgr), ReadBytes(fromRgb)) << (colour ? "colour" : "grey");
     }
     EXPECT_EQ(ConvertToGrey(bgr.data(), size_t(width) * height, PixelOrder::Bgr),
@@ -161,11 +157,10 @@ TEST(JpegWriter, TopQualityStaysCloseToTheSource)
     TempDir dir;
     const int width = 64, height = 48;
     const Bytes rgb = TestPattern(width, height);
-    RecordingPrompt prompt;
     const auto colour = dir.File("colour.jpg");
     const auto grey = dir.File("grey.jpg");
-    ASSERT_TRUE(WriteJpegFile(colour.string(), rgb.data(), width, height, true, JpegQualityForLevel(12), prompt));
-    ASSERT_TRUE(WriteJpegFile(grey.string(), rgb.data(), width, height, false, JpegQualityForLevel(12), prompt));
+    ASSERT_TRUE(WriteJpegFile(colour.string(), rgb.data(), width, height, true, JpegQualityForLevel(12)));
+    ASSERT_TRUE(WriteJpegFile(grey.string(), rgb.data(), width, height, false, JpegQualityForLevel(12)));
     const auto decodedColour = DecodeWithDjpeg(colour);
     const auto decodedGrey = DecodeWithDjpeg(grey);
     ASSERT_TRUE(decodedColour && decodedGrey);
@@ -173,7 +168,7 @@ TEST(JpegWriter, TopQualityStaysCloseToTheSource)
     EXPECT_LT(MeanDifference(decodedGrey->samples, ConvertToGrey(rgb.data(), size_t(width) * height)), 1.0);
     // The lowest level still makes a picture, only a coarser one.
     const auto rough = dir.File("rough.jpg");
-    ASSERT_TRUE(WriteJpegFile(rough.string(), rgb.data(), width, height, true, JpegQualityForLevel(0), prompt));
+    ASSERT_TRUE(WriteJpegFile(rough.string(), rgb.data(), width, height, true, JpegQualityForLevel(0)));
     const auto decodedRough = DecodeWithDjpeg(rough);
     ASSERT_TRUE(decodedRough);
     EXPECT_GT(MeanDifference(decodedRough->samples, rgb), MeanDifference(decodedColour->samples, rgb));
@@ -184,17 +179,18 @@ TEST(JpegWriter, FailuresAreShownAndKeepTheTarget)
     TempDir dir;
     const Bytes rgb(3 * 65501, 100);
     const auto target = dir.WriteText("kept.jpg", "previous picture");
-    RecordingPrompt prompt;
 
     // No pixels or no size: false and no message.
-    EXPECT_FALSE(WriteJpegFile(target.string(), nullptr, 1, 1, true, 58, prompt));
-    EXPECT_FALSE(WriteJpegFile(target.string(), rgb.data(), 0, 1, true, 58, prompt));
-    EXPECT_TRUE(prompt.texts.empty());
+    for (const Result& refused : {WriteJpegFile(target.string(), nullptr, 1, 1, true, 58),
+                                  WriteJpegFile(target.string(), rgb.data(), 0, 1, true, 58)}) {
+        EXPECT_FALSE(refused);
+        EXPECT_TRUE(refused.GetMessage().empty());
+    }
 
     // The library refuses a width past its limit: its message, and back here.
-    EXPECT_FALSE(WriteJpegFile(target.string(), rgb.data(), 65501, 1, true, 58, prompt));
-    ASSERT_EQ(prompt.errors.size(), 1u);
-    EXPECT_EQ(prompt.errors[0], "JPEG Fatal Error: Maximum supported image dimension is 65500 pixels");
+    const Result tooWide = WriteJpegFile(target.string(), rgb.data(), 65501, 1, true, 58);
+    EXPECT_FALSE(tooWide);
+    EXPECT_EQ(tooWide.GetMessage(), "JPEG Fatal Error: Maximum supported image dimension is 65500 pixels");
     EXPECT_EQ(ReadFileText(target), "previous picture");
 }
 
@@ -268,10 +264,9 @@ TEST(JpegWriter, OpenFailuresGiveTheirCause)
                          "cannot create a temporary file beside " + dir.File("locked/x.jpg").string() + ": "});
     }
     for (const Case& c : cases) {
-        RecordingPrompt prompt;
-        EXPECT_FALSE(WriteJpegFile(c.target, rgb.data(), 2, 2, false, 58, prompt));
-        ASSERT_EQ(prompt.errors.size(), 1u) << c.target;
-        EXPECT_EQ(prompt.errors[0].rfind("Can't open " + c.target + "\n" + c.cause, 0), 0u) << prompt.errors[0];
+        const Result written = WriteJpegFile(c.target, rgb.data(), 2, 2, false, 58);
+        EXPECT_FALSE(written) << c.target;
+        EXPECT_EQ(written.GetMessage().rfind("Can't open " + c.target + "\n" + c.cause, 0), 0u) << written.GetMessage();
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder.jpg")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("locked")));
@@ -288,12 +283,12 @@ TEST(JpegWriter, AReplaceThatFailsKeepsTheTarget)
     const Unchangeable kept(target);
     if (!kept.IsImmutable())
         GTEST_SKIP() << "this file system cannot keep the target from being replaced";
-    RecordingPrompt prompt;
-    EXPECT_FALSE(WriteJpegFile(target.string(), rgb.data(), 2, 2, false, 58, prompt));
-    ASSERT_EQ(prompt.errors.size(), 1u);
+    const Result written = WriteJpegFile(target.string(), rgb.data(), 2, 2, false, 58);
+    EXPECT_FALSE(written);
     EXPECT_EQ(
-        prompt.errors[0].rfind("Can't write " + target.string() + "\ncannot replace " + target.string() + ": ", 0), 0u)
-        << prompt.errors[0];
+        written.GetMessage().rfind("Can't write " + target.string() + "\ncannot replace " + target.string() + ": ", 0),
+        0u)
+        << written.GetMessage();
     EXPECT_EQ(ReadFileText(target), "previous picture");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
@@ -305,9 +300,8 @@ TEST(JpegWriter, LinkedTargetGetsThePictureAndStaysALink)
     const auto real = dir.WriteText("real/picture.jpg", "previous picture");
     const auto link = dir.File("link.jpg");
     std::filesystem::create_symlink(real, link);
-    RecordingPrompt prompt;
     const Bytes rgb = TestPattern(8, 8);
-    ASSERT_TRUE(WriteJpegFile(link.string(), rgb.data(), 8, 8, true, 58, prompt));
+    ASSERT_TRUE(WriteJpegFile(link.string(), rgb.data(), 8, 8, true, 58));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     const auto decoded = DecodeWithDjpeg(real);
     ASSERT_TRUE(decoded);

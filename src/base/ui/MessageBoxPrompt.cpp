@@ -34,3 +34,10 @@ void CMessageBoxPrompt::ShowInfo(const std::string& text)
 {
     UiHooks::ShowMessage(m_parent, QMessageBox::Information, FromCore(text), QMessageBox::Ok);
 }
+
+QMessageBox::StandardButton CMessageBoxPrompt::Show(QMessageBox::Icon icon, const QString& text,
+                                                    QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton defaultButton)
+{
+    return UiHooks::ShowMessage(m_parent, icon, text, buttons, defaultButton);
+}

@@ -2,6 +2,8 @@
 
 #include "base/UserPrompt.h"
 
+#include <QMessageBox>
+
 class QWidget;
 
 // The editor's answer to the core's questions: message boxes over a window,
@@ -14,6 +16,11 @@ public:
     bool AskOkCancel(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
+    // A box the four above do not cover (a warning with OK, no icon, buttons
+    // of its own): the button pressed. The windows show every message
+    // through this prompt.
+    QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 private:
     QWidget* m_parent;

@@ -2,6 +2,7 @@
 
 #include "base/Profile.h"
 #include "base/ui/CoreText.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/JobRunner.h"
 #include "base/ui/UiHooks.h"
 #include "pictures/BitmapReader.h"
@@ -40,18 +41,17 @@ ConvertDialog::SourceSize ReadSourceSize(const std::string& path)
 
 // The bitmap is read again: it may have changed since it was chosen. Its
 // own byte order goes to the JPEG library as it stands.
-ConvertDialog::Outcome Convert(const std::string& source, const std::string& target, const ConvertSettings& settings,
-                               UserPrompt& prompt)
+ConvertDialog::Outcome Convert(const std::string& source, const std::string& target, const ConvertSettings& settings)
 {
     CBitmapReader reader;
     int width = 0;
     int height = 0;
     const auto pixels = reader.ReadBitmap(source, width, height, PixelOrder::Bgr);
     if (!pixels)
-        return {false, reader.GetStatus()};
-    const bool written = WriteJpegFile(target, pixels->data(), width, height, settings.colour != 0,
-                                       JpegQualityForLevel(settings.qualityLevel), prompt, PixelOrder::Bgr);
-    return {written, ""};
+        return {false, reader.GetStatus(), ""};
+    const Result written = WriteJpegFile(target, pixels->data(), width, height, settings.colour != 0,
+                                         JpegQualityForLevel(settings.qualityLevel), PixelOrder::Bgr);
+    return {written.IsOk(), "", written.GetMessage()};
 }
 
 } // namespace
@@ -233,7 +233,6 @@ void ConvertDialog::accept()
     const std::string source = ToCoreText(m_source->text());
     const std::string target = ToCoreText(m_target->text());
     const ConvertSettings settings = Settings();
-    WorkerPrompt& prompt = m_prompt;
     JobOptions options;
     options.name = "Convert";
     // An error ends the conversion as one that wrote nothing.
@@ -243,7 +242,7 @@ void ConvertDialog::accept()
     };
     m_conversion = RunJob(
         this,
-        [source, target, settings, &prompt](const CancelFlag&) { return Convert(source, target, settings, prompt); },
+        [source, target, settings](const CancelFlag&) { return Convert(source, target, settings); },
         [this](const Outcome& outcome) { OnConverted(outcome); }, std::move(options));
 }
 
@@ -259,9 +258,11 @@ void ConvertDialog::OnConverted(const Outcome& outcome)
         return;
     SetConverting(false);
     m_prompt.ShowWaitingMessages();
+    if (!outcome.writeError.empty())
+        m_prompt.ShowError(outcome.writeError);
     if (!outcome.readError.empty()) {
         // The reader's words alone, in a box without an icon.
-        UiHooks::ShowMessage(this, QMessageBox::NoIcon, FromCoreText(outcome.readError), QMessageBox::Ok);
+        CMessageBoxPrompt(this).Show(QMessageBox::NoIcon, FromCoreText(outcome.readError), QMessageBox::Ok);
         return;
     }
     SaveConvertSettings(m_profile, Settings());

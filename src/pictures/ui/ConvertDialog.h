@@ -50,7 +50,8 @@ public:
     };
     struct Outcome {
         bool written = false;
-        std::string readError; // the bitmap reader's status when the source could not be read
+        std::string readError;  // the bitmap reader's status when the source could not be read
+        std::string writeError; // why the JPEG file could not be written, shown at the end
     };
 
     // OK: the conversion starts.

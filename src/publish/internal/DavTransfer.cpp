@@ -1,8 +1,6 @@
 #include "internal/DavTransfer.h"
 
-#include "base/UserPrompt.h"
 #include "internal/TransferReporter.h"
-#include "publish/RememberedPasswords.h"
 #include "publish/RemoteSettings.h"
 #include "script/PictureRecords.h"
 
@@ -166,7 +164,7 @@ bool CDavTransfer::Fail(const std::string& message, const std::string& reason)
     if (m_run.Cancelled())
         return Stop();
     m_feedback.End();
-    m_run.prompt.ShowError(reason.empty() ? message : message + "\n\n" + reason);
+    m_run.errors.push_back(reason.empty() ? message : message + "\n\n" + reason);
     return false;
 }
 
@@ -193,8 +191,7 @@ bool CDavTransfer::CheckOptions(const std::vector<std::string>& urls, const std:
     bool forbidden = false; // a 403 to credentials: refused here, or only this address
     for (std::size_t i = 0; i < urls.size(); ++i) {
         if (m_dav.CheckOptions(urls[i], f.user, f.password, 1)) {
-            if (m_run.passwords != nullptr)
-                m_run.passwords->Remember(kDavMethod, f.server, f.user, f.password);
+            m_run.loggedIn = true;
             return true;
         }
         const int status = m_dav.GetStatus();
@@ -590,7 +587,6 @@ bool CDavTransfer::Run()
     if (m_run.Cancelled())
         return Stop();
     m_feedback.End();
-    for (const std::string& refusal : refusals)
-        m_run.prompt.ShowError(refusal);
+    m_run.errors.insert(m_run.errors.end(), refusals.begin(), refusals.end());
     return refusals.empty();
 }

@@ -1,9 +1,7 @@
 #include "internal/FtpTransfer.h"
 
-#include "base/UserPrompt.h"
 #include "internal/TransferReporter.h"
 #include "publish/PictureTransfer.h"
-#include "publish/RememberedPasswords.h"
 #include "publish/RemoteSettings.h"
 #include "script/PictureRecords.h"
 
@@ -56,7 +54,7 @@ bool CFtpTransfer::ShowFtpError(const CFtpException& error)
         m_run.feedback.FocusField(RemoteField::Password);
     else if (!m_directoryReached)
         m_run.feedback.FocusField(RemoteField::Server);
-    m_run.prompt.ShowError("FTP Error Message:\n" + Quoted(text) + (cause.empty() ? "" : "\n" + cause));
+    m_run.errors.push_back("FTP Error Message:\n" + Quoted(text) + (cause.empty() ? "" : "\n" + cause));
     return false;
 }
 
@@ -226,14 +224,12 @@ bool CFtpTransfer::SendPictures(CFtpConnection& ftp)
 
 bool CFtpTransfer::Finish()
 {
-    const RemoteFields& f = m_run.fields;
-    if (m_directoryReached && m_run.passwords != nullptr)
-        m_run.passwords->Remember(kFtpMethod, f.server, f.user, f.password);
+    if (m_directoryReached)
+        m_run.loggedIn = true;
     if (m_run.Cancelled())
         return false;
     if (!m_failures.empty()) {
-        for (const std::string& message : m_failures)
-            m_run.prompt.ShowError(message);
+        m_run.errors.insert(m_run.errors.end(), m_failures.begin(), m_failures.end());
         return false;
     }
     if (m_directoryReached && m_projectReached && m_imageReached)
@@ -252,6 +248,6 @@ bool CFtpTransfer::Finish()
         kind = "image ";
         path = m_run.data.projectName + "/image";
     }
-    m_run.prompt.ShowError("Sorry, couldn't access  \nremote " + kind + "directory:\n\n" + Quoted(path) + reason);
+    m_run.errors.push_back("Sorry, couldn't access  \nremote " + kind + "directory:\n\n" + Quoted(path) + reason);
     return false;
 }

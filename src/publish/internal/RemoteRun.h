@@ -7,21 +7,20 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
-class RememberedPasswords;
-class UserPrompt;
-
-// What one transfer run works with: the dialog's data, the fields of the
-// OK press, and where its feedback goes.
+// What one transfer run works with: its copy of the dialog's data, the
+// fields of the OK press, where its feedback goes, and the messages it
+// collects for whoever started it to show when it is over.
 struct RemoteRun {
     RemotePublishData& data;
     const RemoteFields& fields;
-    UserPrompt& prompt;
+    std::vector<std::string>& errors;
     PublishFeedback& feedback;
     TransferLimits limits;
-    bool passive = false;           // FTP only
-    RememberedPasswords* passwords; // a run that logged in keeps its password there; may be null
-    int connections = 1;            // WebDAV uploads at once
+    bool passive = false; // FTP only
+    bool& loggedIn;       // set once the server took the credentials
+    int connections = 1;  // WebDAV uploads at once
     const CancelFlag* cancel = nullptr;
 
     bool Cancelled() const { return cancel != nullptr && cancel->IsRequested(); }

@@ -1,13 +1,12 @@
 #include "publish/ui/RemotePublishDialog.h"
 
 #include "base/ui/CoreText.h"
-#include "base/ui/WorkerPrompt.h"
+#include "base/ui/JobRunner.h"
 #include "publish/RemotePublisher.h"
 #include "publish/RemoteSettings.h"
 #include "publish/TransferProgressText.h"
 #include "publish/ui/QueuedFeedback.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -25,32 +23,27 @@
 
 RemotePublishDialog::RemotePublishDialog(CRemotePublisher& publisher, const Profile& profile,
                                          const RememberedPasswords& passwords, QueuedFeedback& feedback,
-                                         WorkerPrompt& prompt, QWidget* parent)
-    : QDialog(parent), m_publisher(publisher), m_state(profile, passwords, publisher.GetData()), m_prompt(prompt)
+                                         UserPrompt& prompt, QWidget* parent)
+    : QDialog(parent), m_publisher(publisher), m_state(profile, passwords, publisher.GetData()),
+      m_feedback(feedback), m_prompt(prompt)
 {
     setWindowTitle(tr("Publish Remotely"));
-    // One run at a time; the pool's thread ends with the dialog.
-    m_worker.setMaxThreadCount(1);
+    m_pool.setMaxThreadCount(1);
     CreateWidgets();
     FillFields();
     ConnectFeedback(feedback);
-    connect(&m_run, &QFutureWatcherBase::finished, this, &RemotePublishDialog::OnRunEnded);
     SetInitialFocus();
 }
 
 RemotePublishDialog::~RemotePublishDialog()
 {
-    // The worker uses the publisher and this dialog's flag.
-    m_cancel.Request();
-    WaitForWorker();
-}
-
-void RemotePublishDialog::WaitForWorker()
-{
-    // The worker may wait for a call on this thread (its profile): those
-    // are handled while waiting, the user's input is not.
-    while (!m_worker.waitForDone(20))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The run reports to the feedback, which its owner keeps only as long
+    // as this dialog.
+    m_cancel->Request();
+    if (m_job) {
+        m_job->Cancel();
+        m_job->WaitUntilOver();
+    }
 }
 
 void RemotePublishDialog::CreateWidgets()
@@ -214,25 +207,29 @@ void RemotePublishDialog::accept()
 {
     if (m_running)
         return;
-    m_cancel.Clear();
+    m_cancel->Clear();
     m_fieldConcerned = -1;
-    m_publisher.SetCancelFlag(&m_cancel);
     ShowPictures(0, 0, 0, 0);
     SetRunning(true);
-    auto promise = std::make_shared<QPromise<bool>>();
-    m_run.setFuture(promise->future());
-    promise->start();
-    const RemoteFields fields = m_state.GetFields();
-    m_worker.start([this, promise, fields] {
-        promise->addResult(m_publisher.OnOK(fields));
-        promise->finish();
-    });
+    auto slot = std::make_shared<RunSlot>();
+    m_outcome = slot;
+    JobOptions options;
+    options.name = "Publish Remotely";
+    options.prompt = &m_prompt;
+    options.pool = &m_pool;
+    options.ended = [this, slot] { OnRunEnded(slot); };
+    auto work = [order = m_publisher.BeginRun(m_state.GetFields()), feedback = &m_feedback, cancel = m_cancel,
+                 slot](Job&) mutable {
+        *slot = CRemotePublisher::Transfer(std::move(order), *feedback, cancel.get());
+        return true;
+    };
+    m_job = RunJob(this, std::move(work), [](bool) {}, std::move(options));
 }
 
 void RemotePublishDialog::reject()
 {
     if (m_running) {
-        m_cancel.Request();
+        m_cancel->Request();
         return;
     }
     QDialog::reject();
@@ -242,19 +239,20 @@ void RemotePublishDialog::StopAndWait()
 {
     if (!m_running)
         return;
-    m_cancel.Request();
-    WaitForWorker();
-    OnRunEnded();
+    m_cancel->Request();
+    m_job->WaitUntilOver();
+    OnRunEnded(m_outcome);
 }
 
-void RemotePublishDialog::OnRunEnded()
+void RemotePublishDialog::OnRunEnded(const std::shared_ptr<RunSlot>& slot)
 {
     // StopAndWait may have taken the run's end already.
-    if (!m_running || !m_run.isFinished())
+    if (!m_running || slot != m_outcome)
         return;
-    const bool ok = m_run.future().resultCount() > 0 && m_run.result();
     SetRunning(false);
-    m_prompt.ShowWaitingMessages();
+    // A run that ended on an exception sent nothing the data keeps; the
+    // runner shows its error after this.
+    const bool ok = slot->has_value() && m_publisher.EndRun(std::move(**slot));
     if (ok) {
         QDialog::accept();
         return;

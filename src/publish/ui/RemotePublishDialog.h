@@ -1,13 +1,17 @@
 #pragma once
 
 #include "base/CancelFlag.h"
+#include "base/ui/JobPool.h"
 #include "publish/RemoteDialogState.h"
+#include "publish/RemoteRunOrder.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
-#include <QThreadPool>
+
+#include <memory>
+#include <optional>
 
 class CRemotePublisher;
+class Job;
 class Profile;
 class QDialogButtonBox;
 class QLabel;
@@ -16,11 +20,13 @@ class QProgressBar;
 class QRadioButton;
 class QueuedFeedback;
 class RememberedPasswords;
-class WorkerPrompt;
+class UserPrompt;
 
 // Publish Remotely: the method, server, directory and credentials, and a run
-// of the publisher for each OK. The run goes on a worker thread; the
-// progress line and bar follow it, the fields and OK wait, and Cancel (or
+// of the publisher for each OK. The run is a job (RunJob) that gets a copy
+// of what it reads (CRemotePublisher::BeginRun) and hands back what it
+// sent and the messages it collected, taken in and shown on the window's
+// thread once it is over; the progress line and bar follow it, the fields and OK wait, and Cancel (or
 // Escape) stops it and leaves the dialog open with its fields. A run that
 // succeeds closes the dialog with OK; after a failed or stopped one the user
 // may correct the fields and press OK again.
@@ -28,15 +34,16 @@ class RemotePublishDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The publisher's feedback and prompt are `feedback` and `prompt`; it was
-    // prepared, and its profile may be used from its worker.
+    // The publisher was prepared; its prompt shows the runs' messages. A
+    // run's feedback goes to `feedback`, and an unexpected error of a run to
+    // `prompt`.
     RemotePublishDialog(CRemotePublisher& publisher, const Profile& profile, const RememberedPasswords& passwords,
-                        QueuedFeedback& feedback, WorkerPrompt& prompt, QWidget* parent = nullptr);
+                        QueuedFeedback& feedback, UserPrompt& prompt, QWidget* parent = nullptr);
     ~RemotePublishDialog() override;
 
     bool IsRunning() const { return m_running; }
-    // Stops a run and waits for it to end (the window's queued calls are
-    // handled meanwhile); the dialog stays open.
+    // Stops a run and waits for it to end, and takes in what it sent; the
+    // dialog stays open.
     void StopAndWait();
 
     // OK: a run starts (nothing while one goes on).
@@ -56,19 +63,25 @@ private:
     void ConnectFeedback(QueuedFeedback& feedback);
     // Another method, server or user: the password box shows what the state holds now.
     void ShowPassword();
-    void OnRunEnded();
+    using RunSlot = std::optional<RemoteRunOutcome>;
+    // On the window's thread, once the run that fills slot is over (its
+    // slot empty when it ended on an exception).
+    void OnRunEnded(const std::shared_ptr<RunSlot>& slot);
     void SetRunning(bool running);
-    void WaitForWorker();
     void ShowPictures(int done, int toSend, qulonglong bytesSent, qulonglong bytesToSend);
     // After a failed run: the field the failure concerns, else OK.
     void FocusAfterFailure();
 
     CRemotePublisher& m_publisher;
     RemoteDialogState m_state;
-    WorkerPrompt& m_prompt;
-    CancelFlag m_cancel;
-    QThreadPool m_worker;
-    QFutureWatcher<bool> m_run;
+    QueuedFeedback& m_feedback;
+    UserPrompt& m_prompt;
+    // The run's own stop request, apart from the job's: a stopped run still
+    // hands back what it sent.
+    std::shared_ptr<CancelFlag> m_cancel = std::make_shared<CancelFlag>();
+    JobPool m_pool; // one run at a time, apart from the global pool's jobs
+    std::shared_ptr<Job> m_job;
+    std::shared_ptr<RunSlot> m_outcome; // of the latest run
     bool m_running = false;
     int m_fieldConcerned = -1; // a RemoteField, or -1
 
