@@ -3,6 +3,7 @@
 #include "app/RecentFileList.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/JobRunner.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
@@ -119,7 +120,7 @@ void FileCommands::FinishImport(const QString& path, ImportedScript imported)
     if (!notes.empty()) {
         const QString text = QStringLiteral("Some of %1 could not be brought in as records:\n\n%2")
                                  .arg(script.fileName(), FormatNotes(script.fileName(), notes));
-        UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text, QMessageBox::Ok);
+        CMessageBoxPrompt(m_dialogParent).Show(QMessageBox::Warning, text, QMessageBox::Ok);
     }
 }
 
@@ -148,8 +149,9 @@ bool FileCommands::SaveModified()
     if (!m_document.IsModified())
         return true;
     const QString text = QStringLiteral("Save changes to %1?").arg(FromCoreText(m_document.GetTitle()));
-    switch (UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    switch (CMessageBoxPrompt(m_dialogParent)
+                .Show(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                      QMessageBox::Yes)) {
     case QMessageBox::Yes:
         return Save();
     case QMessageBox::No:
@@ -207,13 +209,14 @@ bool FileCommands::ConfirmReplace(const QString& path, const QString& current)
         return true;
     const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
                              .arg(QDir::toNativeSeparators(target.absoluteFilePath()));
-    return UiHooks::ShowMessage(m_dialogParent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+    return CMessageBoxPrompt(m_dialogParent)
+               .Show(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void FileCommands::ShowError(const QString& text)
 {
-    UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical, text, QMessageBox::Ok);
+    CMessageBoxPrompt(m_dialogParent).Show(QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 void ConnectFileCommands(const CCommandTable& table, FileCommands& commands)

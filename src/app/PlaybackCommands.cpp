@@ -3,6 +3,7 @@
 #include "app/CurrentScript.h"
 #include "base/ui/CoreText.h"
 #include "base/ui/DesktopLauncher.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/RowChangeWatcher.h"
@@ -82,8 +83,9 @@ CPreviewWindow& PlaybackCommands::ShowPreviewWindow()
 
 void PlaybackCommands::ShowError(const QString& error)
 {
-    UiHooks::ShowMessage(m_window, QMessageBox::Critical,
-                         QStringLiteral("The presentation cannot be previewed.\n\n%1").arg(error), QMessageBox::Ok);
+    CMessageBoxPrompt(m_window).Show(QMessageBox::Critical,
+                                     QStringLiteral("The presentation cannot be previewed.\n\n%1").arg(error),
+                                     QMessageBox::Ok);
 }
 
 void PlaybackCommands::Preview()

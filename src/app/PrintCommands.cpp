@@ -1,6 +1,7 @@
 #include "app/PrintCommands.h"
 
 #include "base/ui/CoreText.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/SlidewrightView.h"
@@ -67,8 +68,8 @@ void PrintCommands::Print()
         return;
     const bool range = m_printer.printRange() == QPrinter::PageRange;
     if (!PrintOn(m_printer, range ? m_printer.fromPage() : 1, range ? m_printer.toPage() : 0))
-        UiHooks::ShowMessage(m_window, QMessageBox::Critical, QStringLiteral("The document could not be printed."),
-                             QMessageBox::Ok);
+        CMessageBoxPrompt(m_window).Show(QMessageBox::Critical, QStringLiteral("The document could not be printed."),
+                                         QMessageBox::Ok);
 }
 
 void PrintCommands::PrintPreview()
@@ -87,14 +88,14 @@ void PrintCommands::PrintSetup()
 bool PrintCommands::PrintDirectly()
 {
     if (m_printer.printerName().isEmpty() && m_printer.outputFileName().isEmpty()) {
-        UiHooks::ShowMessage(m_window, QMessageBox::Critical, QStringLiteral("No printer is installed."),
-                             QMessageBox::Ok);
+        CMessageBoxPrompt(m_window).Show(QMessageBox::Critical, QStringLiteral("No printer is installed."),
+                                         QMessageBox::Ok);
         return false;
     }
     if (PrintOn(m_printer))
         return true;
-    UiHooks::ShowMessage(m_window, QMessageBox::Critical, QStringLiteral("The document could not be printed."),
-                         QMessageBox::Ok);
+    CMessageBoxPrompt(m_window).Show(QMessageBox::Critical, QStringLiteral("The document could not be printed."),
+                                     QMessageBox::Ok);
     return false;
 }
 

@@ -73,8 +73,8 @@ void RemoteCommands::PublishRemotely()
 void RemoteCommands::OfferToOpen(const std::string& address)
 {
     // The address is a URL, ASCII after its encoding.
-    const QMessageBox::StandardButton answer = UiHooks::ShowMessage(
-        m_window, QMessageBox::Information, QStringLiteral("Published to\n%1").arg(QString::fromStdString(address)),
+    const QMessageBox::StandardButton answer = CMessageBoxPrompt(m_window).Show(
+        QMessageBox::Information, QStringLiteral("Published to\n%1").arg(QString::fromStdString(address)),
         QMessageBox::Open | QMessageBox::Ok, QMessageBox::Ok);
     if (answer != QMessageBox::Open)
         return;

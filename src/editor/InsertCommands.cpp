@@ -99,7 +99,7 @@ void CInsertCommands::InsertPicture()
         const std::string path = ToCoreText(chosen);
         const int kind = PictureKindOf(path);
         if (kind == 0) {
-            UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical, kUnknownTypeMessage, QMessageBox::Ok);
+            CMessageBoxPrompt(m_dialogParent).Show(QMessageBox::Critical, kUnknownTypeMessage, QMessageBox::Ok);
             return;
         }
         records.push_back(MakePictureRecord(kind, DefaultDuration(kind), path));
@@ -118,9 +118,9 @@ bool CInsertCommands::Admits(const std::vector<CRealPixRecord>& records, int rep
 {
     const Result fits = CheckEnteringRecords(m_rows, records, replaced);
     if (!fits)
-        UiHooks::ShowMessage(m_dialogParent, QMessageBox::Critical,
-                             QStringLiteral("Nothing was changed: %1.").arg(FromCoreText(fits.GetMessage())),
-                             QMessageBox::Ok);
+        CMessageBoxPrompt(m_dialogParent)
+            .Show(QMessageBox::Critical,
+                  QStringLiteral("Nothing was changed: %1.").arg(FromCoreText(fits.GetMessage())), QMessageBox::Ok);
     return fits.IsOk();
 }
 

@@ -1,6 +1,7 @@
 #include "editor/RecordDialog.h"
 
 #include "base/ui/CoreText.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/SpinEdit.h"
 #include "base/ui/UiHooks.h"
 #include "editor/KindIcons.h"
@@ -51,7 +52,7 @@ void RecordDialog::accept()
 {
     int duration = 0;
     if (!DurationBox()->ReadValue(duration)) {
-        UiHooks::ShowMessage(this, QMessageBox::Warning, kIntegerMessage, QMessageBox::Ok);
+        CMessageBoxPrompt(this).Show(QMessageBox::Warning, kIntegerMessage, QMessageBox::Ok);
         m_durationBox->setFocus();
         m_durationBox->selectAll();
         return;
@@ -62,8 +63,8 @@ void RecordDialog::accept()
         // duration a damaged document stored.
         const CRealPixRecord probe = MakeRecord(RecordKind::FadeIn, 0, ToCoreText(m_linkBox->text()));
         if (Result usable = CheckEditorRecord(probe); !usable) {
-            UiHooks::ShowMessage(
-                this, QMessageBox::Warning,
+            CMessageBoxPrompt(this).Show(
+                QMessageBox::Warning,
                 QStringLiteral("The record cannot keep this link: %1.").arg(FromCoreText(usable.GetMessage())),
                 QMessageBox::Ok);
             m_linkBox->setFocus();

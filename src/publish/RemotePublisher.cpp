@@ -147,8 +147,8 @@ RemoteRunOutcome CRemotePublisher::Transfer(RemoteRunOrder order, PublishFeedbac
 {
     RemoteRunOutcome outcome;
     outcome.data = std::move(order.data);
-    RemoteRun run{outcome.data, order.fields,      outcome.errors, feedback, order.limits, order.passive,
-                  outcome.loggedIn, order.connections, cancel};
+    RemoteRun run{outcome.data,  order.fields,     outcome.errors,    feedback, order.limits,
+                  order.passive, outcome.loggedIn, order.connections, cancel};
     outcome.ok = order.fields.method == kFtpMethod ? CFtpTransfer(run).Run() : CDavTransfer(run).Run();
     outcome.cancelled = !outcome.ok && run.Cancelled();
     return outcome;

@@ -2,8 +2,8 @@
 
 #include "base/Profile.h"
 #include "base/ui/CoreText.h"
-#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/JobRunner.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "pictures/BitmapReader.h"
 #include "pictures/JpegWriter.h"
@@ -241,8 +241,7 @@ void ConvertDialog::accept()
         m_prompt.ShowError(text);
     };
     m_conversion = RunJob(
-        this,
-        [source, target, settings](const CancelFlag&) { return Convert(source, target, settings); },
+        this, [source, target, settings](const CancelFlag&) { return Convert(source, target, settings); },
         [this](const Outcome& outcome) { OnConverted(outcome); }, std::move(options));
 }
 

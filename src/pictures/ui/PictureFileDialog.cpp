@@ -2,6 +2,7 @@
 
 #include "base/ui/CoreText.h"
 
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "pictures/PictureType.h"
 
@@ -41,12 +42,12 @@ bool CPictureFileDialog::AcceptFile(const QString& path)
         // One bitmap of a choice is converted; the choice ends with it.
         if (!m_bitmap.isEmpty())
             return true;
-        if (UiHooks::ShowMessage(Parent(), QMessageBox::Question, ConversionQuestion(path),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        if (CMessageBoxPrompt(Parent()).Show(QMessageBox::Question, ConversionQuestion(path),
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
             return false;
         m_bitmap = path;
         return true;
     }
-    UiHooks::ShowMessage(Parent(), QMessageBox::Critical, RefusalText(path), QMessageBox::Ok);
+    CMessageBoxPrompt(Parent()).Show(QMessageBox::Critical, RefusalText(path), QMessageBox::Ok);
     return false;
 }

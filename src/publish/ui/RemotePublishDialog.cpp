@@ -24,8 +24,8 @@
 RemotePublishDialog::RemotePublishDialog(CRemotePublisher& publisher, const Profile& profile,
                                          const RememberedPasswords& passwords, QueuedFeedback& feedback,
                                          UserPrompt& prompt, QWidget* parent)
-    : QDialog(parent), m_publisher(publisher), m_state(profile, passwords, publisher.GetData()),
-      m_feedback(feedback), m_prompt(prompt)
+    : QDialog(parent), m_publisher(publisher), m_state(profile, passwords, publisher.GetData()), m_feedback(feedback),
+      m_prompt(prompt)
 {
     setWindowTitle(tr("Publish Remotely"));
     m_pool.setMaxThreadCount(1);
@@ -223,7 +223,8 @@ void RemotePublishDialog::accept()
         *slot = CRemotePublisher::Transfer(std::move(order), *feedback, cancel.get());
         return true;
     };
-    m_job = RunJob(this, std::move(work), [](bool) {}, std::move(options));
+    m_job = RunJob(
+        this, std::move(work), [](bool) {}, std::move(options));
 }
 
 void RemotePublishDialog::reject()

@@ -1,5 +1,6 @@
 #include "script/ui/SettingsDialog.h"
 
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/SpinEdit.h"
 #include "base/ui/UiHooks.h"
 
@@ -55,7 +56,7 @@ void SettingsDialog::accept()
     for (SpinEdit* spin : m_spins) {
         int value = 0;
         if (spin->isEnabled() && !spin->ReadValue(value)) {
-            UiHooks::ShowMessage(this, QMessageBox::Warning, kIntegerMessage, QMessageBox::Ok);
+            CMessageBoxPrompt(this).Show(QMessageBox::Warning, kIntegerMessage, QMessageBox::Ok);
             spin->setFocus();
             spin->selectAll();
             return;
