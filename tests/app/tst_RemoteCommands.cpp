@@ -8,6 +8,10 @@
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
+#include "model/SlidewrightDoc.h"
+#include "publish/DocumentPublishing.h"
+#include "publish/RemotePublisher.h"
+#include "publish/ui/QueuedFeedback.h"
 #include "publish/ui/RemotePublishDialog.h"
 #include "support/ApacheDavTestServer.h"
 #include "support/ChildProcess.h"
@@ -15,6 +19,7 @@
 #include "support/FtpTestServer.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordingLauncher.h"
+#include "support/RecordingPrompt.h"
 #include "support/TempDir.h"
 
 #include <QDialogButtonBox>
@@ -27,10 +32,12 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 using namespace Command;
 
@@ -167,6 +174,49 @@ private:
     qint64 m_due = 0;
     qint64 m_worst = 0;
     int m_ticks = 0;
+};
+
+// The window's profile (QSettings) is a store used from one thread only:
+// this one counts the calls made from any other.
+class ThreadCheckedProfile : public MemoryProfile {
+public:
+    int GetProfileInt(const std::string& section, const std::string& key, int defaultValue) const override
+    {
+        Check();
+        return MemoryProfile::GetProfileInt(section, key, defaultValue);
+    }
+    std::string GetProfileString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const override
+    {
+        Check();
+        return MemoryProfile::GetProfileString(section, key, defaultValue);
+    }
+    void WriteProfileInt(const std::string& section, const std::string& key, int value) override
+    {
+        Check();
+        MemoryProfile::WriteProfileInt(section, key, value);
+    }
+    void WriteProfileString(const std::string& section, const std::string& key, const std::string& value) override
+    {
+        Check();
+        MemoryProfile::WriteProfileString(section, key, value);
+    }
+    mutable int callsElsewhere = 0;
+
+private:
+    void Check() const { callsElsewhere += QThread::currentThread() != m_thread ? 1 : 0; }
+    QThread* m_thread = QThread::currentThread();
+};
+
+// Feedback whose progress line fails: the run ends on an exception.
+class BrokenFeedback : public QueuedFeedback {
+public:
+    void SetProgressText(const std::string& text) override
+    {
+        // The run's end empties the line while the exception unwinds.
+        if (!text.empty())
+            throw std::runtime_error("the progress line broke");
+    }
 };
 
 } // namespace
@@ -331,7 +381,9 @@ private slots:
     void ftpRunRemembersThePassword()
     {
         FtpTestServer server;
-        MemoryProfile profile;
+        // The runs are jobs with a copy of what they read: the profile is
+        // used on the window's thread alone.
+        ThreadCheckedProfile profile;
         UseServer(profile, "FTP", server.Host(), "alice");
         Show show(profile, 2);
         Publish(show, "secret");
@@ -353,6 +405,30 @@ private slots:
                                [](const std::string& path) { return path.find("image/") != std::string::npos; }),
                  2);
         QCOMPARE(std::count(uploads.begin(), uploads.end(), "show/show.rp"), 2);
+        QCOMPARE(profile.callsElsewhere, 0);
+    }
+
+    // An exception the run throws ends the job, not the program: the user
+    // reads it in a message, and the dialog is ready for another OK.
+    void aRunsExceptionReachesTheUserAsAMessage()
+    {
+        MemoryProfile profile;
+        UseServer(profile, "FTP", "127.0.0.1:1");
+        RecordingPrompt prompt;
+        CSlidewrightDoc document(prompt);
+        QVERIFY(document.OnNewDocument());
+        DocumentPublishing publishing(document);
+        BrokenFeedback feedback;
+        RememberedPasswords passwords;
+        CRemotePublisher publisher(publishing, profile, prompt, feedback, passwords);
+        QVERIFY(publisher.Prepare());
+        RemotePublishDialog dialog(publisher, profile, passwords, feedback, prompt);
+        RunOnce(dialog);
+        QCOMPARE(prompt.errors,
+                 std::vector<std::string>{"Publish Remotely stopped on an unexpected error:\n\nthe progress line broke"});
+        QVERIFY(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        publisher.Finish(false);
     }
 
     // A password goes only where it was typed for: after an FTP run with a
