@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -15,18 +15,22 @@ class CancelFlag;
 
 // A failed FTP connection (no answer, login refused, connection lost); the
 // message is the error text shown to the user, the cause (when known) a line
-// that says what lies behind it.
-class CFtpException : public std::runtime_error {
+// that says what lies behind it. It is no parse error and no runtime_error a
+// face might catch for one: CFtpConnection throws it and the FTP run catches
+// it, which turns it into the run's message; it never leaves publishing.
+class CFtpException : public std::exception {
 public:
-    explicit CFtpException(const std::string& text, std::string cause = "", bool loginRefused = false)
-        : std::runtime_error(text), m_cause(std::move(cause)), m_loginRefused(loginRefused)
+    explicit CFtpException(std::string text, std::string cause = "", bool loginRefused = false)
+        : m_text(std::move(text)), m_cause(std::move(cause)), m_loginRefused(loginRefused)
     {
     }
+    const char* what() const noexcept override { return m_text.c_str(); }
     const std::string& Cause() const { return m_cause; }
     // The server refused the user name or the password (530).
     bool LoginRefused() const { return m_loginRefused; }
 
 private:
+    std::string m_text;
     std::string m_cause;
     bool m_loginRefused = false;
 };
