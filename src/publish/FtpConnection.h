@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <set>
-#include <exception>
 #include <string>
 #include <utility>
 

@@ -16,7 +16,7 @@ struct TransferProgress {
 
 // What a remote publishing run shows while it works: the progress line, the
 // wait cursor, the field a failure concerns and how far the pictures have
-// gone. Messages go through UserPrompt.
+// gone. Its messages go back with its outcome (RemoteRunOutcome).
 //
 // A run may be driven from a worker thread, and with several connections
 // its calls come from more than one thread; they never overlap, so an

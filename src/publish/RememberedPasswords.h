@@ -10,7 +10,8 @@
 // The passwords a run logged in with, kept in memory while the program runs,
 // each for the method, server and user name it was typed for: a password is
 // offered again only for the same three, so one server never receives the
-// password of another. A run may remember from its worker thread.
+// password of another. The publisher remembers the password a run logged
+// in with once the run is over (CRemotePublisher::EndRun).
 class RememberedPasswords {
 public:
     // "" when none is kept for the three.

@@ -26,7 +26,7 @@ public:
                      RememberedPasswords& passwords);
 
     void SetLimits(const TransferLimits& limits) { m_limits = limits; }
-    // Checked between the requests of a run (and by a transfer in flight);
+    // Checked between the requests of an OnOK run (and by a transfer in flight);
     // a cancelled run keeps the times of the pictures it sent, as a failed
     // one does, and shows no message.
     void SetCancelFlag(const CancelFlag* cancel) { m_cancel = cancel; }

@@ -424,8 +424,8 @@ private slots:
         QVERIFY(publisher.Prepare());
         RemotePublishDialog dialog(publisher, profile, passwords, feedback, prompt);
         RunOnce(dialog);
-        QCOMPARE(prompt.errors,
-                 std::vector<std::string>{"Publish Remotely stopped on an unexpected error:\n\nthe progress line broke"});
+        QCOMPARE(prompt.errors, std::vector<std::string>{
+                                    "Publish Remotely stopped on an unexpected error:\n\nthe progress line broke"});
         QVERIFY(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         publisher.Finish(false);
