@@ -67,7 +67,7 @@ ConvertDialog::ConvertDialog(Profile& profile, const ConvertSettings& settings, 
 
 ConvertDialog::~ConvertDialog()
 {
-    // A conversion uses this dialog's prompt.
+    // A conversion under way writes its file whole before the dialog goes.
     if (m_conversion)
         m_conversion->WaitUntilOver();
     if (m_read)
@@ -256,7 +256,6 @@ void ConvertDialog::OnConverted(const Outcome& outcome)
     if (!m_converting)
         return;
     SetConverting(false);
-    m_prompt.ShowWaitingMessages();
     if (!outcome.writeError.empty())
         m_prompt.ShowError(outcome.writeError);
     if (!outcome.readError.empty()) {

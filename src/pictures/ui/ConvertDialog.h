@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/EditorSettings.h"
-#include "base/ui/WorkerPrompt.h"
 #include "pictures/JpegConversion.h"
 
 #include <QDialog>
@@ -18,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QSpinBox;
+class UserPrompt;
 
 // Convert Picture: a Windows bitmap into a JPEG file at a quality level 0 to
 // 12, in colour or grey. OK is enabled only while the source can be read;
@@ -70,9 +70,9 @@ private:
     void SetConverting(bool converting);
 
     Profile& m_profile;
-    WorkerPrompt m_prompt;
-    std::shared_ptr<Job> m_read;       // of the current source
-    std::shared_ptr<Job> m_conversion; // uses m_prompt
+    UserPrompt& m_prompt;
+    std::shared_ptr<Job> m_read; // of the current source
+    std::shared_ptr<Job> m_conversion;
     bool m_reading = false;
     bool m_converting = false;
 
