@@ -293,6 +293,23 @@ TEST(JpegWriter, AReplaceThatFailsKeepsTheTarget)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+// A write that fails on the way (a full disk: a link to /dev/full, which is
+// written in place) stops the library too; the message gives the write's
+// cause, not the library's guess at it.
+TEST(JpegWriter, AFailedWriteGivesItsCause)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    TempDir dir;
+    const auto target = dir.File("full.jpg");
+    std::filesystem::create_symlink("/dev/full", target);
+    const Bytes rgb = TestPattern(300, 300);
+    const Result written = WriteJpegFile(target.string(), rgb.data(), 300, 300, true, 58);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.GetMessage().rfind("Can't write " + target.string() + "\n", 0), 0u) << written.GetMessage();
+    EXPECT_EQ(written.GetMessage().find("JPEG Fatal Error"), std::string::npos) << written.GetMessage();
+}
+
 TEST(JpegWriter, LinkedTargetGetsThePictureAndStaysALink)
 {
     TempDir dir;
