@@ -1,5 +1,6 @@
 #include "FrameSupport.h"
 
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "editor/CommandTable.h"
 #include "support/RecordingPrompt.h"
@@ -22,7 +23,7 @@ QAction* ActionOf(CMainFrame& frame, int command)
 
 std::vector<int> RowKinds(CMainFrame& frame)
 {
-    const RecordRows& rows = frame.Document().GetRows();
+    const RecordRows& rows = frame.Session().Document().GetRows();
     std::vector<int> kinds;
     for (int row = 0; row < rows.GetRowCount(); ++row)
         kinds.push_back(rows.GetRowKind(row));
