@@ -16,18 +16,6 @@
 
 namespace K = RecordKind;
 
-namespace {
-
-std::vector<int> Kinds(const RecordRows& rows)
-{
-    std::vector<int> kinds;
-    for (int row = 0; row < rows.GetRowCount(); ++row)
-        kinds.push_back(rows.GetRowKind(row));
-    return kinds;
-}
-
-} // namespace
-
 // The open presentation without the main window: any widget will do for
 // its dialogs, and a list for its printing.
 class TestEditorSession : public QObject {
@@ -56,7 +44,7 @@ private slots:
 
         QVERIFY(session.OpenDocument(QString::fromStdString(path)));
         QCOMPARE(documentChanged.count(), 1);
-        QCOMPARE(Kinds(session.Document().GetRows()), (std::vector<int>{K::Animate, K::EndMark}));
+        QCOMPARE(RowKinds(session.Document().GetRows()), (std::vector<int>{K::Animate, K::EndMark}));
         QCOMPARE(session.RecentFiles().Count(), 1);
         EditorState state = session.State();
         QVERIFY(state.hasPathName);
@@ -64,7 +52,8 @@ private slots:
         QVERIFY(!state.canUndo);
 
         session.Drop({QString::fromStdString(dir.File("b.jpg").string())}, 0);
-        QTRY_COMPARE(Kinds(session.Document().GetRows()), (std::vector<int>{K::JpegPicture, K::Animate, K::EndMark}));
+        QTRY_COMPARE(RowKinds(session.Document().GetRows()),
+                     (std::vector<int>{K::JpegPicture, K::Animate, K::EndMark}));
         QCOMPARE(session.History().Count(), 1);
         QVERIFY(changed.count() > 0);
         QVERIFY(session.Document().IsModified());
