@@ -6,6 +6,7 @@
 // the event loop; and Delete All of 10,000 rows and its Undo through the
 // window (each should stay under 50 ms).
 #include "BenchRecords.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/SilentPrompt.h"
@@ -125,7 +126,7 @@ struct Frame {
     {
         frame.resize(900, 300);
         frame.show();
-        CSlidewrightDoc& doc = frame.Document();
+        CSlidewrightDoc& doc = frame.Session().Document();
         doc.SetRecords(MakeBenchRecords(count, true));
         doc.GetRows().SetCurrentRow(doc.GetRows().GetRowCount() - 1);
         ShowNow(frame.View());

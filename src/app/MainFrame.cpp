@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/ConvertCommand.h"
 #include "app/DocumentPropertiesCommand.h"
+#include "app/EditorSession.h"
 #include "app/FileCommands.h"
 #include "app/FrameStatusBar.h"
 #include "app/PlaybackCommands.h"
@@ -15,19 +16,16 @@
 #include "app/WebPageCommand.h"
 #include "app/WindowLayout.h"
 #include "base/ui/CoreText.h"
-#include "base/ui/DialogWait.h"
 #include "base/ui/UiHooks.h"
 #include "editor/ClipboardCommands.h"
 #include "editor/CommandTable.h"
 #include "editor/EditCommands.h"
 #include "editor/EditHistory.h"
 #include "editor/EnablingRules.h"
-#include "editor/FileDrops.h"
 #include "editor/InsertCommands.h"
 #include "editor/RowChangeWatcher.h"
 #include "editor/SlidewrightView.h"
 #include "editor/ThumbnailSetting.h"
-#include "editor/edits/MoveRecordsEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,8 +62,8 @@ void ConnectViewCommands(const CCommandTable& table, CSlidewrightView& view)
 }
 
 CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
-    : QMainWindow(parent), m_profile(profile), m_prompt(this), m_document(m_prompt),
-      m_commands(new CCommandTable(this)), m_recent(profile)
+    : QMainWindow(parent), m_profile(profile), m_commands(new CCommandTable(this)),
+      m_session(std::make_unique<EditorSession>(profile, *this))
 {
     setWindowIcon(QIcon(QStringLiteral(":/app/slidewright.svg")));
     setAcceptDrops(true);
@@ -77,14 +75,19 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
         });
     CreateBars();
 
-    m_view = new CSlidewrightView(m_document.GetRows(), profile, this);
+    CSlidewrightDoc& document = m_session->Document();
+    m_view = new CSlidewrightView(document.GetRows(), profile, this);
     setCentralWidget(m_view);
-    CreateCommands();
+    m_session->CreateCommands(*m_commands, *m_view);
+    m_pane = new CPreviewPane(document, profile, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pane);
+    m_pane->hide();
+    ConnectCommands();
     ConnectWindowCommands();
 
-    m_document.OnNewDocument();
-    m_print->TakeDocumentTitle();
-    m_rowsWatcher = std::make_unique<RowChangeWatcher>(m_document.GetRows(), [this] { ScheduleStateUpdate(); });
+    document.OnNewDocument();
+    m_session->Printing().TakeDocumentTitle();
+    m_rowsWatcher = std::make_unique<RowChangeWatcher>(document.GetRows(), [this] { ScheduleStateUpdate(); });
     m_layout = std::make_unique<WindowLayout>(*this, *m_statusBar, profile);
     m_layout->Restore();
     m_view->setFocus();
@@ -98,69 +101,36 @@ CMainFrame::~CMainFrame()
     m_rowsWatcher.reset();
     // The children would go only after the members: the preview and the list
     // (whose model observes the rows) go now, while the document lives.
-    m_playback.reset();
+    m_session->ClosePlayback();
     delete m_pane;
     delete m_view;
+    m_session.reset();
 }
 
-void CMainFrame::CreateCommands()
+void CMainFrame::ConnectCommands()
 {
-    RecordRows& rows = m_document.GetRows();
-    m_history = std::make_unique<EditHistory>(m_profile, &m_document);
-    connect(m_history.get(), &EditHistory::changed, this, &CMainFrame::ScheduleStateUpdate);
-    m_edit = std::make_unique<EditCommands>(rows, *m_history, *m_commands);
-    m_drops = std::make_unique<FileDrops>(rows, *m_history, m_profile);
-    m_clipboard = std::make_unique<ClipboardCommands>(rows, *m_history, m_profile, m_prompt);
-    m_insert = std::make_unique<CInsertCommands>(rows, *m_history, m_profile, this);
-    m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, this);
-    m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, this);
-    m_pane = new CPreviewPane(m_document, m_profile, this);
-    addDockWidget(Qt::RightDockWidgetArea, m_pane);
-    m_pane->hide();
-    m_settings = std::make_unique<SettingsCommands>(m_document, *m_history, m_profile, this);
-    m_publish = std::make_unique<PublishCommands>(m_document, *m_history, *m_settings, m_prompt, m_profile, this);
-    m_print = std::make_unique<PrintCommands>(m_document, *m_view, this);
-    m_properties = std::make_unique<DocumentPropertiesCommand>(m_document, *m_history, this);
-    m_remote = std::make_unique<RemoteCommands>(m_document, *m_history, m_profile, this);
-    m_convert = std::make_unique<ConvertCommand>(m_profile, this);
-    m_video = std::make_unique<VideoCommands>(m_document, m_prompt, m_profile, this);
-    m_webPage = std::make_unique<WebPageCommand>(m_document, m_profile, m_prompt, this);
-
+    EditorSession& session = *m_session;
+    connect(&session, &EditorSession::changed, this, &CMainFrame::ScheduleStateUpdate);
     ConnectViewCommands(*m_commands, *m_view);
-    ConnectEditCommands(*m_commands, *m_edit);
-    ConnectClipboardCommands(*m_commands, *m_clipboard);
-    connect(m_clipboard.get(), &ClipboardCommands::clipboardChanged, this, &CMainFrame::ScheduleStateUpdate);
-    ConnectInsertCommands(*m_commands, *m_insert);
-    ConnectFileCommands(*m_commands, *m_file);
-    ConnectPlaybackCommands(*m_commands, *m_playback);
+    ConnectEditCommands(*m_commands, session.Edit());
+    ConnectClipboardCommands(*m_commands, session.Clipboard());
+    ConnectInsertCommands(*m_commands, session.Insert());
+    ConnectFileCommands(*m_commands, session.File());
+    ConnectPlaybackCommands(*m_commands, session.Playback());
     QAction* preview = m_commands->Action(Command::ViewPreview);
     connect(m_pane, &CPreviewPane::previewRequested, preview, [preview] { TriggerIfEnabled(preview); });
-    ConnectSettingsCommands(*m_commands, *m_settings);
-    ConnectPublishCommands(*m_commands, *m_publish);
-    ConnectVideoCommands(*m_commands, *m_video);
-    connect(m_settings.get(), &SettingsCommands::documentChanged, this, &CMainFrame::OnStateChanged);
-    connect(m_publish.get(), &PublishCommands::documentChanged, this, &CMainFrame::OnStateChanged);
-    ConnectPrintCommands(*m_commands, *m_print);
-    ConnectDocumentPropertiesCommand(*m_commands, *m_properties);
-    connect(m_file.get(), &FileCommands::documentChanged, m_print.get(), &PrintCommands::OnDocumentChanged);
+    ConnectSettingsCommands(*m_commands, session.Settings());
+    ConnectPublishCommands(*m_commands, session.Publishing());
+    ConnectVideoCommands(*m_commands, session.Video());
+    ConnectPrintCommands(*m_commands, session.Printing());
+    ConnectDocumentPropertiesCommand(*m_commands, session.Properties());
     ConnectThumbnailCommand(*m_commands->Action(Command::ViewThumbnails), *m_view, m_profile);
-    ConnectRemoteCommands(*m_commands, *m_remote);
-    // Publishing asks for the player attributes first while the bitrate is
-    // unset ("Editor"/"PlayDim"); their Cancel ends it.
-    const auto playerFirst = [this] {
-        return !m_settings->NeedsPlayerFirst() || m_settings->Player() == QDialog::Accepted;
-    };
-    m_remote->SetFirstStep(playerFirst);
-    ConnectConvertCommand(*m_commands, *m_convert);
-    ConnectWebPageCommand(*m_commands, *m_webPage);
-    m_webPage->SetFirstStep(playerFirst);
-    connect(m_view, &CSlidewrightView::filesDropped, m_drops.get(), &FileDrops::Drop);
-    connect(m_view, &CSlidewrightView::rowDragged, this,
-            [this, &rows](int source, int row, bool copy) { PushRowDrag(rows, *m_history, source, row, copy); });
-    connect(m_drops.get(), &FileDrops::documentDropped, this, &CMainFrame::OpenDroppedDocument);
-    connect(m_drops.get(), &FileDrops::dropRefused, this,
-            [this](const QString& message) { m_prompt.ShowError(ToCoreText(message)); });
-    connect(m_file.get(), &FileCommands::documentChanged, this, &CMainFrame::OnStateChanged);
+    ConnectRemoteCommands(*m_commands, session.Remote());
+    ConnectConvertCommand(*m_commands, session.Convert());
+    ConnectWebPageCommand(*m_commands, session.WebPage());
+    connect(m_view, &CSlidewrightView::filesDropped, &session, &EditorSession::Drop);
+    connect(m_view, &CSlidewrightView::rowDragged, &session, &EditorSession::DragRow);
+    connect(&session, &EditorSession::documentChanged, this, &CMainFrame::OnStateChanged);
 }
 
 void CMainFrame::CreateBars()
@@ -219,10 +189,7 @@ void CMainFrame::ToggleToolbar(QToolBar& toolbar)
 
 void CMainFrame::UpdateActions()
 {
-    EditorState state = ReadEditorState(m_document, m_clipboard->CanPaste());
-    state.recentFileCount = m_recent.Count();
-    state.canUndo = m_history->CanUndo();
-    state.canRedo = m_history->CanRedo();
+    const EditorState state = m_session->State();
     for (const CommandInfo* info = CommandTableBegin(); info != CommandTableEnd(); ++info)
         m_commands->Action(info->id)->setEnabled(IsCommandEnabled(info->id, state));
     m_commands->Action(Command::ViewMainToolbar)->setChecked(Toolbar(FrameToolbar::Main).isVisibleTo(this));
@@ -276,7 +243,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::UpdatePanes()
 {
-    const RecordRows& rows = m_document.GetRows();
+    const RecordRows& rows = m_session->Document().GetRows();
     const int row = rows.GetCurrentRow();
     m_statusBar->ShowCurrentRow(row, row == rows.GetRowCount() - 1, rows.GetStartTime(row));
     m_statusBar->ShowLength(rows.GetTotalDuration());
@@ -284,17 +251,19 @@ void CMainFrame::UpdatePanes()
 
 void CMainFrame::UpdateTitle()
 {
-    setWindowTitle(FromCoreText(m_document.GetTitle()) + QStringLiteral("[*] - Slidewright"));
-    setWindowModified(m_document.IsModified());
+    const CSlidewrightDoc& document = m_session->Document();
+    setWindowTitle(FromCoreText(document.GetTitle()) + QStringLiteral("[*] - Slidewright"));
+    setWindowModified(document.IsModified());
 }
 
 void CMainFrame::UpdateRecentFiles()
 {
+    const CRecentFileList& recent = m_session->RecentFiles();
     for (int i = 0; i < CRecentFileList::kSize; ++i) {
         QAction* action = m_commands->Action(Command::FileRecent1 + i);
         // With no recent file the first entry stays, disabled, as a placeholder.
-        action->setVisible(i < m_recent.Count() || i == 0);
-        action->setText(i < m_recent.Count() ? m_recent.MenuText(i) : QStringLiteral("Recent File"));
+        action->setVisible(i < recent.Count() || i == 0);
+        action->setText(i < recent.Count() ? recent.MenuText(i) : QStringLiteral("Recent File"));
     }
 }
 
@@ -317,7 +286,7 @@ QMenu* CMainFrame::createPopupMenu()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (!m_remote->StopBeforeClose() || !m_file->SaveModified()) {
+    if (!m_session->MayClose()) {
         event->ignore();
         return;
     }
@@ -329,7 +298,7 @@ void CMainFrame::OnHandedOver(const QString& text)
 {
     // A dialog open on the current document (a record being edited, a
     // question) finishes first: the hand-over waits until it is closed.
-    DialogWait::Run(this, [this, text] { TakeHandOver(text); });
+    m_session->AfterDialogs([this, text] { TakeHandOver(text); });
 }
 
 void CMainFrame::TakeHandOver(const QString& text)
@@ -339,22 +308,7 @@ void CMainFrame::TakeHandOver(const QString& text)
     raise();
     activateWindow();
     if (!text.isEmpty())
-        OpenDocument(text);
-}
-
-bool CMainFrame::OpenDocument(const QString& path)
-{
-    return m_file->OpenDocument(path);
-}
-
-CPreviewWindow* CMainFrame::Preview() const
-{
-    return m_playback->PreviewWindow();
-}
-
-WebPageCommand& CMainFrame::WebPage() const
-{
-    return *m_webPage;
+        m_session->OpenDocument(text);
 }
 
 // Dropped files: one document opens; anything else goes to the list, at the
@@ -377,12 +331,5 @@ void CMainFrame::dropEvent(QDropEvent* event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    m_drops->Drop(paths, m_view->DropRow(m_view->viewport()->mapFrom(this, event->position().toPoint())));
-}
-
-void CMainFrame::OpenDroppedDocument(const QString& path)
-{
-    // Once the drop is over: the save question must not hold the drag source
-    // (under X11 it waits for the drop to finish).
-    QTimer::singleShot(0, this, [this, path] { OpenDocument(path); });
+    m_session->Drop(paths, m_view->DropRow(m_view->viewport()->mapFrom(this, event->position().toPoint())));
 }

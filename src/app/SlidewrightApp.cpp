@@ -3,6 +3,7 @@
 #include "base/ui/CoreText.h"
 
 #include "app/CommandLine.h"
+#include "app/EditorSession.h"
 #include "app/InstanceChecker.h"
 #include "app/MainFrame.h"
 #include "app/PrintCommands.h"
@@ -65,11 +66,12 @@ int CSlidewrightApp::Run(const CCommandLineInfo& info)
     QObject::connect(&checker, &CInstanceChecker::textReceived, &frame, &CMainFrame::OnHandedOver);
     // A document that cannot be opened has been reported by then; the editor
     // comes up with a new document all the same.
-    if (!info.fileName.isEmpty() && !frame.OpenDocument(info.fileName) && info.action == CCommandLineInfo::Print)
+    if (!info.fileName.isEmpty() && !frame.Session().OpenDocument(info.fileName) &&
+        info.action == CCommandLineInfo::Print)
         return 1;
     // Printing from the command line prints the list and ends, without a window.
     if (info.action == CCommandLineInfo::Print)
-        return frame.Printing().PrintDirectly() ? 0 : 1;
+        return frame.Session().Printing().PrintDirectly() ? 0 : 1;
     frame.show();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "FrameSupport.h"
 
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "editor/CommandTable.h"
 #include "support/RecordingPrompt.h"
@@ -22,7 +23,11 @@ QAction* ActionOf(CMainFrame& frame, int command)
 
 std::vector<int> RowKinds(CMainFrame& frame)
 {
-    const RecordRows& rows = frame.Document().GetRows();
+    return RowKinds(frame.Session().Document().GetRows());
+}
+
+std::vector<int> RowKinds(const RecordRows& rows)
+{
     std::vector<int> kinds;
     for (int row = 0; row < rows.GetRowCount(); ++row)
         kinds.push_back(rows.GetRowKind(row));

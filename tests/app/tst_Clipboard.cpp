@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
@@ -33,7 +34,7 @@ constexpr TimeValue kAugust = 1092571200;
 
 QString RowLine(CMainFrame& frame, int row)
 {
-    const RecordRows& rows = frame.Document().GetRows();
+    const RecordRows& rows = frame.Session().Document().GetRows();
     return QStringLiteral("%1|%2|%3|%4")
         .arg(rows.GetRowKind(row))
         .arg(rows.GetRowDuration(row))
@@ -44,7 +45,7 @@ QString RowLine(CMainFrame& frame, int row)
 // The records with their value and stamp, one line each.
 QStringList RecordLines(CMainFrame& frame)
 {
-    const RecordRows& rows = frame.Document().GetRows();
+    const RecordRows& rows = frame.Session().Document().GetRows();
     QStringList lines;
     for (int row = 0; row < rows.GetRecordCount(); ++row) {
         const CRealPixRecord r = rows.GetRecord(row);
@@ -91,8 +92,8 @@ class TestClipboard : public QObject {
         CRealPixRecord custom = MakeRecord(K::CustomColor, 2000);
         custom.value = 0x0080FF;
         WriteDocument(m_path, {MakeRecord(K::WipeUp, 4000, "http://example.com/next"), picture, custom});
-        QVERIFY(frame.OpenDocument(QString::fromStdString(m_path)));
-        frame.Document().GetRows().SetCurrentRow(1);
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(m_path)));
+        frame.Session().Document().GetRows().SetCurrentRow(1);
     }
 
     QString File(const char* name, const QString& copyOf = {})
@@ -167,14 +168,14 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, EditPaste)));
         QCOMPARE(RowLine(frame, 1), pasted);
         // The new record goes above the current row, which stays current.
-        QCOMPARE(frame.Document().GetRows().GetCurrentRow(), 2);
+        QCOMPARE(frame.Session().Document().GetRows().GetCurrentRow(), 2);
         QCOMPARE(RowLine(frame, 2), current);
-        QCOMPARE(frame.History().UndoText(), QStringLiteral("Paste"));
+        QCOMPARE(frame.Session().History().UndoText(), QStringLiteral("Paste"));
         const QStringList after = RecordLines(frame);
 
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
         QCOMPARE(RecordLines(frame), before);
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
         QVERIFY(TriggerAction(ActionOf(frame, EditRedo)));
         QCOMPARE(RecordLines(frame), after);
     }
@@ -200,19 +201,19 @@ private slots:
         target.show();
         OpenFixture(source);
         QVERIFY(TriggerAction(ActionOf(target, InsertAnimate)));
-        target.Document().GetRows().SetCurrentRow(0);
+        target.Session().Document().GetRows().SetCurrentRow(0);
         const QStringList sourceBefore = RecordLines(source);
         const QStringList targetBefore = RecordLines(target);
-        const CRealPixRecord carried = source.Document().GetRows().GetRecord(row);
+        const CRealPixRecord carried = source.Session().Document().GetRows().GetRecord(row);
         const QString carriedRow = RowLine(source, row);
 
-        source.Document().GetRows().SetCurrentRow(row);
+        source.Session().Document().GetRows().SetCurrentRow(row);
         QVERIFY(TriggerAction(ActionOf(source, EditCut)));
-        QCOMPARE(source.Document().GetRows().GetRecordCount(), 2);
-        QCOMPARE(source.History().UndoText(), QStringLiteral("Cut"));
+        QCOMPARE(source.Session().Document().GetRows().GetRecordCount(), 2);
+        QCOMPARE(source.Session().History().UndoText(), QStringLiteral("Cut"));
         QVERIFY(Enabled(target, EditPaste));
         QVERIFY(TriggerAction(ActionOf(target, EditPaste)));
-        QCOMPARE(target.Document().GetRows().GetRecord(0), carried);
+        QCOMPARE(target.Session().Document().GetRows().GetRecord(0), carried);
         QCOMPARE(RowLine(target, 0), carriedRow);
         const QStringList sourceAfter = RecordLines(source);
         const QStringList targetAfter = RecordLines(target);
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(RecordLines(target), targetBefore);
         QVERIFY(TriggerAction(ActionOf(source, EditUndo)));
         QCOMPARE(RecordLines(source), sourceBefore);
-        QCOMPARE(source.Document().GetRows().GetCurrentRow(), row);
+        QCOMPARE(source.Session().Document().GetRows().GetCurrentRow(), row);
         QVERIFY(TriggerAction(ActionOf(source, EditRedo)));
         QCOMPARE(RecordLines(source), sourceAfter);
         QVERIFY(TriggerAction(ActionOf(target, EditRedo)));
@@ -236,7 +237,7 @@ private slots:
         CMainFrame frame(profile);
         frame.show();
         OpenFixture(frame);
-        RecordRows& rows = frame.Document().GetRows();
+        RecordRows& rows = frame.Session().Document().GetRows();
         rows.SetCurrentRow(2);
         const QString last = RowLine(frame, 2);
         QVERIFY(TriggerAction(ActionOf(frame, EditCut)));
@@ -245,7 +246,7 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, EditPaste)));
         QCOMPARE(RowLine(frame, 2), last);
         QCOMPARE(rows.GetCurrentRow(), 3);
-        QCOMPARE(frame.History().Count(), 2);
+        QCOMPARE(frame.Session().History().Count(), 2);
     }
 
     // Bytes under the record type that are no record are refused with a
@@ -263,7 +264,7 @@ private slots:
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(TriggerAction(ActionOf(frame, EditPaste)));
         QCOMPARE(RecordLines(frame), before);
-        QCOMPARE(frame.History().Count(), 0);
+        QCOMPARE(frame.Session().History().Count(), 0);
         const QStringList shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.front().contains("XRealPixRecord"), qPrintable(shown.front()));
@@ -298,12 +299,12 @@ private slots:
         QCOMPARE(UiHooks::TakeShownMessages(),
                  QStringList{"Nothing was pasted: the clipboard holds a record Slidewright cannot use: " + reason});
         QCOMPARE(RecordLines(frame), before);
-        QCOMPARE(frame.History().Count(), 0);
+        QCOMPARE(frame.Session().History().Count(), 0);
 
-        frame.Document().SetModifiedFlag();
+        frame.Session().Document().SetModifiedFlag();
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
         CMainFrame again(profile);
-        QVERIFY(again.OpenDocument(QString::fromStdString(m_path)));
+        QVERIFY(again.Session().OpenDocument(QString::fromStdString(m_path)));
         QCOMPARE(RecordLines(again), before);
     }
 
@@ -317,7 +318,7 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         OpenFixture(frame);
-        RecordRows& rows = frame.Document().GetRows();
+        RecordRows& rows = frame.Session().Document().GetRows();
         QWidget* list = frame.View().viewport();
         SetClipboard(TextData("unchanged"));
         rows.SetCurrentRow(3);
@@ -336,7 +337,7 @@ private slots:
         QCOMPARE(RowLine(frame, 0), RowLine(frame, 1));
         QTest::keySequence(list, QKeySequence(Qt::SHIFT | Qt::Key_Delete));
         QCOMPARE(rows.GetRecordCount(), 3);
-        QCOMPARE(frame.History().Count(), 2);
+        QCOMPARE(frame.Session().History().Count(), 2);
     }
 };
 

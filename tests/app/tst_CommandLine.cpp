@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "app/SlidewrightApp.h"
 #include "base/ui/UiHooks.h"
@@ -97,7 +98,7 @@ private slots:
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (auto* frame = qobject_cast<CMainFrame*>(widget)) {
                     shown = frame->isVisible();
-                    pathName = frame->Document().GetPathName();
+                    pathName = frame->Session().Document().GetPathName();
                 }
             }
             QApplication::quit();

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/UserName.h"
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(shown["records"], QString("2"));
         QCOMPARE(shown["pictures"], QString("0"));
         QCOMPARE(shown["template"], QString());
-        QCOMPARE(frame.History().UndoText(), QString("Properties"));
+        QCOMPARE(frame.Session().History().UndoText(), QString("Properties"));
 
         UiHooks::QueueFileAnswer(Q(dir.File("show.rps")));
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(summary.value("comments").toString(), QString("First line\r\nSecond line"));
 
         // Opened again: the saved texts and the statistics of one save.
-        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
         QueueSheet(shown, nullptr, false);
         QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
         QCOMPARE(shown["title"], QString("Harbour at dawn"));
@@ -145,7 +146,7 @@ private slots:
         QCOMPARE(shown["lastSavedBy"], QString("Ann Example"));
         QVERIFY(!shown["lastSaved"].isEmpty());
         QCOMPARE(shown["records"], QString("2"));
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
     }
 
     // The statistics count the list as it is now, not as it was saved, nor
@@ -158,14 +159,14 @@ private slots:
                        MakeRecord(K::JpegPicture, 5000, "a.jpg")});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(Q(dir.File("two.rps"))));
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("two.rps"))));
         std::map<QString, QString> shown;
         QueueSheet(shown, nullptr, false);
         QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
         QCOMPARE(shown["records"], QString("3"));
         QCOMPARE(shown["pictures"], QString("2"));
 
-        frame.Document().GetRows().SetCurrentRow(1);
+        frame.Session().Document().GetRows().SetCurrentRow(1);
         QVERIFY(TriggerAction(ActionOf(frame, EditDelete)));
         QueueSheet(shown, nullptr, false);
         QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
@@ -175,7 +176,7 @@ private slots:
         // Undo back to the state saved: counted again, not the count of the
         // last sheet.
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
         QueueSheet(shown, nullptr, false);
         QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
         QCOMPARE(shown["records"], QString("3"));
@@ -188,7 +189,7 @@ private slots:
     {
         MemoryProfile profile;
         CMainFrame frame(profile);
-        CSlidewrightDoc& document = frame.Document();
+        CSlidewrightDoc& document = frame.Session().Document();
         std::map<QString, QString> shown;
 
         QueueSheet(shown, nullptr);
@@ -205,13 +206,13 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, EditRedo)));
         QCOMPARE(document.GetSummaryInfo()->GetTitle(), std::string("Kept"));
 
-        const int steps = frame.History().Count();
+        const int steps = frame.Session().History().Count();
         QueueSheet(
             shown, [](QDialog& sheet) { SetLine(sheet, "title", "Dropped"); }, false);
         QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
         QCOMPARE(shown["title"], QString("Kept"));
         QCOMPARE(document.GetSummaryInfo()->GetTitle(), std::string("Kept"));
-        QCOMPARE(frame.History().Count(), steps);
+        QCOMPARE(frame.Session().History().Count(), steps);
     }
 };
 

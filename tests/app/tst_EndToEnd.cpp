@@ -1,3 +1,4 @@
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
@@ -109,7 +110,7 @@ private slots:
         QVERIFY(run(Command::InsertPicture));
         QVERIFY(run(Command::InsertFadeOut));
 
-        const RecordRows& rows = frame.Document().GetRows();
+        const RecordRows& rows = frame.Session().Document().GetRows();
         const std::vector<int> kinds = {RecordKind::FirstPaletteColor + 12,
                                         RecordKind::FadeIn,
                                         RecordKind::JpegPicture,
@@ -125,21 +126,21 @@ private slots:
         const auto document = dir.File("show.rps");
         UiHooks::QueueFileAnswer(Q(document));
         QVERIFY(run(Command::FileSave));
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
         const std::vector<Row> built = Rows(rows);
 
         // Publishing the rows as they were built writes the script.
         const auto script = dir.File("show.rp");
         RecordingPrompt prompt;
-        DocumentPublishing publishing(frame.Document());
+        DocumentPublishing publishing(frame.Session().Document());
         LocalPublisher publisher(publishing, prompt, LoadScriptSettings(profile));
         QVERIFY(publisher.Publish(script.string()));
         QVERIFY(publisher.WroteScript());
 
         // Reopened, the file holds the same rows.
         CMainFrame reopened(profile);
-        QVERIFY(reopened.OpenDocument(Q(document)));
-        QVERIFY(Rows(reopened.Document().GetRows()) == built);
+        QVERIFY(reopened.Session().OpenDocument(Q(document)));
+        QVERIFY(Rows(reopened.Session().Document().GetRows()) == built);
 
         QFile published(Q(script));
         QVERIFY(published.open(QIODevice::ReadOnly));
@@ -154,7 +155,7 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         QVERIFY(TriggerAction(frame.Commands().Action(Command::InsertFadeIn)));
-        RecordRows& rows = frame.Document().GetRows();
+        RecordRows& rows = frame.Session().Document().GetRows();
         rows.SetCurrentRow(0);
         CSlidewrightView& view = frame.View();
 
@@ -168,7 +169,7 @@ private slots:
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, onRow);
         QVERIFY(!UiHooks::HasQueuedAnswers());
         QCOMPARE(rows.GetRowKind(0), int(RecordKind::FadeOut));
-        QVERIFY(frame.Document().IsModified());
+        QVERIFY(frame.Session().Document().IsModified());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "app/VideoCommands.h"
 #include "base/MemoryProfile.h"
@@ -54,11 +55,11 @@ void OpenShow(CMainFrame& frame, const TempDir& dir, int seconds, QSize size = {
     WriteDocument(document,
                   {MakeRecord(K::JpegPicture, 1000, kPictures + "sunrise.jpg"), MakeRecord(K::FadeIn, 1000, ""),
                    MakeRecord(K::FirstPaletteColor + 1, (seconds - 2) * 1000, "")});
-    QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
-    PlayerSettings player = frame.Document().GetPlayer();
+    QVERIFY(frame.Session().OpenDocument(QString::fromStdString(document)));
+    PlayerSettings player = frame.Session().Document().GetPlayer();
     player.width = size.width();
     player.height = size.height();
-    frame.Document().SetPlayer(player);
+    frame.Session().Document().SetPlayer(player);
 }
 
 // Starts File > Export > Video into path, at the frame rate the options
@@ -140,7 +141,7 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         OpenShow(frame, dir, 3);
-        QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
+        QSignalSpy finished(&frame.Session().Video(), &VideoCommands::exportFinished);
         StartExport(frame, dir.File(name.toStdString()), fps);
         QVERIFY(finished.wait(kWaitMs));
         QCOMPARE(finished.front().front().toBool(), true);
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(ProbeVideo(dir.File(name.toStdString())), probed);
         QCOMPARE(profile.GetProfileString("Settings", "VideoFile", ""), "1," + dir.Path().string());
         QCOMPARE(profile.GetProfileInt("Video", "FramesPerSecond", 0), fps ? fps : 10);
-        QVERIFY(!frame.Video().ProgressDialog());
+        QVERIFY(!frame.Session().Video().ProgressDialog());
     }
 
     // A camera's photo (6000 x 4000) as the first picture of a show without
@@ -166,7 +167,7 @@ private slots:
                                  MakeRecord(K::JpegPicture, 1000, kPictures + "sunrise.jpg")});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(document)));
         const std::string script = dir.File("show.rp").string();
         UiHooks::QueueFileAnswer(QString::fromStdString(script));
         QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
@@ -191,7 +192,7 @@ private slots:
                                          .arg(drawn.height())),
                  qPrintable(render.err));
 
-        QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
+        QSignalSpy finished(&frame.Session().Video(), &VideoCommands::exportFinished);
         QSize offered;
         UiHooks::QueueFileAnswer(QString::fromStdString(dir.File("editor.mp4").string()));
         UiHooks::QueueDialogFiller([&offered](QDialog& dialog) {
@@ -229,9 +230,9 @@ private slots:
         // Large frames, so that the export is still running when Cancel comes.
         OpenShow(frame, dir, 600, {1280, 720});
         const fs::path video = dir.WriteText("show.mp4", "the earlier video");
-        QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
+        QSignalSpy finished(&frame.Session().Video(), &VideoCommands::exportFinished);
         StartExport(frame, video);
-        QProgressDialog* progress = frame.Video().ProgressDialog();
+        QProgressDialog* progress = frame.Session().Video().ProgressDialog();
         QVERIFY(progress);
         QCOMPARE(progress->maximum(), 6000);
         QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 5, kWaitMs);
@@ -260,7 +261,7 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         OpenShow(frame, dir, 30, {640, 480});
-        QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
+        QSignalSpy finished(&frame.Session().Video(), &VideoCommands::exportFinished);
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 worst = 0;
@@ -276,7 +277,7 @@ private slots:
         clock.start();
         timer.start(50);
         StartExport(frame, dir.File("show.mp4"));
-        QVERIFY(frame.Video().IsExporting());
+        QVERIFY(frame.Session().Video().IsExporting());
         last = clock.elapsed();
         ticks = 0;
         const qint64 start = last;
@@ -312,10 +313,10 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         if (withoutFfmpeg)
             qputenv("PATH", dir.Path().string().c_str());
-        QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
+        QSignalSpy finished(&frame.Session().Video(), &VideoCommands::exportFinished);
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         StartExport(frame, video, withoutFfmpeg ? 0 : -1);
-        if (frame.Video().IsExporting())
+        if (frame.Session().Video().IsExporting())
             QVERIFY(finished.wait(kWaitMs));
         qputenv("PATH", path);
         const QStringList shown = UiHooks::TakeShownMessages();
@@ -334,7 +335,7 @@ private slots:
         CMainFrame frame(profile);
         OpenShow(frame, dir, 3);
         fs::create_symlink("/dev/full", dir.File("show.mp4"));
-        QSignalSpy finished(&frame.Video(), &VideoCommands::exportFinished);
+        QSignalSpy finished(&frame.Session().Video(), &VideoCommands::exportFinished);
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         StartExport(frame, dir.File("show.mp4"));
         QVERIFY(finished.wait(kWaitMs));

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
 #include "base/MemoryProfile.h"
@@ -28,7 +29,7 @@ std::vector<int> KindsInFile(const std::filesystem::path& path)
 {
     MemoryProfile profile;
     CMainFrame frame(profile);
-    if (!frame.OpenDocument(Q(path)))
+    if (!frame.Session().OpenDocument(Q(path)))
         return {};
     return RowKinds(frame);
 }
@@ -55,7 +56,7 @@ private slots:
         UiHooks::QueueFileAnswer(Q(dir.File("show.rps")));
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
         const std::vector<std::uint8_t> before = ReadFileBytes(dir.File("show.rps"));
-        frame.Document().SetRecords(
+        frame.Session().Document().SetRecords(
             std::vector<CRealPixRecord>(257, MakeRecord(K::WipeUp, 3000, std::string(kMaxRecordText, 'w'))));
 
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
@@ -67,7 +68,7 @@ private slots:
                                             "and the file on disk is as it was"),
                  qPrintable(shown.front()));
         QCOMPARE(ReadFileBytes(dir.File("show.rps")), before);
-        QVERIFY(frame.Document().IsModified());
+        QVERIFY(frame.Session().Document().IsModified());
         QCOMPARE(KindsInFile(dir.File("show.rps")), (std::vector<int>{K::FadeIn, K::EndMark}));
     }
 
@@ -84,7 +85,7 @@ private slots:
         // Save on an untitled document asks for a name; ".rps" is added.
         UiHooks::QueueFileAnswer(Q(dir.File("show")));
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
-        QCOMPARE(Q(frame.Document().GetPathName()), Q(dir.File("show.rps")));
+        QCOMPARE(Q(frame.Session().Document().GetPathName()), Q(dir.File("show.rps")));
         QCOMPARE(frame.windowTitle(), QString("show.rps[*] - Slidewright"));
         QVERIFY(!frame.isWindowModified());
         QCOMPARE(KindsInFile(dir.File("show.rps")), (std::vector<int>{K::FadeIn, K::EndMark}));
@@ -97,7 +98,7 @@ private slots:
         // Save As writes a second file and works on under its name.
         UiHooks::QueueFileAnswer(Q(dir.File("copy.rps")));
         QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
-        QCOMPARE(Q(frame.Document().GetPathName()), Q(dir.File("copy.rps")));
+        QCOMPARE(Q(frame.Session().Document().GetPathName()), Q(dir.File("copy.rps")));
         QCOMPARE(KindsInFile(dir.File("copy.rps")), (std::vector<int>{K::FadeIn, K::Animate, K::EndMark}));
 
         // Open through the menu.
@@ -128,7 +129,7 @@ private slots:
         QCOMPARE(UiHooks::TakeShownMessages(),
                  QStringList(Q(dir.File("other.rps")) + " already exists.\nDo you want to replace it?"));
         QCOMPARE(ReadFileText(other), std::string("keep me"));
-        QVERIFY(frame.Document().GetPathName().empty());
+        QVERIFY(frame.Session().Document().GetPathName().empty());
 
         UiHooks::QueueFileAnswer(Q(dir.File("other.rps")));
         UiHooks::QueueMessageAnswer(QMessageBox::Yes);
@@ -163,7 +164,7 @@ private slots:
         WriteDocument(path.string(), {MakeRecord(K::Animate, 3000)});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(Q(path)));
+        QVERIFY(frame.Session().OpenDocument(Q(path)));
         QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
 
         UiHooks::QueueMessageAnswer(QMessageBox::StandardButton(answer));
@@ -203,7 +204,7 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeOut)));
         UiHooks::QueueMessageAnswer(QMessageBox::Yes);
         UiHooks::QueueFileAnswer(QString());
-        QVERIFY(!frame.OpenDocument(Q(dir.File("show.rps"))));
+        QVERIFY(!frame.Session().OpenDocument(Q(dir.File("show.rps"))));
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeOut, K::EndMark}));
     }
 
@@ -218,14 +219,14 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
         UiHooks::QueueMessageAnswer(QMessageBox::No);
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
-        QVERIFY(!frame.OpenDocument(Q(dir.File("broken.rps"))));
+        QVERIFY(!frame.Session().OpenDocument(Q(dir.File("broken.rps"))));
         const QStringList shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 2);
         QVERIFY2(shown[1].startsWith("Failed to open document \"" + Q(dir.File("broken.rps")) + "\".\n\n"),
                  qPrintable(shown[1]));
         QVERIFY(shown[1].size() > 40);
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, K::EndMark}));
-        QVERIFY(frame.RecentFiles().Count() == 0);
+        QVERIFY(frame.Session().RecentFiles().Count() == 0);
     }
 
     // A FIFO named as a document, from File > Open or handed over by a later
@@ -248,8 +249,8 @@ private slots:
         frame.OnHandedOver(path);
         QCOMPARE(UiHooks::TakeShownMessages(), QStringList{expected});
         QVERIFY(!fifo.WasWaitedOn());
-        QVERIFY(frame.Document().GetPathName().empty());
-        QCOMPARE(frame.RecentFiles().Count(), 0);
+        QVERIFY(frame.Session().Document().GetPathName().empty());
+        QCOMPARE(frame.Session().RecentFiles().Count(), 0);
     }
 
     void saveFailureIsShown()
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].startsWith("Failed to save document"));
         QVERIFY(frame.isWindowModified());
-        QVERIFY(frame.Document().GetPathName().empty());
+        QVERIFY(frame.Session().Document().GetPathName().empty());
     }
 
     // Closing asks too; Cancel keeps the window open.
@@ -297,7 +298,7 @@ private slots:
                 UiHooks::QueueFileAnswer(Q(dir.File(name)));
                 QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
             }
-            QCOMPARE(frame.RecentFiles().Count(), 4);
+            QCOMPARE(frame.Session().RecentFiles().Count(), 4);
             QCOMPARE(ActionOf(frame, FileRecent1)->text(), "&1 " + Q(dir.File("e.rps")));
             QCOMPARE(ActionOf(frame, FileRecent4)->text(), "&4 " + Q(dir.File("b.rps")));
             QVERIFY(ActionOf(frame, FileRecent4)->isEnabled());
@@ -309,15 +310,15 @@ private slots:
 
         CMainFrame frame(profile);
         QVERIFY(TriggerAction(ActionOf(frame, FileRecent3)));
-        QCOMPARE(Q(frame.Document().GetPathName()), Q(dir.File("c.rps")));
-        QCOMPARE(frame.RecentFiles().Path(0), Q(dir.File("c.rps")));
-        QCOMPARE(frame.RecentFiles().Path(1), Q(dir.File("e.rps")));
+        QCOMPARE(Q(frame.Session().Document().GetPathName()), Q(dir.File("c.rps")));
+        QCOMPARE(frame.Session().RecentFiles().Path(0), Q(dir.File("c.rps")));
+        QCOMPARE(frame.Session().RecentFiles().Path(1), Q(dir.File("e.rps")));
 
         std::filesystem::remove(dir.File("d.rps"));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(TriggerAction(ActionOf(frame, FileRecent3)));
         QCOMPARE(UiHooks::TakeShownMessages().size(), 1);
-        QCOMPARE(frame.RecentFiles().Count(), 3);
+        QCOMPARE(frame.Session().RecentFiles().Count(), 3);
         QVERIFY(!ActionOf(frame, FileRecent4)->isVisible());
         QVERIFY(!ActionOf(frame, FileRecent4)->isEnabled());
     }

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/FrameStatusBar.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
@@ -79,15 +80,15 @@ private slots:
 
         QTRY_COMPARE(RowKinds(frame), (std::vector<int>{K::FirstPaletteColor + 12, K::FadeIn, K::JpegPicture,
                                                         K::PushLeft, K::JpegPicture, K::EndMark}));
-        const RecordRows& rows = frame.Document().GetRows();
+        const RecordRows& rows = frame.Session().Document().GetRows();
         QCOMPARE(rows.GetRowReference(2), dir.File("sun rise.jpg").string());
         QCOMPARE(rows.GetRowDuration(2), 1000);
         QCOMPARE(rows.GetRowDuration(4), 3000);
-        QCOMPARE(frame.Document().GetPlayer().width, 64);
-        QCOMPARE(frame.Document().GetSummaryInfo()->GetTitle(), std::string("Holiday"));
+        QCOMPARE(frame.Session().Document().GetPlayer().width, 64);
+        QCOMPARE(frame.Session().Document().GetSummaryInfo()->GetTitle(), std::string("Holiday"));
 
         // Untitled, named after the script, unsaved, and nothing to undo.
-        QVERIFY(frame.Document().GetPathName().empty());
+        QVERIFY(frame.Session().Document().GetPathName().empty());
         QCoreApplication::processEvents();
         QCOMPARE(frame.windowTitle(), QString("holiday.rps[*] - Slidewright"));
         QVERIFY(frame.isWindowModified());
@@ -95,7 +96,7 @@ private slots:
 
         // The preview plays it at once.
         QVERIFY(TriggerAction(ActionOf(frame, ViewPreview)));
-        CPreviewWindow* preview = frame.Preview();
+        CPreviewWindow* preview = frame.Session().Preview();
         QVERIFY(preview && preview->isVisible());
         QCOMPARE(preview->findChild<QSlider*>()->maximum(), 8000);
         preview->findChild<QAction*>("previewPause")->trigger();
@@ -103,7 +104,7 @@ private slots:
         // Save asks for a name, as for any new document; then it publishes.
         UiHooks::QueueFileAnswer(Q(dir.File("holiday")));
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
-        QCOMPARE(Q(frame.Document().GetPathName()), Q(dir.File("holiday.rps")));
+        QCOMPARE(Q(frame.Session().Document().GetPathName()), Q(dir.File("holiday.rps")));
         QCoreApplication::processEvents();
         QVERIFY(ActionOf(frame, PublishLocally)->isEnabled());
     }
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
         // No save question: the document stays.
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
-        QVERIFY(frame.OpenDocument(Q(script)));
+        QVERIFY(frame.Session().OpenDocument(Q(script)));
         QTRY_VERIFY(!UiHooks::HasQueuedAnswers());
         const QStringList shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
@@ -144,7 +145,7 @@ private slots:
         QCoreApplication::sendEvent(&frame, &drop);
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QTRY_COMPARE(RowKinds(frame).size(), 6u);
-        QVERIFY(frame.Document().GetPathName().empty());
+        QVERIFY(frame.Session().Document().GetPathName().empty());
         QVERIFY(!ActionOf(frame, EditUndo)->isEnabled());
     }
 };

@@ -1,5 +1,6 @@
 #include "FrameSupport.h"
 #include "app/CurrentScript.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "app/PreviewPane.h"
 #include "base/MemoryProfile.h"
@@ -30,7 +31,8 @@ QImage FrameOfRows(CMainFrame& frame, const Profile& profile, int ms)
 {
     PreviewClip clip;
     QString error;
-    if (!clip.OpenText(CurrentScript(frame.Document(), profile), ScriptFolder(frame.Document()), &error))
+    if (!clip.OpenText(CurrentScript(frame.Session().Document(), profile), ScriptFolder(frame.Session().Document()),
+                       &error))
         return QImage();
     FrameRenderer renderer(clip);
     return renderer.Render(ms);
@@ -41,7 +43,7 @@ void MakeBlackThenWhite(CMainFrame& frame)
 {
     for (int id : {InsertBlack, InsertWhite})
         QVERIFY(TriggerAction(ActionOf(frame, id)));
-    RecordRows& rows = frame.Document().GetRows();
+    RecordRows& rows = frame.Session().Document().GetRows();
     rows.SetRowDuration(0, 4000);
     rows.SetCurrentRow(1);
 }
@@ -79,7 +81,7 @@ private slots:
         CMainFrame frame(profile);
         MakeBlackThenWhite(frame);
         QVERIFY(TriggerAction(ActionOf(frame, ViewPreview)));
-        CPreviewWindow* preview = frame.Preview();
+        CPreviewWindow* preview = frame.Session().Preview();
         QVERIFY(preview);
         preview->findChild<QAction*>("previewPause")->trigger();
         const auto* display = preview->findChild<PreviewDisplay*>();
@@ -130,7 +132,7 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
         QTRY_COMPARE(display.GetFrame(), white);
 
-        frame.Document().GetRows().SetCurrentRow(0);
+        frame.Session().Document().GetRows().SetCurrentRow(0);
         QTRY_COMPARE(display.GetFrameTime(), 0);
         QCOMPARE(display.GetFrame(), FrameOfRows(frame, profile, 0));
 
@@ -143,8 +145,8 @@ private slots:
         QCOMPARE(play->text(), QString("Play"));
 
         QTest::mouseDClick(const_cast<PreviewDisplay*>(&display), Qt::LeftButton);
-        QVERIFY(frame.Preview() && frame.Preview()->isVisible());
-        frame.Preview()->findChild<QAction*>("previewPause")->trigger();
+        QVERIFY(frame.Session().Preview() && frame.Session().Preview()->isVisible());
+        frame.Session().Preview()->findChild<QAction*>("previewPause")->trigger();
         QVERIFY(UiHooks::TakeShownMessages().isEmpty());
     }
 

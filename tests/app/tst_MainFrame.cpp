@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/FrameStatusBar.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
@@ -49,14 +50,14 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
         QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, 5, K::EndMark}));
-        RecordRows& rows = frame.Document().GetRows();
+        RecordRows& rows = frame.Session().Document().GetRows();
         QCOMPARE(rows.GetCurrentRow(), 2);
 
         rows.SetCurrentRow(1);
         QVERIFY(TriggerAction(ActionOf(frame, InsertWipeUp)));
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::FadeIn, K::WipeUp, 5, K::EndMark}));
         QCOMPARE(rows.GetCurrentRow(), 2);
-        QVERIFY(frame.Document().IsModified());
+        QVERIFY(frame.Session().Document().IsModified());
         QVERIFY(frame.isWindowModified());
     }
 
@@ -69,7 +70,7 @@ private slots:
         QCOMPARE(panes.StartTimeText(), QString("0.0"));
         QCOMPARE(panes.currentMessage(), QString("Ready"));
 
-        RecordRows& rows = frame.Document().GetRows();
+        RecordRows& rows = frame.Session().Document().GetRows();
         for (int id : {InsertBlack, InsertFadeOut, InsertAnimate})
             QVERIFY(TriggerAction(ActionOf(frame, id)));
         rows.SetRowDuration(0, 10000);
@@ -113,7 +114,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(panes.LengthText(), QString("Length 2:12.5"));
 
-        frame.Document().GetRows().SetCurrentRow(1);
+        frame.Session().Document().GetRows().SetCurrentRow(1);
         QCoreApplication::processEvents();
         QCOMPARE(panes.StartTimeText(), QString("65.0"));
         QCOMPARE(panes.LengthText(), QString("Length 2:12.5"));
@@ -153,7 +154,7 @@ private slots:
         QCoreApplication::processEvents(); // the enabling follows in the next turn
         QVERIFY(!remove->isEnabled());     // the end mark is current
         QVERIFY(removeAll->isEnabled());
-        frame.Document().GetRows().SetCurrentRow(1);
+        frame.Session().Document().GetRows().SetCurrentRow(1);
         QCoreApplication::processEvents();
         QVERIFY(remove->isEnabled());
         QTest::keyClick(&frame.View(), Qt::Key_Delete);
@@ -326,13 +327,13 @@ private slots:
 
         if (opens) {
             QVERIFY2(UiHooks::HasQueuedAnswers(), "the save question came inside the drop");
-            QVERIFY(frame.Document().GetPathName().empty());
+            QVERIFY(frame.Session().Document().GetPathName().empty());
             QCoreApplication::processEvents();
             QVERIFY(!UiHooks::HasQueuedAnswers());
-            QCOMPARE(QString::fromStdString(frame.Document().GetPathName()), urls.first().toLocalFile());
+            QCOMPARE(QString::fromStdString(frame.Session().Document().GetPathName()), urls.first().toLocalFile());
             QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::EndMark}));
         } else {
-            QVERIFY(frame.Document().GetPathName().empty());
+            QVERIFY(frame.Session().Document().GetPathName().empty());
             // The picture goes in when its type test, off the window's thread, answers.
             QTRY_COMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::EndMark}));
         }
@@ -352,8 +353,8 @@ private slots:
         CMainFrame frame(profile);
         frame.resize(640, 480);
         frame.show();
-        QVERIFY(frame.OpenDocument(QString::fromStdString(path)));
-        RecordRows& rows = frame.Document().GetRows();
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(path)));
+        RecordRows& rows = frame.Session().Document().GetRows();
         rows.SetCurrentRow(2);
         // The pool's threads held, so the drop's type tests answer only
         // once the dialog is open.
@@ -396,7 +397,7 @@ private slots:
         QTRY_COMPARE(rows.GetRecordCount(), 4);
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::JpegPicture, K::Animate, K::Animate, K::CrossFade, K::EndMark}));
         QCOMPARE(recordsWhileOpen, 3);
-        QCOMPARE(frame.History().UndoText(), QString("Insert Pictures"));
+        QCOMPARE(frame.Session().History().UndoText(), QString("Insert Pictures"));
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::Animate, K::CrossFade, K::EndMark}));
     }
@@ -409,11 +410,11 @@ private slots:
         QVERIFY(!ActionOf(frame, ViewPreview)->isEnabled());
         for (int id : {InsertBlack, InsertFadeIn, InsertWhite})
             QVERIFY(TriggerAction(ActionOf(frame, id)));
-        RecordRows& rows = frame.Document().GetRows();
+        RecordRows& rows = frame.Session().Document().GetRows();
         rows.SetRowDuration(0, 4000);
         rows.SetCurrentRow(1);
         QVERIFY(TriggerAction(ActionOf(frame, ViewPreview)));
-        CPreviewWindow* preview = frame.Preview();
+        CPreviewWindow* preview = frame.Session().Preview();
         QVERIFY(preview);
         QVERIFY(preview->isVisible());
         QCOMPARE(preview->findChild<QSlider*>()->value(), 4000);
@@ -424,7 +425,7 @@ private slots:
         // Again: the same window, from the new current row.
         rows.SetCurrentRow(0);
         QVERIFY(TriggerAction(ActionOf(frame, ViewPreview)));
-        QCOMPARE(frame.Preview(), preview);
+        QCOMPARE(frame.Session().Preview(), preview);
         QCOMPARE(preview->findChild<QSlider*>()->value(), 0);
         preview->findChild<QAction*>("previewPause")->trigger();
         QVERIFY(UiHooks::TakeShownMessages().isEmpty());
@@ -446,12 +447,12 @@ private slots:
         CMainFrame frame(profile);
         QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
         QVERIFY(!ActionOf(frame, Play)->isEnabled());
-        frame.Document().SetPathName(dir.File("show.rps").string());
-        frame.Document().SetPublishedScript(script);
+        frame.Session().Document().SetPathName(dir.File("show.rps").string());
+        frame.Session().Document().SetPublishedScript(script);
         QVERIFY(SaveMetafile(dir.File("pub/show.ram").string(), "show.rps", script, PublishMode::Local));
         QVERIFY(TriggerAction(ActionOf(frame, InsertWhite))); // any change checks the rules again
         QVERIFY(TriggerAction(ActionOf(frame, Play)));
-        CPreviewWindow* preview = frame.Preview();
+        CPreviewWindow* preview = frame.Session().Preview();
         QVERIFY(preview && preview->isVisible());
         QCOMPARE(preview->findChild<QSlider*>()->maximum(), 9500);
         QCOMPARE(preview->findChild<QSlider*>()->value(), 0);
@@ -488,7 +489,7 @@ private slots:
         for (int id : {InsertFadeIn, InsertBlack, InsertAnimate})
             QVERIFY(TriggerAction(ActionOf(*frame, id)));
         QVERIFY(TriggerAction(ActionOf(*frame, ViewPreview)));
-        QVERIFY(frame->Preview());
+        QVERIFY(frame->Session().Preview());
         UiHooks::QueueMessageAnswer(QMessageBox::No);
         QVERIFY(frame->close());
         delete frame;

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/ListCtrlPrinter.h"
 #include "app/MainFrame.h"
 #include "app/PrintCommands.h"
@@ -129,13 +130,13 @@ private slots:
         WriteDocument(dir.File("long.rps").string(), Pictures(59));
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(Q(dir.File("long.rps"))));
-        SetPageForRows(frame.Printing().Printer(), 25);
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("long.rps"))));
+        SetPageForRows(frame.Session().Printing().Printer(), 25);
 
         const QString pdf = Q(dir.File("list.pdf"));
         QueuePrintToPdf(pdf);
         QVERIFY(TriggerAction(ActionOf(frame, FilePrint)));
-        QCOMPARE(frame.Printing().ListPrinter().GetLayout().rowsPerPage, 25);
+        QCOMPARE(frame.Session().Printing().ListPrinter().GetLayout().rowsPerPage, 25);
         QCOMPARE(PageCount(pdf), 3);
 
         const QString first = PageText(pdf, 1);
@@ -159,11 +160,11 @@ private slots:
         WriteDocument(dir.File("opened.rps").string(), {});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(Q(dir.File("opened.rps"))));
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("opened.rps"))));
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
         UiHooks::QueueFileAnswer(Q(dir.File("renamed.rps")));
         QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
-        QCOMPARE(Q(frame.Document().GetPathName()), Q(dir.File("renamed.rps")));
+        QCOMPARE(Q(frame.Session().Document().GetPathName()), Q(dir.File("renamed.rps")));
 
         const QString pdf = Q(dir.File("saved-as.pdf"));
         QueuePrintToPdf(pdf);
@@ -200,7 +201,7 @@ private slots:
         CMainFrame frame(profile);
         frame.resize(800, 600);
         frame.show();
-        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
         CRecordListModel& model = frame.View().Model();
         QTRY_COMPARE(model.index(1, 0).data(CRecordListModel::FindingRole).toString(), QString("warning"));
         for (const std::string& path : {picture, dir.File("gone.jpg").string()})
@@ -241,8 +242,8 @@ private slots:
         WriteDocument(dir.File("long.rps").string(), Pictures(59));
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(Q(dir.File("long.rps"))));
-        SetPageForRows(frame.Printing().Printer(), 25);
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("long.rps"))));
+        SetPageForRows(frame.Session().Printing().Printer(), 25);
         int pages = -1;
         UiHooks::QueueDialogFiller([&pages](QDialog& dialog) {
             auto* preview = dialog.findChild<QPrintPreviewWidget*>();
@@ -284,11 +285,11 @@ private slots:
         WriteDocument(dir.File("show.rps").string(), Pictures(3));
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
         const QString pdf = Q(dir.File("direct.pdf"));
-        frame.Printing().Printer().setOutputFormat(QPrinter::PdfFormat);
-        frame.Printing().Printer().setOutputFileName(pdf);
-        QVERIFY(frame.Printing().PrintDirectly());
+        frame.Session().Printing().Printer().setOutputFormat(QPrinter::PdfFormat);
+        frame.Session().Printing().Printer().setOutputFileName(pdf);
+        QVERIFY(frame.Session().Printing().PrintDirectly());
         QCOMPARE(PageCount(pdf), 1);
         QVERIFY(PageText(pdf, 1).contains("p003.jpg"));
     }

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "app/PlaybackCommands.h"
 #include "base/MemoryProfile.h"
@@ -87,7 +88,7 @@ private slots:
         MemoryProfile profile;
         profile.WriteProfileInt("Script", "GenRAM", genRAM);
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(document)));
         QVERIFY(!ActionOf(frame, Command::ViewScript)->isEnabled());
 
         UiHooks::QueueFileAnswer(QString::fromStdString(script));
@@ -97,8 +98,8 @@ private slots:
         const QStringList elements = ElementNames(ReadAll(script));
         QVERIFY2(!elements.isEmpty() && elements.front() == "imfl", qPrintable(elements.join(' ')));
         QCOMPARE(elements.count("image"), 2);
-        QCOMPARE(frame.Document().GetPublishedScript(), script);
-        QVERIFY(frame.Document().IsModified());
+        QCOMPARE(frame.Session().Document().GetPublishedScript(), script);
+        QVERIFY(frame.Session().Document().IsModified());
         QCOMPARE(profile.GetProfileString("Settings", "ExportFile", ""), "1," + dir.File("pub").string());
         QCOMPARE(profile.GetProfileString("Settings", "ExportFileRef", ""), std::string("show.rp"));
         QCOMPARE(fs::exists(dir.File("pub/show.ram")), genRAM != 0);
@@ -111,16 +112,16 @@ private slots:
         // the document modified.
         QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
-        QVERIFY(frame.Document().IsModified());
+        QVERIFY(frame.Session().Document().IsModified());
 
         // Saved, then published again to the same place: the document stays
         // unmodified and the earlier script is the backup.
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
         const QByteArray first = ReadAll(script);
         UiHooks::QueueFileAnswer(QString::fromStdString(script));
         QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
         QCOMPARE(ReadAll(dir.File("pub/show.bak")), first);
         QCOMPARE(ElementNames(ReadAll(script)), elements);
     }
@@ -135,7 +136,7 @@ private slots:
         WriteDocument(document, {MakeRecord(K::JpegPicture, 4000, kPictures + "sunrise.jpg")});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(document)));
         UiHooks::QueueFileAnswer(QString::fromStdString(dir.File("taken/show.rp").string()));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
@@ -145,7 +146,7 @@ private slots:
                  qPrintable(shown.front()));
         QVERIFY2(!frame.statusBar()->currentMessage().startsWith("Published"),
                  qPrintable(frame.statusBar()->currentMessage()));
-        QCOMPARE(frame.Document().GetPublishedScript(), std::string());
+        QCOMPARE(frame.Session().Document().GetPublishedScript(), std::string());
     }
 
     // An unreachable picture and a network path cost one question each;
@@ -186,15 +187,15 @@ private slots:
         WriteDocument(document, {MakeRecord(K::JpegPicture, 4000, picture.toStdString())});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(document)));
         UiHooks::QueueFileAnswer(QString::fromStdString(dir.File("pub/show.rp").string()));
         for (QMessageBox::StandardButton answer : answers)
             UiHooks::QueueMessageAnswer(answer);
         QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
         QCOMPARE(UiHooks::TakeShownMessages(), questions);
         QCOMPARE(FolderNames(dir.File("pub")).empty(), !written);
-        QCOMPARE(frame.Document().GetPublishedScript().empty(), !written);
-        QCOMPARE(frame.Document().IsModified(), written);
+        QCOMPARE(frame.Session().Document().GetPublishedScript().empty(), !written);
+        QCOMPARE(frame.Session().Document().IsModified(), written);
     }
 
     // A record naming a text file, or a link to one: the script is written
@@ -211,7 +212,7 @@ private slots:
                                  MakeRecord(K::JpegPicture, 4000, link.string())});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(document)));
         const std::string script = dir.File("show.rp").string();
         UiHooks::QueueFileAnswer(QString::fromStdString(script));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
@@ -253,8 +254,8 @@ private slots:
         CMainFrame frame(profile);
         RecordingLauncher launcher;
         launcher.programsFor = programsFor;
-        frame.Playback().SetLauncher(&launcher);
-        QVERIFY(frame.OpenDocument(QString::fromStdString(document)));
+        frame.Session().Playback().SetLauncher(&launcher);
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(document)));
         const std::string script = dir.File("show.rp").string();
         UiHooks::QueueFileAnswer(QString::fromStdString(script));
         QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
@@ -263,7 +264,7 @@ private slots:
         const std::string copy = dir.File("tmp/realpix.xml").string();
         QCOMPARE(launcher.asked, std::vector<std::string>{copy});
         QVERIFY(UiHooks::TakeShownMessages().isEmpty());
-        CPreviewWindow* preview = frame.Preview();
+        CPreviewWindow* preview = frame.Session().Preview();
         if (viewer) {
             QCOMPARE(launcher.opened, std::vector<std::string>{copy});
             QCOMPARE(ReadAll(copy), ReadAll(script));

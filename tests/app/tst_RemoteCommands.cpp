@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "app/RemoteCommands.h"
 #include "base/MemoryProfile.h"
@@ -64,12 +65,12 @@ struct Show {
             records.push_back(MakeRecord(RecordKind::JpegPicture, 1000, path.string()));
         }
         WriteDocument(dir.File("show.rps").string(), records);
-        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps").string())));
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps").string())));
     }
     // Rows that carry an upload stamp.
     int StampedRows()
     {
-        const RecordRows& rows = frame.Document().GetRows();
+        const RecordRows& rows = frame.Session().Document().GetRows();
         int stamped = 0;
         for (int row = 0; row < rows.GetRecordCount(); ++row)
             stamped += rows.GetRowStamp(row) != 0 ? 1 : 0;
@@ -283,9 +284,9 @@ private slots:
         QVERIFY(std::filesystem::exists(server.Root() / "show" / "show.rp"));
         QVERIFY(std::filesystem::exists(server.Root() / "show" / "image" / "p2.jpg"));
         QCOMPARE(show.StampedRows(), 3);
-        QVERIFY(show.frame.Document().IsModified());
+        QVERIFY(show.frame.Session().Document().IsModified());
         // The new stamps are one step of the history.
-        QCOMPARE(show.frame.History().UndoText(), QString("Publish Remotely"));
+        QCOMPARE(show.frame.Session().History().UndoText(), QString("Publish Remotely"));
 
         Publish(show);
         QCOMPARE(PicturePuts(server), 3);
@@ -317,7 +318,7 @@ private slots:
         QCOMPARE(PicturePuts(server), 9);
         QVERIFY(std::filesystem::exists(server.Root() / "pub" / "show" / "image" / "p0.jpg"));
 
-        show.frame.History().Undo();
+        show.frame.Session().History().Undo();
         QCOMPARE(show.StampedRows(), 0);
     }
 
@@ -373,7 +374,7 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(show.frame, PublishRemotely)));
         QCOMPARE(PicturePuts(server), 2);
         QCOMPARE(show.StampedRows(), 0);
-        QVERIFY(!show.frame.History().CanUndo());
+        QVERIFY(!show.frame.Session().History().CanUndo());
     }
 
     // FTP: the password that logged in is remembered while the program runs,
@@ -446,7 +447,7 @@ private slots:
         Publish(show, "secret");
         UiHooks::TakeShownMessages();
         RecordingLauncher launcher;
-        show.frame.Remote().SetLauncher(&launcher);
+        show.frame.Session().Remote().SetLauncher(&launcher);
 
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);   // the refusal
         UiHooks::QueueMessageAnswer(QMessageBox::Open); // published: open the page

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "editor/CommandTable.h"
@@ -28,13 +29,13 @@ void OpenFixture(CMainFrame& frame, const std::string& path, int records = 5)
     for (int i = 0; i < records; ++i)
         list.push_back(MakeRecord(K::FadeIn + i % 3, 1000 * (i + 1), "http://a/" + std::to_string(i)));
     WriteDocument(path, list);
-    QVERIFY(frame.OpenDocument(QString::fromStdString(path)));
+    QVERIFY(frame.Session().OpenDocument(QString::fromStdString(path)));
 }
 
 // The durations in seconds, one per record: "1 2 3 4 5".
 QString Order(CMainFrame& frame)
 {
-    const RecordRows& rows = frame.Document().GetRows();
+    const RecordRows& rows = frame.Session().Document().GetRows();
     QStringList seconds;
     for (int row = 0; row < rows.GetRecordCount(); ++row)
         seconds << QString::number(rows.GetRowDuration(row) / 1000);
@@ -71,7 +72,7 @@ void DragRow(CSlidewrightView& view, int source, QPoint at, Qt::KeyboardModifier
 int Current(CMainFrame& frame)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    return frame.Document().GetRows().GetCurrentRow();
+    return frame.Session().Document().GetRows().GetCurrentRow();
 }
 
 } // namespace
@@ -123,7 +124,7 @@ private slots:
         frame.show();
         OpenFixture(frame, m_path);
         CSlidewrightView& view = frame.View();
-        frame.Document().GetRows().SetCurrentRow(source);
+        frame.Session().Document().GetRows().SetCurrentRow(source);
         const QString before = Order(frame);
         const QPoint at = target < 0 ? QPoint(20, view.viewport()->height() - 2) : RowPoint(view, target);
         QVERIFY(!view.indexAt(at).isValid() || target >= 0);
@@ -132,18 +133,18 @@ private slots:
         QTEST(Current(frame), "current");
         if (order.isEmpty()) {
             QCOMPARE(Order(frame), before);
-            QVERIFY(!frame.Document().IsModified());
-            QCOMPARE(frame.History().Count(), 0);
+            QVERIFY(!frame.Session().Document().IsModified());
+            QCOMPARE(frame.Session().History().Count(), 0);
             return;
         }
         QCOMPARE(Order(frame), order);
-        QVERIFY(frame.Document().IsModified());
-        QCOMPARE(frame.History().UndoText(), step);
+        QVERIFY(frame.Session().Document().IsModified());
+        QCOMPARE(frame.Session().History().UndoText(), step);
 
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
         QCOMPARE(Order(frame), before);
         QCOMPARE(Current(frame), source);
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
         QVERIFY(TriggerAction(ActionOf(frame, EditRedo)));
         QCOMPARE(Order(frame), order);
         QTEST(Current(frame), "current");
@@ -167,10 +168,10 @@ private slots:
         QTest::mouseMove(view.viewport(), RowPoint(view, 4));
         QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, RowPoint(view, 4));
         QCOMPARE(Order(frame), QStringLiteral("1 2 3 4 5"));
-        QCOMPARE(frame.History().Count(), 0);
-        QVERIFY(!frame.Document().IsModified());
+        QCOMPARE(frame.Session().History().Count(), 0);
+        QVERIFY(!frame.Session().Document().IsModified());
 
-        const int endMark = frame.Document().GetRows().GetRowCount() - 1;
+        const int endMark = frame.Session().Document().GetRows().GetRowCount() - 1;
         QVERIFY(!(view.model()->flags(view.model()->index(endMark, 0)) & Qt::ItemIsDragEnabled));
         QVERIFY(view.model()->flags(view.model()->index(0, 0)) & Qt::ItemIsDragEnabled);
     }
@@ -220,7 +221,7 @@ private slots:
         QVERIFY(!dropped.isAccepted());
         QCOMPARE(Order(source), QStringLiteral("1 2 3 4 5"));
         QCOMPARE(Order(target), QStringLiteral("1 2 3 4 5"));
-        QCOMPARE(target.History().Count(), 0);
+        QCOMPARE(target.Session().History().Count(), 0);
     }
 
     // Held near the bottom edge of a long list, a drag scrolls it on.

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/ui/SpinEdit.h"
@@ -43,7 +44,7 @@ void Answer(const QString& caption, std::function<void(QDialog&)> change, bool o
 // Inserts at the end mark and returns the new record's duration.
 int NewRecordDuration(CMainFrame& frame, int command)
 {
-    RecordRows& rows = frame.Document().GetRows();
+    RecordRows& rows = frame.Session().Document().GetRows();
     rows.SetCurrentRow(rows.GetRecordCount());
     [&] { QVERIFY(TriggerAction(ActionOf(frame, command))); }();
     return rows.GetRowDuration(rows.GetRecordCount() - 1);
@@ -124,7 +125,7 @@ private slots:
         QFETCH(bool, escape);
         MemoryProfile profile;
         CMainFrame frame(profile);
-        CSlidewrightDoc& document = frame.Document();
+        CSlidewrightDoc& document = frame.Session().Document();
         if (picture)
             document.SetRecords({MakeRecord(K::FirstPaletteColor, 1000), MakeRecord(K::JpegPicture, 1000, kSunrise)});
         else
@@ -151,7 +152,7 @@ private slots:
         const bool changed = width != 0;
         QCOMPARE(document.IsModified(), changed);
         QCOMPARE(profile.Contains("Player", "Width"), ok);
-        QCOMPARE(frame.History().CanUndo(), changed);
+        QCOMPARE(frame.Session().History().CanUndo(), changed);
         if (!changed)
             return;
         const PlayerSettings after = document.GetPlayer();
@@ -195,10 +196,10 @@ private slots:
         MemoryProfile profile;
         profile.WriteProfileInt("Editor", "PlayDim", playDim);
         CMainFrame frame(profile);
-        QVERIFY(frame.OpenDocument(QString::fromStdString(path)));
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(path)));
         PlayerSettings player;
         player.bitrate = bitrate;
-        frame.Document().SetPlayer(player);
+        frame.Session().Document().SetPlayer(player);
         bool asked = false;
         if (playerDialog)
             Answer(

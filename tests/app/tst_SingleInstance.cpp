@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/InstanceChecker.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
@@ -82,7 +83,7 @@ private slots:
 
         UiHooks::QueueMessageAnswer(QMessageBox::No);
         QCOMPARE(RunSecondStart(QString::fromStdString(dir.Path().string()), {"show.rps"}), 0);
-        QTRY_COMPARE(QString::fromStdString(frame.Document().GetPathName()),
+        QTRY_COMPARE(QString::fromStdString(frame.Session().Document().GetPathName()),
                      QString::fromStdString(dir.File("show.rps").string()));
         QCOMPARE(UiHooks::TakeShownMessages(), QStringList{"Save changes to Untitled?"});
         QCOMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::FadeIn, K::EndMark}));
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(RunSecondStart(QDir::tempPath(), {}), 0);
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.first().first().toString(), QString());
-        QVERIFY(frame.Document().GetPathName().empty());
+        QVERIFY(frame.Session().Document().GetPathName().empty());
     }
 
     // A document handed over while a dialog is open on the current one
@@ -119,7 +120,7 @@ private slots:
         QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
         frame.OnHandedOver(QString::fromStdString(dir.File("show.rps").string()));
         QTest::qWait(400);
-        QVERIFY(frame.Document().GetPathName().empty());
+        QVERIFY(frame.Session().Document().GetPathName().empty());
         dialog.accept();
         QTRY_COMPARE(RowKinds(frame), (std::vector<int>{K::Animate, K::EndMark}));
     }

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/ui/SpinEdit.h"
@@ -37,7 +38,7 @@ constexpr TimeValue kAugust = 1092571200;
 // The rows as records, one line each, for comparing and for reading a failure.
 QStringList RecordLines(CMainFrame& frame)
 {
-    const RecordRows& rows = frame.Document().GetRows();
+    const RecordRows& rows = frame.Session().Document().GetRows();
     QStringList lines;
     for (const CRealPixRecord& r : rows.GetRecords(0, rows.GetRecordCount()))
         lines << QStringLiteral("%1 %2 %3 %4 %5")
@@ -53,7 +54,7 @@ QStringList RecordLines(CMainFrame& frame)
 int CurrentRow(CMainFrame& frame)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    const int current = frame.Document().GetRows().GetCurrentRow();
+    const int current = frame.Session().Document().GetRows().GetCurrentRow();
     const QModelIndexList selected = frame.View().selectionModel()->selectedRows();
     return selected.size() == 1 && selected.front().row() == current ? current : -2;
 }
@@ -146,8 +147,8 @@ class TestUndo : public QObject {
         black.value = 0;
         WriteDocument(m_path, {picture, black, MakeRecord(K::FadeIn, 3000, "http://a/"), MakeRecord(K::WipeLeft, 4000),
                                MakeRecord(K::Animate, 5000)});
-        QVERIFY(frame.OpenDocument(QString::fromStdString(m_path)));
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(m_path)));
+        QVERIFY(!frame.Session().Document().IsModified());
     }
 
 private slots:
@@ -208,20 +209,20 @@ private slots:
         CMainFrame frame(profile);
         frame.show();
         OpenFixture(frame);
-        frame.Document().GetRows().SetCurrentRow(current);
+        frame.Session().Document().GetRows().SetCurrentRow(current);
         const QStringList before = RecordLines(frame);
 
         edit(frame);
         const QStringList after = RecordLines(frame);
         QVERIFY(after != before);
         QVERIFY(TitleMarked(frame));
-        QCOMPARE(frame.History().Count(), 1);
+        QCOMPARE(frame.Session().History().Count(), 1);
         QCOMPARE(ActionOf(frame, EditUndo)->text(), "&Undo " + step + "\tCtrl+Z");
 
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
         QCOMPARE(RecordLines(frame), before);
         QTEST(CurrentRow(frame), "undoneRow");
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
         QVERIFY(!TitleMarked(frame));
         QVERIFY(!ActionOf(frame, EditUndo)->isEnabled());
         QCOMPARE(ActionOf(frame, EditRedo)->text(), "&Redo " + step + "\tCtrl+Y");
@@ -229,7 +230,7 @@ private slots:
         QVERIFY(TriggerAction(ActionOf(frame, EditRedo)));
         QCOMPARE(RecordLines(frame), after);
         QTEST(CurrentRow(frame), "redoneRow");
-        QVERIFY(frame.Document().IsModified());
+        QVERIFY(frame.Session().Document().IsModified());
         QVERIFY(TitleMarked(frame));
         QVERIFY(!ActionOf(frame, EditRedo)->isEnabled());
     }
@@ -242,7 +243,7 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
-        const RecordRows& rows = frame.Document().GetRows();
+        const RecordRows& rows = frame.Session().Document().GetRows();
         const std::pair<QKeySequence, int> presses[] = {
             {QKeySequence(Qt::CTRL | Qt::Key_Z), 0},
             {QKeySequence(Qt::CTRL | Qt::Key_Y), 1},
@@ -269,10 +270,10 @@ private slots:
         QVERIFY(TitleMarked(frame));
 
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
         QVERIFY(!TitleMarked(frame));
         QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
-        QVERIFY(frame.Document().IsModified());
+        QVERIFY(frame.Session().Document().IsModified());
         QVERIFY(TitleMarked(frame));
         QVERIFY(TriggerAction(ActionOf(frame, EditRedo)));
         QVERIFY(!TitleMarked(frame));
@@ -289,13 +290,13 @@ private slots:
         const QStringList afterFirst = RecordLines(frame);
         for (int id : {InsertFadeOut, InsertCrossFade, InsertAnimate})
             QVERIFY(TriggerAction(ActionOf(frame, id)));
-        QCOMPARE(frame.History().Count(), 3);
+        QCOMPARE(frame.Session().History().Count(), 3);
         for (int i = 0; i < 3; ++i)
             QVERIFY(TriggerAction(ActionOf(frame, EditUndo)));
         QCOMPARE(RecordLines(frame), afterFirst);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QVERIFY(!ActionOf(frame, EditUndo)->isEnabled());
-        QVERIFY(frame.Document().IsModified()); // the first insert is still there
+        QVERIFY(frame.Session().Document().IsModified()); // the first insert is still there
     }
 
     // A new or an opened document starts without steps.
@@ -320,11 +321,11 @@ private slots:
             UiHooks::QueueFileAnswer(QString::fromStdString(m_path));
         QVERIFY(TriggerAction(ActionOf(frame, command)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        QCOMPARE(frame.History().Count(), 0);
+        QCOMPARE(frame.Session().History().Count(), 0);
         QVERIFY(!ActionOf(frame, EditUndo)->isEnabled());
         QVERIFY(!ActionOf(frame, EditRedo)->isEnabled());
         QCOMPARE(ActionOf(frame, EditUndo)->text(), QString("&Undo\tCtrl+Z"));
-        QVERIFY(!frame.Document().IsModified());
+        QVERIFY(!frame.Session().Document().IsModified());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "FrameSupport.h"
+#include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "app/WebPageCommand.h"
 #include "base/FileLauncher.h"
@@ -37,10 +38,10 @@ constexpr int kWaitMs = 30000;
 // Tools > Publish > Web Page through its action, and the end of its run.
 bool PublishPage(CMainFrame& frame)
 {
-    QSignalSpy finished(&frame.WebPage(), &WebPageCommand::pageFinished);
+    QSignalSpy finished(&frame.Session().WebPage(), &WebPageCommand::pageFinished);
     if (!TriggerAction(ActionOf(frame, PublishWeb)))
         return false;
-    return !frame.WebPage().IsRunning() || !finished.isEmpty() || finished.wait(kWaitMs);
+    return !frame.Session().WebPage().IsRunning() || !finished.isEmpty() || finished.wait(kWaitMs);
 }
 
 } // namespace
@@ -62,7 +63,7 @@ private slots:
         QVERIFY(!ActionOf(frame, PublishWeb)->isEnabled()); // untitled and empty
         QCOMPARE(ActionOf(frame, PublishWeb)->shortcut(), QKeySequence(QStringLiteral("Shift+F7")));
         WriteDocument(dir.File("empty.rps").string(), {});
-        QVERIFY(frame.OpenDocument(Q(dir.File("empty.rps"))));
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("empty.rps"))));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QVERIFY(!ActionOf(frame, PublishWeb)->isEnabled()); // no record
     }
@@ -77,8 +78,8 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         RecordingLauncher launcher;
-        frame.WebPage().SetLauncher(&launcher);
-        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        frame.Session().WebPage().SetLauncher(&launcher);
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
 
         // Cancel at the folder writes nothing and asks nothing.
         UiHooks::QueueFileAnswer(QString());
@@ -109,8 +110,8 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         RecordingLauncher launcher;
-        frame.WebPage().SetLauncher(&launcher);
-        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        frame.Session().WebPage().SetLauncher(&launcher);
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
         UiHooks::QueueFileAnswer(Q(dir.File("taken") / "page"));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(PublishPage(frame));
@@ -133,8 +134,8 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         RecordingLauncher launcher;
-        frame.WebPage().SetLauncher(&launcher);
-        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        frame.Session().WebPage().SetLauncher(&launcher);
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
 
         const fs::path mine = dir.File("mine");
         fs::create_directory(mine);
@@ -172,8 +173,8 @@ private slots:
         MemoryProfile profile;
         CMainFrame frame(profile);
         RecordingLauncher launcher;
-        frame.WebPage().SetLauncher(&launcher);
-        QVERIFY(frame.OpenDocument(Q(dir.File("show.rps"))));
+        frame.Session().WebPage().SetLauncher(&launcher);
+        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
         QThreadPool& pool = *QThreadPool::globalInstance();
         QSemaphore gate;
         const int threads = pool.maxThreadCount();
@@ -189,11 +190,11 @@ private slots:
         const fs::path page = dir.File("page");
         UiHooks::QueueFileAnswer(Q(page));
         UiHooks::QueueMessageAnswer(QMessageBox::No);
-        QSignalSpy finished(&frame.WebPage(), &WebPageCommand::pageFinished);
+        QSignalSpy finished(&frame.Session().WebPage(), &WebPageCommand::pageFinished);
         QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
-        QVERIFY(frame.WebPage().IsRunning());
-        frame.Document().GetRows().DeleteAll();
-        QCOMPARE(frame.Document().GetRows().GetRecordCount(), 0);
+        QVERIFY(frame.Session().WebPage().IsRunning());
+        frame.Session().Document().GetRows().DeleteAll();
+        QCOMPARE(frame.Session().Document().GetRows().GetRecordCount(), 0);
         release();
         QVERIFY(finished.wait(kWaitMs));
         const std::string script = ReadFileText(page / "show.rp");

@@ -1,0 +1,125 @@
+#include "app/EditorSession.h"
+
+#include "app/ConvertCommand.h"
+#include "app/DocumentPropertiesCommand.h"
+#include "app/FileCommands.h"
+#include "app/PlaybackCommands.h"
+#include "app/PrintCommands.h"
+#include "app/PublishCommands.h"
+#include "app/RemoteCommands.h"
+#include "app/SettingsCommands.h"
+#include "app/VideoCommands.h"
+#include "app/WebPageCommand.h"
+#include "base/ui/CoreText.h"
+#include "base/ui/DialogWait.h"
+#include "editor/ClipboardCommands.h"
+#include "editor/EditCommands.h"
+#include "editor/EditHistory.h"
+#include "editor/FileDrops.h"
+#include "editor/InsertCommands.h"
+#include "editor/edits/MoveRecordsEdit.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+
+EditorSession::EditorSession(Profile& profile, QWidget& window)
+    : m_profile(profile), m_window(window), m_prompt(&window), m_document(m_prompt), m_recent(profile),
+      m_history(std::make_unique<EditHistory>(profile, &m_document))
+{
+    connect(m_history.get(), &EditHistory::changed, this, &EditorSession::changed);
+}
+
+EditorSession::~EditorSession() = default;
+
+void EditorSession::CreateCommands(const CCommandTable& table, CSlidewrightView& view)
+{
+    RecordRows& rows = m_document.GetRows();
+    QWidget* window = &m_window;
+    m_edit = std::make_unique<EditCommands>(rows, *m_history, table);
+    m_drops = std::make_unique<FileDrops>(rows, *m_history, m_profile);
+    m_clipboard = std::make_unique<ClipboardCommands>(rows, *m_history, m_profile, m_prompt);
+    m_insert = std::make_unique<CInsertCommands>(rows, *m_history, m_profile, window);
+    m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, window);
+    m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, window);
+    m_settings = std::make_unique<SettingsCommands>(m_document, *m_history, m_profile, window);
+    m_publish = std::make_unique<PublishCommands>(m_document, *m_history, *m_settings, m_prompt, m_profile, window);
+    m_print = std::make_unique<PrintCommands>(m_document, view, window);
+    m_properties = std::make_unique<DocumentPropertiesCommand>(m_document, *m_history, window);
+    m_remote = std::make_unique<RemoteCommands>(m_document, *m_history, m_profile, window);
+    m_convert = std::make_unique<ConvertCommand>(m_profile, window);
+    m_video = std::make_unique<VideoCommands>(m_document, m_prompt, m_profile, window);
+    m_webPage = std::make_unique<WebPageCommand>(m_document, m_profile, m_prompt, window);
+    ConnectFamilies();
+}
+
+// How the families hear of one another, and what the window hears of them.
+void EditorSession::ConnectFamilies()
+{
+    connect(m_clipboard.get(), &ClipboardCommands::clipboardChanged, this, &EditorSession::changed);
+    connect(m_settings.get(), &SettingsCommands::documentChanged, this, &EditorSession::documentChanged);
+    connect(m_publish.get(), &PublishCommands::documentChanged, this, &EditorSession::documentChanged);
+    connect(m_file.get(), &FileCommands::documentChanged, m_print.get(), &PrintCommands::OnDocumentChanged);
+    // Publishing asks for the player attributes first while the bitrate is
+    // unset ("Editor"/"PlayDim"); their Cancel ends it.
+    const auto playerFirst = [this] {
+        return !m_settings->NeedsPlayerFirst() || m_settings->Player() == QDialog::Accepted;
+    };
+    m_remote->SetFirstStep(playerFirst);
+    m_webPage->SetFirstStep(playerFirst);
+    connect(m_drops.get(), &FileDrops::documentDropped, this, &EditorSession::OpenDroppedDocument);
+    connect(m_drops.get(), &FileDrops::dropRefused, this,
+            [this](const QString& message) { m_prompt.ShowError(ToCoreText(message)); });
+    connect(m_file.get(), &FileCommands::documentChanged, this, &EditorSession::documentChanged);
+}
+
+CPreviewWindow* EditorSession::Preview() const
+{
+    return m_playback->PreviewWindow();
+}
+
+EditorState EditorSession::State() const
+{
+    EditorState state = ReadEditorState(m_document, m_clipboard->CanPaste());
+    state.recentFileCount = m_recent.Count();
+    state.canUndo = m_history->CanUndo();
+    state.canRedo = m_history->CanRedo();
+    return state;
+}
+
+bool EditorSession::OpenDocument(const QString& path)
+{
+    return m_file->OpenDocument(path);
+}
+
+void EditorSession::Drop(const QStringList& paths, int row)
+{
+    m_drops->Drop(paths, row);
+}
+
+void EditorSession::DragRow(int source, int row, bool copy)
+{
+    PushRowDrag(m_document.GetRows(), *m_history, source, row, copy);
+}
+
+void EditorSession::AfterDialogs(std::function<void()> step)
+{
+    DialogWait::Run(&m_window, std::move(step));
+}
+
+bool EditorSession::MayClose()
+{
+    return m_remote->StopBeforeClose() && m_file->SaveModified();
+}
+
+void EditorSession::ClosePlayback()
+{
+    m_playback.reset();
+}
+
+void EditorSession::OpenDroppedDocument(const QString& path)
+{
+    // Once the drop is over: the save question must not hold the drag source
+    // (under X11 it waits for the drop to finish).
+    QTimer::singleShot(0, this, [this, path] { OpenDocument(path); });
+}
