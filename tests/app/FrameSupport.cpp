@@ -6,6 +6,9 @@
 #include "support/RecordingPrompt.h"
 
 #include <QTest>
+#include <QThreadPool>
+
+#include <utility>
 
 void WriteDocument(const std::string& path, const std::vector<CRealPixRecord>& records)
 {
@@ -32,4 +35,22 @@ std::vector<int> RowKinds(const RecordRows& rows)
     for (int row = 0; row < rows.GetRowCount(); ++row)
         kinds.push_back(rows.GetRowKind(row));
     return kinds;
+}
+
+HeldPool::HeldPool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+{
+    for (int i = 0; i < m_threads; ++i)
+        QThreadPool::globalInstance()->start([this] { m_gate.acquire(); });
+}
+
+HeldPool::~HeldPool()
+{
+    Release();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void HeldPool::Release()
+{
+    if (!std::exchange(m_released, true))
+        m_gate.release(m_threads);
 }

@@ -2,6 +2,7 @@
 
 #include "model/RealPixRecord.h"
 
+#include <QSemaphore>
 #include <QString>
 
 #include <string>
@@ -20,3 +21,20 @@ QAction* ActionOf(CMainFrame& frame, int command);
 // The kinds of the rows (of the window's document), the end mark included.
 std::vector<int> RowKinds(const RecordRows& rows);
 std::vector<int> RowKinds(CMainFrame& frame);
+
+// Holds every thread of Qt's global pool until Release() (or its end), so
+// that a job started meanwhile waits for a thread: a test can then change
+// the document or open a dialog before the job runs.
+class HeldPool {
+public:
+    HeldPool();
+    ~HeldPool();
+    HeldPool(const HeldPool&) = delete;
+    HeldPool& operator=(const HeldPool&) = delete;
+    void Release();
+
+private:
+    QSemaphore m_gate;
+    int m_threads = 0;
+    bool m_released = false;
+};

@@ -358,17 +358,7 @@ private slots:
         rows.SetCurrentRow(2);
         // The pool's threads held, so the drop's type tests answer only
         // once the dialog is open.
-        QThreadPool& pool = *QThreadPool::globalInstance();
-        QSemaphore gate;
-        const int threads = pool.maxThreadCount();
-        for (int i = 0; i < threads; ++i)
-            pool.start([&gate] { gate.acquire(); });
-        bool released = false;
-        const auto release = [&] {
-            if (!std::exchange(released, true))
-                gate.release(threads);
-        };
-        const auto releaseAtTheEnd = qScopeGuard(release);
+        HeldPool held;
 
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture))});
@@ -384,8 +374,8 @@ private slots:
         UiHooks::QueueDialogFiller([&](QDialog& dialog) {
             QCOMPARE(dialog.windowTitle(), QString("Edit Fade Effect"));
             // The type tests answer, and their answer is delivered, while the dialog is open.
-            release();
-            pool.waitForDone();
+            held.Release();
+            QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::processEvents();
             recordsWhileOpen = rows.GetRecordCount();
             for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())

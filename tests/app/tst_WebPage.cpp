@@ -175,17 +175,7 @@ private slots:
         RecordingLauncher launcher;
         frame.Session().WebPage().SetLauncher(&launcher);
         QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
-        QThreadPool& pool = *QThreadPool::globalInstance();
-        QSemaphore gate;
-        const int threads = pool.maxThreadCount();
-        for (int i = 0; i < threads; ++i)
-            pool.start([&gate] { gate.acquire(); });
-        bool released = false;
-        const auto release = [&] {
-            if (!std::exchange(released, true))
-                gate.release(threads);
-        };
-        const auto releaseAtTheEnd = qScopeGuard(release);
+        HeldPool held;
 
         const fs::path page = dir.File("page");
         UiHooks::QueueFileAnswer(Q(page));
@@ -195,7 +185,7 @@ private slots:
         QVERIFY(frame.Session().WebPage().IsRunning());
         frame.Session().Document().GetRows().DeleteAll();
         QCOMPARE(frame.Session().Document().GetRows().GetRecordCount(), 0);
-        release();
+        held.Release();
         QVERIFY(finished.wait(kWaitMs));
         const std::string script = ReadFileText(page / "show.rp");
         QVERIFY2(script.find("sunrise.jpg") != std::string::npos, script.c_str());
