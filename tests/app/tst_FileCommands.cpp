@@ -4,6 +4,7 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
@@ -57,6 +58,8 @@ private slots:
         const std::vector<std::uint8_t> before = ReadFileBytes(dir.File("show.rps"));
         frame.Document().SetRecords(
             std::vector<CRealPixRecord>(257, MakeRecord(K::WipeUp, 3000, std::string(kMaxRecordText, 'w'))));
+        // A change outside the steps, as the import of a script makes it.
+        frame.History().MarkUnsaved();
 
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
