@@ -4,8 +4,9 @@
 # header. A subsystem's ui/ folder (its Qt widgets) lies with its subsystem:
 # it may include its own subsystem, the ones below it and their ui/ folders
 # (base/ui among them), never a subsystem above nor the editor or the
-# application. The player and the editor are held to their layers too: the
-# editor never includes the application.
+# application. The player, the record list and the editor are held to their
+# layers too: the list (src/list) lies on the player and below the editor,
+# and the editor never includes the application.
 set -euo pipefail
 src=$1
 declare -A allowed=(
@@ -40,11 +41,13 @@ for sub in "${!allowed[@]}"; do
     check "$file" "${allowed[$sub]}" core
   done < <(find "$src/$sub" -path '*/ui' -prune -o \( -name '*.h' -o -name '*.cpp' \) -print0)
 done
-# The layers with Qt: the player (QtGui, its reader and ui/ apart) and
-# the editor's widgets, which lie below the application.
+# The layers with Qt: the player (QtGui, its reader and ui/ apart), the
+# record list (QtGui) and the editor's widgets, which lie below the
+# application.
 declare -A qt_layers=(
   [preview]="${allowed[preview]}"
-  [editor]="${allowed[preview]} editor"
+  [list]="${allowed[preview]} list"
+  [editor]="${allowed[preview]} list editor"
 )
 for sub in "${!qt_layers[@]}"; do
   while IFS= read -r -d '' file; do

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ListCtrlPrinter.h"
+#include "list/ListCtrlPrinter.h"
 #include "model/RecordRowsObserver.h"
 
 #include <QObject>

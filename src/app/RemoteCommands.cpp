@@ -6,12 +6,12 @@
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
+#include "editor/edits/SetRowStampsEdit.h"
 #include "model/SlidewrightDoc.h"
 #include "publish/DocumentPublishing.h"
 #include "publish/RemotePublisher.h"
 #include "publish/ui/QueuedFeedback.h"
 #include "publish/ui/RemotePublishDialog.h"
-#include "publish/ui/RowStampsCommand.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -25,11 +25,11 @@ constexpr const char* kStopQuestion = "Pictures are being sent to the server.\n\
 // as one step of the history.
 template <typename Write> void WriteStampsAsStep(RecordRows& rows, EditHistory& history, Write write)
 {
-    std::vector<std::uint32_t> before = RowStampsCommand::ReadValues(rows);
+    std::vector<std::uint32_t> before = SetRowStampsEdit::ReadStamps(rows);
     write();
-    auto command = std::make_unique<RowStampsCommand>(rows, std::move(before), QString::fromLatin1(kStampsStep));
-    if (command->HasChanges())
-        history.Push(command.release());
+    auto edit = SetRowStampsEdit::TakeBack(rows, std::move(before), QString::fromLatin1(kStampsStep));
+    if (edit->HasChanges())
+        history.Push(edit.release());
 }
 
 } // namespace

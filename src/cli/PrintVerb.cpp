@@ -1,9 +1,9 @@
-#include "app/ListCtrlPrinter.h"
 #include "base/SaveFile.h"
 #include "base/ui/CoreText.h"
 #include "cli/CliPrompt.h"
 #include "cli/CliVerbs.h"
-#include "editor/RecordListModel.h"
+#include "list/ListCtrlPrinter.h"
+#include "list/RecordListModel.h"
 #include "model/SlidewrightDoc.h"
 
 #include <QFontMetrics>

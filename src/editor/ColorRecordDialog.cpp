@@ -1,7 +1,7 @@
 #include "editor/ColorRecordDialog.h"
 
 #include "base/ui/SpinEdit.h"
-#include "editor/KindIcons.h"
+#include "list/KindIcons.h"
 #include "model/RecordKind.h"
 #include "model/ui/ColorPicker.h"
 

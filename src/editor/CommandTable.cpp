@@ -1,6 +1,6 @@
 #include "editor/CommandTable.h"
 
-#include "editor/KindIcons.h"
+#include "list/KindIcons.h"
 #include "model/RecordKind.h"
 
 #include <QAction>

@@ -8,8 +8,10 @@ class Profile;
 class QUndoCommand;
 
 // The document's undo stack: every user edit is one edit on it (one of
-// src/editor/edits). The document's modified flag follows the stack: back
-// at the step last saved, the document is unmodified again. It keeps at
+// src/editor/edits). The history is the one writer of the document's
+// modified flag, which follows the stack: back at the step last saved, the
+// document is unmodified again; a change outside the steps is MarkUnsaved.
+// While the history lives, the document does not mark itself. It keeps at
 // most "Editor"/"UndoLimit" steps (default 1000); beyond that the oldest
 // goes.
 class EditHistory : public QObject {

@@ -4,7 +4,7 @@
 #include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/SpinEdit.h"
 #include "base/ui/UiHooks.h"
-#include "editor/KindIcons.h"
+#include "list/KindIcons.h"
 #include "model/RecordKind.h"
 #include "model/RecordLimits.h"
 

@@ -1,9 +1,9 @@
 #include "editor/SlidewrightView.h"
 
 #include "base/EditorSettings.h"
-#include "editor/RecordListModel.h"
 #include "editor/RecordMimeData.h"
 #include "editor/ThumbnailSetting.h"
+#include "list/RecordListModel.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 

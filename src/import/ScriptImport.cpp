@@ -87,7 +87,7 @@ void ApplyImportedScript(ImportedScript script, CSlidewrightDoc& document)
     summary.SetTitle(script.title);
     summary.SetAuthor(script.author);
     summary.SetComments(script.comments);
-    document.SetModifiedFlag(true);
+    document.NoteChange();
 }
 
 std::string FormatImportNotes(const std::string& scriptName, const std::vector<RealPixWarning>& notes)

@@ -65,7 +65,7 @@ void CSlidewrightDoc::SetRecords(std::vector<CRealPixRecord> records)
 {
     m_records = std::move(records);
     ShowRecordsInRows();
-    m_modified = true;
+    NoteChange();
 }
 
 void CSlidewrightDoc::ShowRecordsInRows()
@@ -81,7 +81,7 @@ void CSlidewrightDoc::OnRowsChanged()
     if (m_showing)
         return;
     m_rowsChanged = true;
-    m_modified = true;
+    NoteChange();
 }
 
 void CSlidewrightDoc::RowsInserted(int, int)
@@ -112,7 +112,7 @@ void CSlidewrightDoc::RowsReset()
 void CSlidewrightDoc::DocumentModified()
 {
     if (!m_showing)
-        m_modified = true;
+        NoteChange();
 }
 
 void CSlidewrightDoc::SetPlayer(const PlayerSettings& player)
@@ -120,7 +120,19 @@ void CSlidewrightDoc::SetPlayer(const PlayerSettings& player)
     if (player == m_player)
         return;
     m_player = player;
-    m_modified = true;
+    NoteChange();
+}
+
+void CSlidewrightDoc::NoteChange()
+{
+    if (m_marksItself)
+        m_modified = true;
+}
+
+void CSlidewrightDoc::NoteUnchanged()
+{
+    if (m_marksItself)
+        m_modified = false;
 }
 
 void CSlidewrightDoc::SetReserved(const std::string& first, const std::string& second)
@@ -183,7 +195,7 @@ bool CSlidewrightDoc::OnNewDocument()
     m_fileIdentifier = kApplicationName;
     m_pathName.clear();
     m_title = "Untitled";
-    m_modified = false;
+    NoteUnchanged();
     return true;
 }
 
@@ -265,7 +277,7 @@ bool CSlidewrightDoc::OnSaveDocument(const std::string& path)
     SetPathName(path);
     m_fileWriterVersion = GetProgramVersionNumber();
     m_fileIdentifier = kApplicationName;
-    m_modified = false;
+    NoteUnchanged();
     return true;
 }
 
@@ -346,6 +358,6 @@ bool CSlidewrightDoc::OnOpenDocument(const std::string& path)
     m_summary = std::move(loaded.summary);
     SetPathName(path);
     UpdateAllViews(HintShow);
-    m_modified = false;
+    NoteUnchanged();
     return true;
 }

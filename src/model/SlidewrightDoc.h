@@ -20,9 +20,10 @@ class UserPrompt;
 // One presentation: the records, the player settings, the path of the last
 // local publication and the summary information, saved as a .rps compound
 // file. While it is open, its rows are the working copy of the records. The
-// document observes its rows: any change of them, whoever makes it, marks the
-// document modified and makes the records follow the rows when they are next
-// read or saved. Records a load or SetRecords put into the rows are saved as
+// document observes its rows: any change of them, whoever makes it, makes the
+// records follow the rows when they are next read or saved, and marks the
+// document modified unless an editor's history keeps the flag
+// (SetMarksItself). Records a load or SetRecords put into the rows are saved as
 // they came while the rows stay unchanged.
 class CSlidewrightDoc : private RecordRowsObserver {
 public:
@@ -98,7 +99,19 @@ public:
     const CSummaryInfo* GetSummaryInfo() const { return m_summary.get(); }
 
     bool IsModified() const { return m_modified; }
+    // The flag's owner sets it: an editor's history, or the command-line
+    // tool and tests, which have none.
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    // A change that is no step of an editor's history (a publisher's new
+    // script path or stamps): marks the document modified while it marks
+    // itself.
+    void NoteChange();
+    // By default the document keeps its own flag: any change of its rows,
+    // records or player marks it modified, and a new document, a load and
+    // a save clear it. An editor's history turns this off and is then the
+    // flag's one writer.
+    void SetMarksItself(bool marksItself) { m_marksItself = marksItself; }
+    bool MarksItself() const { return m_marksItself; }
 
     // Full path of the document file; empty until saved under a name or opened.
     const std::string& GetPathName() const { return m_pathName; }
@@ -124,6 +137,7 @@ private:
     void RowsReset() override;
     void DocumentModified() override;
     void OnRowsChanged();
+    void NoteUnchanged();
     void ShowRecordsInRows();
     void StoreArchive(CArchive& ar, CompoundFileWriter& storage);
     bool LoadArchive(const std::vector<std::uint8_t>& contents, const CompoundFileReader& storage, Loaded& loaded);
@@ -144,6 +158,7 @@ private:
     std::string m_reserved2;
     std::unique_ptr<CSummaryInfo> m_summary;
     bool m_modified = false;
+    bool m_marksItself = true;
     std::string m_pathName;
     std::string m_title = "Untitled";
     std::string m_lastError;

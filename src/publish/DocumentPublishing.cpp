@@ -27,7 +27,7 @@ void DocumentPublishing::SetPublishedScript(const std::string& path)
     if (path == m_document.GetPublishedScript())
         return;
     m_document.SetPublishedScript(path);
-    m_document.SetModifiedFlag();
+    m_document.NoteChange();
 }
 
 std::string DocumentPublishing::GetFileTitle() const
@@ -37,5 +37,5 @@ std::string DocumentPublishing::GetFileTitle() const
 
 void DocumentPublishing::SetModified()
 {
-    m_document.SetModifiedFlag();
+    m_document.NoteChange();
 }

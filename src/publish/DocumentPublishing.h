@@ -8,7 +8,9 @@ class CSlidewrightDoc;
 // script path is stored only when it differs from the one the document has,
 // and only then marks the document modified, so publishing again to the same
 // place leaves an unchanged document unchanged. New stamps mark it modified.
-// Whoever runs a publisher afterwards saves when IsModified() says so.
+// Whoever runs a publisher afterwards saves when IsModified() says so. In
+// the editor the history keeps the flag and these marks change nothing
+// (CSlidewrightDoc::NoteChange): the editor keeps them as its own step.
 class DocumentPublishing : public RemoteDocument {
 public:
     explicit DocumentPublishing(CSlidewrightDoc& document) : m_document(document) {}

@@ -5,6 +5,7 @@
 #include "base/MemoryProfile.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
+#include "editor/EditHistory.h"
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
@@ -58,6 +59,8 @@ private slots:
         const std::vector<std::uint8_t> before = ReadFileBytes(dir.File("show.rps"));
         frame.Session().Document().SetRecords(
             std::vector<CRealPixRecord>(257, MakeRecord(K::WipeUp, 3000, std::string(kMaxRecordText, 'w'))));
+        // A change outside the steps, as the import of a script makes it.
+        frame.History().MarkUnsaved();
 
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));

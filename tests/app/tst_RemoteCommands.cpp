@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -591,6 +592,63 @@ private slots:
         const int stamped = show.StampedRows();
         QVERIFY2(stamped >= 2 && stamped < 30, qPrintable(QString::number(stamped)));
         QVERIFY2(stamped == arrived || stamped == arrived - 1, qPrintable(QString::number(arrived)));
+    }
+
+    // The history is the one writer of the modified flag: edits, Undo, Redo,
+    // Save and both publishers change it only through the history's clean
+    // step, and a change of the rows or a publisher's mark outside the
+    // steps leaves it alone. The title's mark follows it.
+    void onlyTheHistoryChangesTheModifiedFlag()
+    {
+        DavTestServer server;
+        MemoryProfile profile;
+        UseServer(profile, "DAV", server.Host());
+        Show show(profile, 2);
+        CMainFrame& frame = show.frame;
+        CSlidewrightDoc& document = frame.Document();
+        RecordRows& rows = document.GetRows();
+        const QString script = Q(show.dir.File("show.rp").string());
+        const auto trigger = [&frame](int command) {
+            return [&frame, command] { QVERIFY(TriggerAction(ActionOf(frame, command))); };
+        };
+        const auto publishLocally = [&frame, script] {
+            UiHooks::QueueFileAnswer(script);
+            QVERIFY(TriggerAction(ActionOf(frame, PublishLocally)));
+        };
+        struct Step {
+            const char* name;
+            std::function<void()> run;
+            bool modified;
+            int stampedRows;
+        };
+        const Step steps[] = {
+            {"opened", [] {}, false, 0},
+            {"a row changed outside the steps", [&rows] { rows.SetRowValue(0, rows.GetRowStamp(0)); }, false, 0},
+            {"a publisher's mark outside the steps", [&document] { DocumentPublishing(document).SetModified(); }, false,
+             0},
+            {"insert", trigger(InsertFadeIn), true, 0},
+            {"undo", trigger(EditUndo), false, 0},
+            {"redo", trigger(EditRedo), true, 0},
+            {"save", trigger(FileSave), false, 0},
+            {"publish locally, a new script path", publishLocally, true, 0},
+            {"save after publishing locally", trigger(FileSave), false, 0},
+            {"publish locally to the same path", publishLocally, false, 0},
+            {"publish remotely, new stamps", [&show] { Publish(show); }, true, 2},
+            {"undo the stamps", trigger(EditUndo), false, 0},
+            {"redo the stamps", trigger(EditRedo), true, 2},
+            {"save the stamps", trigger(FileSave), false, 2},
+            {"publish remotely, no new stamps", [&show] { Publish(show); }, false, 2},
+        };
+        for (const Step& step : steps) {
+            step.run();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            QVERIFY2(document.IsModified() == step.modified, step.name);
+            QVERIFY2(frame.isWindowModified() == step.modified, step.name);
+            QVERIFY2(show.StampedRows() == step.stampedRows, step.name);
+            QVERIFY2(!document.MarksItself(), step.name);
+        }
+        QCOMPARE(document.GetPublishedScript(), script.toStdString());
+        QCOMPARE(frame.History().UndoText(), QString("Publish Remotely"));
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/RecordRowsObserver.h"
+#include "editor/EditHistory.h"
 
 #include <QDialog>
 #include <QString>
@@ -25,11 +25,23 @@ struct PictureFiles {
     QString broken;    // a JPEG by name and first bytes that no decoder reads
 };
 
-// Counts the editing operations that marked the document modified.
-class ModifiedCounter : public RecordRowsObserver {
+// Counts the editing operations that marked the document modified: the
+// steps the history took (the history keeps the modified flag).
+class ModifiedCounter {
 public:
     int count = 0;
-    void DocumentModified() override { ++count; }
+    void Watch(EditHistory& history)
+    {
+        m_steps = history.Count();
+        QObject::connect(&history, &EditHistory::changed, [this, &history] {
+            if (history.Count() > m_steps)
+                ++count;
+            m_steps = history.Count();
+        });
+    }
+
+private:
+    int m_steps = 0;
 };
 
 // How a queued filler ends the dialog after filling it.

@@ -104,7 +104,7 @@ private slots:
         m_history = std::make_unique<EditHistory>(*m_profile);
         m_commands = std::make_unique<CInsertCommands>(*m_rows, *m_history, *m_profile, nullptr);
         ConnectInsertCommands(*m_table, *m_commands);
-        m_rows->AddObserver(&m_modified);
+        m_modified.Watch(*m_history);
         m_modified.count = 0;
     }
 

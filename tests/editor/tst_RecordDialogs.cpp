@@ -93,7 +93,7 @@ private slots:
         m_profile = std::make_unique<MemoryProfile>();
         m_history = std::make_unique<EditHistory>(*m_profile);
         m_commands = std::make_unique<CInsertCommands>(*m_rows, *m_history, *m_profile, nullptr);
-        m_rows->AddObserver(&m_modified);
+        m_modified.Watch(*m_history);
         m_modified.count = 0;
     }
 

@@ -1,5 +1,5 @@
-#include "editor/KindIcons.h"
-#include "editor/RecordListModel.h"
+#include "list/KindIcons.h"
+#include "list/RecordListModel.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"

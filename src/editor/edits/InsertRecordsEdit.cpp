@@ -11,11 +11,9 @@ InsertRecordsEdit::InsertRecordsEdit(RecordRows& rows, int position, std::vector
 void InsertRecordsEdit::redo()
 {
     m_rows.InsertRecords(m_position, m_records);
-    m_rows.MarkModified();
 }
 
 void InsertRecordsEdit::undo()
 {
     m_rows.RemoveRows(m_position, static_cast<int>(m_records.size()));
-    m_rows.MarkModified();
 }

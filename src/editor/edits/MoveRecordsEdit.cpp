@@ -27,7 +27,6 @@ void MoveRecordsEdit::redo()
     } else {
         m_landed = m_rows.MoveRows(m_source, 1, m_target);
     }
-    m_rows.MarkModified();
 }
 
 void MoveRecordsEdit::undo()
@@ -40,7 +39,6 @@ void MoveRecordsEdit::undo()
         // the record went up, since it still stands above that place.
         m_rows.MoveRows(m_landed, 1, m_source > m_landed ? m_source + 1 : m_source);
     }
-    m_rows.MarkModified();
 }
 
 void PushRowDrag(RecordRows& rows, EditHistory& history, int source, int target, bool copy)

@@ -10,12 +10,10 @@ RemoveRecordsEdit::RemoveRecordsEdit(RecordRows& rows, int first, int count, con
 void RemoveRecordsEdit::redo()
 {
     m_rows.RemoveRows(m_first, static_cast<int>(m_records.size()));
-    m_rows.MarkModified();
 }
 
 void RemoveRecordsEdit::undo()
 {
     m_rows.InsertRecords(m_first, m_records);
     m_rows.SetCurrentRow(m_first);
-    m_rows.MarkModified();
 }

@@ -21,5 +21,4 @@ void ReplaceRecordEdit::Show(const CRealPixRecord& record)
 {
     m_rows.ReplaceRecord(m_row, record);
     m_rows.SetCurrentRow(m_row);
-    m_rows.MarkModified();
 }

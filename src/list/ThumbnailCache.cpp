@@ -1,4 +1,4 @@
-#include "editor/ThumbnailCache.h"
+#include "list/ThumbnailCache.h"
 
 #include "base/CancelFlag.h"
 #include "base/ui/AsyncTask.h"

@@ -1,4 +1,4 @@
-#include "editor/RowDecorations.h"
+#include "list/RowDecorations.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "editor/KindIcons.h"
+#include "list/KindIcons.h"
 
 #include "model/RecordKind.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ui/JobPool.h"
-#include "editor/ThumbnailStore.h"
+#include "list/ThumbnailStore.h"
 
 #include <QCache>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "app/ListCtrlPrinter.h"
+#include "list/ListCtrlPrinter.h"
 
 #include "base/Version.h"
-#include "editor/RecordListModel.h"
+#include "list/RecordListModel.h"
 
 #include <QAbstractItemModel>
 #include <QFontDatabase>

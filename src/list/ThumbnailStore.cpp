@@ -1,4 +1,4 @@
-#include "editor/ThumbnailStore.h"
+#include "list/ThumbnailStore.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
