@@ -60,7 +60,7 @@ private slots:
         frame.Session().Document().SetRecords(
             std::vector<CRealPixRecord>(257, MakeRecord(K::WipeUp, 3000, std::string(kMaxRecordText, 'w'))));
         // A change outside the steps, as the import of a script makes it.
-        frame.History().MarkUnsaved();
+        frame.Session().History().MarkUnsaved();
 
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));

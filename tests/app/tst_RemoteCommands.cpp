@@ -605,7 +605,7 @@ private slots:
         UseServer(profile, "DAV", server.Host());
         Show show(profile, 2);
         CMainFrame& frame = show.frame;
-        CSlidewrightDoc& document = frame.Document();
+        CSlidewrightDoc& document = frame.Session().Document();
         RecordRows& rows = document.GetRows();
         const QString script = Q(show.dir.File("show.rp").string());
         const auto trigger = [&frame](int command) {
@@ -648,7 +648,7 @@ private slots:
             QVERIFY2(!document.MarksItself(), step.name);
         }
         QCOMPARE(document.GetPublishedScript(), script.toStdString());
-        QCOMPARE(frame.History().UndoText(), QString("Publish Remotely"));
+        QCOMPARE(frame.Session().History().UndoText(), QString("Publish Remotely"));
     }
 };
 
