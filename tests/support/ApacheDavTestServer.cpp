@@ -1,6 +1,7 @@
 #include "support/ApacheDavTestServer.h"
 
 #include "support/Command.h"
+#include "support/PasswordLine.h"
 
 #include <fstream>
 #include <sstream>
@@ -17,14 +18,6 @@ constexpr const char* kServerUid = "47211";
 // The modules Debian's stock server loads for WebDAV, with mod_dir.
 constexpr const char* kModules[] = {"mpm_event",  "authz_core", "authn_core", "authn_file", "auth_basic",
                                     "authz_user", "dir",        "mime",       "dav",        "dav_fs"};
-
-std::string PasswordLine(const std::string& user, const std::string& password)
-{
-    const CommandResult hash = RunCommand("openssl passwd -apr1 " + ShellQuote(password));
-    if (hash.exitCode != 0 || hash.output.empty())
-        throw std::runtime_error("openssl passwd failed");
-    return user + ":" + hash.output;
-}
 
 } // namespace
 

@@ -1,23 +1,11 @@
 #include "support/NginxDavTestServer.h"
 
 #include "support/Command.h"
+#include "support/PasswordLine.h"
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-namespace {
-
-// A line "user:hash" as auth_basic_user_file reads it.
-std::string PasswordLine(const std::string& user, const std::string& password)
-{
-    const CommandResult hash = RunCommand("openssl passwd -apr1 " + ShellQuote(password));
-    if (hash.exitCode != 0 || hash.output.empty())
-        throw std::runtime_error("openssl passwd failed");
-    return user + ":" + hash.output;
-}
-
-} // namespace
 
 NginxDavTestServer::NginxDavTestServer(const Options& options)
 {
