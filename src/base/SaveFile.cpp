@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/TempFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,23 @@ bool IsSpecialFile(const std::string& path)
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+// Writes all of bytes to fd; 0, or the errno of the first failure.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        // At most 1 GB a call: Windows' write takes an unsigned count.
+        const auto part = std::min<std::size_t>(bytes.size() - done, std::size_t{1} << 30);
+        const auto count = write(fd, bytes.data() + done, static_cast<unsigned>(part));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(count);
+    }
+    return 0;
 }
 
 void SyncFolder(const std::string& path)
@@ -112,15 +130,8 @@ Result SaveFile::Write(std::span<const std::uint8_t> bytes)
         m_state = Result::Failure(Format("cannot write %s: it was not opened", m_target.c_str()));
         return m_state;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = write(m_fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return Fail("write", m_target, count < 0 ? errno : ENOSPC);
-        done += static_cast<std::size_t>(count);
-    }
+    if (const int error = WriteAll(m_fd, bytes); error != 0)
+        return Fail("write", m_target, error);
     return m_state;
 }
 
@@ -196,6 +207,22 @@ Result CheckSaveTarget(const std::string& path)
                                : Result::Failure(Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
     if (!S_ISREG(status.st_mode))
         return Result::Failure(Format("%s is not a regular file", path.c_str()));
+    return Result::Ok();
+}
+
+Result WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kNoFollowFlag | kPlainFileFlags, 0666);
+    if (fd < 0)
+        return Result::Failure(Format("cannot create %s: %s", path.c_str(), std::strerror(errno)));
+    int error = WriteAll(fd, bytes);
+    // A full disk often shows only here.
+    if (error == 0 && SyncDescriptor(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        return Result::Failure(Format("cannot write %s: %s", path.c_str(), std::strerror(error)));
     return Result::Ok();
 }
 

@@ -61,5 +61,14 @@ private:
 // replacing it would destroy it, writing into it may never end.
 Result CheckSaveTarget(const std::string& path);
 
+// Creates path with bytes, refusing an existing file or a link, and flushes
+// it to disk; for a file in a folder only this run uses, where a temporary
+// name beside it would be one more file to account for.
+Result WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
+inline Result WriteNewFile(const std::string& path, std::string_view text)
+{
+    return WriteNewFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
 // Saves bytes as the whole content of path through a SaveFile.
 Result WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);

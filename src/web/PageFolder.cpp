@@ -1,6 +1,7 @@
 #include "web/PageFolder.h"
 
 #include "base/Format.h"
+#include "base/SaveFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,7 +97,7 @@ Result PutManifest(const fs::path& building, const fs::path& target, const PageM
     const fs::path next = building / kNextManifest;
     std::error_code code;
     fs::remove(next, code);
-    if (Result written = WriteNewFile(next, manifest.ToText()); !written)
+    if (Result written = WriteNewFile(next.string(), manifest.ToText()); !written)
         return written;
     if (std::rename(next.c_str(), (target / PageManifest::kFileName).c_str()) != 0)
         return Result::Failure(
@@ -137,31 +138,6 @@ Result MoveIn(const fs::path& building, const fs::path& target, const PageManife
 }
 
 } // namespace
-
-Result WriteNewFile(const fs::path& path, std::string_view text)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Result::Failure(Format("cannot create %s: %s", path.c_str(), Describe(errno).c_str()));
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = write(fd, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const int cause = count < 0 ? errno : ENOSPC;
-            close(fd);
-            return Result::Failure(Format("cannot write %s: %s", path.c_str(), Describe(cause).c_str()));
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    // A full disk often shows only here.
-    const bool synced = fsync(fd) == 0;
-    const int cause = errno;
-    if (close(fd) != 0 || !synced)
-        return Result::Failure(Format("cannot write %s: %s", path.c_str(), Describe(synced ? errno : cause).c_str()));
-    return Result::Ok();
-}
 
 std::string FindForeignFile(const fs::path& folder, const PageManifest& manifest)
 {

@@ -17,10 +17,6 @@ namespace PageFolder {
 // test can stop the process exactly there.
 using StepHook = std::function<void(std::string_view step)>;
 
-// Creates path with text, refusing an existing file or a link, and flushes
-// it to disk; for the files of a page folder that only this run uses.
-Result WriteNewFile(const std::filesystem::path& path, std::string_view text);
-
 // The first entry of folder, in name order, that the page did not write:
 // anything but its manifest, the files it lists and the image folder holding
 // only listed files ("notes.txt", "image/mine.png"); "" when there is none.

@@ -1,5 +1,6 @@
 #include "web/WebPublisher.h"
 
+#include "base/SaveFile.h"
 #include "model/SlidewrightDoc.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
@@ -163,7 +164,7 @@ Result WebPublisher::Publish(const std::string& folder)
     const LockCloser closer{lock};
     // Listed before anything is written, so that whatever stops this run,
     // the next one knows every file here as the page's own.
-    Result written = PageFolder::WriteNewFile(building / PageManifest::kFileName, page.ToText());
+    Result written = WriteNewFile((building / PageManifest::kFileName).string(), page.ToText());
     if (written)
         written = Build(building, target, pictures);
     if (written && Stopped())
@@ -189,7 +190,7 @@ Result WebPublisher::Build(const fs::path& building, const fs::path& target, con
                                      {"realpix.js", std::string(GetWebPlayer())}}) {
         if (Stopped())
             return Result::Ok();
-        if (Result saved = PageFolder::WriteNewFile(building / name, text); !saved)
+        if (Result saved = WriteNewFile((building / name).string(), text); !saved)
             return saved;
     }
     return WritePictures(building, target, pictures);

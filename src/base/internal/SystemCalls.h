@@ -25,6 +25,8 @@
 // Bytes as they are (no CR LF translation), and no handle inherited by a
 // program this one starts.
 inline constexpr int kPlainFileFlags = _O_BINARY | _O_NOINHERIT;
+// Windows opens no symbolic link as a file by this call.
+inline constexpr int kNoFollowFlag = 0;
 
 inline int SyncDescriptor(int fd)
 {
@@ -54,6 +56,7 @@ inline void CopyModeFrom(int, const char*) {}
 #else
 
 inline constexpr int kPlainFileFlags = O_CLOEXEC;
+inline constexpr int kNoFollowFlag = O_NOFOLLOW;
 
 inline int SyncDescriptor(int fd)
 {
