@@ -10,9 +10,6 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
