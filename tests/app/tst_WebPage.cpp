@@ -44,6 +44,14 @@ bool PublishPage(CMainFrame& frame)
     return !frame.Session().WebPage().IsRunning() || !finished.isEmpty() || finished.wait(kWaitMs);
 }
 
+// show.rps in dir: the picture sunrise.jpg beside it, then a fade out.
+void WriteSunriseShow(const TempDir& dir)
+{
+    WriteJpeg(dir.File("sunrise.jpg"), 32, 24);
+    WriteDocument(dir.File("show.rps").string(),
+                  {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()), MakeRecord(K::FadeOut, 1000)});
+}
+
 } // namespace
 
 // Tools > Publish > Web Page through its action: the folder chosen, the page
@@ -71,10 +79,7 @@ private slots:
     void writesThePageAndOffersToOpenIt()
     {
         TempDir dir;
-        WriteJpeg(dir.File("sunrise.jpg"), 32, 24);
-        WriteDocument(
-            dir.File("show.rps").string(),
-            {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()), MakeRecord(K::FadeOut, 1000)});
+        WriteSunriseShow(dir);
         MemoryProfile profile;
         CMainFrame frame(profile);
         RecordingLauncher launcher;
@@ -166,10 +171,7 @@ private slots:
     void thePageIsWrittenFromASnapshot()
     {
         TempDir dir;
-        WriteJpeg(dir.File("sunrise.jpg"), 32, 24);
-        WriteDocument(
-            dir.File("show.rps").string(),
-            {MakeRecord(K::JpegPicture, 2000, dir.File("sunrise.jpg").string()), MakeRecord(K::FadeOut, 1000)});
+        WriteSunriseShow(dir);
         MemoryProfile profile;
         CMainFrame frame(profile);
         RecordingLauncher launcher;
