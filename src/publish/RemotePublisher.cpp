@@ -33,6 +33,11 @@ CRemotePublisher::CRemotePublisher(RemoteDocument& document, Profile& profile, U
 {
 }
 
+CRemotePublisher::~CRemotePublisher()
+{
+    RemoveTemporaryFiles();
+}
+
 std::string CRemotePublisher::GetProjectName(const std::string& title)
 {
     // A title that is all extension (".rps") leaves no name, and "." or ".."

@@ -24,6 +24,11 @@ class CRemotePublisher {
 public:
     CRemotePublisher(RemoteDocument& document, Profile& profile, UserPrompt& prompt, PublishFeedback& feedback,
                      RememberedPasswords& passwords);
+    // The temporary script and page files go with the publisher, whether
+    // or not Finish ran.
+    ~CRemotePublisher();
+    CRemotePublisher(const CRemotePublisher&) = delete;
+    CRemotePublisher& operator=(const CRemotePublisher&) = delete;
 
     void SetLimits(const TransferLimits& limits) { m_limits = limits; }
     // Checked between the requests of an OnOK run (and by a transfer in flight);

@@ -218,7 +218,7 @@ TEST_P(RemotePublishTest, TheWebPageGoesBesideTheScriptUnlessTurnedOff)
     EXPECT_TRUE(fs::exists(project / "show.rp"));
 }
 
-TEST(RemotePublishPage, TemporaryFilesAreRemovedAtFinish)
+TEST(RemotePublishPage, TemporaryFilesAreRemovedAtFinishOrWithThePublisher)
 {
     MemoryProfile profile;
     profile.WriteProfileInt("Script", "GenRAM", 0);
@@ -226,17 +226,29 @@ TEST(RemotePublishPage, TemporaryFilesAreRemovedAtFinish)
     RecordingFeedback feedback;
     RememberedPasswords remembered;
     TestRemoteDocument document;
-    CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
-    ASSERT_TRUE(publisher.Prepare());
-    const auto files = publisher.GetData().pageFiles;
-    ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].name, "index.html");
-    EXPECT_EQ(files[1].name, "realpix.js");
-    for (const RemoteFile& file : files)
-        EXPECT_TRUE(fs::exists(file.path));
-    publisher.Finish(false);
-    for (const RemoteFile& file : files)
-        EXPECT_FALSE(fs::exists(file.path));
+    // A publisher that never reaches Finish (a test or a face that stops
+    // after Prepare) leaves nothing in the temporary folder either.
+    for (const bool finish : {true, false}) {
+        std::vector<std::string> paths;
+        {
+            CRemotePublisher publisher(document, profile, prompt, feedback, remembered);
+            ASSERT_TRUE(publisher.Prepare());
+            const auto files = publisher.GetData().pageFiles;
+            ASSERT_EQ(files.size(), 2u);
+            EXPECT_EQ(files[0].name, "index.html");
+            EXPECT_EQ(files[1].name, "realpix.js");
+            paths = {publisher.GetData().scriptPath, files[0].path, files[1].path};
+            for (const std::string& path : paths)
+                EXPECT_TRUE(fs::exists(path));
+            if (finish) {
+                publisher.Finish(false);
+                for (const std::string& path : paths)
+                    EXPECT_FALSE(fs::exists(path)) << path;
+            }
+        }
+        for (const std::string& path : paths)
+            EXPECT_FALSE(fs::exists(path)) << path << (finish ? " after Finish" : " without Finish");
+    }
 }
 
 TEST_P(RemotePublishTest, ProfileKeepsTheFieldsButNeverThePassword)
