@@ -23,8 +23,7 @@ void BM_PaneScriptOnWindowThread(benchmark::State& state)
     for (auto _ : state) {
         const QByteArray script = CurrentScript(document, profile);
         PreviewClip clip;
-        QString error;
-        benchmark::DoNotOptimize(clip.OpenText(script, ScriptFolder(document), &error));
+        benchmark::DoNotOptimize(clip.OpenText(script, ScriptFolder(document)));
     }
 }
 BENCHMARK(BM_PaneScriptOnWindowThread)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);

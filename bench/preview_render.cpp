@@ -76,7 +76,7 @@ void BM_TransitionFrames(benchmark::State& state, const char* effect)
                               "<fadein start=\"0\" duration=\"0\" target=\"1\"/>\n<" + effect +
                               " start=\"0\" duration=\"10000\" target=\"2\"/>\n</imfl>\n";
     PreviewClip clip;
-    if (!clip.OpenText(script, folder.path(), nullptr))
+    if (!clip.OpenText(script, folder.path()))
         state.SkipWithError("script not read");
     FrameRenderer renderer(clip);
     int ms = 1;
@@ -111,7 +111,7 @@ void BM_ThousandPictureClip(benchmark::State& state)
     int frames = 0;
     for (auto _ : state) {
         PreviewClip clip;
-        clip.OpenText(script, folder.path(), nullptr);
+        clip.OpenText(script, folder.path());
         FrameRenderer renderer(clip);
         // Plays the whole clip at 25 frames a second.
         for (int ms = 0; ms <= renderer.GetDuration(); ms += 40, ++frames) {
@@ -144,7 +144,7 @@ void BM_FillsUnderALongEffect(benchmark::State& state)
     }
     script += "</imfl>\n";
     PreviewClip clip;
-    if (!clip.OpenText(script, QDir::tempPath(), nullptr))
+    if (!clip.OpenText(script, QDir::tempPath()))
         state.SkipWithError("script not read");
     for (auto _ : state) {
         FrameRenderer renderer(clip);

@@ -57,12 +57,11 @@ void PlaybackCommands::ViewScript()
     if (!copy.empty() && launcher.HasAssociatedProgram(copy) && ::ViewScript(script, launcher))
         return;
     // Nothing on the desktop opens XML: our own player shows the script.
-    QString error;
     CPreviewWindow& preview = ShowPreviewWindow();
     m_followsRows = false;
-    if (!preview.OpenScript(FromCoreText(script), &error)) {
+    if (Result opened = preview.OpenScript(FromCoreText(script)); !opened) {
         preview.close();
-        ShowError(error);
+        ShowError(opened);
         return;
     }
     preview.PlayFrom(0);
@@ -81,22 +80,22 @@ CPreviewWindow& PlaybackCommands::ShowPreviewWindow()
     return *m_preview;
 }
 
-void PlaybackCommands::ShowError(const QString& error)
+void PlaybackCommands::ShowError(const Result& error)
 {
-    CMessageBoxPrompt(m_window).Show(QMessageBox::Critical,
-                                     QStringLiteral("The presentation cannot be previewed.\n\n%1").arg(error),
-                                     QMessageBox::Ok);
+    CMessageBoxPrompt(m_window).Show(
+        QMessageBox::Critical,
+        QStringLiteral("The presentation cannot be previewed.\n\n%1").arg(FromCoreText(error.GetMessage())),
+        QMessageBox::Ok);
 }
 
 void PlaybackCommands::Preview()
 {
-    QString error;
     const QByteArray script = CurrentScript(m_document, m_profile);
     CPreviewWindow& preview = ShowPreviewWindow();
     m_followsRows = false;
-    if (!preview.OpenScriptText(script, ScriptFolder(m_document), &error)) {
+    if (Result opened = preview.OpenScriptText(script, ScriptFolder(m_document)); !opened) {
         preview.close();
-        ShowError(error);
+        ShowError(opened);
         return;
     }
     m_followsRows = true;
@@ -117,12 +116,11 @@ void PlaybackCommands::Play()
     const QString script = FromCoreText(GetOwnPlayerScript(metafile));
     if (script.isEmpty())
         return Preview();
-    QString error;
     CPreviewWindow& preview = ShowPreviewWindow();
     m_followsRows = false;
-    if (!preview.OpenScript(script, &error)) {
+    if (Result opened = preview.OpenScript(script); !opened) {
         preview.close();
-        ShowError(error);
+        ShowError(opened);
         return;
     }
     preview.PlayFrom(0);
@@ -149,8 +147,7 @@ void PlaybackCommands::FollowRows()
     const QByteArray script = CurrentScript(m_document, m_profile);
     if (script == m_shownScript)
         return;
-    QString error;
-    if (m_preview->ReloadScriptText(script, ScriptFolder(m_document), &error))
+    if (m_preview->ReloadScriptText(script, ScriptFolder(m_document)))
         m_shownScript = script;
     m_preview->setWindowTitle(QStringLiteral("Preview - ") + FromCoreText(m_document.GetTitle()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -42,7 +44,7 @@ public:
 private:
     // The one preview window, made on first use and shown in front.
     CPreviewWindow& ShowPreviewWindow();
-    void ShowError(const QString& error);
+    void ShowError(const Result& error);
     // The test's launcher, else desktop.
     FileLauncher& Launcher(FileLauncher& desktop) const;
     void ScheduleFollow();

@@ -97,9 +97,8 @@ bool CPreviewPane::LoadScript()
     if (m_frames->HasClip() && script == m_script)
         return true;
     auto clip = std::make_unique<PreviewClip>();
-    QString error;
     m_script = script;
-    if (!clip->OpenText(script, ScriptFolder(m_document), &error)) {
+    if (!clip->OpenText(script, ScriptFolder(m_document))) {
         m_frames->Forget();
         return false;
     }

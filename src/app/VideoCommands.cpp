@@ -92,9 +92,9 @@ void VideoCommands::ExportVideo()
     run->output = ToCoreText(path);
     const QString document = FromCoreText(m_document.GetPathName());
     const QString folder = document.isEmpty() ? QDir::currentPath() : QFileInfo(document).absolutePath();
-    QString error;
-    if (!run->clip.OpenText(CurrentScript(m_document, m_profile), folder, &error)) {
-        m_prompt.ShowError(ToCoreText(tr("The presentation cannot be exported.\n\n%1").arg(error)));
+    if (Result opened = run->clip.OpenText(CurrentScript(m_document, m_profile), folder); !opened) {
+        m_prompt.ShowError(
+            ToCoreText(tr("The presentation cannot be exported.\n\n%1").arg(FromCoreText(opened.GetMessage()))));
         return;
     }
     const RealPixHead& head = run->clip.GetTimeline().head;

@@ -57,9 +57,8 @@ int RunHelp(const std::vector<std::string>& args, CliContext& context)
 int RunVerb(const CliVerb& verb, const std::vector<std::string>& args, CliContext& context, CliVerbHost host)
 {
     CliOptions options;
-    std::string error;
-    if (!options.Parse(args, verb.options, error))
-        return CliUsage(context, verb.name, error);
+    if (Result parsed = options.Parse(args, verb.options); !parsed)
+        return CliUsage(context, verb.name, parsed.GetMessage());
     if (options.WantsHelp()) {
         PrintVerbHelp(context.out, verb);
         return kExitSuccess;

@@ -3,28 +3,27 @@
 #include <charconv>
 #include <utility>
 
-bool CliOptions::Parse(const std::vector<std::string>& args, const std::vector<CliOptionDef>& known, std::string& error)
+Result CliOptions::Parse(const std::vector<std::string>& args, const std::vector<CliOptionDef>& known)
 {
     // After a wrong argument the rest is still read, but only for a help
     // request; AddOption has taken each value, so none is read as one.
-    std::string firstError;
+    Result first = Result::Ok();
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && IsHelpRequest(arg)) {
             m_help = true;
-            return true;
+            return Result::Ok();
         }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (optionsEnded || (!IsListedName(arg, known) && (arg.size() < 3 || arg.compare(0, 2, "--") != 0))) {
             m_positional.push_back(arg); // "-" (standard input) and "-1" too, but a listed "-o" is an option
-        } else if (std::string problem; !AddOption(args, i, known, problem) && firstError.empty()) {
-            firstError = problem;
+        } else if (Result added = AddOption(args, i, known); !added && first) {
+            first = added;
         }
     }
-    error = firstError;
-    return firstError.empty();
+    return first;
 }
 
 bool CliOptions::IsHelpRequest(const std::string& arg)
@@ -41,8 +40,8 @@ bool CliOptions::IsListedName(const std::string& arg, const std::vector<CliOptio
     return false;
 }
 
-bool CliOptions::AddOption(const std::vector<std::string>& args, std::size_t& i, const std::vector<CliOptionDef>& known,
-                           std::string& error)
+Result CliOptions::AddOption(const std::vector<std::string>& args, std::size_t& i,
+                             const std::vector<CliOptionDef>& known)
 {
     const std::string& arg = args[i];
     const CliOptionDef* option = nullptr;
@@ -50,21 +49,15 @@ bool CliOptions::AddOption(const std::vector<std::string>& args, std::size_t& i,
         if (arg == candidate.name)
             option = &candidate;
     }
-    if (!option) {
-        error = "unknown option '" + arg + "'";
-        return false;
-    }
-    if (option->takesValue && i + 1 >= args.size()) {
-        error = "option '" + arg + "' needs a value";
-        return false;
-    }
+    if (!option)
+        return Result::Failure("unknown option '" + arg + "'");
+    if (option->takesValue && i + 1 >= args.size())
+        return Result::Failure("option '" + arg + "' needs a value");
     std::string value = option->takesValue ? args[++i] : std::string(); // taken even when it is refused
-    if (Has(arg)) {
-        error = "option '" + arg + "' given twice";
-        return false;
-    }
+    if (Has(arg))
+        return Result::Failure("option '" + arg + "' given twice");
     m_values[arg] = std::move(value);
-    return true;
+    return Result::Ok();
 }
 
 std::string CliOptions::Get(const std::string& name, const std::string& fallback) const
@@ -73,20 +66,18 @@ std::string CliOptions::Get(const std::string& name, const std::string& fallback
     return it == m_values.end() ? fallback : it->second;
 }
 
-bool CliOptions::GetInt(const std::string& name, int min, int max, int& value, std::string& error) const
+Result CliOptions::GetInt(const std::string& name, int min, int max, int& value) const
 {
     if (!Has(name))
-        return true;
+        return Result::Ok();
     const std::string text = Get(name);
     int parsed = 0;
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (status != std::errc() || end != text.data() + text.size() || text.empty() || parsed < min || parsed > max) {
-        error = "option '" + name + "' takes a whole number from " + std::to_string(min) + " to " +
-                std::to_string(max) + ", not '" + text + "'";
-        return false;
-    }
+    if (status != std::errc() || end != text.data() + text.size() || text.empty() || parsed < min || parsed > max)
+        return Result::Failure("option '" + name + "' takes a whole number from " + std::to_string(min) + " to " +
+                               std::to_string(max) + ", not '" + text + "'");
     value = parsed;
-    return true;
+    return Result::Ok();
 }
 
 std::string CliOptions::FindOptionOutside(const std::vector<CliOptionDef>& known) const

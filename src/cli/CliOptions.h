@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -18,10 +20,10 @@ struct CliOptionDef {
 // after "--" every argument is positional, so a file may be named "--help".
 class CliOptions {
 public:
-    // False, with error set, for an unknown option, a missing value or an
-    // option given twice. A help request is no error, wherever it stands (even
+    // Fails for an unknown option, a missing value or an option given
+    // twice. A help request is no error, wherever it stands (even
     // after a wrong argument): the rest is then not looked at.
-    bool Parse(const std::vector<std::string>& args, const std::vector<CliOptionDef>& known, std::string& error);
+    Result Parse(const std::vector<std::string>& args, const std::vector<CliOptionDef>& known);
 
     bool WantsHelp() const { return m_help; }
     const std::vector<std::string>& GetPositional() const { return m_positional; }
@@ -29,8 +31,8 @@ public:
     // The option's value; "" for a flag or an option not given.
     std::string Get(const std::string& name, const std::string& fallback = "") const;
     // An integer option from min to max; keeps value when the option is not
-    // given. False, with error set, for anything else.
-    bool GetInt(const std::string& name, int min, int max, int& value, std::string& error) const;
+    // given. Fails for anything else.
+    Result GetInt(const std::string& name, int min, int max, int& value) const;
     // The first option given that is not in known, for a command with two
     // forms that share one table; "" when there is none.
     std::string FindOptionOutside(const std::vector<CliOptionDef>& known) const;
@@ -38,8 +40,7 @@ public:
 private:
     static bool IsListedName(const std::string& arg, const std::vector<CliOptionDef>& known);
     static bool IsHelpRequest(const std::string& arg);
-    bool AddOption(const std::vector<std::string>& args, std::size_t& i, const std::vector<CliOptionDef>& known,
-                   std::string& error);
+    Result AddOption(const std::vector<std::string>& args, std::size_t& i, const std::vector<CliOptionDef>& known);
 
     bool m_help = false;
     std::vector<std::string> m_positional;

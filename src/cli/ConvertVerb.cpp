@@ -17,9 +17,8 @@ int RunConvertVerb(const CliOptions& options, CliContext& context)
     // The profile is read only when no level is given: opening it costs more
     // than a small conversion.
     int level = options.Has("--quality") ? 0 : LoadConvertSettings(context.profile).qualityLevel;
-    std::string error;
-    if (!options.GetInt("--quality", 0, 12, level, error))
-        return CliUsage(context, "convert", error);
+    if (Result given = options.GetInt("--quality", 0, 12, level); !given)
+        return CliUsage(context, "convert", given.GetMessage());
     const std::string& source = paths[0];
     const std::string& target = paths[1];
     // Refused before the bitmap is read, in the words the writer uses for a

@@ -41,9 +41,8 @@ int RunLintVerb(const CliOptions& options, CliContext& context)
         return CliUsage(context, "lint", "expected one script or document");
     const std::string path = options.GetPositional().front();
     PreviewClip clip;
-    QString problem;
-    if (!clip.Open(FromCoreText(path), &problem))
-        return CliFail(context, ToCoreText(problem));
+    if (Result opened = clip.Open(FromCoreText(path)); !opened)
+        return CliFail(context, opened.GetMessage());
     std::vector<RealPixWarning> warnings = clip.GetWarnings();
     for (std::vector<RealPixWarning> more :
          {clip.CheckPictureFiles(), GetPictureNameNotes(clip, QFileInfo(FromCoreText(path)).absolutePath())})

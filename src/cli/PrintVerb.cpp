@@ -49,13 +49,11 @@ std::vector<CListCtrlPrinter::Column> StoredColumns(const Profile& profile)
     return columns;
 }
 
-bool WritePdf(CSlidewrightDoc& document, const Profile& profile, const QString& output, std::string& error)
+Result WritePdf(CSlidewrightDoc& document, const Profile& profile, const QString& output)
 {
     QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = ToCoreText(file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return Result::Failure(ToCoreText(file.errorString()));
     CRecordListModel model(document.GetRows());
     CListCtrlPrinter printer;
     printer.SetHeaderText(CListCtrlPrinter::ProgramHeaderText());
@@ -67,16 +65,12 @@ bool WritePdf(CSlidewrightDoc& document, const Profile& profile, const QString& 
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         writer.setTitle(FromCoreText(document.GetTitle()));
         writer.setCreator(CListCtrlPrinter::ProgramHeaderText());
-        if (!printer.Print(writer)) {
-            error = "the pages could not be drawn";
-            return false;
-        }
+        if (!printer.Print(writer))
+            return Result::Failure("the pages could not be drawn");
     }
-    if (!file.commit()) {
-        error = ToCoreText(file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return Result::Failure(ToCoreText(file.errorString()));
+    return Result::Ok();
 }
 
 } // namespace
@@ -102,8 +96,7 @@ int RunPrintVerb(const CliOptions& options, CliContext& context)
         return CliFail(context, "cannot open '" + path + "': " + document.GetLastError());
 
     const std::string output = options.Get("-o");
-    std::string error;
-    if (!WritePdf(document, context.profile, FromCoreText(output), error))
-        return CliFail(context, "cannot write '" + output + "': " + error);
+    if (Result written = WritePdf(document, context.profile, FromCoreText(output)); !written)
+        return CliFail(context, "cannot write '" + output + "': " + written.GetMessage());
     return kExitSuccess;
 }

@@ -26,27 +26,21 @@ const std::vector<CliOptionDef> kLocalOptions = {
 };
 
 // Where the script goes: an absolute path in an existing folder.
-bool ResolveTarget(const std::string& given, std::string& target, std::string& error)
+Result ResolveTarget(const std::string& given, std::string& target)
 {
     std::error_code code;
     const fs::path absolute = fs::absolute(given, code);
-    if (code || absolute.filename().empty()) {
-        error = "'" + given + "' is no file path";
-        return false;
-    }
-    if (!fs::is_directory(absolute.parent_path(), code)) {
-        error = "the folder of '" + given + "' does not exist";
-        return false;
-    }
+    if (code || absolute.filename().empty())
+        return Result::Failure("'" + given + "' is no file path");
+    if (!fs::is_directory(absolute.parent_path(), code))
+        return Result::Failure("the folder of '" + given + "' does not exist");
     // A file dialog never hands a folder over; taken as the script's path it
     // would be moved aside as the "backup", replacing a file of that name. A
     // device or a FIFO would be replaced by the script.
-    if (Result usable = CheckSaveTarget(given); !usable) {
-        error = usable.GetMessage();
-        return false;
-    }
+    if (Result usable = CheckSaveTarget(given); !usable)
+        return usable;
     target = absolute.lexically_normal().string();
-    return true;
+    return Result::Ok();
 }
 
 int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool yes, CliContext& context)
@@ -106,8 +100,7 @@ int RunPublishVerb(const CliOptions& options, CliContext& context)
     if (document.GetRows().GetRecordCount() == 0)
         return CliFail(context, "'" + path + "' has no records to publish");
     std::string target;
-    std::string error;
-    if (!ResolveTarget(options.Get("--to"), target, error))
-        return CliFail(context, error);
+    if (Result resolved = ResolveTarget(options.Get("--to"), target); !resolved)
+        return CliFail(context, resolved.GetMessage());
     return PublishLocally(document, target, options.Has("--yes"), context);
 }

@@ -42,7 +42,7 @@ bool ParseTimeOption(const std::string& text, int& ms)
 constexpr int kFastPngCompression = 20;
 
 // The frame goes to a temporary file that replaces path only once written whole.
-bool SaveFrame(const QImage& frame, const std::string& path, std::string& error)
+Result SaveFrame(const QImage& frame, const std::string& path)
 {
     QSaveFile file(FromCoreText(path));
     const QByteArray suffix = QFileInfo(file.fileName()).suffix().toLower().toLatin1();
@@ -52,12 +52,11 @@ bool SaveFrame(const QImage& frame, const std::string& path, std::string& error)
         writer.setCompression(kFastPngCompression);
     // The display is opaque: a picture without an alpha channel is smaller and quicker to write.
     const QImage opaque = frame.convertToFormat(QImage::Format_RGB32);
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(opaque) || !file.commit()) {
-        error = "cannot write '" + path + "': " +
-                ToCoreText(writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(opaque) || !file.commit())
+        return Result::Failure(
+            "cannot write '" + path + "': " +
+            ToCoreText(writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString()));
+    return Result::Ok();
 }
 
 bool ShowsProgress(const CliContext& context)
@@ -73,15 +72,16 @@ int RenderVideo(VideoFrames& renderer, const std::string& output, int fps, CliCo
     if (frames > kMaxVideoFrames)
         return CliFail(context, "the video would have " + std::to_string(frames) + " frames, more than the " +
                                     std::to_string(kMaxVideoFrames) + " allowed; give a lower --fps");
-    std::string error;
     const InterruptFlag interrupted;
     VideoPipe video;
     const QSize size = renderer.GetFrameSize();
-    if (!video.Start(output, size.width(), size.height(), fps, error))
-        return CliFail(context, error);
+    if (Result started = video.Start(output, size.width(), size.height(), fps); !started)
+        return CliFail(context, started.GetMessage());
     const bool progress = ShowsProgress(context);
+    Result written = Result::Ok();
     for (qint64 i = 0; i < frames && !interrupted.IsRaised(); ++i) {
-        if (!video.Write(renderer.Render(int(qint64(i) * 1000 / fps)), error))
+        written = video.Write(renderer.Render(int(qint64(i) * 1000 / fps)));
+        if (!written)
             break;
         if (progress)
             context.err << '\r' << (i + 1) << " of " << frames << " frames" << std::flush;
@@ -92,9 +92,11 @@ int RenderVideo(VideoFrames& renderer, const std::string& output, int fps, CliCo
         video.Abort();
         return CliFail(context, "interrupted; '" + output + "' was left as it was");
     }
-    std::string finished;
-    if (!video.Finish(finished) || !error.empty())
-        return CliFail(context, error.empty() ? finished : error);
+    Result finished = video.Finish();
+    if (!written)
+        return CliFail(context, written.GetMessage());
+    if (!finished)
+        return CliFail(context, finished.GetMessage());
     return kExitSuccess;
 }
 
@@ -115,9 +117,8 @@ void NoteDrawnSize(const FrameRenderer& renderer, const PreviewClip& clip, const
 
 int SaveStill(FrameRenderer& renderer, int at, const std::string& output, CliContext& context)
 {
-    std::string error;
-    if (!SaveFrame(renderer.Render(at), output, error))
-        return CliFail(context, error);
+    if (Result saved = SaveFrame(renderer.Render(at), output); !saved)
+        return CliFail(context, saved.GetMessage());
     return kExitSuccess;
 }
 
@@ -139,9 +140,8 @@ int RunRenderVerb(const CliOptions& options, CliContext& context)
         return CliUsage(context, "render",
                         "--at takes milliseconds or a clock time, not '" + options.Get("--at") + "'");
     int fps = 10;
-    std::string error;
-    if (!options.GetInt("--fps", 1, 60, fps, error))
-        return CliUsage(context, "render", error);
+    if (Result given = options.GetInt("--fps", 1, 60, fps); !given)
+        return CliUsage(context, "render", given.GetMessage());
     const std::string video = options.Get("--video");
     if (!still && VideoPipe::GetVideoFormat(video).empty())
         return CliUsage(context, "render", "--video writes .mp4, .webm or .gif, not '" + video + "'");
@@ -155,9 +155,8 @@ int RunRenderVerb(const CliOptions& options, CliContext& context)
         return CliFail(context, usable.GetMessage());
 
     PreviewClip clip;
-    QString problem;
-    if (!clip.Open(FromCoreText(options.GetPositional().front()), &problem))
-        return CliFail(context, ToCoreText(problem));
+    if (Result opened = clip.Open(FromCoreText(options.GetPositional().front())); !opened)
+        return CliFail(context, opened.GetMessage());
     const std::string& path = options.GetPositional().front();
     PrintClipWarnings(context.err, path, clip.GetWarnings());
     // Without a head there is nothing of the script to show, only a black display.
@@ -167,19 +166,17 @@ int RunRenderVerb(const CliOptions& options, CliContext& context)
     renderOptions.wipeFromNamedSide = options.Has("--wipe-from-named-side");
     // Every picture is decoded and drawn on a thread of Qt's pool.
     int code = kExitFailure;
-    const bool ran = RunImageWork(
-        [&] {
-            if (still) {
-                FrameRenderer renderer(clip, renderOptions);
-                NoteDrawnSize(renderer, clip, path, context);
-                code = SaveStill(renderer, at, options.Get("-o"), context);
-                PrintClipWarnings(context.err, path, GetRenderWarnings(clip, renderer));
-                return;
-            }
-            VideoFrames frames(clip, frameSize, renderOptions);
-            code = RenderVideo(frames, video, fps, context);
-            PrintClipWarnings(context.err, path, GetRenderWarnings(clip, frames.Renderer()));
-        },
-        error);
-    return ran ? code : CliFail(context, error);
+    const Result ran = RunImageWork([&] {
+        if (still) {
+            FrameRenderer renderer(clip, renderOptions);
+            NoteDrawnSize(renderer, clip, path, context);
+            code = SaveStill(renderer, at, options.Get("-o"), context);
+            PrintClipWarnings(context.err, path, GetRenderWarnings(clip, renderer));
+            return;
+        }
+        VideoFrames frames(clip, frameSize, renderOptions);
+        code = RenderVideo(frames, video, fps, context);
+        PrintClipWarnings(context.err, path, GetRenderWarnings(clip, frames.Renderer()));
+    });
+    return ran ? code : CliFail(context, ran.GetMessage());
 }

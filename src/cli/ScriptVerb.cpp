@@ -14,13 +14,23 @@
 namespace {
 
 // The profile's settings, then the options.
-bool ReadSettings(const CliOptions& options, const Profile& profile, ScriptSettings& settings, std::string& error)
+Result ReadSettings(const CliOptions& options, const Profile& profile, ScriptSettings& settings)
 {
     settings = LoadScriptSettings(profile);
-    return options.GetInt("--indent", 0, 10, settings.indent, error) &&
-           options.GetInt("--time-format", 0, 1, settings.timeFormat, error) &&
-           options.GetInt("--verbose", 0, 1, settings.verbose, error) &&
-           options.GetInt("--use-names", 0, 1, settings.useName, error);
+    struct Number {
+        const char* name;
+        int max;
+        int* value;
+    };
+    const Number numbers[] = {{"--indent", 10, &settings.indent},
+                              {"--time-format", 1, &settings.timeFormat},
+                              {"--verbose", 1, &settings.verbose},
+                              {"--use-names", 1, &settings.useName}};
+    for (const Number& number : numbers) {
+        if (Result given = options.GetInt(number.name, 0, number.max, *number.value); !given)
+            return given;
+    }
+    return Result::Ok();
 }
 
 } // namespace
@@ -31,9 +41,8 @@ int RunScriptVerb(const CliOptions& options, CliContext& context)
     if (options.GetPositional().size() != 1)
         return CliUsage(context, "script", "expected one document");
     ScriptSettings settings;
-    std::string error;
-    if (!ReadSettings(options, context.profile, settings, error))
-        return CliUsage(context, "script", error);
+    if (Result read = ReadSettings(options, context.profile, settings); !read)
+        return CliUsage(context, "script", read.GetMessage());
 
     std::error_code code;
     const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();

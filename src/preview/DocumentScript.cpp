@@ -12,22 +12,19 @@
 
 #include <sstream>
 
-bool MakeDocumentScript(const QString& path, QByteArray& script, QString* error)
+Result MakeDocumentScript(const QString& path, QByteArray& script)
 {
     // Opening a document to play it asks nothing (a question is answered No)
     // and shows nothing.
     SilentPrompt prompt(false);
     CSlidewrightDoc document(prompt);
     const std::string file = ToCoreText(path);
-    if (!document.OnOpenDocument(file)) {
-        if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(path, FromCoreText(document.GetLastError()));
-        return false;
-    }
+    if (!document.OnOpenDocument(file))
+        return Result::Failure("cannot open " + file + ": " + document.GetLastError());
     std::ostringstream text;
     const PictureList pictures = CollectPictures(document.GetRows());
     WriteScript(text, document.GetRows(), MakeScriptDocument(document), pictures,
                 RemoveExtension(GetPathFileName(file)) + ".rp", PublishMode::Local, ScriptSettings{});
     script = QByteArray::fromStdString(text.str()); // the script's bytes as written
-    return true;
+    return Result::Ok();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
 // The script a document (.rps) would publish into a local folder, with the
 // writer's default settings: pictures named by file:// URL.
-bool MakeDocumentScript(const QString& path, QByteArray& script, QString* error);
+Result MakeDocumentScript(const QString& path, QByteArray& script);

@@ -10,37 +10,30 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-bool PreviewClip::Open(const QString& path, QString* error)
+Result PreviewClip::Open(const QString& path)
 {
     QByteArray script;
     if (QFileInfo(path).suffix().compare(QLatin1String("rps"), Qt::CaseInsensitive) == 0) {
-        if (!MakeDocumentScript(path, script, error))
-            return false;
+        if (Result made = MakeDocumentScript(path, script); !made)
+            return made;
     } else {
         std::vector<std::uint8_t> bytes;
-        const Result read = ReadWholeFile(ToCoreText(path), kMaxRealPixScriptSize, bytes);
-        if (!read) {
-            if (error)
-                *error = FromCoreText(read.GetMessage());
-            return false;
-        }
+        if (Result read = ReadWholeFile(ToCoreText(path), kMaxRealPixScriptSize, bytes); !read)
+            return read;
         script = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     }
-    return OpenText(script, QFileInfo(path).absolutePath(), error);
+    return OpenText(script, QFileInfo(path).absolutePath());
 }
 
-bool PreviewClip::OpenText(const QByteArray& script, const QString& baseFolder, QString* error)
+Result PreviewClip::OpenText(const QByteArray& script, const QString& baseFolder)
 {
     std::string problem;
     RealPixTimeline timeline = ReadRealPixScript(script.constData(), std::size_t(script.size()), &problem);
-    if (!problem.empty()) {
-        if (error)
-            *error = FromCoreText(problem);
-        return false;
-    }
+    if (!problem.empty())
+        return Result::Failure(problem);
     m_timeline = std::move(timeline);
     ResolvePictures(baseFolder);
-    return true;
+    return Result::Ok();
 }
 
 void PreviewClip::ResolvePictures(const QString& baseFolder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "preview/reader/RealPixTimeline.h"
 
 #include <QByteArray>
@@ -11,10 +12,10 @@
 class PreviewClip {
 public:
     // A script (.rp), or a document (.rps) played as the script publishing
-    // it would write. False, with error set, when there is nothing to play.
-    bool Open(const QString& path, QString* error);
+    // it would write. A failure says why there is nothing to play.
+    Result Open(const QString& path);
     // Script text whose picture names are read relative to baseFolder.
-    bool OpenText(const QByteArray& script, const QString& baseFolder, QString* error);
+    Result OpenText(const QByteArray& script, const QString& baseFolder);
 
     const RealPixTimeline& GetTimeline() const { return m_timeline; }
     const std::vector<RealPixWarning>& GetWarnings() const { return m_timeline.warnings; }

@@ -25,20 +25,25 @@ VideoExportResult ExportVideo(const PreviewClip& clip, const std::string& output
     VideoPipe video;
     video.KeepMessages();
     const QSize frame = renderer.GetFrameSize();
-    if (!video.Start(output, frame.width(), frame.height(), fps, error))
+    if (Result started = video.Start(output, frame.width(), frame.height(), fps); !started) {
+        error = started.GetMessage();
         return VideoExportResult::Failed;
+    }
     for (qint64 i = 0; i < frames; ++i) {
         if (cancel.IsRequested()) {
             video.Abort();
             return VideoExportResult::Cancelled;
         }
-        if (!video.Write(renderer.Render(int(i * 1000 / fps)), error)) {
+        if (Result written = video.Write(renderer.Render(int(i * 1000 / fps))); !written) {
+            error = written.GetMessage();
             video.Abort();
             return VideoExportResult::Failed;
         }
         progress(i + 1, frames);
     }
-    if (!video.Finish(error))
+    if (Result finished = video.Finish(); !finished) {
+        error = finished.GetMessage();
         return VideoExportResult::Failed;
+    }
     return VideoExportResult::Written;
 }

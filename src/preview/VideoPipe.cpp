@@ -61,20 +61,17 @@ std::string VideoPipe::GetVideoFormat(const std::string& path)
     return {};
 }
 
-bool VideoPipe::Start(const std::string& output, int width, int height, int fps, std::string& error)
+Result VideoPipe::Start(const std::string& output, int width, int height, int fps)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (program.isEmpty()) {
-        error = "ffmpeg was not found on the PATH; install it (Debian package ffmpeg) to write videos";
-        return false;
-    }
+    if (program.isEmpty())
+        return Result::Failure("ffmpeg was not found on the PATH; install it (Debian package ffmpeg) to write videos");
     // A link named as the output keeps its name: the file it names is replaced.
     const std::string absolute = ToCoreText(QFileInfo(FromCoreText(output)).absoluteFilePath());
     m_file = std::make_unique<SaveFile>(absolute, SaveFile::Links::WriteThrough);
     if (Result opened = m_file->Open(); !opened) {
-        error = opened.GetMessage();
         m_file.reset();
-        return false;
+        return opened;
     }
     // The "file:" prefix keeps a name with a colon or a leading dash a plain
     // file; -y lets ffmpeg write over the temporary file made for it.
@@ -105,10 +102,8 @@ bool VideoPipe::Start(const std::string& output, int width, int height, int fps,
     argv.push_back(nullptr);
 
     int fds[2];
-    if (pipe(fds) != 0) {
-        error = std::string("cannot make a pipe: ") + std::strerror(errno);
-        return false;
-    }
+    if (pipe(fds) != 0)
+        return Result::Failure(std::string("cannot make a pipe: ") + std::strerror(errno));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
@@ -130,17 +125,16 @@ bool VideoPipe::Start(const std::string& output, int width, int height, int fps,
     if (status != 0) {
         close(fds[1]);
         m_file.reset();
-        error = "cannot start ffmpeg: " + std::string(std::strerror(status));
-        return false;
+        return Result::Failure("cannot start ffmpeg: " + std::string(std::strerror(status)));
     }
     // A write to an ffmpeg that has stopped fails instead of ending the tool.
     std::signal(SIGPIPE, SIG_IGN);
     m_input = fds[1];
     m_process = pid;
-    return true;
+    return Result::Ok();
 }
 
-bool VideoPipe::Write(const QImage& frame, std::string& error)
+Result VideoPipe::Write(const QImage& frame)
 {
     const QImage pixels = frame.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < pixels.height(); ++y) {
@@ -152,35 +146,32 @@ bool VideoPipe::Write(const QImage& frame, std::string& error)
                 continue;
             if (written <= 0) {
                 // ffmpeg ends early only on a failure, which says more.
-                std::string reason;
-                Wait(reason);
-                error = reason.empty() ? "ffmpeg stopped taking frames" : reason;
-                return false;
+                Result waited = Wait();
+                return waited ? Result::Failure("ffmpeg stopped taking frames") : waited;
             }
             line += written;
             left -= std::size_t(written);
         }
     }
-    return true;
+    return Result::Ok();
 }
 
-bool VideoPipe::Wait(std::string& error)
+Result VideoPipe::Wait()
 {
     if (m_input >= 0)
         close(m_input);
     m_input = -1;
     if (m_process <= 0)
-        return false;
+        return Result::Failure("ffmpeg is not running");
     int status = 0;
     while (waitpid(m_process, &status, 0) < 0 && errno == EINTR) {
     }
     m_process = -1;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return true;
+        return Result::Ok();
     const std::string messages = ReadMessages();
-    error = messages.empty() ? "ffmpeg could not write the video (its messages are above)"
-                             : "ffmpeg could not write the video:\n" + messages;
-    return false;
+    return Result::Failure(messages.empty() ? "ffmpeg could not write the video (its messages are above)"
+                                            : "ffmpeg could not write the video:\n" + messages);
 }
 
 void VideoPipe::KeepMessages()
@@ -204,24 +195,21 @@ std::string VideoPipe::ReadMessages() const
     return file.read(kMostBytes).trimmed().toStdString(); // the log's bytes as they stand
 }
 
-bool VideoPipe::Finish(std::string& error)
+Result VideoPipe::Finish()
 {
-    const bool written = Wait(error);
+    Result written = Wait();
     std::unique_ptr<SaveFile> file = std::move(m_file);
-    if (!written || !file)
-        return false;
-    if (Result committed = file->Commit(); !committed) {
-        error = committed.GetMessage();
-        return false;
-    }
-    return true;
+    if (!written)
+        return written;
+    if (!file)
+        return Result::Failure("the video has no output file");
+    return file->Commit();
 }
 
 void VideoPipe::Abort()
 {
     if (m_process > 0)
         kill(m_process, SIGKILL);
-    std::string ignored;
-    Wait(ignored);
+    Wait();
     m_file.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "base/SaveFile.h"
 
 #include <QImage>
@@ -29,18 +30,18 @@ public:
     // where nobody reads standard error).
     void KeepMessages();
 
-    // False, with error set, when ffmpeg is not on the PATH or cannot start.
-    bool Start(const std::string& output, int width, int height, int fps, std::string& error);
+    // Fails when ffmpeg is not on the PATH or cannot start.
+    Result Start(const std::string& output, int width, int height, int fps);
     // One frame of the size given to Start.
-    bool Write(const QImage& frame, std::string& error);
-    // Waits for ffmpeg; false, with error set, unless it wrote the video.
-    // Only then does the video replace the output.
-    bool Finish(std::string& error);
+    Result Write(const QImage& frame);
+    // Waits for ffmpeg; fails unless it wrote the video. Only then does the
+    // video replace the output.
+    Result Finish();
     // Stops ffmpeg and drops what it wrote; the output stays as it was.
     void Abort();
 
 private:
-    bool Wait(std::string& error);
+    Result Wait();
     // The last of ffmpeg's kept messages, "" when none were kept.
     std::string ReadMessages() const;
 

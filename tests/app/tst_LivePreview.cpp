@@ -30,9 +30,7 @@ namespace {
 QImage FrameOfRows(CMainFrame& frame, const Profile& profile, int ms)
 {
     PreviewClip clip;
-    QString error;
-    if (!clip.OpenText(CurrentScript(frame.Session().Document(), profile), ScriptFolder(frame.Session().Document()),
-                       &error))
+    if (!clip.OpenText(CurrentScript(frame.Session().Document(), profile), ScriptFolder(frame.Session().Document())))
         return QImage();
     FrameRenderer renderer(clip);
     return renderer.Render(ms);

@@ -33,8 +33,8 @@ TEST(CliOptions, HelpIsDecidedOutsideOptionValues)
     };
     for (const Case& c : cases) {
         CliOptions options;
-        std::string error;
-        const bool parsed = options.Parse(c.args, known, error);
+        const Result parsed = options.Parse(c.args, known);
+        const std::string& error = parsed.GetMessage();
         const std::string args = ::testing::PrintToString(c.args);
         EXPECT_EQ(options.WantsHelp(), c.help) << args;
         if (c.option == "error") {

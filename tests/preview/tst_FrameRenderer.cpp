@@ -120,7 +120,7 @@ void RendererBehaviour::largeDisplaysAreDrawnSmallerInTheirShape()
                  .arg(display.height() - display.height() / 2)) +
         "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder()));
     FrameRenderer renderer(clip);
     QCOMPARE(renderer.GetDisplaySize(), display);
     QCOMPARE(renderer.GetSize(), drawn);
@@ -159,7 +159,7 @@ void RendererBehaviour::videoFramesKeepTheDisplaysShape()
     const QByteArray script =
         Head(display.width(), display.height(), 1000) + Line("<fill start=\"0\" color=\"white\"/>") + "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder()));
     VideoFrames frames(clip, asked);
     QCOMPARE(frames.GetFrameSize(), frame);
     const QImage image = frames.Render(500);
@@ -189,7 +189,7 @@ void RendererBehaviour::scrubbingAnyWayDrawsTheSameFrames()
     }
     script += "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder()));
     FrameRenderer scrubbed(clip);
     for (int ms : {19'900, 300, 12'250, 12'200, 8'000, 16'111, 0, 19'999, 7'777}) {
         FrameRenderer fresh(clip);
@@ -211,7 +211,7 @@ void RendererBehaviour::thousandPicturesStayWithinTheBudget()
     }
     script += "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    QVERIFY(clip.OpenText(script, folder.path()));
     RenderOptions options;
     options.pictureBudget = 2 * 1024 * 1024;
     FrameRenderer renderer(clip, options);
@@ -229,7 +229,7 @@ void RendererBehaviour::missingPictureIsAMarkedPlaceholder()
     const QByteArray script = Head(40, 30, 1000) + Line("<image handle=\"1\" name=\"gone.jpg\"/>") +
                               Line("<fadein start=\"0\" duration=\"0\" target=\"1\"/>") + "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder()));
     QCOMPARE(clip.GetWarnings().size(), std::size_t(1));
     QCOMPARE(clip.GetWarnings().front().line, 3);
     QVERIFY(QString::fromStdString(clip.GetWarnings().front().message).contains("gone.jpg"));
@@ -310,7 +310,7 @@ void RendererBehaviour::wipeDirectionSwitchFlipsTheEdge()
         Line("<fill start=\"0\" color=\"black\"/>") +
         Line("<wipe type=\"normal\" direction=\"right\" start=\"0\" duration=\"1000\" target=\"1\"/>") + "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder()));
     FrameRenderer towards(clip);
     RenderOptions options;
     options.wipeFromNamedSide = true;
@@ -329,7 +329,7 @@ void RendererBehaviour::clipEndStopsRunningEffects()
     const QByteArray script = Head(20, 20, 500) + Line("<fadeout start=\"0\" duration=\"1000\" color=\"white\"/>") +
                               Line("<fill start=\"600\" color=\"red\"/>") + "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder()));
     FrameRenderer renderer(clip);
     const QImage last = renderer.Render(500);
     QCOMPARE(renderer.Render(5000), last);
@@ -354,8 +354,8 @@ void RendererBehaviour::documentPlaysAsItsPublishedScript()
     QVERIFY(create.waitForFinished());
     QCOMPARE(create.exitCode(), 0);
     PreviewClip clip;
-    QString error;
-    QVERIFY2(clip.Open(folder.filePath("doc.rps"), &error), qPrintable(error));
+    const Result opened = clip.Open(folder.filePath("doc.rps"));
+    QVERIFY2(opened, opened.GetMessage().c_str());
     QVERIFY(clip.GetWarnings().empty());
     QCOMPARE(clip.GetTimeline().head.width, 64);
     FrameRenderer renderer(clip);
@@ -392,7 +392,7 @@ void RendererBehaviour::linkFollowsTheEffectBegunLast()
         "<fill start=\"1000\" color=\"red\" url=\"http://example.org/red\"/>"
         "<fill start=\"2000\" color=\"blue\"/><fill start=\"5000\" color=\"lime\" url=\"http://late/\"/></imfl>";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, GetPreviewDataFolder(), nullptr));
+    QVERIFY(clip.OpenText(script, GetPreviewDataFolder()));
     const RealPixTimeline& timeline = clip.GetTimeline();
     QCOMPARE(FindDisplayLink(timeline, 500), std::string("http://example.org/"));
     QCOMPARE(FindDisplayLink(timeline, 1500), std::string("http://example.org/red"));
@@ -413,7 +413,7 @@ void RendererBehaviour::everyEffectTakesAspect()
         const QByteArray view = Line(QStringLiteral("<viewchange start=\"1000\" duration=\"0\" dsty=\"20\" dsth=\"20\" "
                                                     "aspect=\"%1\"/>")
                                          .arg(aspect));
-        QVERIFY(clip.OpenText(script + view + fadeout + "</imfl>\n", GetPreviewDataFolder(), nullptr));
+        QVERIFY(clip.OpenText(script + view + fadeout + "</imfl>\n", GetPreviewDataFolder()));
         QVERIFY2(clip.GetWarnings().empty(),
                  clip.GetWarnings().empty() ? "" : clip.GetWarnings().front().message.c_str());
         FrameRenderer renderer(clip);
@@ -440,7 +440,7 @@ void RendererBehaviour::viewChangeLeavesACoveredPictureCovered()
     };
     for (const auto& c : cases) {
         PreviewClip clip;
-        QVERIFY(clip.OpenText(start + Line(c.cover) + view + "</imfl>\n", GetPreviewDataFolder(), nullptr));
+        QVERIFY(clip.OpenText(start + Line(c.cover) + view + "</imfl>\n", GetPreviewDataFolder()));
         FrameRenderer renderer(clip);
         const QColor right = renderer.Render(2500).pixelColor(60, 30);
         QVERIFY2((right == QColor(Qt::red)) == c.covered, qPrintable(QString(c.cover) + " " + right.name()));
@@ -488,7 +488,7 @@ void RendererBehaviour::jumpDecodesOnlyWhatTheFrameShows()
             Line(QStringLiteral("<crossfade start=\"%1\" duration=\"50\" target=\"%2\"/>").arg(i * 100 - 100).arg(i));
     script += Line(last) + "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    QVERIFY(clip.OpenText(script, folder.path()));
     FrameRenderer played(clip);
     for (int ms = 0; ms < 1000; ms += 100)
         played.Render(ms);
@@ -533,7 +533,7 @@ void RendererBehaviour::keptWorkNeverChangesAFrame()
     }
     script += "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    QVERIFY(clip.OpenText(script, folder.path()));
     FrameRenderer renderer(clip);
     QList<int> instants;
     for (int ms = 0; ms <= 8000; ms += 130)
@@ -588,7 +588,7 @@ void RendererBehaviour::picturesDecodeAtTheDrawnSizeOrSayWhyNot()
     const QByteArray script = Head(80, 60, 1000) + Line("<image handle=\"1\" name=\"" + name + "\"/>") +
                               Line("<fadein start=\"0\" duration=\"0\" target=\"1\"/>") + "</imfl>\n";
     PreviewClip clip;
-    QVERIFY(clip.OpenText(script, folder.path(), nullptr));
+    QVERIFY(clip.OpenText(script, folder.path()));
     FrameRenderer renderer(clip);
     const QColor shown = renderer.Render(500).pixelColor(40, 10); // off the placeholder's cross
     QImageReader::setAllocationLimit(limit);

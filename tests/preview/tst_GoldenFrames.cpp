@@ -68,8 +68,8 @@ void GoldenFrames::matchesGolden()
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     const int percent = name.section(QLatin1Char('-'), -1).toInt();
     PreviewClip clip;
-    QString error;
-    QVERIFY2(clip.OpenText(MakeScript(effect.constData()), GetPreviewDataFolder(), &error), qPrintable(error));
+    const Result opened = clip.OpenText(MakeScript(effect.constData()), GetPreviewDataFolder());
+    QVERIFY2(opened, opened.GetMessage().c_str());
     QVERIFY(clip.GetWarnings().empty());
     FrameRenderer renderer(clip);
     const QImage frame = renderer.Render(1000 + percent * 10);

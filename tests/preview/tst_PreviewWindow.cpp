@@ -87,8 +87,8 @@ void PreviewWindow::commandsWaitForAScript()
 {
     for (const char* name : {"previewPlay", "previewPause", "previewLoop", "previewFullScreen"})
         QVERIFY(!Action(*m_window, name)->isEnabled());
-    QString error;
-    QVERIFY2(m_window->OpenScript(m_script, &error), qPrintable(error));
+    const Result opened = m_window->OpenScript(m_script);
+    QVERIFY2(opened, opened.GetMessage().c_str());
     QVERIFY(Action(*m_window, "previewPlay")->isEnabled());
     QVERIFY(!Action(*m_window, "previewPause")->isEnabled());
     QTRY_COMPARE(m_display->GetFrameTime(), 0);
@@ -97,7 +97,7 @@ void PreviewWindow::commandsWaitForAScript()
 
 void PreviewWindow::playsAndPauses()
 {
-    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    QVERIFY(m_window->OpenScript(m_script));
     QVERIFY(TriggerAction(Action(*m_window, "previewPlay")));
     QTRY_VERIFY(m_display->GetFrameTime() > 100);
     QVERIFY(!Action(*m_window, "previewPlay")->isEnabled());
@@ -118,7 +118,7 @@ void PreviewWindow::playsAndPauses()
 
 void PreviewWindow::scrubShowsTheFrameRenderWrites()
 {
-    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    QVERIFY(m_window->OpenScript(m_script));
     auto* scrub = m_window->findChild<QSlider*>("previewScrub");
     scrub->setSliderDown(true);
     scrub->setSliderPosition(1750);
@@ -140,7 +140,7 @@ void PreviewWindow::scrubShowsTheFrameRenderWrites()
 
 void PreviewWindow::loopsBackToTheStart()
 {
-    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    QVERIFY(m_window->OpenScript(m_script));
     QVERIFY(TriggerAction(Action(*m_window, "previewLoop")));
     m_window->PlayFrom(2800);
     QTRY_VERIFY(m_display->GetFrameTime() >= 2800);
@@ -150,7 +150,7 @@ void PreviewWindow::loopsBackToTheStart()
 
 void PreviewWindow::fullScreenAndBack()
 {
-    QVERIFY(m_window->OpenScriptText(MakeScript(), m_folder.path(), nullptr));
+    QVERIFY(m_window->OpenScriptText(MakeScript(), m_folder.path()));
     QVERIFY(TriggerAction(Action(*m_window, "previewFullScreen")));
     QTRY_VERIFY(m_window->isFullScreen());
     QVERIFY(Action(*m_window, "previewFullScreen")->isChecked());
@@ -161,17 +161,18 @@ void PreviewWindow::fullScreenAndBack()
 
 void PreviewWindow::refusesWhatIsNoScript()
 {
-    QString error;
-    QVERIFY(!m_window->OpenScriptText("<html/>", m_folder.path(), &error));
-    QVERIFY(error.contains("imfl"));
-    QVERIFY(!m_window->OpenScript(m_folder.filePath("none.rp"), &error));
+    Result error = m_window->OpenScriptText("<html/>", m_folder.path());
+    QVERIFY(!error);
+    QVERIFY(QString::fromStdString(error.GetMessage()).contains("imfl"));
+    error = m_window->OpenScript(m_folder.filePath("none.rp"));
+    QVERIFY(!error);
     QVERIFY(!Action(*m_window, "previewPlay")->isEnabled());
 }
 
 // At the size the window opens with, the scrub bar is the widest control.
 void PreviewWindow::scrubBarHasRoomAtTheOpeningSize()
 {
-    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    QVERIFY(m_window->OpenScript(m_script));
     m_window->adjustSize();
     QCoreApplication::processEvents();
     const auto* scrub = m_window->findChild<QSlider*>("previewScrub");
@@ -184,7 +185,7 @@ void PreviewWindow::scrubBarHasRoomAtTheOpeningSize()
 // three quarters in, not a page step from where it was.
 void PreviewWindow::clickOnTheScrubBarJumpsThere()
 {
-    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    QVERIFY(m_window->OpenScript(m_script));
     auto* scrub = m_window->findChild<QSlider*>("previewScrub");
     QTRY_COMPARE(m_display->GetFrameTime(), 0);
     QTest::mouseClick(scrub, Qt::LeftButton, {}, QPoint(scrub->width() * 3 / 4, scrub->height() / 2));
@@ -205,7 +206,7 @@ void PreviewWindow::escapeAndCtrlWClose()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    QVERIFY(m_window->OpenScript(m_script, nullptr));
+    QVERIFY(m_window->OpenScript(m_script));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -251,7 +252,7 @@ void PreviewWindow::saysWhyAPictureIsAPlaceholder()
     const QByteArray script = "<imfl>\n<head width=\"80\" height=\"60\" duration=\"3000\" bitrate=\"1\" "
                               "timeformat=\"milliseconds\"/>\n<image handle=\"1\" name=\"broken.jpg\"/>\n"
                               "<fadein start=\"0\" duration=\"0\" target=\"1\"/>\n</imfl>\n";
-    QVERIFY(m_window->OpenScriptText(script, m_folder.path(), nullptr));
+    QVERIFY(m_window->OpenScriptText(script, m_folder.path()));
     QTRY_COMPARE(m_display->GetFrameTime(), 0);
     QVERIFY2(m_display->toolTip().startsWith("cannot read picture " + broken.fileName()),
              qPrintable(m_display->toolTip()));

@@ -29,14 +29,13 @@ void ReleaseIdlePools()
 
 // The pool does not say when it fails to start a thread (the work would
 // wait in it for ever), so a thread of our own shows first that one can be made.
-bool CanMakeThread(std::string& error)
+Result CanMakeThread()
 {
     try {
         std::thread([] {}).join();
-        return true;
+        return Result::Ok();
     } catch (const std::system_error& failure) {
-        error = std::string("cannot start a thread to draw on: ") + failure.code().message();
-        return false;
+        return Result::Failure(std::string("cannot start a thread to draw on: ") + failure.code().message());
     }
 }
 
@@ -105,10 +104,10 @@ bool AsyncWorkEnded(int msecs)
     return QThreadPool::globalInstance()->waitForDone(msecs) && AbandonedPools().empty();
 }
 
-bool RunImageWork(const std::function<void()>& work, std::string& error)
+Result RunImageWork(const std::function<void()>& work)
 {
-    if (!CanMakeThread(error))
-        return false;
+    if (Result made = CanMakeThread(); !made)
+        return made;
     QSemaphore done;
     std::exception_ptr thrown;
     QThreadPool::globalInstance()->start([&work, &done, &thrown] {
@@ -122,5 +121,5 @@ bool RunImageWork(const std::function<void()>& work, std::string& error)
     done.acquire();
     if (thrown)
         std::rethrow_exception(thrown);
-    return true;
+    return Result::Ok();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/CancelFlag.h"
+#include "base/Result.h"
 #include "base/UserPrompt.h"
 #include "base/ui/Job.h"
 
@@ -106,9 +107,8 @@ bool AsyncWorkEnded(int msecs);
 // work on the calling thread. RunImageWork is the command-line tool's job:
 // it runs work so, on one pool thread made before any picture is decoded,
 // and waits for it (an exception the work threw is thrown again here).
-// False, with error set and work not run, when not even that one thread
-// can be made.
-bool RunImageWork(const std::function<void()>& work, std::string& error);
+// A failure, with work not run, when not even that one thread can be made.
+Result RunImageWork(const std::function<void()>& work);
 
 // work: Result(Job&) or Result(const CancelFlag&), called on a pool thread;
 // deliver: void(Result), called on receiver's thread. The job returned

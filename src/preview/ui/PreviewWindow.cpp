@@ -202,34 +202,34 @@ void CPreviewWindow::UpdateActions()
     m_fullScreen->setChecked(isFullScreen());
 }
 
-bool CPreviewWindow::OpenScript(const QString& path, QString* error)
+Result CPreviewWindow::OpenScript(const QString& path)
 {
     auto clip = std::make_unique<PreviewClip>();
-    if (!clip->Open(path, error))
-        return false;
+    if (Result opened = clip->Open(path); !opened)
+        return opened;
     SetClip(std::move(clip));
-    return true;
+    return Result::Ok();
 }
 
-bool CPreviewWindow::OpenScriptText(const QByteArray& script, const QString& baseFolder, QString* error)
+Result CPreviewWindow::OpenScriptText(const QByteArray& script, const QString& baseFolder)
 {
     auto clip = std::make_unique<PreviewClip>();
-    if (!clip->OpenText(script, baseFolder, error))
-        return false;
+    if (Result opened = clip->OpenText(script, baseFolder); !opened)
+        return opened;
     SetClip(std::move(clip));
-    return true;
+    return Result::Ok();
 }
 
-bool CPreviewWindow::ReloadScriptText(const QByteArray& script, const QString& baseFolder, QString* error)
+Result CPreviewWindow::ReloadScriptText(const QByteArray& script, const QString& baseFolder)
 {
     const bool playing = m_playing;
     const int now = playing ? int(std::min<qint64>(m_playStart + m_clock.elapsed(), m_duration)) : m_position;
-    if (!OpenScriptText(script, baseFolder, error))
-        return false;
+    if (Result opened = OpenScriptText(script, baseFolder); !opened)
+        return opened;
     Seek(now);
     if (playing)
         Play();
-    return true;
+    return Result::Ok();
 }
 
 void CPreviewWindow::SetClip(std::unique_ptr<PreviewClip> clip)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -26,14 +28,14 @@ public:
     ~CPreviewWindow() override;
 
     // Opens a script (.rp) or a document (.rps, played as the script it
-    // would publish). False, with error set, when there is nothing to play;
-    // the window then keeps what it showed.
-    bool OpenScript(const QString& path, QString* error);
+    // would publish). A failure says why there is nothing to play; the
+    // window then keeps what it showed.
+    Result OpenScript(const QString& path);
     // Script text whose picture names are read relative to baseFolder.
-    bool OpenScriptText(const QByteArray& script, const QString& baseFolder, QString* error);
+    Result OpenScriptText(const QByteArray& script, const QString& baseFolder);
     // The same, for a new version of the script it shows: the window keeps
     // its time (within the new length) and keeps playing if it played.
-    bool ReloadScriptText(const QByteArray& script, const QString& baseFolder, QString* error);
+    Result ReloadScriptText(const QByteArray& script, const QString& baseFolder);
     // Plays from the instant, from the start when it lies outside the clip.
     void PlayFrom(int milliseconds);
 
