@@ -99,8 +99,8 @@ void CTimelineView::UpdateScrollRange()
 {
     m_geometry.SetViewSize(viewport()->width(), viewport()->height());
     m_geometry.SetZoom(m_geometry.Zoom());
+    // Not blocked: the area shows or hides the bar as its range asks.
     QScrollBar& bar = *horizontalScrollBar();
-    const QSignalBlocker blocker(bar);
     bar.setRange(0, m_geometry.MaxScroll());
     bar.setPageStep(std::max(viewport()->width(), 1));
     bar.setValue(m_geometry.Scroll());

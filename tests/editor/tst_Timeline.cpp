@@ -107,8 +107,8 @@ private slots:
                                   << L{160, 40, 80, 0, 20} << 0 << 4;
         QTest::newRow("middle in view") << 40.0 << 170 << 100 << -1 << 0 << L{-170, -10, 30, 110, 110}
                                         << L{160, 40, 80, 0, 20} << 1 << 2;
-        QTest::newRow("fade dragged to 2.5 s") << 40.0 << 0 << 800 << 1 << 2500 << L{0, 160, 260, 340, 340}
-                                               << L{160, 100, 80, 0, 20} << 0 << 4;
+        QTest::newRow("fade dragged to 2.5 s")
+            << 40.0 << 0 << 800 << 1 << 2500 << L{0, 160, 260, 340, 340} << L{160, 100, 80, 0, 20} << 0 << 4;
     }
 
     void blockRectangles()
@@ -132,7 +132,8 @@ private slots:
         const int lane = 110 - TimelineGeometry::kLaneTop - TimelineGeometry::kLaneBottomMargin;
         for (int row = 0; row < rows.GetRecordCount(); ++row) {
             const bool effect = row == 1 || row == 3;
-            const QRect expected(lefts[row], effect ? TimelineGeometry::kLaneTop + lane / 4 : TimelineGeometry::kLaneTop,
+            const QRect expected(lefts[row],
+                                 effect ? TimelineGeometry::kLaneTop + lane / 4 : TimelineGeometry::kLaneTop,
                                  widths[row], effect ? lane / 2 : lane);
             QCOMPARE(geometry.BlockRect(row), expected);
         }
@@ -179,8 +180,8 @@ private slots:
             QPoint pos;
             int block;
             int edge;
-        } points[] = {{{100, 60}, 0, -1}, {{160, 60}, 1, 0},  {{163, 60}, 1, 0},   {{165, 60}, 1, -1},
-                      {{170, 30}, -1, -1}, {{170, 60}, 1, -1}, {{280, 60}, 4, 2},   {{100, 10}, -1, -1},
+        } points[] = {{{100, 60}, 0, -1},  {{160, 60}, 1, 0},  {{163, 60}, 1, 0}, {{165, 60}, 1, -1},
+                      {{170, 30}, -1, -1}, {{170, 60}, 1, -1}, {{280, 60}, 4, 2}, {{100, 10}, -1, -1},
                       {{500, 60}, -1, -1}, {{301, 60}, -1, 4}};
         for (const auto& point : points) {
             QCOMPARE(geometry.BlockAt(point.pos), point.block);
@@ -190,7 +191,7 @@ private slots:
             int row;
             int x;
             int ms;
-        } drags[] = {{0, 172, 4300}, {0, 161, 4000}, {0, 162, 4100}, {0, 10, 300},
+        } drags[] = {{0, 172, 4300}, {0, 161, 4000}, {0, 162, 4100},    {0, 10, 300},
                      {0, -50, 100},  {2, 260, 1500}, {2, 99999, 120000}};
         for (const auto& drag : drags)
             QCOMPARE(geometry.DurationAtX(drag.row, drag.x), drag.ms);
@@ -303,8 +304,9 @@ private slots:
         QVERIFY(list);
         QCOMPARE(list->role(), QAccessible::List);
         QCOMPARE(list->childCount(), 6);
-        const QStringList names = {"JPEG Picture, 4.0 s, a.jpg", "Cross Fade, 1.0 s",     "Color 'black', 2.0 s",
-                                   "Fade In, 0.0 s",             "PNG Picture, 0.5 s, b.png", "Custom color, 1.5 s, #102030"};
+        const QStringList names = {"JPEG Picture, 4.0 s, a.jpg", "Cross Fade, 1.0 s",
+                                   "Color 'black', 2.0 s",       "Fade In, 0.0 s",
+                                   "PNG Picture, 0.5 s, b.png",  "Custom color, 1.5 s, #102030"};
         for (int row = 0; row < names.size(); ++row) {
             QAccessibleInterface* block = list->child(row);
             QCOMPARE(block->text(QAccessible::Name), names[row]);
