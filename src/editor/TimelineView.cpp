@@ -12,6 +12,7 @@
 #include "model/TimeValues.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,8 +66,9 @@ CTimelineView::CTimelineView(RecordRows& rows, QAbstractItemView& list, EditHist
                                       ThumbnailCache::kDefaultBudget / 4, this);
     connect(m_thumbnails, &ThumbnailCache::thumbnailReady, viewport(), [this] { viewport()->update(); });
     connect(&m_selection, &QItemSelectionModel::selectionChanged, viewport(), [this] { viewport()->update(); });
-    connect(&m_selection, &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { ScrollToTime(m_geometry.StartOf(std::max(current.row(), 0))); });
+    connect(&m_selection, &QItemSelectionModel::currentChanged, this, &CTimelineView::OnCurrentChanged);
+    // Rows shown anew (an opened document) may name pictures changed since.
+    connect(m_selection.model(), &QAbstractItemModel::modelReset, m_thumbnails, &ThumbnailCache::Clear);
     m_watcher = std::make_unique<RowChangeWatcher>(rows, [this] { OnRowsChanged(); });
     UpdateScrollRange();
 }
@@ -84,6 +86,23 @@ QSize CTimelineView::sizeHint() const
 int CTimelineView::RecordCount() const
 {
     return m_rows.GetRecordCount();
+}
+
+// The current row's block comes into view, and a screen reader hears of it.
+void CTimelineView::OnCurrentChanged(const QModelIndex& current)
+{
+    const int row = current.row();
+    // A block partly in view (one just clicked) stays where it is.
+    const QRect block = m_geometry.BlockRect(std::max(row, 0)).adjusted(0, 0, 1, 0);
+    if (row < RecordCount() && !block.intersects(viewport()->rect()))
+        ScrollToTime(m_geometry.StartOf(std::max(row, 0)));
+    else if (row >= RecordCount())
+        ScrollToTime(m_geometry.TotalDuration());
+    if (QAccessible::isActive() && row >= 0 && row < RecordCount()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(row);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void CTimelineView::OnRowsChanged()

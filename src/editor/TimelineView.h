@@ -68,6 +68,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void OnCurrentChanged(const QModelIndex& current);
     void OnRowsChanged();
     void UpdateScrollRange();
     void Seek(int x);

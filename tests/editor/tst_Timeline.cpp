@@ -343,7 +343,8 @@ private slots:
     }
 
     // A click or drag on the ruler moves the playhead and asks for that
-    // time; the wheel scrolls, Ctrl+wheel zooms around the pointer.
+    // time; the wheel scrolls, Ctrl+wheel zooms around the pointer; the
+    // list's current row is scrolled into view.
     void rulerAndWheel()
     {
         Timeline timeline(300);
@@ -377,6 +378,10 @@ private slots:
         wheel(-1, Qt::ControlModifier);
         QCOMPARE(timeline.view.Geometry().Zoom(), 40.0);
         QVERIFY(std::abs(timeline.view.Geometry().TimeAtX(150) - under) <= 1000 / 40);
+
+        // A row made current in the list comes into view.
+        timeline.rows.SetCurrentRow(90);
+        QVERIFY(timeline.view.BlockRect(90).intersects(timeline.Lane()->rect()));
     }
 };
 
