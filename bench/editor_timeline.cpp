@@ -72,14 +72,22 @@ void BM_TimelineRedrawAfterEdit(benchmark::State& state)
 }
 BENCHMARK(BM_TimelineRedrawAfterEdit)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The redraw alone, no edit.
+// The redraw alone, no edit; zoomed out as far as it goes, hundreds of
+// blocks are in view.
 void BM_TimelineRedraw(benchmark::State& state)
 {
     Timeline timeline(static_cast<int>(state.range(0)));
+    if (state.range(1) != 0)
+        timeline.view.SetZoom(TimelineGeometry::kMinZoom);
     for (auto _ : state)
         timeline.view.viewport()->repaint();
+    state.counters["blocks_in_view"] =
+        timeline.view.Geometry().VisibleRows().second - timeline.view.Geometry().VisibleRows().first + 1;
 }
-BENCHMARK(BM_TimelineRedraw)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimelineRedraw)
+    ->ArgsProduct({{10, 10000}, {0, 1}})
+    ->ArgNames({"records", "zoomed_out"})
+    ->Unit(benchmark::kMillisecond);
 
 // An edge dragged back and forth for a second, a mouse move after every
 // turn of the event loop, each drawn; a 50 ms timer meanwhile. The

@@ -125,8 +125,13 @@ long long TimelineGeometry::TimeAtX(int x) const
 
 QRect TimelineGeometry::BlockRect(int row) const
 {
-    const int left = XOfTime(StartOf(row));
-    const int right = XOfTime(EndOf(row));
+    return BlockRectFrom(row, StartOf(row));
+}
+
+QRect TimelineGeometry::BlockRectFrom(int row, long long start) const
+{
+    const int left = XOfTime(start);
+    const int right = XOfTime(start + DurationOf(row));
     const int laneHeight = std::max(m_height - kLaneTop - kLaneBottomMargin, 8);
     if (IsEffectKind(m_rows.GetRowKind(row)))
         return QRect(left, kLaneTop + laneHeight / 4, std::max(right - left, 0), laneHeight / 2);

@@ -72,6 +72,9 @@ public:
 
     // The block of a record row in view coordinates.
     QRect BlockRect(int row) const;
+    // The same for a row known to start at start (StartOf): what a walk
+    // along the rows in view uses, adding up their durations as it goes.
+    QRect BlockRectFrom(int row, long long start) const;
     // The record rows whose blocks meet the view: first and last, or
     // {0, -1} when none does.
     std::pair<int, int> VisibleRows() const;

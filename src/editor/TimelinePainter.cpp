@@ -66,8 +66,9 @@ void TimelinePainter::DrawBlocks(const std::function<bool(int)>& isSelected)
     const auto [first, last] = m_geometry.VisibleRows();
     // Blocks narrower than a pixel that fall on the one before are drawn once.
     int lastRight = -1;
-    for (int row = first; row <= last; ++row) {
-        const QRect rect = m_geometry.BlockRect(row);
+    long long start = first <= last ? m_geometry.StartOf(first) : 0;
+    for (int row = first; row <= last; start += m_geometry.DurationOf(row), ++row) {
+        const QRect rect = m_geometry.BlockRectFrom(row, start);
         if (rect.width() < 1 && rect.x() <= lastRight && !isSelected(row))
             continue;
         DrawBlock(row, rect, isSelected(row));
