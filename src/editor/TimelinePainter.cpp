@@ -27,14 +27,14 @@ QColor TextOn(const QColor& color)
     return color.lightnessF() > 0.55 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QString FileNameOf(const std::string& path)
+} // namespace
+
+QString TimelinePainter::FileNameOf(const std::string& path)
 {
     const QString text = FromCoreText(path);
     const qsizetype slash = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
     return text.mid(slash + 1);
 }
-
-} // namespace
 
 TimelinePainter::TimelinePainter(QPainter& painter, const TimelineGeometry& geometry, const RecordRows& rows,
                                  const QPalette& palette, ThumbnailCache& thumbnails)

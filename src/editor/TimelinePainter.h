@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QPainter;
 class RecordRows;
@@ -28,6 +29,8 @@ public:
     void DrawTrial();
 
     const QSet<QString>& Wanted() const { return m_wanted; }
+    // The file name of a picture path, whichever separator it uses.
+    static QString FileNameOf(const std::string& path);
 
 private:
     void DrawBlock(int row, const QRect& rect, bool selected);

@@ -35,14 +35,6 @@ QString Trimmed(const char* label)
     return QString::fromLatin1(label).trimmed();
 }
 
-// The file name of a picture path, whichever separator it uses.
-QString FileNameOf(const std::string& path)
-{
-    const QString text = FromCoreText(path);
-    const qsizetype slash = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
-    return text.mid(slash + 1);
-}
-
 QString DurationText(int ms)
 {
     return FromCoreText(FormatDurationText(ms)) + QStringLiteral(" s");
@@ -92,13 +84,16 @@ int CTimelineView::RecordCount() const
 void CTimelineView::OnCurrentChanged(const QModelIndex& current)
 {
     const int row = current.row();
-    // A block partly in view (one just clicked) stays where it is.
-    const QRect block = m_geometry.BlockRect(std::max(row, 0)).adjusted(0, 0, 1, 0);
-    if (row < RecordCount() && !block.intersects(viewport()->rect()))
-        ScrollToTime(m_geometry.StartOf(std::max(row, 0)));
-    else if (row >= RecordCount())
+    if (row < 0)
+        return;
+    if (row >= RecordCount()) {
         ScrollToTime(m_geometry.TotalDuration());
-    if (QAccessible::isActive() && row >= 0 && row < RecordCount()) {
+        return;
+    }
+    // A block partly in view (one just clicked) stays where it is.
+    if (!m_geometry.BlockRect(row).adjusted(0, 0, 1, 0).intersects(viewport()->rect()))
+        ScrollToTime(m_geometry.StartOf(row));
+    if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::Focus);
         event.setChild(row);
         QAccessible::updateAccessibility(&event);
@@ -155,7 +150,7 @@ QString CTimelineView::BlockName(int row) const
     const int kind = m_rows.GetRowKind(row);
     QString name = Trimmed(GetKindLabel(kind)) + QStringLiteral(", ") + DurationText(m_geometry.DurationOf(row));
     if (IsPictureKind(kind))
-        name += QStringLiteral(", ") + FileNameOf(m_rows.GetRowReference(row));
+        name += QStringLiteral(", ") + TimelinePainter::FileNameOf(m_rows.GetRowReference(row));
     else if (kind == RecordKind::CustomColor)
         name += QStringLiteral(", ") + FromCoreText(FormatColorText(m_rows.GetRowValue(row)));
     return name;
