@@ -162,7 +162,7 @@ bool CTimelineView::IsRowSelected(int row) const
 }
 
 // As the list takes a click: alone, Ctrl toggles the row and Shift selects
-// from the current row to it, where the list allows more than one row. The
+// from the row clicked last without Shift to it, where the list allows more than one row. The
 // current row moves first, and the selection is set after it, so that a
 // list that selects its current row on the move still ends with the rows
 // wanted.
@@ -177,7 +177,9 @@ void CTimelineView::ClickRow(int row, Qt::KeyboardModifiers modifiers)
                       m_list.selectionMode() == QAbstractItemView::MultiSelection;
     QItemSelection wanted;
     if (many && modifiers.testFlag(Qt::ShiftModifier)) {
-        const int anchor = std::max(m_selection.currentIndex().row(), 0);
+        // From the row last clicked without Shift (else the current row).
+        const int anchor =
+            m_anchor >= 0 && m_anchor < RecordCount() ? m_anchor : std::max(m_selection.currentIndex().row(), 0);
         wanted.select(model->index(std::min(anchor, row), 0), model->index(std::max(anchor, row), lastColumn));
     } else if (many && modifiers.testFlag(Qt::ControlModifier)) {
         wanted = m_selection.selection();
@@ -185,6 +187,8 @@ void CTimelineView::ClickRow(int row, Qt::KeyboardModifiers modifiers)
     } else {
         wanted.select(index, model->index(row, lastColumn));
     }
+    if (!many || !modifiers.testFlag(Qt::ShiftModifier))
+        m_anchor = row;
     m_selection.setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     m_selection.select(wanted, QItemSelectionModel::ClearAndSelect);
 }

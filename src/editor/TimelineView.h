@@ -47,8 +47,6 @@ public:
     QRect BlockRect(int row) const { return m_geometry.BlockRect(row); }
     bool IsRowSelected(int row) const;
     int RecordCount() const;
-    // Selects row as a click with these modifiers does.
-    void ClickRow(int row, Qt::KeyboardModifiers modifiers);
 
     QSize sizeHint() const override;
 
@@ -68,6 +66,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Selects row as a click with these modifiers does.
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers);
     void OnCurrentChanged(const QModelIndex& current);
     void OnRowsChanged();
     void UpdateScrollRange();
@@ -87,5 +87,6 @@ private:
     int m_playhead = -1;
     bool m_seeking = false; // the button went down on the ruler
     int m_dragRow = -1;     // the row whose edge is dragged
+    int m_anchor = -1;      // where a Shift+click selects from
     bool m_updatePending = false;
 };

@@ -292,6 +292,12 @@ private slots:
         QTest::mouseClick(timeline.Lane(), Qt::LeftButton, Qt::ControlModifier, timeline.Middle(4));
         QCOMPARE(SelectedRows(selection), (QList<int>{0, 2, 4}));
         QCOMPARE(timeline.rows.GetCurrentRow(), 4);
+        // Shift extends from the row last clicked without it.
+        QTest::mouseClick(timeline.Lane(), Qt::LeftButton, Qt::ShiftModifier, timeline.Middle(2));
+        QCOMPARE(SelectedRows(selection), (QList<int>{2, 3, 4}));
+        QTest::mouseClick(timeline.Lane(), Qt::LeftButton, Qt::ShiftModifier, timeline.Middle(0));
+        QCOMPARE(SelectedRows(selection), (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(timeline.rows.GetCurrentRow(), 0);
     }
 
     // A screen reader finds one item per record, named by its kind, its
