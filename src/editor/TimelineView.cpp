@@ -272,6 +272,8 @@ void CTimelineView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+// Esc drops a drag; Left and Right go to the block before or after the
+// current row's, Home and End to the first and the last (Shift extends).
 void CTimelineView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && m_dragRow >= 0) {
@@ -279,7 +281,27 @@ void CTimelineView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QAbstractScrollArea::keyPressEvent(event);
+    const int current = m_selection.currentIndex().row();
+    int row = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        row = std::min(current, RecordCount()) - 1;
+        break;
+    case Qt::Key_Right:
+        row = current + 1;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = RecordCount() - 1;
+        break;
+    default:
+        return QAbstractScrollArea::keyPressEvent(event);
+    }
+    if (row >= 0 && row < RecordCount())
+        ClickRow(row, event->modifiers() & Qt::ShiftModifier);
+    event->accept();
 }
 
 void CTimelineView::Seek(int x)

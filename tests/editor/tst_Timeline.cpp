@@ -263,8 +263,9 @@ private slots:
     }
 
     // The list's selection shows on the blocks (and to a screen reader);
-    // a click on a block selects its row in the list, with Shift and Ctrl
-    // only where the list takes more than one row.
+    // a click on a block, or the arrows, Home and End, select its row in
+    // the list, with Shift and Ctrl only where the list takes more than one
+    // row.
     void selectionBothWays()
     {
         Timeline timeline;
@@ -298,6 +299,19 @@ private slots:
         QTest::mouseClick(timeline.Lane(), Qt::LeftButton, Qt::ShiftModifier, timeline.Middle(0));
         QCOMPARE(SelectedRows(selection), (QList<int>{0, 1, 2, 3, 4}));
         QCOMPARE(timeline.rows.GetCurrentRow(), 0);
+
+        // The keys go from block to block, Shift extending.
+        QTest::keyClick(&timeline.view, Qt::Key_Right);
+        QCOMPARE(SelectedRows(selection), QList<int>{1});
+        QTest::keyClick(&timeline.view, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(SelectedRows(selection), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(timeline.rows.GetCurrentRow(), 4);
+        QTest::keyClick(&timeline.view, Qt::Key_Right);
+        QCOMPARE(timeline.rows.GetCurrentRow(), 4);
+        QTest::keyClick(&timeline.view, Qt::Key_Left);
+        QCOMPARE(SelectedRows(selection), QList<int>{3});
+        QTest::keyClick(&timeline.view, Qt::Key_Home);
+        QCOMPARE(SelectedRows(selection), QList<int>{0});
     }
 
     // A screen reader finds one item per record, named by its kind, its
