@@ -7,6 +7,7 @@
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
+#include "editor/SlidewrightView.h"
 #include "editor/TimelineView.h"
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
@@ -45,8 +46,8 @@ class TestTimelineDock : public QObject {
 private slots:
     void cleanup() { QVERIFY2(AllAnswersUsed(), "an answer was left unused"); }
 
-    // View > Timeline shows and hides the dock, checked while it shows;
-    // whether it shows, and where, comes back with the window.
+    // View > Timeline (or F8) shows and hides the dock, checked while it
+    // shows; whether it shows, and where, comes back with the window.
     void toggleKeptWithTheLayout()
     {
         MemoryProfile profile;
@@ -78,6 +79,11 @@ private slots:
         frame.show();
         QVERIFY(!DockOf(frame).isVisibleTo(&frame));
         QVERIFY(!ActionOf(frame, ViewTimeline)->isChecked());
+        // Its key, from the list.
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame.View(), Qt::Key_F8);
+        QVERIFY(DockOf(frame).isVisibleTo(&frame));
+        QVERIFY(ActionOf(frame, ViewTimeline)->isChecked());
     }
 
     // The playhead stands where the pane's preview is; a click on the
