@@ -54,7 +54,8 @@ struct Timeline {
 };
 
 // One edit of a record in view through the history (as the edge drag
-// makes it), until the timeline has drawn itself again.
+// makes it), the event loop's turn after it, until the timeline has drawn
+// itself again.
 void BM_TimelineRedrawAfterEdit(benchmark::State& state)
 {
     Timeline timeline(static_cast<int>(state.range(0)));
@@ -65,6 +66,7 @@ void BM_TimelineRedrawAfterEdit(benchmark::State& state)
         CRealPixRecord record = timeline.rows.GetRecord(row);
         record.duration = ms;
         timeline.history.Push(new ReplaceRecordEdit(timeline.rows, row, record, QStringLiteral("Set Duration")));
+        QCoreApplication::processEvents(); // the list's and the timeline's updates of the turn
         timeline.view.viewport()->repaint();
     }
     state.counters["blocks_in_view"] =

@@ -13,11 +13,6 @@ namespace {
 // The widest presentation a scroll bar (an int) still spans.
 constexpr double kMostPixels = double(INT_MAX / 2);
 
-bool IsEffectKind(int kind)
-{
-    return IsFadeKind(kind) || IsWipeKind(kind) || IsAnimateKind(kind);
-}
-
 // The smallest index in first..end for which test holds (end when none),
 // test being false, then true, along the rows.
 template <typename Test> int FirstWhere(int first, int end, Test test)
@@ -35,6 +30,11 @@ template <typename Test> int FirstWhere(int first, int end, Test test)
 } // namespace
 
 TimelineGeometry::TimelineGeometry(const RecordRows& rows) : m_rows(rows) {}
+
+bool TimelineGeometry::IsEffectKind(int kind)
+{
+    return IsFadeKind(kind) || IsWipeKind(kind) || IsAnimateKind(kind);
+}
 
 void TimelineGeometry::SetViewSize(int width, int height)
 {

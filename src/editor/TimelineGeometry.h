@@ -37,6 +37,9 @@ public:
 
     explicit TimelineGeometry(const RecordRows& rows);
 
+    // The kinds drawn as a band between blocks: fades, wipes, pushes, animate.
+    static bool IsEffectKind(int kind);
+
     // The view's size in pixels; the lane is what the ruler leaves.
     void SetViewSize(int width, int height);
     int ViewWidth() const { return m_width; }

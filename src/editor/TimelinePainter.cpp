@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kIconSide = 16;
 
-bool IsEffectKind(int kind)
-{
-    return IsFadeKind(kind) || IsWipeKind(kind) || IsAnimateKind(kind);
-}
-
 QColor TextOn(const QColor& color)
 {
     return color.lightnessF() > 0.55 ? QColor(Qt::black) : QColor(Qt::white);
@@ -89,7 +84,7 @@ void TimelinePainter::DrawBlock(int row, const QRect& rect, bool selected)
         DrawPicture(row, shown);
     else if (IsColorKind(kind))
         DrawColor(row, shown);
-    else if (IsEffectKind(kind))
+    else if (TimelineGeometry::IsEffectKind(kind))
         DrawEffect(row, shown);
     else
         m_painter.fillRect(shown, m_palette.color(QPalette::Mid));

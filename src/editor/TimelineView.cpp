@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -105,8 +106,16 @@ void CTimelineView::OnRowsChanged()
     // A change of the rows ends a drag: the row it held may be gone.
     if (m_dragRow >= 0)
         CancelDrag();
-    UpdateScrollRange();
     viewport()->update();
+    // Many rows changed one by one (stamps after a publication) set the
+    // scroll bar once, when the event loop turns.
+    if (m_rangePending)
+        return;
+    m_rangePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rangePending = false;
+        UpdateScrollRange();
+    });
 }
 
 void CTimelineView::UpdateScrollRange()

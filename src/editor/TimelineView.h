@@ -85,8 +85,8 @@ private:
     std::unique_ptr<RowChangeWatcher> m_watcher;
     ThumbnailCache* m_thumbnails = nullptr;
     int m_playhead = -1;
-    bool m_seeking = false; // the button went down on the ruler
-    int m_dragRow = -1;     // the row whose edge is dragged
-    int m_anchor = -1;      // where a Shift+click selects from
-    bool m_updatePending = false;
+    bool m_seeking = false;      // the button went down on the ruler
+    int m_dragRow = -1;          // the row whose edge is dragged
+    int m_anchor = -1;           // where a Shift+click selects from
+    bool m_rangePending = false; // the scroll bar follows the rows
 };
