@@ -2,8 +2,9 @@
 # `make screenshot`: the editor on the example presentation, started on a
 # virtual X display (Xvfb) with a settings and runtime folder of its own,
 # photographed into docs/images/editor.png (thumbnails off), with
-# thumbnails into docs/images/editor-thumbnails.png and with its preview
-# pane into docs/images/editor-pane.png, each record dialog on a record of
+# thumbnails into docs/images/editor-thumbnails.png, with its preview
+# pane into docs/images/editor-pane.png and with the timeline too into
+# docs/images/editor-timeline.png, each record dialog on a record of
 # the example and each settings dialog into docs/images/dialog-*.png, the
 # Document Properties pages and the example's printed page
 # (printed-page.png). It runs in the repository with the pictures named
@@ -55,6 +56,20 @@ sleep 0.5
 xdotool mousemove --window "\$window" 40 108 click 1
 sleep 1
 import -window "\$window" "$(dirname "$out")/editor-pane.png"
+kill \$editor
+wait \$editor || true
+# The timeline (View > Timeline) below the list, the preview pane beside
+# it, a picture selected and the ruler clicked at one second.
+"$build/src/slidewright" "$demo" &
+editor=\$!
+window=\$(timeout 20 xdotool search --sync --onlyvisible --name 'demo.rps - Slidewright' | head -n 1)
+sleep 1
+for point in "97 8" "146 139" "97 8" "146 161" "40 230" "40 543"; do
+  xdotool mousemove --window "\$window" \$point click 1
+  sleep 0.5
+done
+sleep 1
+import -window "\$window" "$(dirname "$out")/editor-timeline.png"
 kill \$editor
 wait \$editor || true
 # The five record dialogs, each opened on a record of the example.

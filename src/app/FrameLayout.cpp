@@ -35,7 +35,7 @@ const MenuLayout kMenus[] = {
                {FileRecent1}, {FileRecent2}, {FileRecent3}, {FileRecent4}, {kSeparator}, {AppExit}}},
     {"&Edit", {{EditUndo}, {EditRedo}, {kSeparator}, {EditCut}, {EditCopy}, {EditPaste}, {kSeparator},
                {EditDelete}, {EditDeleteAll}}},
-    {"&View", {{ViewMainToolbar}, {ViewEffectToolbar}, {ViewColorToolbar}, {ViewStatusBar}, {ViewThumbnails}, {ViewPreviewPane}, {kSeparator},
+    {"&View", {{ViewMainToolbar}, {ViewEffectToolbar}, {ViewColorToolbar}, {ViewStatusBar}, {ViewThumbnails}, {ViewPreviewPane}, {ViewTimeline}, {kSeparator},
                {ViewPicture}, {ViewScript}, {ViewPreview}}},
     {"&Insert", {{InsertPicture},
                  {kSubmenu, "Pale&tte Color"},

@@ -12,6 +12,7 @@
 #include "app/PublishCommands.h"
 #include "app/RemoteCommands.h"
 #include "app/SettingsCommands.h"
+#include "app/TimelineDock.h"
 #include "app/VideoCommands.h"
 #include "app/WebPageCommand.h"
 #include "app/WindowLayout.h"
@@ -82,6 +83,10 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
     m_pane = new CPreviewPane(document, profile, this);
     addDockWidget(Qt::RightDockWidgetArea, m_pane);
     m_pane->hide();
+    m_timeline = new CTimelineDock(document.GetRows(), *m_view, m_session->History(), this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_timeline);
+    m_timeline->hide();
+    m_timeline->FollowPreview(*m_pane);
     ConnectCommands();
     ConnectWindowCommands();
 
@@ -102,6 +107,7 @@ CMainFrame::~CMainFrame()
     // The children would go only after the members: the preview and the list
     // (whose model observes the rows) go now, while the document lives.
     m_session->ClosePlayback();
+    delete m_timeline;
     delete m_pane;
     delete m_view;
     m_session.reset();
@@ -173,6 +179,11 @@ void CMainFrame::ConnectWindowCommands()
         UpdateActions();
     });
     connect(m_pane, &QDockWidget::visibilityChanged, this, &CMainFrame::ScheduleStateUpdate);
+    connect(m_commands->Action(Command::ViewTimeline), &QAction::triggered, this, [this] {
+        m_timeline->setVisible(!m_timeline->isVisibleTo(this));
+        UpdateActions();
+    });
+    connect(m_timeline, &QDockWidget::visibilityChanged, this, &CMainFrame::ScheduleStateUpdate);
 }
 
 void CMainFrame::ToggleToolbar(QToolBar& toolbar)
@@ -197,6 +208,7 @@ void CMainFrame::UpdateActions()
     m_commands->Action(Command::ViewColorToolbar)->setChecked(Toolbar(FrameToolbar::Color).isVisibleTo(this));
     m_commands->Action(Command::ViewStatusBar)->setChecked(m_statusBar->isVisibleTo(this));
     m_commands->Action(Command::ViewPreviewPane)->setChecked(m_pane->isVisibleTo(this));
+    m_commands->Action(Command::ViewTimeline)->setChecked(m_timeline->isVisibleTo(this));
 }
 
 void CMainFrame::OnStateChanged()
@@ -279,7 +291,7 @@ QMenu* CMainFrame::createPopupMenu()
 {
     auto* menu = new QMenu(this);
     for (int id : {Command::ViewMainToolbar, Command::ViewEffectToolbar, Command::ViewColorToolbar,
-                   Command::ViewStatusBar, Command::ViewPreviewPane})
+                   Command::ViewStatusBar, Command::ViewPreviewPane, Command::ViewTimeline})
         menu->addAction(m_commands->Action(id));
     return menu;
 }

@@ -9,6 +9,7 @@
 class CCommandTable;
 class CFrameStatusBar;
 class CPreviewPane;
+class CTimelineDock;
 class CSlidewrightView;
 class EditorSession;
 class Profile;
@@ -17,7 +18,7 @@ class RowChangeWatcher;
 class WindowLayout;
 
 // The editor's one window: the menus, the three toolbars, the status bar
-// and the preview pane around the record list. It lays them out around its
+// and the preview pane and the timeline around the record list. It lays them out around its
 // EditorSession (the open presentation: document, history, command
 // families), wires the actions of its command table to the session's
 // families, and shows the state: every action is enabled only by
@@ -77,6 +78,7 @@ private:
     QToolBar* m_toolbars[3] = {};
     CFrameStatusBar* m_statusBar = nullptr;
     CPreviewPane* m_pane = nullptr;
+    CTimelineDock* m_timeline = nullptr;
     std::unique_ptr<WindowLayout> m_layout;
     bool m_updateScheduled = false;
 };

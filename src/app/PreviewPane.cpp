@@ -135,7 +135,17 @@ void CPreviewPane::Tick()
     RequestFrame(int(now));
 }
 
+void CPreviewPane::ShowTime(int ms)
+{
+    if (isHidden())
+        return;
+    SetPlaying(false);
+    if (LoadScript())
+        RequestFrame(std::clamp(ms, 0, m_duration));
+}
+
 void CPreviewPane::RequestFrame(int ms)
 {
     m_frames->Request(ms);
+    emit timeShown(ms);
 }

@@ -28,9 +28,13 @@ public:
     ~CPreviewPane() override;
 
     const PreviewDisplay& Display() const { return *m_display; }
+    // Stops playing and shows the presentation at ms (a shown pane only).
+    void ShowTime(int ms);
 
 signals:
     void previewRequested();
+    // The pane asked for the frame at ms: where a playhead stands.
+    void timeShown(int ms);
 
 protected:
     void showEvent(QShowEvent* event) override;

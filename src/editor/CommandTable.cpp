@@ -52,6 +52,7 @@ const CommandInfo kCommands[] = {
     {ViewScript,          "Scri&pt",                        "",                        "View the locally published RealPix Script\nView Script",                           "view-script",    -1,                     false},
     {ViewPreview,         "Pre&view",                       "Shift+F5",                "Play the presentation from the selected record\nPreview",                          "play",           -1,                     false},
     {ViewPreviewPane,     "Pre&view Pane",                  "",                        "Show or hide the preview of the selected record\nToggle Preview Pane",            nullptr,          -1,                     true},
+    {ViewTimeline,        "&Timeline\tF8",                  "F8",                      "Show or hide the presentation along time\nToggle Timeline",                       nullptr,          -1,                     true},
 
     {InsertPicture,       "&Picture\tCtrl+Shift+P",         "Ctrl+Shift+P",            "Insert a JPEG, GIF or PNG formatted picture\nPicture",                             nullptr,          K::JpegPicture,         false},
     {InsertAqua,          "&Aqua",                          "",                        "Insert a solid aqua color surface\nAqua",                                          nullptr,          16,                     false},

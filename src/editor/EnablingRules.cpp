@@ -69,8 +69,8 @@ bool RuleAllows(int id, const EditorState& state)
     case Command::SettingsPreferences:
         return false;
     default:
-        // File, View toggles, Insert, Print, Command::Convert, the other settings,
-        // About: always.
+        // File, View toggles (the panes and the timeline among them), Insert,
+        // Print, Command::Convert, the other settings, About: always.
         return true;
     }
 }
