@@ -132,7 +132,11 @@ void EditorSession::AfterDialogs(std::function<void()> step)
 
 bool EditorSession::MayClose()
 {
-    return m_remote->StopBeforeClose() && m_file->SaveModified();
+    if (!m_remote->StopBeforeClose() || !m_file->SaveModified())
+        return false;
+    // A clean end: the unsaved changes were saved or given up.
+    m_recovery->RemoveCopy();
+    return true;
 }
 
 void EditorSession::ClosePlayback()

@@ -83,9 +83,9 @@ void OutsideChanges::Ask()
     QString text = QStringLiteral("%1 has been changed by another program. Reload it?").arg(name);
     if (m_document.IsModified())
         text += QStringLiteral("\n\nReloading loses the changes made here since it was last saved.");
-    const auto answer = prompt.Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-                                    {{QMessageBox::Yes, QStringLiteral("Reload")},
-                                     {QMessageBox::No, QStringLiteral("Keep")}});
+    const auto answer =
+        prompt.Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                    {{QMessageBox::Yes, QStringLiteral("Reload")}, {QMessageBox::No, QStringLiteral("Keep")}});
     if (answer == QMessageBox::Yes)
         emit reloadRequested();
 }

@@ -41,7 +41,6 @@ void RecoveryCopies::OnHistoryChanged()
 {
     if (!m_document.IsModified()) {
         // Saved, or undone back to the saved state.
-        m_timer.stop();
         RemoveCopy();
         return;
     }
@@ -52,7 +51,6 @@ void RecoveryCopies::OnHistoryChanged()
 
 void RecoveryCopies::OnDocumentReplaced()
 {
-    m_timer.stop();
     RemoveCopy();
 }
 
@@ -63,6 +61,8 @@ void RecoveryCopies::Adopt(const std::string& name)
 
 void RecoveryCopies::RemoveCopy()
 {
+    m_timer.stop();
+    m_writeAgain = false;
     if (m_name.empty())
         return;
     m_store.Remove(m_name);
@@ -93,9 +93,7 @@ void RecoveryCopies::WriteNow()
     m_job = RunJob(
         this,
         [store = m_store, name = m_name, copy = TakeDocumentCopy(m_document),
-         info = std::move(info)](const CancelFlag&) {
-            return store.Write(name, BuildDocumentCopy(copy), info);
-        },
+         info = std::move(info)](const CancelFlag&) { return store.Write(name, BuildDocumentCopy(copy), info); },
         [this, name = m_name](Result written) { Finish(name, written); }, std::move(options));
 }
 

@@ -47,7 +47,8 @@ public:
     void Adopt(const std::string& name);
     // The session's copy's name; empty while there is none.
     const std::string& CopyName() const { return m_name; }
-    // Removes the session's copy (the document was saved, or is gone).
+    // Removes the session's copy (the document was saved, or is gone) and
+    // stops the wait for the next one.
     void RemoveCopy();
 
 signals:

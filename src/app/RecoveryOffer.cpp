@@ -30,7 +30,8 @@ void SetAside(const RecoveryStore& store, const std::string& name, const std::st
 {
     std::string folder;
     const Result moved = store.SetAside(name, folder);
-    QString text = QStringLiteral("The recovery copy %1 cannot be read: %2").arg(FromCoreText(name), FromCoreText(error));
+    QString text =
+        QStringLiteral("The recovery copy %1 cannot be read: %2").arg(FromCoreText(name), FromCoreText(error));
     text += moved ? QStringLiteral("\n\nIt was kept in %1.").arg(FromCoreText(folder))
                   : QStringLiteral("\n\nIt stays where it is: %1").arg(FromCoreText(moved.GetMessage()));
     CMessageBoxPrompt(&window).Show(QMessageBox::Warning, text, QMessageBox::Ok);
@@ -51,8 +52,7 @@ QString DiskNote(const RecoveryInfo& info)
 
 QString Question(const RecoveryInfo& info)
 {
-    const QString date =
-        QDateTime::fromSecsSinceEpoch(info.writtenAt).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString date = QDateTime::fromSecsSinceEpoch(info.writtenAt).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     return QStringLiteral("Slidewright found unsaved changes to %1 from %2. Recover them?")
                .arg(FromCoreText(info.title), date) +
            DiskNote(info);
@@ -64,12 +64,13 @@ void Offer(EditorSession& session, QWidget& window, const RecoveryStore::Entry& 
     const RecoveryInfo& info = *entry.info;
     const auto answer = CMessageBoxPrompt(&window).Show(
         QMessageBox::Question, Question(info), QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel,
-        QMessageBox::Yes, {{QMessageBox::Yes, QStringLiteral("Recover")}, {QMessageBox::Cancel, QStringLiteral("Later")}});
+        QMessageBox::Yes,
+        {{QMessageBox::Yes, QStringLiteral("Recover")}, {QMessageBox::Cancel, QStringLiteral("Later")}});
     if (answer == QMessageBox::Discard) {
         store.Remove(entry.name);
     } else if (answer == QMessageBox::Yes) {
-        if (session.File().OpenRecoveredCopy(FromCoreText(store.CopyPath(entry.name)),
-                                             FromCoreText(info.documentPath), FromCoreText(info.title)))
+        if (session.File().OpenRecoveredCopy(FromCoreText(store.CopyPath(entry.name)), FromCoreText(info.documentPath),
+                                             FromCoreText(info.title)))
             session.Recovery().Adopt(entry.name);
     }
 }

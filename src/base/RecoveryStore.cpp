@@ -32,8 +32,8 @@ std::string PlainStem(std::string_view title)
 {
     std::string stem(fs::path(std::string(title)).stem().string());
     for (char& c : stem) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!plain)
             c = '_';
     }

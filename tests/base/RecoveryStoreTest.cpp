@@ -1,5 +1,5 @@
-#include "base/RecoveryInfo.h"
 #include "base/RecoveryStore.h"
+#include "base/RecoveryInfo.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -169,8 +169,8 @@ TEST(RecoveryStore, DropsOnlyCopiesPastTheirAge)
     ASSERT_TRUE(store.Write("today", kDocument, MakeInfo("", now)));
     dir.WriteText("damaged.where", "not ours\n");
     EXPECT_EQ(store.DropOlderThan(now, 30 * day), std::vector<std::string>{"month"});
-    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"damaged.where", "edge.rps", "edge.where",
-                                                                  "today.rps", "today.where"}));
+    EXPECT_EQ(FolderNames(dir.Path()),
+              (std::vector<std::string>{"damaged.where", "edge.rps", "edge.where", "today.rps", "today.where"}));
 }
 
 TEST(RecoveryStore, RefusesAFolderThatIsALinkOrNoFolder)
