@@ -271,6 +271,56 @@ private slots:
         QVERIFY(FolderNames(RecoveryFolder()).empty());
     }
 
+    // The program itself, killed while a script it opened (a new untitled
+    // document named after the script) had not been saved: its next start
+    // asks, and the recovered document is untitled, named as before.
+    void theProgramKilledAndStartedAgain()
+    {
+        TempDir dir;
+        fs::create_directories(dir.File("config") / "Oxbeam Software");
+        dir.WriteText("config/Oxbeam Software/Slidewright.conf", "[Editor]\nAutosaveSeconds=1\n");
+        dir.WriteText("show.rp", "<imfl>\n<head duration=\"4\" width=\"320\" height=\"240\"/>\n"
+                                 "<fill start=\"0\" color=\"#ffffff\"/>\n</imfl>\n");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", Q(dir.File("config")));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(Q(dir.Path()));
+        program.start(SW_BINARY_DIR "/src/slidewright", {"show.rp"});
+        const auto written = [] {
+            if (!fs::exists(RecoveryFolder()))
+                return fs::path();
+            for (const std::string& name : FolderNames(RecoveryFolder()))
+                if (name.ends_with(".where"))
+                    return RecoveryFolder() / fs::path(name).replace_extension(".rps");
+            return fs::path();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!written().empty(), 20000);
+        program.kill();
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        const fs::path copy = written();
+        QCOMPARE(DumpedKinds(copy), std::vector<int>{kWhite});
+
+        QProcess again;
+        again.setProcessEnvironment(environment);
+        again.start(SW_BINARY_DIR "/src/slidewright", {});
+        QVERIFY(again.waitForFinished(30000));
+        QVERIFY2(again.readAllStandardError().contains(QuestionFor("show.rps", copy).toUtf8()),
+                 "the program did not ask");
+
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        UiHooks::QueueMessageAnswer(QMessageBox::Yes);
+        OfferRecoveryCopies(frame.Session(), frame);
+        QCOMPARE(UiHooks::TakeShownMessages(), QStringList{QuestionFor("show.rps", copy)});
+        const CSlidewrightDoc& document = frame.Session().Document();
+        QCOMPARE(RowKinds(frame), (std::vector<int>{kWhite, K::EndMark}));
+        QVERIFY(document.GetPathName().empty());
+        QCOMPARE(document.GetTitle(), std::string("show.rps"));
+        QVERIFY(document.IsModified());
+    }
+
     // An untitled document comes back untitled. Later keeps the copy for
     // the next start; after a recovery the copy is the window's, and its
     // clean close removes it.
