@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -123,6 +125,17 @@ QString CrashAfterCopy(const QString& document)
     if (editor.exitStatus() != QProcess::CrashExit)
         return {};
     return copy;
+}
+
+// Starts the built editor; an unanswered question ends it with an abort,
+// which leaves no core file behind.
+void StartProgram(QProcess& program, const QStringList& arguments)
+{
+    program.setChildProcessModifier([] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+    });
+    program.start(SW_BINARY_DIR "/src/slidewright", arguments);
 }
 
 // A document on disk as the user left it.
@@ -248,7 +261,7 @@ private slots:
         // The program itself asks at its start (under test, a question
         // nobody answers ends it, naming the question), and leaves the copy.
         QProcess program;
-        program.start(SW_BINARY_DIR "/src/slidewright", {});
+        StartProgram(program, {});
         QVERIFY(program.waitForFinished(30000));
         QVERIFY2(program.readAllStandardError().contains(QuestionFor("show.rps", copy.toStdString()).toUtf8()),
                  "the program did not ask");
@@ -286,7 +299,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setWorkingDirectory(Q(dir.Path()));
-        program.start(SW_BINARY_DIR "/src/slidewright", {"show.rp"});
+        StartProgram(program, {"show.rp"});
         const auto written = [] {
             if (!fs::exists(RecoveryFolder()))
                 return fs::path();
@@ -304,7 +317,7 @@ private slots:
 
         QProcess again;
         again.setProcessEnvironment(environment);
-        again.start(SW_BINARY_DIR "/src/slidewright", {});
+        StartProgram(again, {});
         QVERIFY(again.waitForFinished(30000));
         QVERIFY2(again.readAllStandardError().contains(QuestionFor("show.rps", copy).toUtf8()),
                  "the program did not ask");
