@@ -230,6 +230,26 @@ private slots:
         }
     }
 
+    // A save while the worker still writes the copy of a long document:
+    // the copy is removed once the writing ends, not left behind.
+    void aCopyUnderWayWhenSavedGoesToo()
+    {
+        TempDir dir;
+        MemoryProfile profile;
+        SetInterval(profile, 60);
+        CMainFrame frame(profile);
+        frame.Session().Document().SetRecords(
+            std::vector<CRealPixRecord>(20000, MakeRecord(K::JpegPicture, 1000, "/pictures/a-long-name.jpg")));
+        frame.Session().History().MarkUnsaved();
+        QSignalSpy written(&frame.Session().Recovery(), &RecoveryCopies::copyWritten);
+        frame.Session().Recovery().WriteNow();
+        UiHooks::QueueFileAnswer(Q(dir.File("long.rps")));
+        QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
+        QTest::qWait(1000);
+        QVERIFY(FolderNames(RecoveryFolder()).empty());
+        QCOMPARE(written.count(), 0);
+    }
+
     // No copy while copies are off, nor for a document without changes.
     void noCopyWhenOffOrUnchanged()
     {
