@@ -41,6 +41,8 @@ foreach(folder base model script pictures windows)
   # Saving's own cases are POSIX through and through (modes, FIFOs, links,
   # descriptors); tests/windows has the Windows ones.
   list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/base/SaveFileTest.cpp)
+  # The recovery folder serves the editor, which the Windows build has not.
+  list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/base/RecoveryStoreTest.cpp)
   add_executable(test_${folder} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_link_libraries(test_${folder} PRIVATE slidewright_test_support)
   if(folder STREQUAL "windows")

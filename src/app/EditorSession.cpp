@@ -3,9 +3,11 @@
 #include "app/ConvertCommand.h"
 #include "app/DocumentPropertiesCommand.h"
 #include "app/FileCommands.h"
+#include "app/OutsideChanges.h"
 #include "app/PlaybackCommands.h"
 #include "app/PrintCommands.h"
 #include "app/PublishCommands.h"
+#include "app/RecoveryCopies.h"
 #include "app/RemoteCommands.h"
 #include "app/SettingsCommands.h"
 #include "app/VideoCommands.h"
@@ -25,9 +27,12 @@
 
 EditorSession::EditorSession(Profile& profile, QWidget& window)
     : m_profile(profile), m_window(window), m_prompt(&window), m_document(m_prompt), m_recent(profile),
-      m_history(std::make_unique<EditHistory>(profile, &m_document))
+      m_history(std::make_unique<EditHistory>(profile, &m_document)),
+      m_outside(std::make_unique<OutsideChanges>(m_document, window)),
+      m_recovery(std::make_unique<RecoveryCopies>(m_document, *m_history, profile, m_prompt))
 {
     connect(m_history.get(), &EditHistory::changed, this, &EditorSession::changed);
+    m_recovery->SetKnownStamp([this] { return m_outside->KnownStamp(); });
 }
 
 EditorSession::~EditorSession() = default;
@@ -71,6 +76,24 @@ void EditorSession::ConnectFamilies()
     connect(m_drops.get(), &FileDrops::dropRefused, this,
             [this](const QString& message) { m_prompt.ShowError(ToCoreText(message)); });
     connect(m_file.get(), &FileCommands::documentChanged, this, &EditorSession::documentChanged);
+    ConnectRecovery();
+}
+
+void EditorSession::ConnectRecovery()
+{
+    m_file->SetOverwriteCheck([this](const QString& path) { return m_outside->MayOverwrite(path); });
+    connect(m_outside.get(), &OutsideChanges::reloadRequested, m_file.get(), [this] { m_file->Reload(); });
+    // Opened, saved or new: the file as it is now is the one the window
+    // knows. A failed save leaves what it knew.
+    connect(m_file.get(), &FileCommands::documentChanged, m_outside.get(), [this] {
+        if (!m_document.IsModified() || m_document.GetPathName() != ToCoreText(m_outside->WatchedPath()))
+            m_outside->Follow();
+    });
+}
+
+void EditorSession::WindowActivated()
+{
+    m_outside->OnWindowActivated();
 }
 
 CPreviewWindow* EditorSession::Preview() const
@@ -109,7 +132,11 @@ void EditorSession::AfterDialogs(std::function<void()> step)
 
 bool EditorSession::MayClose()
 {
-    return m_remote->StopBeforeClose() && m_file->SaveModified();
+    if (!m_remote->StopBeforeClose() || !m_file->SaveModified())
+        return false;
+    // A clean end: the unsaved changes were saved or given up.
+    m_recovery->RemoveCopy();
+    return true;
 }
 
 void EditorSession::ClosePlayback()

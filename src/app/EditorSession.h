@@ -21,12 +21,14 @@ class CSlidewrightView;
 class DocumentPropertiesCommand;
 class EditCommands;
 class EditHistory;
+class OutsideChanges;
 class FileCommands;
 class FileDrops;
 class PlaybackCommands;
 class PrintCommands;
 class Profile;
 class PublishCommands;
+class RecoveryCopies;
 class QWidget;
 class RemoteCommands;
 class SettingsCommands;
@@ -56,6 +58,10 @@ public:
     UserPrompt& Prompt() { return m_prompt; }
     EditHistory& History() { return *m_history; }
     CRecentFileList& RecentFiles() { return m_recent; }
+    // The recovery copy of the document's unsaved changes.
+    RecoveryCopies& Recovery() { return *m_recovery; }
+    // The watch on the document's file for changes made elsewhere.
+    OutsideChanges& Outside() { return *m_outside; }
 
     FileCommands& File() { return *m_file; }
     EditCommands& Edit() { return *m_edit; }
@@ -96,6 +102,8 @@ public:
     bool MayClose();
     // The preview window goes first when the session ends.
     void ClosePlayback();
+    // The window became active: a change of the file made elsewhere is asked about.
+    void WindowActivated();
 
 signals:
     // The rows, the history or the clipboard changed: the window's state
@@ -109,6 +117,8 @@ private:
     void ConnectFamilies();
     // A dropped document opens in the next turn of the event loop.
     void OpenDroppedDocument(const QString& path);
+    // The copies and the watch follow another document, name or save.
+    void ConnectRecovery();
 
     Profile& m_profile;
     QWidget& m_window;
@@ -117,6 +127,8 @@ private:
     CRecentFileList m_recent;
     // Declared after the document, so they go before it.
     std::unique_ptr<EditHistory> m_history;
+    std::unique_ptr<OutsideChanges> m_outside;
+    std::unique_ptr<RecoveryCopies> m_recovery;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<FileDrops> m_drops;
     std::unique_ptr<ClipboardCommands> m_clipboard;

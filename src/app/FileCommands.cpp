@@ -124,6 +124,43 @@ void FileCommands::FinishImport(const QString& path, ImportedScript imported)
     }
 }
 
+bool FileCommands::OpenRecoveredCopy(const QString& copyPath, const QString& documentPath, const QString& title)
+{
+    if (!SaveModified())
+        return false;
+    if (!m_document.OnOpenDocument(ToCoreText(copyPath))) {
+        if (!m_document.WasLoadCancelled())
+            ShowError(QStringLiteral("Failed to open the recovery copy \"%1\".\n\n%2")
+                          .arg(copyPath, FromCoreText(m_document.GetLastError())));
+        emit documentChanged();
+        return false;
+    }
+    if (documentPath.isEmpty()) {
+        m_document.SetPathName(std::string());
+        m_document.SetTitle(ToCoreText(title));
+    } else {
+        m_document.SetPathName(ToCoreText(documentPath));
+    }
+    m_history.Clear();
+    // Its changes were never saved where it belongs.
+    m_history.MarkUnsaved();
+    emit documentChanged();
+    return true;
+}
+
+bool FileCommands::Reload()
+{
+    const QString path = FromCoreText(m_document.GetPathName());
+    const bool opened = !path.isEmpty() && m_document.OnOpenDocument(ToCoreText(path));
+    if (opened)
+        m_history.Clear();
+    else if (!path.isEmpty() && !m_document.WasLoadCancelled())
+        ShowError(
+            QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
+    emit documentChanged();
+    return opened;
+}
+
 void FileCommands::OpenRecent(int index)
 {
     const QString path = m_recent.Path(index);
@@ -168,6 +205,8 @@ bool FileCommands::DoSave(QString path)
         if (path.isEmpty())
             return false;
     }
+    if (m_overwriteCheck && !m_overwriteCheck(path))
+        return false;
     const bool saved = m_document.OnSaveDocument(ToCoreText(path));
     if (saved) {
         m_history.MarkSaved();

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class CCommandTable;
 class CRecentFileList;
 class CSlidewrightDoc;
@@ -34,6 +36,15 @@ public:
     // The save question for a modified document; false for Cancel (or a
     // failed save).
     bool SaveModified();
+    // Opens a recovery copy as the document it belongs to (documentPath, or
+    // an untitled one called title when empty): modified, without undo
+    // steps, asking to save the current document first. False when the user
+    // cancelled or the copy could not be opened (the error was shown).
+    bool OpenRecoveredCopy(const QString& copyPath, const QString& documentPath, const QString& title);
+    // Opens the document's file again, its unsaved changes dropped.
+    bool Reload();
+    // Asked before a save onto the document's own file; false stops it.
+    void SetOverwriteCheck(std::function<bool(const QString& path)> check) { m_overwriteCheck = std::move(check); }
 
 signals:
     // Another document, another name or another recent-file list: the
@@ -54,6 +65,7 @@ private:
     CRecentFileList& m_recent;
     Profile& m_profile;
     QWidget* m_dialogParent;
+    std::function<bool(const QString& path)> m_overwriteCheck;
 };
 
 // Runs each File command (and Exit, which closes the dialog parent) when its

@@ -282,8 +282,10 @@ void CMainFrame::UpdateRecentFiles()
 bool CMainFrame::event(QEvent* event)
 {
     // Files named by the rules may have come or gone while we were away.
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         UpdateActions();
+        m_session->WindowActivated();
+    }
     return QMainWindow::event(event);
 }
 

@@ -7,10 +7,12 @@
 #include "app/InstanceChecker.h"
 #include "app/MainFrame.h"
 #include "app/PrintCommands.h"
+#include "app/RecoveryOffer.h"
 #include "base/Version.h"
 #include "platform/SettingsProfile.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -73,5 +75,7 @@ int CSlidewrightApp::Run(const CCommandLineInfo& info)
     if (info.action == CCommandLineInfo::Print)
         return frame.Session().Printing().PrintDirectly() ? 0 : 1;
     frame.show();
+    // What a crash left behind, once the window stands.
+    QTimer::singleShot(0, &frame, [&frame] { OfferRecoveryCopies(frame.Session(), frame); });
     return QApplication::exec();
 }

@@ -17,6 +17,7 @@ struct EditorSettings {
     int widthLink = 260;
     int thumbnails = 1;          // non-zero: thumbnails in place of the kind icons
     int undoLimit = 1000;        // steps the edit history keeps
+    int autosaveSeconds = 60;    // a recovery copy this long after a change; 0: none
     int lastCustomColor = 0;     // the colour Insert > Custom Colour offers first
     int playDim = 0;             // non-zero: the Player dialog before publishing locally (no dialog edits it)
     std::string previewGeometry; // "left,top,width,height" of the preview window
@@ -38,6 +39,7 @@ struct EditorSettings {
 // off the screen; the undo limit stays bounded whatever the profile says.
 inline constexpr int kWidestColumn = 4000;
 inline constexpr int kLargestUndoLimit = 100000;
+inline constexpr int kLongestAutosaveSeconds = 24 * 60 * 60;
 
 inline constexpr SettingKey<EditorSettings> kEditorKeys[] = {
     {kEditorSection, "WidthType", &EditorSettings::widthType, 0, kWidestColumn},
@@ -46,6 +48,7 @@ inline constexpr SettingKey<EditorSettings> kEditorKeys[] = {
     {kEditorSection, "WidthLink", &EditorSettings::widthLink, 0, kWidestColumn},
     {kEditorSection, "Thumbnails", &EditorSettings::thumbnails},
     {kEditorSection, "UndoLimit", &EditorSettings::undoLimit, 1, kLargestUndoLimit},
+    {kEditorSection, "AutosaveSeconds", &EditorSettings::autosaveSeconds, 0, kLongestAutosaveSeconds},
     {kEditorSection, "Color", &EditorSettings::lastCustomColor},
     {kEditorSection, "PlayDim", &EditorSettings::playDim},
     {kEditorSection, "PreviewGeometry", &EditorSettings::previewGeometry},

@@ -24,6 +24,7 @@ const StoredKey kStoredKeys[] = {
     {"Editor", "WidthLink", 260},
     {"Editor", "Thumbnails", 1},
     {"Editor", "UndoLimit", 1000},
+    {"Editor", "AutosaveSeconds", 60},
     {"Editor", "Color", 0},
     {"Editor", "PlayDim", 0},
     {"Editor", "PreviewGeometry", std::string()},
@@ -87,6 +88,8 @@ TEST(EditorSettings, OneSettingIsReadHeldToItsRangeAndWrittenAlone)
         profile.WriteProfileInt("Editor", "UndoLimit", stored);
         EXPECT_EQ(LoadSetting(profile, kEditorKeys, &EditorSettings::undoLimit), held) << stored;
     }
+    profile.WriteProfileInt("Editor", "AutosaveSeconds", -5);
+    EXPECT_EQ(LoadSetting(profile, kEditorKeys, &EditorSettings::autosaveSeconds), 0);
     profile.WriteProfileInt("Editor", "WidthRef", 99999);
     EXPECT_EQ(LoadSetting(profile, kEditorKeys, &EditorSettings::widthReference), kWidestColumn);
 

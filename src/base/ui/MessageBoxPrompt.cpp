@@ -37,7 +37,8 @@ void CMessageBoxPrompt::ShowInfo(const std::string& text)
 
 QMessageBox::StandardButton CMessageBoxPrompt::Show(QMessageBox::Icon icon, const QString& text,
                                                     QMessageBox::StandardButtons buttons,
-                                                    QMessageBox::StandardButton defaultButton)
+                                                    QMessageBox::StandardButton defaultButton,
+                                                    const UiHooks::ButtonLabels& labels)
 {
-    return UiHooks::ShowMessage(m_parent, icon, text, buttons, defaultButton);
+    return UiHooks::ShowMessage(m_parent, icon, text, buttons, defaultButton, labels);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/UserPrompt.h"
+#include "base/ui/UiHooks.h"
 
 #include <QMessageBox>
 
@@ -20,7 +21,8 @@ public:
     // of its own): the button pressed. The windows show every message
     // through this prompt.
     QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                     const UiHooks::ButtonLabels& labels = {});
 
 private:
     QWidget* m_parent;

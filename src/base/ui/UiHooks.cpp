@@ -1,5 +1,6 @@
 #include "base/ui/UiHooks.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 
 #include <deque>
@@ -50,7 +51,8 @@ void QueueMessageAnswer(QMessageBox::StandardButton answer)
 }
 
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+                                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                        const ButtonLabels& labels)
 {
     State().shown.append(text);
     if (auto answer = TakeFront(State().messages))
@@ -59,6 +61,10 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
     QMessageBox box(icon, QStringLiteral("Slidewright"), text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    for (const auto& [button, label] : labels) {
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(label);
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

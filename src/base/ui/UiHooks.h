@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QMessageBox>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +21,15 @@ class QWidget;
 // a message box or dialog without a queued answer ends the program at once.
 namespace UiHooks {
 
-// Message boxes. The answer is one of the buttons offered.
+// Message boxes. The answer is one of the buttons offered; labels give
+// some of them texts of their own ("Recover" on Yes), and the answer is
+// still the standard button.
+using ButtonLabels = QList<QPair<QMessageBox::StandardButton, QString>>;
 void QueueMessageAnswer(QMessageBox::StandardButton answer);
 QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                         QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                        const ButtonLabels& labels = {});
 // Every message text shown (or answered from the queue) since the last call.
 QStringList TakeShownMessages();
 
