@@ -265,7 +265,9 @@ QModelIndex CSlidewrightView::moveCursor(CursorAction action, Qt::KeyboardModifi
 void CSlidewrightView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit editRequested();
+        // Enter in a Duration cell being edited ends that edit alone.
+        if (state() != EditingState)
+            emit editRequested();
         event->accept();
         return;
     }
@@ -359,18 +361,26 @@ std::vector<int> CSlidewrightView::DraggedRows(const QMimeData* data) const
     return rows;
 }
 
+QMimeData* CSlidewrightView::MakeSelectionDragData(int row) const
+{
+    if (row < 0 || row >= m_rows.GetRecordCount())
+        return nullptr;
+    std::vector<int> rows = m_selection->Records();
+    if (!std::binary_search(rows.begin(), rows.end(), row))
+        rows = {row};
+    return MakeRowsDragData(rows);
+}
+
 // A drag starts on the row pressed, and takes the selected records with it
 // (the end mark stays).
 void CSlidewrightView::startDrag(Qt::DropActions)
 {
     const int row = currentIndex().row();
-    if (row < 0 || row >= m_rows.GetRecordCount())
+    QMimeData* data = MakeSelectionDragData(row);
+    if (data == nullptr)
         return;
-    std::vector<int> rows = m_selection->Records();
-    if (!std::binary_search(rows.begin(), rows.end(), row))
-        rows = {row};
     auto* drag = new QDrag(this);
-    drag->setMimeData(MakeRowsDragData(rows));
+    drag->setMimeData(data);
     // The row's picture, grabbed where the cursor holds it.
     const QRect rect = visualRect(m_model->index(row, 0)).united(visualRect(m_model->index(row, 2)));
     drag->setPixmap(viewport()->grab(rect));

@@ -50,6 +50,9 @@ public:
     QMimeData* MakeRowDragData(int row) const;
     // The same for record rows in list order: the rows and their records.
     QMimeData* MakeRowsDragData(const std::vector<int>& rows) const;
+    // What a drag started on row carries: the selected records when the
+    // row is one of them, else the row alone; nullptr on the end mark.
+    QMimeData* MakeSelectionDragData(int row) const;
 
     // Picture rows show thumbnails (taller rows), or the kind icons.
     void ShowThumbnails(bool on);
