@@ -17,8 +17,8 @@ SetDurationDialog::SetDurationDialog(int ms, int count, QWidget* parent)
     m_box->setAlignment(Qt::AlignRight);
     m_box->selectAll();
     auto* form = new QFormLayout;
-    form->addRow(new QLabel(count == 1 ? tr("For the selected record.") : tr("For %1 selected records.").arg(count),
-                            this));
+    form->addRow(
+        new QLabel(count == 1 ? tr("For the selected record.") : tr("For %1 selected records.").arg(count), this));
     form->addRow(tr("&Duration (seconds):"), m_box);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &SetDurationDialog::accept);

@@ -44,9 +44,8 @@ TransitionsDialog::TransitionsDialog(const DurationSettings& durations, int coun
 
 const std::vector<int>& TransitionsDialog::Kinds()
 {
-    static const std::vector<int> kKinds = {K::CrossFade, K::FadeIn,    K::WipeRight, K::WipeLeft,
-                                            K::WipeUp,    K::WipeDown,  K::PushRight, K::PushLeft,
-                                            K::PushUp,    K::PushDown};
+    static const std::vector<int> kKinds = {K::CrossFade, K::FadeIn,    K::WipeRight, K::WipeLeft, K::WipeUp,
+                                            K::WipeDown,  K::PushRight, K::PushLeft,  K::PushUp,   K::PushDown};
     return kKinds;
 }
 

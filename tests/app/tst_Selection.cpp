@@ -43,8 +43,8 @@ std::vector<CRealPixRecord> FixtureRecords()
     picture.stamp = kAugust;
     CRealPixRecord custom = MakeRecord(K::CustomColor, 5000);
     custom.value = 0x123456;
-    return {MakeRecord(K::FadeIn, 1000, "http://a/1"), picture, MakeRecord(K::FirstPaletteColor, 3000),
-            MakeRecord(K::WipeLeft, 4000, "http://a/4"), custom, MakeRecord(K::Animate, 6000)};
+    return {MakeRecord(K::FadeIn, 1000, "http://a/1"),   picture, MakeRecord(K::FirstPaletteColor, 3000),
+            MakeRecord(K::WipeLeft, 4000, "http://a/4"), custom,  MakeRecord(K::Animate, 6000)};
 }
 
 const RecordRows& Rows(CMainFrame& frame)
@@ -200,6 +200,20 @@ private slots:
         QTest::addRow("contiguous") << kContiguous << "1 2 3" << 3;
         QTest::addRow("with gaps") << kWithGaps << "0 2 4" << 4;
         QTest::addRow("all") << kAll << "0 1 2 3 4 5" << 0;
+        QTest::addRow("ctrl+a") << Select([](CMainFrame& frame) {
+            QVERIFY(QTest::qWaitForWindowActive(&frame)); // the window's keys reach its actions
+            Click(frame.View(), 3);
+            QTest::keyClick(&frame.View(), Qt::Key_A, Qt::ControlModifier);
+        }) << "0 1 2 3 4 5" << 3;
+        QTest::addRow("shift+down") << Select([](CMainFrame& frame) {
+            Click(frame.View(), 1);
+            QTest::keyClick(&frame.View(), Qt::Key_Down, Qt::ShiftModifier);
+            QTest::keyClick(&frame.View(), Qt::Key_Down, Qt::ShiftModifier);
+        }) << "1 2 3" << 3;
+        QTest::addRow("ctrl+click off") << Select([](CMainFrame& frame) {
+            kContiguous(frame);
+            Click(frame.View(), 2, Qt::ControlModifier);
+        }) << "1 3" << 2;
         QTest::addRow("to the end mark") << kToEndMark << "3 4 5 6" << 6;
         QTest::addRow("one row") << kOneRow << "2" << 2;
     }
