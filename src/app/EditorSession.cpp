@@ -105,7 +105,8 @@ void EditorSession::Drop(const QStringList& paths, int row)
 
 void EditorSession::DragRows(const std::vector<int>& sources, int row, bool copy)
 {
-    PushRowDrag(m_document.GetRows(), *m_history, sources, row, copy);
+    if (PushRowDrag(m_document.GetRows(), *m_history, sources, row, copy) && sources.size() > 1)
+        m_selection->Select(m_document.GetRows().GetCurrentRow(), static_cast<int>(sources.size()));
 }
 
 void EditorSession::AfterDialogs(std::function<void()> step)

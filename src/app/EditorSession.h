@@ -91,7 +91,8 @@ public:
     // Files dropped at row: one document opens, anything else goes in as
     // records there.
     void Drop(const QStringList& paths, int row);
-    // Record rows (in list order) dragged within the list onto row (copied with copy).
+    // Record rows (in list order) dragged within the list onto row (copied
+    // with copy); where they land, they are the selection.
     void DragRows(const std::vector<int>& sources, int row, bool copy);
     // Runs step now, or once no modal dialog stands over the window: what
     // arrives from elsewhere never changes the document under a dialog.
@@ -127,7 +128,7 @@ private:
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<CInsertCommands> m_insert;
     std::unique_ptr<SelectionCommands> m_selected;
-    const RowSelection* m_selection = nullptr; // the list's
+    RowSelection* m_selection = nullptr; // the list's
     std::unique_ptr<FileCommands> m_file;
     std::unique_ptr<PlaybackCommands> m_playback;
     std::unique_ptr<SettingsCommands> m_settings;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-RowSelection::RowSelection(const RecordRows& rows, const QItemSelectionModel& model) : m_rows(rows), m_model(model) {}
+RowSelection::RowSelection(const RecordRows& rows, QItemSelectionModel& model) : m_rows(rows), m_model(model) {}
 
 // One mark per row, from the selection's ranges: a selection of every row is
 // one range, so a long list is read without a list of indexes.
@@ -35,6 +35,17 @@ std::vector<int> RowSelection::Records() const
     if (records.empty() && current >= 0 && current < m_rows.GetRecordCount())
         records.push_back(current);
     return records;
+}
+
+void RowSelection::Select(int first, int count)
+{
+    const QAbstractItemModel* model = m_model.model();
+    if (model == nullptr || count <= 0)
+        return;
+    const QModelIndex top = model->index(first, 0);
+    const QModelIndex bottom = model->index(first + count - 1, model->columnCount() - 1);
+    if (top.isValid() && bottom.isValid())
+        m_model.select(QItemSelection(top, bottom), QItemSelectionModel::ClearAndSelect);
 }
 
 int RowSelection::SelectedRowCount() const

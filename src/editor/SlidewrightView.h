@@ -35,7 +35,7 @@ public:
 
     CRecordListModel& Model() const { return *m_model; }
     // The selected rows, read from the view's selection model.
-    const RowSelection& Selection() const { return *m_selection; }
+    RowSelection& Selection() const { return *m_selection; }
     // Selects every record, never the end mark.
     void selectAll() override;
     using QTableView::edit;

@@ -235,48 +235,62 @@ private slots:
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<QString>("order"); // the records' durations after the edit
         QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("selectedAfter"); // the rows selected after the edit
 
+        // What each edit leaves: the order of the records and the rows selected.
+        struct After {
+            const char* order;
+            const char* selected;
+        };
+        struct Case {
+            const char* name;
+            Select select;
+            int count;
+            After deleted, pasted;
+            int dragTo;
+            After moved, copied, retimed;
+            bool moves = true;
+        };
         // clang-format off
-        struct Case { const char* name; Select select; const char* deleted; const char* pasted; int dragTo;
-                      const char* moved; const char* copied; const char* retimed; int count; bool moves = true; };
         const Case cases[] = {
-            {"contiguous",      kContiguous, "1 5 6", "1 2 3 2 3 4 4 5 6", 0, "2 3 4 1 5 6", "2 3 4 1 2 3 4 5 6",
-             "1 7.5 7.5 7.5 5 6", 3},
-            {"with gaps",       kWithGaps,   "2 4 6", "1 2 3 4 1 3 5 5 6", 6, "2 4 6 1 3 5", "1 2 3 4 5 6 1 3 5",
-             "7.5 2 7.5 4 7.5 6", 3},
+            {"contiguous", kContiguous, 3, {"1 5 6", "1"}, {"1 2 3 2 3 4 4 5 6", "6"}, 0,
+             {"2 3 4 1 5 6", "0 1 2"}, {"2 3 4 1 2 3 4 5 6", "0 1 2"}, {"1 7.5 7.5 7.5 5 6", "1 2 3"}},
+            {"with gaps", kWithGaps, 3, {"2 4 6", "0"}, {"1 2 3 4 1 3 5 5 6", "7"}, 6,
+             {"2 4 6 1 3 5", "3 4 5"}, {"1 2 3 4 5 6 1 3 5", "6 7 8"}, {"7.5 2 7.5 4 7.5 6", "0 2 4"}},
             // Every record dropped on the end mark, just below them: nothing moves.
-            {"all",             kAll,        "",      "1 2 3 4 5 6 1 2 3 4 5 6", 6, "1 2 3 4 5 6", "1 2 3 4 5 6 1 2 3 4 5 6",
-             "7.5 7.5 7.5 7.5 7.5 7.5", 6, false},
-            {"to the end mark", kToEndMark,  "1 2 3", "1 2 3 4 5 6 4 5 6", 0, "4 5 6 1 2 3", "4 5 6 1 2 3 4 5 6",
-             "1 2 3 7.5 7.5 7.5", 3},
+            {"all", kAll, 6, {"", "0"}, {"1 2 3 4 5 6 1 2 3 4 5 6", "6"}, 6,
+             {"1 2 3 4 5 6", "0 1 2 3 4 5"}, {"1 2 3 4 5 6 1 2 3 4 5 6", "6 7 8 9 10 11"},
+             {"7.5 7.5 7.5 7.5 7.5 7.5", "0 1 2 3 4 5"}, false},
+            {"to the end mark", kToEndMark, 3, {"1 2 3", "3"}, {"1 2 3 4 5 6 4 5 6", "9"}, 0,
+             {"4 5 6 1 2 3", "0 1 2"}, {"4 5 6 1 2 3 4 5 6", "0 1 2"}, {"1 2 3 7.5 7.5 7.5", "3 4 5 6"}},
         };
         // clang-format on
         for (const Case& c : cases) {
             const QString records = QStringLiteral(" %1 Records").arg(c.count);
-            QTest::addRow("%s: delete", c.name) << c.select << Trigger(EditDelete) << c.deleted << "Delete" + records;
-            QTest::addRow("%s: cut", c.name) << c.select << Trigger(EditCut) << c.deleted << "Cut" + records;
-            QTest::addRow("%s: copy, paste", c.name) << c.select << kCopyPaste << c.pasted << "Paste" + records;
-            QTest::addRow("%s: drag", c.name)
-                << c.select << DragOnto(c.dragTo) << c.moved << (c.moves ? "Move" + records : QString());
-            QTest::addRow("%s: ctrl+drag", c.name)
-                << c.select << DragOnto(c.dragTo, Qt::ControlModifier) << c.copied << "Copy" + records;
-            QTest::addRow("%s: set duration", c.name)
-                << c.select << kSetDuration << c.retimed << "Set Duration of" + records;
+            const auto add = [&](const char* edit, Edit run, After after, const QString& step) {
+                QTest::addRow("%s: %s", c.name, edit) << c.select << run << after.order << step << after.selected;
+            };
+            add("delete", Trigger(EditDelete), c.deleted, "Delete" + records);
+            add("cut", Trigger(EditCut), c.deleted, "Cut" + records);
+            add("copy, paste", kCopyPaste, c.pasted, "Paste" + records);
+            add("drag", DragOnto(c.dragTo), c.moved, c.moves ? "Move" + records : QString());
+            add("ctrl+drag", DragOnto(c.dragTo, Qt::ControlModifier), c.copied, "Copy" + records);
+            add("set duration", kSetDuration, c.retimed, "Set Duration of" + records);
         }
         // One row selected: the commands and their names as they always were.
         // clang-format off
-        QTest::addRow("one row: delete")       << kOneRow << Trigger(EditDelete)  << "1 2 4 5 6"     << "Delete";
-        QTest::addRow("one row: cut")          << kOneRow << Trigger(EditCut)     << "1 2 4 5 6"     << "Cut";
-        QTest::addRow("one row: copy, paste")  << kOneRow << kCopyPaste           << "1 2 3 3 4 5 6" << "Paste";
-        QTest::addRow("one row: drag")         << kOneRow << DragOnto(0)          << "3 1 2 4 5 6"   << "Move Record";
-        QTest::addRow("one row: ctrl+drag")    << kOneRow << DragOnto(0, Qt::ControlModifier) << "3 1 2 3 4 5 6" << "Copy Record";
-        QTest::addRow("one row: set duration") << kOneRow << kSetDuration         << "1 2 7.5 4 5 6" << "Set Duration";
+        QTest::addRow("one row: delete")       << kOneRow << Trigger(EditDelete)  << "1 2 4 5 6"     << "Delete"       << "2";
+        QTest::addRow("one row: cut")          << kOneRow << Trigger(EditCut)     << "1 2 4 5 6"     << "Cut"          << "2";
+        QTest::addRow("one row: copy, paste")  << kOneRow << kCopyPaste           << "1 2 3 3 4 5 6" << "Paste"        << "3";
+        QTest::addRow("one row: drag")         << kOneRow << DragOnto(0)          << "3 1 2 4 5 6"   << "Move Record"  << "0";
+        QTest::addRow("one row: ctrl+drag")    << kOneRow << DragOnto(0, Qt::ControlModifier) << "3 1 2 3 4 5 6" << "Copy Record" << "0";
+        QTest::addRow("one row: set duration") << kOneRow << kSetDuration         << "1 2 7.5 4 5 6" << "Set Duration" << "2";
         // clang-format on
     }
-
     // Each edit is one step: Undo gives back exactly the rows before it
-    // (stamps, links and colours too), Redo exactly the rows after it. An
-    // empty order: the list stays as it is and no step is taken.
+    // (stamps, links and colours too), Redo exactly the rows after it. No
+    // step named: the list stays as it is and no step is taken. Rows that
+    // were dragged stay selected where they land.
     void editsOfTheSelection()
     {
         QFETCH(Select, select);
@@ -291,6 +305,8 @@ private slots:
 
         edit(frame);
         QCOMPARE(Order(frame), order);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QTEST(SelectedRows(frame.View()), "selectedAfter");
         if (step.isEmpty()) {
             QCOMPARE(frame.Session().History().Count(), 0);
             return;

@@ -110,15 +110,15 @@ void MoveRecordsEdit::UndoGathering()
     m_rows.SetCurrentRow(m_sources.front());
 }
 
-void PushRowDrag(RecordRows& rows, EditHistory& history, int source, int target, bool copy)
+bool PushRowDrag(RecordRows& rows, EditHistory& history, int source, int target, bool copy)
 {
-    PushRowDrag(rows, history, std::vector<int>{source}, target, copy);
+    return PushRowDrag(rows, history, std::vector<int>{source}, target, copy);
 }
 
-void PushRowDrag(RecordRows& rows, EditHistory& history, const std::vector<int>& sources, int target, bool copy)
+bool PushRowDrag(RecordRows& rows, EditHistory& history, const std::vector<int>& sources, int target, bool copy)
 {
     if (!MoveRecordsEdit::Changes(rows, sources, target, copy))
-        return;
+        return false;
     const int count = static_cast<int>(sources.size());
     QString text;
     if (count == 1)
@@ -129,4 +129,5 @@ void PushRowDrag(RecordRows& rows, EditHistory& history, const std::vector<int>&
                      : QCoreApplication::translate("PushRowDrag", "Move %1 Records"))
                    .arg(count);
     history.Push(new MoveRecordsEdit(rows, sources, target, copy, text));
+    return true;
 }

@@ -43,7 +43,8 @@ private:
     int m_landed = -1; // where the first record went
 };
 
-// One step for a drag from source to target, when it changes anything.
-void PushRowDrag(RecordRows& rows, EditHistory& history, int source, int target, bool copy);
+// One step for a drag from source to target, when it changes anything
+// (then true).
+bool PushRowDrag(RecordRows& rows, EditHistory& history, int source, int target, bool copy);
 // One step for a drag of several rows (in list order); "Move 3 Records".
-void PushRowDrag(RecordRows& rows, EditHistory& history, const std::vector<int>& sources, int target, bool copy);
+bool PushRowDrag(RecordRows& rows, EditHistory& history, const std::vector<int>& sources, int target, bool copy);
