@@ -237,6 +237,9 @@ void BM_SetDurationThroughWindow(benchmark::State& state)
         window.Run(Command::EditSetDuration);
         ShowNow(window.frame.View());
         state.PauseTiming();
+        const RecordRows& rows = window.frame.Session().Document().GetRows();
+        if (rows.GetRowDuration(0) != 2500 || rows.GetRowDuration(rows.GetRecordCount() - 1) != 2500)
+            state.SkipWithError("Set Duration did not reach every record");
         window.Run(Command::EditUndo);
         ShowNow(window.frame.View());
         state.ResumeTiming();

@@ -43,16 +43,6 @@ bool HasRecordMimeData(const QMimeData* data)
     return data != nullptr && data->hasFormat(kRecordMimeType);
 }
 
-std::optional<CRealPixRecord> ReadRecordMimeData(const QMimeData* data, std::string* error)
-{
-    if (!HasRecordMimeData(data))
-        return std::nullopt;
-    const QByteArray bytes = data->data(kRecordMimeType);
-    return LoadClipboardRecord(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                                             static_cast<std::size_t>(bytes.size())),
-                               error);
-}
-
 std::vector<CRealPixRecord> ReadRecordsMimeData(const QMimeData* data, std::string* error)
 {
     if (!HasRecordMimeData(data))

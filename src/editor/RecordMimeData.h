@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +27,6 @@ QMimeData* MakeRecordMimeData(const CRealPixRecord& record);
 // for other programs.
 QMimeData* MakeRecordMimeData(const std::vector<CRealPixRecord>& records, const QString& text);
 bool HasRecordMimeData(const QMimeData* data);
-// The record the data carries; nothing when there is none or its bytes are
-// no record (then error says why).
-std::optional<CRealPixRecord> ReadRecordMimeData(const QMimeData* data, std::string* error = nullptr);
 // Every record the data carries, in order; nothing when there is none or
 // one of them does not read (then error says why). Bytes after the last
 // record that start no record (a longer block) are ignored.
