@@ -5,7 +5,8 @@
 // and its undo stack, whose actions, panes and title follow once per turn of
 // the event loop; and Delete All of 10,000 rows and its Undo through the
 // window, Select All and Delete of 10,000 rows and its Undo, and Set
-// Duration of 10,000 selected rows (each should stay under 50 ms).
+// Duration of 10,000 selected rows (each should stay under 50 ms); and
+// Delete of every other row, a selection of 5,000 runs, and its Undo.
 #include "BenchRecords.h"
 #include "app/EditorSession.h"
 #include "app/MainFrame.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -222,6 +224,49 @@ void BM_UndoSelectAllDeleteThroughWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoSelectAllDeleteThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Delete of every other record (a selection of count / 2 runs) until the
+// list is painted again; undone, untimed.
+void BM_DeleteEveryOtherThroughWindow(benchmark::State& state)
+{
+    Frame window(static_cast<int>(state.range(0)));
+    CSlidewrightView& view = window.frame.View();
+    QItemSelection everyOther;
+    for (int row = 0; row < view.model()->rowCount() - 1; row += 2)
+        everyOther.select(view.model()->index(row, 0), view.model()->index(row, 3));
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.selectionModel()->select(everyOther, QItemSelectionModel::ClearAndSelect);
+        state.ResumeTiming();
+        window.Run(Command::EditDelete);
+        ShowNow(view);
+        state.PauseTiming();
+        window.Run(Command::EditUndo);
+        ShowNow(view);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteEveryOtherThroughWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Its Undo: every other record back in its place.
+void BM_UndoDeleteEveryOtherThroughWindow(benchmark::State& state)
+{
+    Frame window(static_cast<int>(state.range(0)));
+    CSlidewrightView& view = window.frame.View();
+    QItemSelection everyOther;
+    for (int row = 0; row < view.model()->rowCount() - 1; row += 2)
+        everyOther.select(view.model()->index(row, 0), view.model()->index(row, 3));
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.selectionModel()->select(everyOther, QItemSelectionModel::ClearAndSelect);
+        window.Run(Command::EditDelete);
+        ShowNow(view);
+        state.ResumeTiming();
+        window.Run(Command::EditUndo);
+        ShowNow(view);
+    }
+}
+BENCHMARK(BM_UndoDeleteEveryOtherThroughWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Set Duration of every record (the dialog answered at once) until the list
 // is painted again; undone, untimed.

@@ -95,11 +95,14 @@ CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* 
     SetUpColumns();
 
     connect(m_model, &CRecordListModel::currentRowChanged, this, &CSlidewrightView::ShowCurrentRow);
-    connect(m_model, &CRecordListModel::rowsChanging, this, [this] { m_following = true; });
+    connect(m_model, &CRecordListModel::rowsChanging, this, [this] {
+        m_following = true;
+        SelectOnlyCurrentRow();
+    });
     connect(m_model, &CRecordListModel::rowsChangeDone, this, [this] {
         m_following = false;
         SelectCurrentRow();
-        FitReferenceColumn(); // a link may need more room, or less
+        ScheduleFit(); // a link may need more room, or less
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnViewCurrentChanged(current); });
@@ -178,6 +181,22 @@ void CSlidewrightView::FitReferenceColumn()
     m_fitting = false;
 }
 
+// Once per turn of the event loop: an edit of many rows at once (a
+// selection with gaps) changes them run by run.
+void CSlidewrightView::ScheduleFit()
+{
+    if (m_fitScheduled)
+        return;
+    m_fitScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitScheduled = false;
+            FitReferenceColumn();
+        },
+        Qt::QueuedConnection);
+}
+
 void CSlidewrightView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
@@ -214,6 +233,24 @@ void CSlidewrightView::OnViewCurrentChanged(const QModelIndex& current)
     m_leading = true;
     m_rows.SetCurrentRow(current.isValid() ? current.row() : -1);
     m_leading = false;
+}
+
+// A change of the rows leaves the current row the selection (it moves the
+// current row, or keeps it in place): taken first, the selection has one
+// range to follow through the change, not one per selected run.
+void CSlidewrightView::SelectOnlyCurrentRow()
+{
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.size() < 2 && (selection.isEmpty() || selection.front().height() == 1))
+        return;
+    const int row = m_rows.GetCurrentRow();
+    const QModelIndex current = m_model->index(row, 0);
+    if (!current.isValid()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->select(QItemSelection(current, m_model->index(row, CRecordListModel::ColumnCount - 1)),
+                             QItemSelectionModel::ClearAndSelect);
 }
 
 void CSlidewrightView::SelectCurrentRow()

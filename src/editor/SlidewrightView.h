@@ -92,6 +92,7 @@ protected:
 private:
     void SetUpColumns();
     void FitReferenceColumn();
+    void ScheduleFit();
     void SaveColumnWidths();
     void ShowCurrentRow(int row);
     void OnViewCurrentChanged(const QModelIndex& current);
@@ -99,6 +100,8 @@ private:
     std::vector<int> DraggedRows(const QMimeData* data) const;
     // After the rows changed: a current row left unselected is the selection.
     void SelectCurrentRow();
+    // Before the rows change: the current row alone is the selection.
+    void SelectOnlyCurrentRow();
     // Accepts a drag of a row (a move, or a copy with Ctrl) or of files.
     bool AcceptDrag(QDragMoveEvent* event);
     // Marks the row a dragged row would land above; -1 for none.
@@ -131,4 +134,5 @@ private:
     QTimer m_clickEdit;
     QPoint m_tipPoint;
     bool m_fitting = false; // FitReferenceColumn is resizing columns
+    bool m_fitScheduled = false;
 };
