@@ -14,6 +14,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -227,6 +228,29 @@ private slots:
         select(frame);
         QTEST(SelectedRows(frame.View()), "selected");
         QTEST(Rows(frame).GetCurrentRow(), "current");
+    }
+
+    // With SW_SCREENSHOT_DIR set: the window photographed with the pictures
+    // of a short show selected (Ctrl+click), named relative to the folder
+    // the test runs in.
+    void photographSelection()
+    {
+        const QString folder = qEnvironmentVariable("SW_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("SW_SCREENSHOT_DIR is not set");
+        const auto picture = [](const char* name) {
+            return MakeRecord(K::JpegPicture, 5000, QDir::current().relativeFilePath(kPictures + name).toStdString());
+        };
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        Open(frame, m_path,
+             {MakeRecord(K::FadeIn, 2000), picture("sunrise.jpg"), MakeRecord(K::CrossFade, 1500), picture("hills.jpg"),
+              MakeRecord(K::WipeLeft, 1000), picture("meadow.jpg"), MakeRecord(K::FadeOut, 2000)});
+        Click(frame.View(), 1);
+        Click(frame.View(), 3, Qt::ControlModifier);
+        Click(frame.View(), 5, Qt::ControlModifier);
+        QTest::qWait(1500); // the thumbnails and the window's panes follow
+        QVERIFY(frame.grab().save(QDir(folder).filePath(QStringLiteral("editor-selection.png"))));
     }
 
     void editsOfTheSelection_data()
