@@ -546,7 +546,12 @@ bool CSlidewrightView::edit(const QModelIndex& index, EditTrigger trigger, QEven
 // The typed text goes to whoever edits the rows: the model keeps nothing.
 void CSlidewrightView::commitData(QWidget* editor)
 {
+    // A message about the text takes the focus from the box, which commits
+    // it again: that second time is no new text.
     const auto* box = qobject_cast<QLineEdit*>(editor);
-    if (box != nullptr && m_editedCell.isValid())
-        emit durationEdited(m_editedCell.row(), box->text());
+    if (box == nullptr || !m_editedCell.isValid() || m_committing)
+        return;
+    m_committing = true;
+    emit durationEdited(m_editedCell.row(), box->text());
+    m_committing = false;
 }

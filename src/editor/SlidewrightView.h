@@ -131,6 +131,7 @@ private:
     // unless a double click follows.
     QPersistentModelIndex m_editedCell;
     QPersistentModelIndex m_clickedCell;
+    bool m_committing = false; // the Duration cell's text is being handed on
     QTimer m_clickEdit;
     QPoint m_tipPoint;
     bool m_fitting = false; // FitReferenceColumn is resizing columns
