@@ -274,9 +274,9 @@ void CSlidewrightView::selectAll()
 void CSlidewrightView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableView::selectionChanged(selected, deselected);
-    // The current row is always the one selected: a Ctrl+click cannot leave
-    // it unmarked.
-    if (!m_following && selectionModel()->selectedRows().isEmpty() && m_rows.GetCurrentRow() >= 0)
+    // The selection is never empty while there is a current row: a Ctrl+click
+    // that unmarks the last selected row marks the current row again.
+    if (!m_following && !selectionModel()->hasSelection() && m_rows.GetCurrentRow() >= 0)
         ShowCurrentRow(m_rows.GetCurrentRow());
 }
 
