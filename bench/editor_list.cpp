@@ -4,12 +4,15 @@
 // and never resets for them), also through the main window's Insert command
 // and its undo stack, whose actions, panes and title follow once per turn of
 // the event loop; and Delete All of 10,000 rows and its Undo through the
-// window (each should stay under 50 ms).
+// window, Select All and Delete of 10,000 rows and its Undo, and Set
+// Duration of 10,000 selected rows (each should stay under 50 ms); and
+// Delete of every other row, a selection of 5,000 runs, and its Undo.
 #include "BenchRecords.h"
 #include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
 #include "base/SilentPrompt.h"
+#include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/SlidewrightView.h"
 #include "model/RecordKind.h"
@@ -18,7 +21,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -185,5 +191,105 @@ void BM_UndoDeleteAllThroughWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoDeleteAllThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Select All and Delete of every record until the list is painted again;
+// undone, untimed.
+void BM_SelectAllDeleteThroughWindow(benchmark::State& state)
+{
+    Frame window(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        window.Run(Command::EditSelectAll);
+        window.Run(Command::EditDelete);
+        ShowNow(window.frame.View());
+        state.PauseTiming();
+        window.Run(Command::EditUndo);
+        ShowNow(window.frame.View());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectAllDeleteThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Its Undo: every record back where it stood until the list is painted again.
+void BM_UndoSelectAllDeleteThroughWindow(benchmark::State& state)
+{
+    Frame window(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.Run(Command::EditSelectAll);
+        window.Run(Command::EditDelete);
+        ShowNow(window.frame.View());
+        state.ResumeTiming();
+        window.Run(Command::EditUndo);
+        ShowNow(window.frame.View());
+    }
+}
+BENCHMARK(BM_UndoSelectAllDeleteThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Delete of every other record (a selection of count / 2 runs) until the
+// list is painted again; undone, untimed.
+void BM_DeleteEveryOtherThroughWindow(benchmark::State& state)
+{
+    Frame window(static_cast<int>(state.range(0)));
+    CSlidewrightView& view = window.frame.View();
+    QItemSelection everyOther;
+    for (int row = 0; row < view.model()->rowCount() - 1; row += 2)
+        everyOther.select(view.model()->index(row, 0), view.model()->index(row, 3));
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.selectionModel()->select(everyOther, QItemSelectionModel::ClearAndSelect);
+        state.ResumeTiming();
+        window.Run(Command::EditDelete);
+        ShowNow(view);
+        state.PauseTiming();
+        window.Run(Command::EditUndo);
+        ShowNow(view);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteEveryOtherThroughWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Its Undo: every other record back in its place.
+void BM_UndoDeleteEveryOtherThroughWindow(benchmark::State& state)
+{
+    Frame window(static_cast<int>(state.range(0)));
+    CSlidewrightView& view = window.frame.View();
+    QItemSelection everyOther;
+    for (int row = 0; row < view.model()->rowCount() - 1; row += 2)
+        everyOther.select(view.model()->index(row, 0), view.model()->index(row, 3));
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.selectionModel()->select(everyOther, QItemSelectionModel::ClearAndSelect);
+        window.Run(Command::EditDelete);
+        ShowNow(view);
+        state.ResumeTiming();
+        window.Run(Command::EditUndo);
+        ShowNow(view);
+    }
+}
+BENCHMARK(BM_UndoDeleteEveryOtherThroughWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Set Duration of every record (the dialog answered at once) until the list
+// is painted again; undone, untimed.
+void BM_SetDurationThroughWindow(benchmark::State& state)
+{
+    Frame window(static_cast<int>(state.range(0)));
+    window.Run(Command::EditSelectAll);
+    for (auto _ : state) {
+        UiHooks::QueueDialogFiller([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("duration")->setText(QStringLiteral("2.5"));
+            dialog.accept();
+        });
+        window.Run(Command::EditSetDuration);
+        ShowNow(window.frame.View());
+        state.PauseTiming();
+        const RecordRows& rows = window.frame.Session().Document().GetRows();
+        if (rows.GetRowDuration(0) != 2500 || rows.GetRowDuration(rows.GetRecordCount() - 1) != 2500)
+            state.SkipWithError("Set Duration did not reach every record");
+        window.Run(Command::EditUndo);
+        ShowNow(window.frame.View());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SetDurationThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

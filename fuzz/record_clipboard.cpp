@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,6 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!again || !(*again == *record))
             __builtin_trap();
     }
+    // Several records: each one an editor makes, stored and read back alike.
+    const std::vector<CRealPixRecord> records = LoadClipboardRecords(bytes);
+    for (const CRealPixRecord& record : records) {
+        if (!CheckEditorRecord(record))
+            __builtin_trap();
+    }
+    if (!records.empty() && LoadClipboardRecords(StoreClipboardRecords(records)) != records)
+        __builtin_trap();
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (const auto color = ColorRecordFromText(text, 1000)) {
         if (color->kind < 5 || color->kind > 21 || (color->value & ~0xFFFFFF) != 0)

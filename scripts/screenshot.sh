@@ -7,7 +7,8 @@
 # docs/images/editor-timeline.png, each record dialog on a record of
 # the example and each settings dialog into docs/images/dialog-*.png, the
 # Document Properties pages and the example's printed page
-# (printed-page.png). It runs in the repository with the pictures named
+# (printed-page.png), and a selection of records with gaps between them
+# (editor-selection.png). It runs in the repository with the pictures named
 # relative to it, so no folder of this machine shows.
 set -euo pipefail
 build=${1:-build}
@@ -72,6 +73,8 @@ sleep 1
 import -window "\$window" "$(dirname "$out")/editor-timeline.png"
 kill \$editor
 wait \$editor || true
+# The pictures of a show selected with Ctrl+click.
+SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/app_tst_Selection" photographSelection >/dev/null
 # The five record dialogs, each opened on a record of the example.
 SW_SCREENSHOT_DIR="$(dirname "$out")" "$build/tests/editor_tst_ExampleDialogs" >/dev/null
 # The settings dialogs on a fresh profile.

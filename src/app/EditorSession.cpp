@@ -19,6 +19,9 @@
 #include "editor/EditHistory.h"
 #include "editor/FileDrops.h"
 #include "editor/InsertCommands.h"
+#include "editor/RowSelection.h"
+#include "editor/SelectionCommands.h"
+#include "editor/SlidewrightView.h"
 #include "editor/edits/MoveRecordsEdit.h"
 
 #include <QDialog>
@@ -41,10 +44,12 @@ void EditorSession::CreateCommands(const CCommandTable& table, CSlidewrightView&
 {
     RecordRows& rows = m_document.GetRows();
     QWidget* window = &m_window;
-    m_edit = std::make_unique<EditCommands>(rows, *m_history, table);
+    m_selection = &view.Selection();
+    m_edit = std::make_unique<EditCommands>(rows, *m_history, table, *m_selection);
     m_drops = std::make_unique<FileDrops>(rows, *m_history, m_profile);
-    m_clipboard = std::make_unique<ClipboardCommands>(rows, *m_history, m_profile, m_prompt);
+    m_clipboard = std::make_unique<ClipboardCommands>(rows, *m_history, *m_selection, m_profile, m_prompt);
     m_insert = std::make_unique<CInsertCommands>(rows, *m_history, m_profile, window);
+    m_selected = std::make_unique<SelectionCommands>(rows, *m_history, *m_selection, m_profile, window);
     m_file = std::make_unique<FileCommands>(m_document, *m_history, m_recent, m_profile, window);
     m_playback = std::make_unique<PlaybackCommands>(m_document, m_profile, window);
     m_settings = std::make_unique<SettingsCommands>(m_document, *m_history, m_profile, window);
@@ -107,6 +112,7 @@ EditorState EditorSession::State() const
     state.recentFileCount = m_recent.Count();
     state.canUndo = m_history->CanUndo();
     state.canRedo = m_history->CanRedo();
+    state.selectedRecords = static_cast<int>(m_selection->Records().size());
     return state;
 }
 
@@ -120,9 +126,10 @@ void EditorSession::Drop(const QStringList& paths, int row)
     m_drops->Drop(paths, row);
 }
 
-void EditorSession::DragRow(int source, int row, bool copy)
+void EditorSession::DragRows(const std::vector<int>& sources, int row, bool copy)
 {
-    PushRowDrag(m_document.GetRows(), *m_history, source, row, copy);
+    if (PushRowDrag(m_document.GetRows(), *m_history, sources, row, copy) && sources.size() > 1)
+        m_selection->Select(m_document.GetRows().GetCurrentRow(), static_cast<int>(sources.size()));
 }
 
 void EditorSession::AfterDialogs(std::function<void()> step)

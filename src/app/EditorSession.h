@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CCommandTable;
 class ClipboardCommands;
@@ -31,6 +32,8 @@ class PublishCommands;
 class RecoveryCopies;
 class QWidget;
 class RemoteCommands;
+class RowSelection;
+class SelectionCommands;
 class SettingsCommands;
 class VideoCommands;
 class WebPageCommand;
@@ -67,6 +70,8 @@ public:
     EditCommands& Edit() { return *m_edit; }
     ClipboardCommands& Clipboard() { return *m_clipboard; }
     CInsertCommands& Insert() { return *m_insert; }
+    // Set Duration, Transitions Between Pictures and the Duration cell.
+    SelectionCommands& Selected() { return *m_selected; }
     FileDrops& Drops() { return *m_drops; }
     // View Picture, View Script, Preview and Play, for a test to give them a launcher.
     PlaybackCommands& Playback() { return *m_playback; }
@@ -92,8 +97,9 @@ public:
     // Files dropped at row: one document opens, anything else goes in as
     // records there.
     void Drop(const QStringList& paths, int row);
-    // A record row dragged within the list onto row (copied with copy).
-    void DragRow(int source, int row, bool copy);
+    // Record rows (in list order) dragged within the list onto row (copied
+    // with copy); where they land, they are the selection.
+    void DragRows(const std::vector<int>& sources, int row, bool copy);
     // Runs step now, or once no modal dialog stands over the window: what
     // arrives from elsewhere never changes the document under a dialog.
     void AfterDialogs(std::function<void()> step);
@@ -133,6 +139,8 @@ private:
     std::unique_ptr<FileDrops> m_drops;
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<CInsertCommands> m_insert;
+    std::unique_ptr<SelectionCommands> m_selected;
+    RowSelection* m_selection = nullptr; // the list's
     std::unique_ptr<FileCommands> m_file;
     std::unique_ptr<PlaybackCommands> m_playback;
     std::unique_ptr<SettingsCommands> m_settings;

@@ -25,6 +25,7 @@
 #include "editor/EnablingRules.h"
 #include "editor/InsertCommands.h"
 #include "editor/RowChangeWatcher.h"
+#include "editor/SelectionCommands.h"
 #include "editor/SlidewrightView.h"
 #include "editor/ThumbnailSetting.h"
 
@@ -60,6 +61,7 @@ void ConnectViewCommands(const CCommandTable& table, CSlidewrightView& view)
 {
     QAction* edit = table.Action(Command::EditRecord);
     QObject::connect(&view, &CSlidewrightView::editRequested, edit, [edit] { TriggerIfEnabled(edit); });
+    QObject::connect(table.Action(Command::EditSelectAll), &QAction::triggered, &view, &CSlidewrightView::selectAll);
 }
 
 CMainFrame::CMainFrame(Profile& profile, QWidget* parent)
@@ -121,6 +123,8 @@ void CMainFrame::ConnectCommands()
     ConnectEditCommands(*m_commands, session.Edit());
     ConnectClipboardCommands(*m_commands, session.Clipboard());
     ConnectInsertCommands(*m_commands, session.Insert());
+    ConnectSelectionCommands(*m_commands, session.Selected());
+    connect(m_view, &CSlidewrightView::durationEdited, &session.Selected(), &SelectionCommands::SetDurationText);
     ConnectFileCommands(*m_commands, session.File());
     ConnectPlaybackCommands(*m_commands, session.Playback());
     QAction* preview = m_commands->Action(Command::ViewPreview);
@@ -135,7 +139,9 @@ void CMainFrame::ConnectCommands()
     ConnectConvertCommand(*m_commands, session.Convert());
     ConnectWebPageCommand(*m_commands, session.WebPage());
     connect(m_view, &CSlidewrightView::filesDropped, &session, &EditorSession::Drop);
-    connect(m_view, &CSlidewrightView::rowDragged, &session, &EditorSession::DragRow);
+    connect(m_view, &CSlidewrightView::rowsDragged, &session, &EditorSession::DragRows);
+    // A new selection may enable other commands.
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CMainFrame::ScheduleStateUpdate);
     connect(&session, &EditorSession::documentChanged, this, &CMainFrame::OnStateChanged);
 }
 

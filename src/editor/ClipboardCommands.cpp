@@ -7,6 +7,7 @@
 #include "editor/EditHistory.h"
 #include "editor/FileDrops.h"
 #include "editor/RecordMimeData.h"
+#include "editor/RowSelection.h"
 #include "editor/edits/InsertRecordsEdit.h"
 #include "editor/edits/RemoveRecordsEdit.h"
 #include "model/RecordClipboard.h"
@@ -55,11 +56,32 @@ bool HasPictureFile(const QMimeData* data)
     return std::any_of(names.begin(), names.end(), [](const std::string& name) { return PictureKindOf(name) != 0; });
 }
 
+// The rows as other programs read them: a line per row, its columns
+// separated by tabs.
+QString RowsText(const RecordRows& rows, const std::vector<int>& records)
+{
+    QStringList lines;
+    for (int row : records) {
+        const RecordRow& texts = rows.GetRow(row);
+        lines << QStringList{FromCoreText(texts.type).trimmed(), FromCoreText(texts.duration),
+                             FromCoreText(texts.reference), FromCoreText(texts.link)}
+                     .join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// "Cut", "Cut 3 Records".
+QString StepName(const char* word, std::size_t count)
+{
+    const QString name = QString::fromLatin1(word);
+    return count == 1 ? name : QStringLiteral("%1 %2 Records").arg(name).arg(count);
+}
+
 } // namespace
 
-ClipboardCommands::ClipboardCommands(RecordRows& rows, EditHistory& history, const Profile& profile, UserPrompt& prompt,
-                                     QObject* parent)
-    : QObject(parent), m_rows(rows), m_history(history), m_profile(profile), m_prompt(prompt),
+ClipboardCommands::ClipboardCommands(RecordRows& rows, EditHistory& history, const RowSelection& selection,
+                                     const Profile& profile, UserPrompt& prompt, QObject* parent)
+    : QObject(parent), m_rows(rows), m_history(history), m_selection(selection), m_profile(profile), m_prompt(prompt),
       m_clipboard(QGuiApplication::clipboard())
 {
     connect(m_clipboard, &QClipboard::dataChanged, this, &ClipboardCommands::OnClipboardChanged);
@@ -81,19 +103,23 @@ void ClipboardCommands::OnClipboardChanged()
 
 void ClipboardCommands::Copy()
 {
-    const int row = m_rows.GetCurrentRow();
-    if (row < 0 || row >= m_rows.GetRecordCount())
+    const std::vector<int> records = m_selection.Records();
+    if (records.empty())
         return;
-    m_clipboard->setMimeData(MakeRecordMimeData(m_rows.GetRecord(row)));
+    std::vector<CRealPixRecord> carried;
+    carried.reserve(records.size());
+    for (int row : records)
+        carried.push_back(m_rows.GetRecord(row));
+    m_clipboard->setMimeData(MakeRecordMimeData(carried, RowsText(m_rows, records)));
 }
 
 void ClipboardCommands::Cut()
 {
-    const int row = m_rows.GetCurrentRow();
-    if (row < 0 || row >= m_rows.GetRecordCount())
+    const std::vector<int> records = m_selection.Records();
+    if (records.empty())
         return;
     Copy();
-    m_history.Push(new RemoveRecordsEdit(m_rows, row, 1, tr("Cut")));
+    m_history.Push(new RemoveRecordsEdit(m_rows, records, StepName("Cut", records.size())));
 }
 
 void ClipboardCommands::Paste()
@@ -104,14 +130,16 @@ void ClipboardCommands::Paste()
     std::vector<CRealPixRecord> records = PastedRecords(data);
     if (records.empty())
         return;
+    // Records of ours are counted in the step's name; a file list is one paste.
+    const std::size_t named = HasRecordMimeData(data) ? records.size() : 1;
     // What the clipboard held now, put in once no dialog is open; the room
     // the rows have is judged then.
-    DialogWait::Run(this, [this, records = std::move(records)]() mutable {
+    DialogWait::Run(this, [this, named, records = std::move(records)]() mutable {
         if (Result fits = CheckEnteringRecords(m_rows, records); !fits) {
             m_prompt.ShowError(kNothingPasted + fits.GetMessage());
             return;
         }
-        m_history.Push(new InsertRecordsEdit(m_rows, -1, std::move(records), tr("Paste")));
+        m_history.Push(new InsertRecordsEdit(m_rows, -1, std::move(records), StepName("Paste", named)));
     });
 }
 
@@ -119,10 +147,10 @@ std::vector<CRealPixRecord> ClipboardCommands::PastedRecords(const QMimeData* da
 {
     if (HasRecordMimeData(data)) {
         std::string error;
-        if (auto record = ReadRecordMimeData(data, &error))
-            return {*record};
-        m_prompt.ShowError(kNothingPasted + error);
-        return {};
+        std::vector<CRealPixRecord> records = ReadRecordsMimeData(data, &error);
+        if (records.empty())
+            m_prompt.ShowError(kNothingPasted + error);
+        return records;
     }
     // Read on each paste, so a change in the Durations dialog applies to the next one.
     const DurationSettings durations = LoadDurationSettings(m_profile);

@@ -12,10 +12,12 @@ class Profile;
 class QClipboard;
 class QMimeData;
 class RecordRows;
+class RowSelection;
 class UserPrompt;
 
-// Cut, Copy and Paste on the current row. The clipboard carries one record
-// under the editors' own type; Paste also takes colour text ("Navy",
+// Cut, Copy and Paste on the selected records. The clipboard carries them in
+// list order under the editors' own type, and as text (the list's columns);
+// Paste puts every record it carries above the current row, and also takes colour text ("Navy",
 // "rgb(0,0,128)", "#000080") as a colour record and a file list (from a file
 // manager) as its JPEG, GIF and PNG pictures. Cut and each Paste are one
 // step of the history; whatever Paste inserts goes above the current row.
@@ -23,8 +25,8 @@ class ClipboardCommands : public QObject {
     Q_OBJECT
 
 public:
-    ClipboardCommands(RecordRows& rows, EditHistory& history, const Profile& profile, UserPrompt& prompt,
-                      QObject* parent = nullptr);
+    ClipboardCommands(RecordRows& rows, EditHistory& history, const RowSelection& selection, const Profile& profile,
+                      UserPrompt& prompt, QObject* parent = nullptr);
 
     // Whether the clipboard holds something Paste takes: a record, colour
     // text or a file list with a picture. Worked out when the clipboard
@@ -49,6 +51,7 @@ private:
 
     RecordRows& m_rows;
     EditHistory& m_history;
+    const RowSelection& m_selection;
     const Profile& m_profile;
     UserPrompt& m_prompt;
     QClipboard* m_clipboard;

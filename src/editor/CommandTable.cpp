@@ -39,6 +39,8 @@ const CommandInfo kCommands[] = {
     {EditPaste,           "&Paste\tCtrl+V",                 "Ctrl+V; Shift+Ins",       "Insert Clipboard contents\nPaste",                                                 "paste",          -1,                     false},
     {EditDelete,          "&Delete\tDel",                   "Del",                     "Delete the selected record\nDelete",                                               "delete",         -1,                     false},
     {EditDeleteAll,       "Delete &All\tCtrl+Del",          "Ctrl+Del",                "Delete every record of the presentation\nDelete All",                              nullptr,          -1,                     false},
+    {EditSelectAll,       "Select &All\tCtrl+A",            "Ctrl+A",                  "Select every record of the presentation\nSelect All",                              nullptr,          -1,                     false},
+    {EditSetDuration,     "Set &Duration...\tCtrl+E",       "Ctrl+E",                  "Give every selected record the same duration\nSet Duration",                      nullptr,          -1,                     false},
     // No menu item: Enter and a double click on the list run it (the list
     // handles both keys itself, so no shortcut steals Enter from it).
     {EditRecord,          "Edit Record",                    "",                        "Edit the selected record\nEdit",                                                   nullptr,          -1,                     false},
@@ -84,6 +86,8 @@ const CommandInfo kCommands[] = {
     {InsertPushUp,        "Push Up\tCtrl+U",                "Ctrl+U",                  "Insert a push up effect\nPush Up",                                                 nullptr,          K::PushUp,              false},
     {InsertPushDown,      "Push Down\tCtrl+D",              "Ctrl+D",                  "Insert a push down effect\nPush Down",                                             nullptr,          K::PushDown,            false},
     {InsertAnimate,       "Animate\tCtrl+Shift+A",          "Ctrl+Shift+A",            "Insert an animation effect\nAnimate",                                              nullptr,          K::Animate,             false},
+
+    {InsertTransitions,   "&Transitions Between Pictures...\tCtrl+T", "Ctrl+T",      "Insert an effect between every two pictures that have none between them\nTransitions", nullptr, K::CrossFade,        false},
 
     {PublishLocally,      "&Locally",                       "F7",                      "Publish the current RealPix presentation on the local workstation\nLocal",        "publish-local",  -1,                     false},
     {PublishRemotely,     "&Remotely",                      "Ctrl+F7",                 "Publish the current RealPix presentation on the Internet\nInternet",              "publish-remote", -1,                     false},

@@ -34,6 +34,8 @@ enum Id : int {
     EditDelete = 32779,
     EditDeleteAll = 32780,
     EditRecord = 32821,
+    EditSelectAll = 57642,
+    EditSetDuration = 32860,
     // View
     ViewMainToolbar = 59392,
     ViewEffectToolbar = 32818,
@@ -76,6 +78,7 @@ enum Id : int {
     InsertPushUp = 32813,
     InsertPushDown = 32814,
     InsertAnimate = 32831,
+    InsertTransitions = 32861,
     // Tools
     PublishLocally = 32825,
     PublishRemotely = 32820,

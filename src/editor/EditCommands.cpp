@@ -2,6 +2,7 @@
 
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
+#include "editor/RowSelection.h"
 #include "editor/edits/RemoveRecordsEdit.h"
 #include "model/RecordRows.h"
 
@@ -22,8 +23,9 @@ QString NamedText(int id, const QString& step)
 
 } // namespace
 
-EditCommands::EditCommands(RecordRows& rows, EditHistory& history, const CCommandTable& table, QObject* parent)
-    : QObject(parent), m_rows(rows), m_history(history), m_table(table)
+EditCommands::EditCommands(RecordRows& rows, EditHistory& history, const CCommandTable& table,
+                           const RowSelection& selection, QObject* parent)
+    : QObject(parent), m_rows(rows), m_history(history), m_table(table), m_selection(selection)
 {
     connect(&history, &EditHistory::changed, this, &EditCommands::ShowStepNames);
     ShowStepNames();
@@ -31,9 +33,12 @@ EditCommands::EditCommands(RecordRows& rows, EditHistory& history, const CComman
 
 void EditCommands::Delete()
 {
-    const int row = m_rows.GetCurrentRow();
-    if (row >= 0 && row < m_rows.GetRecordCount())
-        m_history.Push(new RemoveRecordsEdit(m_rows, row, 1, tr("Delete")));
+    const std::vector<int> records = m_selection.Records();
+    if (records.empty())
+        return;
+    const int count = static_cast<int>(records.size());
+    m_history.Push(
+        new RemoveRecordsEdit(m_rows, records, count == 1 ? tr("Delete") : tr("Delete %1 Records").arg(count)));
 }
 
 void EditCommands::DeleteAll()

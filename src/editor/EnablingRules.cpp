@@ -30,13 +30,24 @@ bool HasCurrentRecord(const EditorState& state)
     return state.currentRow >= 0 && state.currentRow < state.rowCount - 1;
 }
 
+// A record among the selected rows (the end mark may be selected too).
+bool HasSelectedRecord(const EditorState& state)
+{
+    return state.selectedRecords < 0 ? HasCurrentRecord(state) : state.selectedRecords > 0;
+}
+
 bool RuleAllows(int id, const EditorState& state)
 {
     switch (id) {
     case Command::EditDelete:
     case Command::EditCopy:
     case Command::EditCut:
-        return HasCurrentRecord(state);
+    case Command::EditSetDuration:
+        return HasSelectedRecord(state);
+    case Command::EditSelectAll:
+        return state.rowCount > 1;
+    case Command::InsertTransitions:
+        return state.rowCount > 2;
     case Command::EditRecord:
         return HasCurrentRecord(state) && IsKnownKind(state.currentKind);
     case Command::EditDeleteAll:

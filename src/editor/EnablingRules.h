@@ -7,6 +7,9 @@ struct EditorState {
     int rowCount = 1;     // records plus the end mark
     int currentRow = -1;  // -1 for none
     int currentKind = 63; // GetRowKind of the current row (63 for none)
+    // Record rows of the list's selection; -1 while the selection is the
+    // current row alone (as ReadEditorState reads a document).
+    int selectedRecords = -1;
     bool hasPathName = false;
     bool publishedScriptExists = false; // the document's last local script is there
     bool metafileExists = false;        // the .ram file Play opens is there

@@ -8,12 +8,33 @@
 #include <cstdint>
 #include <span>
 
+namespace {
+
+QByteArray ToByteArray(const std::vector<std::uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::span<const std::uint8_t> Bytes(const QByteArray& bytes)
+{
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                         static_cast<std::size_t>(bytes.size()));
+}
+
+} // namespace
+
 QMimeData* MakeRecordMimeData(const CRealPixRecord& record)
 {
-    const std::vector<std::uint8_t> bytes = StoreClipboardRecord(record);
     auto* data = new QMimeData;
-    data->setData(kRecordMimeType,
-                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    data->setData(kRecordMimeType, ToByteArray(StoreClipboardRecord(record)));
+    return data;
+}
+
+QMimeData* MakeRecordMimeData(const std::vector<CRealPixRecord>& records, const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setData(kRecordMimeType, ToByteArray(StoreClipboardRecords(records)));
+    data->setText(text);
     return data;
 }
 
@@ -22,12 +43,9 @@ bool HasRecordMimeData(const QMimeData* data)
     return data != nullptr && data->hasFormat(kRecordMimeType);
 }
 
-std::optional<CRealPixRecord> ReadRecordMimeData(const QMimeData* data, std::string* error)
+std::vector<CRealPixRecord> ReadRecordsMimeData(const QMimeData* data, std::string* error)
 {
     if (!HasRecordMimeData(data))
-        return std::nullopt;
-    const QByteArray bytes = data->data(kRecordMimeType);
-    return LoadClipboardRecord(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                                             static_cast<std::size_t>(bytes.size())),
-                               error);
+        return {};
+    return LoadClipboardRecords(Bytes(data->data(kRecordMimeType)), error);
 }

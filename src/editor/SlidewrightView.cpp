@@ -2,17 +2,20 @@
 
 #include "base/EditorSettings.h"
 #include "editor/RecordMimeData.h"
+#include "editor/RowSelection.h"
 #include "editor/ThumbnailSetting.h"
 #include "list/RecordListModel.h"
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -24,7 +27,7 @@
 
 namespace {
 
-// A row dragged within a list: "<list> <row>", the list named by its address
+// Rows dragged within a list: "<list> <row> <row>...", the list named by its address
 // so a drop on another list (or window) is no move.
 const QString kRowMimeType = QStringLiteral("application/x-slidewright-row");
 // A thumbnail's side in the list, and the kind icons' otherwise.
@@ -62,6 +65,7 @@ CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* 
     : QTableView(parent), m_rows(rows), m_profile(profile), m_model(new CRecordListModel(rows, this))
 {
     setModel(m_model);
+    m_selection = std::make_unique<RowSelection>(rows, *selectionModel());
     // Rows of one height, without grid or row numbers, like a report list.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -72,9 +76,16 @@ CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* 
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Only a record's Duration cell is edited in place, on F2 or a click
+    // on the current row's cell (see mouseReleaseEvent).
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_clickEdit.setSingleShot(true);
+    connect(&m_clickEdit, &QTimer::timeout, this, [this] {
+        if (m_clickedCell.isValid() && m_clickedCell.row() == m_rows.GetCurrentRow())
+            edit(m_clickedCell);
+    });
     setIconSize(QSize(kIconSide, kIconSide)); // SVG icons: drawn sharp at any screen density
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -84,10 +95,14 @@ CSlidewrightView::CSlidewrightView(RecordRows& rows, Profile& profile, QWidget* 
     SetUpColumns();
 
     connect(m_model, &CRecordListModel::currentRowChanged, this, &CSlidewrightView::ShowCurrentRow);
-    connect(m_model, &CRecordListModel::rowsChanging, this, [this] { m_following = true; });
+    connect(m_model, &CRecordListModel::rowsChanging, this, [this] {
+        m_following = true;
+        SelectOnlyCurrentRow();
+    });
     connect(m_model, &CRecordListModel::rowsChangeDone, this, [this] {
         m_following = false;
-        FitReferenceColumn(); // a link may need more room, or less
+        SelectCurrentRow();
+        ScheduleFit(); // a link may need more room, or less
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { OnViewCurrentChanged(current); });
@@ -166,6 +181,22 @@ void CSlidewrightView::FitReferenceColumn()
     m_fitting = false;
 }
 
+// Once per turn of the event loop: an edit of many rows at once (a
+// selection with gaps) changes them run by run.
+void CSlidewrightView::ScheduleFit()
+{
+    if (m_fitScheduled)
+        return;
+    m_fitScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitScheduled = false;
+            FitReferenceColumn();
+        },
+        Qt::QueuedConnection);
+}
+
 void CSlidewrightView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
@@ -180,6 +211,8 @@ void CSlidewrightView::SaveColumnWidths()
 
 void CSlidewrightView::ShowCurrentRow(int row)
 {
+    if (m_leading)
+        return;
     const bool following = m_following;
     m_following = true;
     const QModelIndex index = m_model->index(row, 0);
@@ -195,16 +228,55 @@ void CSlidewrightView::ShowCurrentRow(int row)
 
 void CSlidewrightView::OnViewCurrentChanged(const QModelIndex& current)
 {
-    if (!m_following)
-        m_rows.SetCurrentRow(current.isValid() ? current.row() : -1);
+    if (m_following)
+        return;
+    m_leading = true;
+    m_rows.SetCurrentRow(current.isValid() ? current.row() : -1);
+    m_leading = false;
+}
+
+// A change of the rows leaves the current row the selection (it moves the
+// current row, or keeps it in place): taken first, the selection has one
+// range to follow through the change, not one per selected run.
+void CSlidewrightView::SelectOnlyCurrentRow()
+{
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.size() < 2 && (selection.isEmpty() || selection.front().height() == 1))
+        return;
+    const int row = m_rows.GetCurrentRow();
+    const QModelIndex current = m_model->index(row, 0);
+    if (!current.isValid()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->select(QItemSelection(current, m_model->index(row, CRecordListModel::ColumnCount - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void CSlidewrightView::SelectCurrentRow()
+{
+    const int row = m_rows.GetCurrentRow();
+    if (row >= 0 && !selectionModel()->isRowSelected(row, QModelIndex()))
+        ShowCurrentRow(row);
+}
+
+void CSlidewrightView::selectAll()
+{
+    const int records = m_rows.GetRecordCount();
+    if (records == 0)
+        return;
+    const QItemSelection all(m_model->index(0, 0), m_model->index(records - 1, CRecordListModel::ColumnCount - 1));
+    m_following = true;
+    selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
+    m_following = false;
 }
 
 void CSlidewrightView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTableView::selectionChanged(selected, deselected);
-    // The current row is always the one selected: a Ctrl+click cannot leave
-    // it unmarked.
-    if (!m_following && selectionModel()->selectedRows().isEmpty() && m_rows.GetCurrentRow() >= 0)
+    // The selection is never empty while there is a current row: a Ctrl+click
+    // that unmarks the last selected row marks the current row again.
+    if (!m_following && !selectionModel()->hasSelection() && m_rows.GetCurrentRow() >= 0)
         ShowCurrentRow(m_rows.GetCurrentRow());
 }
 
@@ -230,19 +302,38 @@ QModelIndex CSlidewrightView::moveCursor(CursorAction action, Qt::KeyboardModifi
 void CSlidewrightView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit editRequested();
+        // Enter in a Duration cell being edited ends that edit alone.
+        if (state() != EditingState)
+            emit editRequested();
         event->accept();
         return;
     }
-    if (IsClipboardKey(event))
+    if (IsClipboardKey(event) || event->matches(QKeySequence::SelectAll))
         return event->ignore();
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        // The current row's duration, whichever cell is current.
+        const QModelIndex cell = m_model->index(m_rows.GetCurrentRow(), CRecordListModel::DurationColumn);
+        if (cell.isValid() && (cell.flags() & Qt::ItemIsEditable)) {
+            edit(cell);
+            return event->accept();
+        }
+    }
     QTableView::keyPressEvent(event);
 }
 
 void CSlidewrightView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    m_clickEdit.stop();
+    m_clickedCell = QPersistentModelIndex();
+    if (event->button() == Qt::LeftButton) {
         m_pressPoint = event->position().toPoint();
+        // A plain click on the Duration cell of the row that is current
+        // already edits it, once no double click follows.
+        const QModelIndex cell = indexAt(m_pressPoint);
+        if (event->modifiers() == Qt::NoModifier && cell.column() == CRecordListModel::DurationColumn &&
+            cell.row() == m_rows.GetCurrentRow() && (cell.flags() & Qt::ItemIsEditable))
+            m_clickedCell = cell;
+    }
     // A click below the rows keeps the current row (and its selection).
     if (!indexAt(event->position().toPoint()).isValid()) {
         setFocus(Qt::MouseFocusReason);
@@ -252,8 +343,17 @@ void CSlidewrightView::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
 }
 
+void CSlidewrightView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (m_clickedCell.isValid() && indexAt(event->position().toPoint()) == m_clickedCell)
+        m_clickEdit.start(QApplication::doubleClickInterval());
+}
+
 void CSlidewrightView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    m_clickEdit.stop();
+    m_clickedCell = QPersistentModelIndex();
     const bool onRow = indexAt(event->position().toPoint()).isValid();
     if (onRow)
         emit editRequested();
@@ -262,33 +362,62 @@ void CSlidewrightView::mouseDoubleClickEvent(QMouseEvent* event)
 
 QMimeData* CSlidewrightView::MakeRowDragData(int row) const
 {
-    QMimeData* data = MakeRecordMimeData(m_rows.GetRecord(row));
-    const QString text = QStringLiteral("%1 %2").arg(reinterpret_cast<quintptr>(this)).arg(row);
+    return MakeRowsDragData({row});
+}
+
+QMimeData* CSlidewrightView::MakeRowsDragData(const std::vector<int>& rows) const
+{
+    std::vector<CRealPixRecord> records;
+    QString text = QString::number(reinterpret_cast<quintptr>(this));
+    for (int row : rows) {
+        records.push_back(m_rows.GetRecord(row));
+        text += QLatin1Char(' ') + QString::number(row);
+    }
+    QMimeData* data = rows.size() == 1 ? MakeRecordMimeData(records.front()) : MakeRecordMimeData(records, QString());
     data->setData(kRowMimeType, text.toLatin1());
     return data;
 }
 
-int CSlidewrightView::DraggedRow(const QMimeData* data) const
+std::vector<int> CSlidewrightView::DraggedRows(const QMimeData* data) const
 {
     if (data == nullptr || !data->hasFormat(kRowMimeType))
-        return -1;
+        return {};
     const QList<QByteArray> parts = data->data(kRowMimeType).split(' ');
     bool listOk = false;
-    bool rowOk = false;
-    if (parts.size() != 2 || parts[0].toULongLong(&listOk) != reinterpret_cast<quintptr>(this) || !listOk)
-        return -1;
-    const int row = parts[1].toInt(&rowOk);
-    return rowOk && row >= 0 && row < m_rows.GetRecordCount() ? row : -1;
+    if (parts.size() < 2 || parts[0].toULongLong(&listOk) != reinterpret_cast<quintptr>(this) || !listOk)
+        return {};
+    std::vector<int> rows;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        bool rowOk = false;
+        const int row = parts[i].toInt(&rowOk);
+        // Record rows, each below the one before.
+        if (!rowOk || row < 0 || row >= m_rows.GetRecordCount() || (!rows.empty() && row <= rows.back()))
+            return {};
+        rows.push_back(row);
+    }
+    return rows;
 }
 
-// A drag starts on the current row (the one pressed); the end mark stays.
+QMimeData* CSlidewrightView::MakeSelectionDragData(int row) const
+{
+    if (row < 0 || row >= m_rows.GetRecordCount())
+        return nullptr;
+    std::vector<int> rows = m_selection->Records();
+    if (!std::binary_search(rows.begin(), rows.end(), row))
+        rows = {row};
+    return MakeRowsDragData(rows);
+}
+
+// A drag starts on the row pressed, and takes the selected records with it
+// (the end mark stays).
 void CSlidewrightView::startDrag(Qt::DropActions)
 {
     const int row = currentIndex().row();
-    if (row < 0 || row >= m_rows.GetRecordCount())
+    QMimeData* data = MakeSelectionDragData(row);
+    if (data == nullptr)
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(MakeRowDragData(row));
+    drag->setMimeData(data);
     // The row's picture, grabbed where the cursor holds it.
     const QRect rect = visualRect(m_model->index(row, 0)).united(visualRect(m_model->index(row, 2)));
     drag->setPixmap(viewport()->grab(rect));
@@ -298,7 +427,7 @@ void CSlidewrightView::startDrag(Qt::DropActions)
 
 bool CSlidewrightView::AcceptDrag(QDragMoveEvent* event)
 {
-    if (DraggedRow(event->mimeData()) >= 0) {
+    if (!DraggedRows(event->mimeData()).empty()) {
         const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
         event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
         event->accept();
@@ -357,11 +486,11 @@ void CSlidewrightView::dropEvent(QDropEvent* event)
     setState(NoState);
     ShowDropRow(-1);
     const int row = DropRow(event->position().toPoint());
-    if (const int source = DraggedRow(event->mimeData()); source >= 0) {
+    if (std::vector<int> sources = DraggedRows(event->mimeData()); !sources.empty()) {
         const bool copy = event->modifiers().testFlag(Qt::ControlModifier);
         event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
         event->accept();
-        emit rowDragged(source, row, copy);
+        emit rowsDragged(std::move(sources), row, copy);
         return;
     }
     const QStringList paths = LocalFiles(event->mimeData());
@@ -404,4 +533,25 @@ void CSlidewrightView::dataChanged(const QModelIndex& topLeft, const QModelIndex
     const QString text = m_tipCell.data(Qt::ToolTipRole).toString();
     if (text != QToolTip::text())
         QToolTip::showText(m_tipPoint, text, viewport(), visualRect(m_tipCell));
+}
+
+bool CSlidewrightView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (editing && index.column() == CRecordListModel::DurationColumn)
+        m_editedCell = index;
+    return editing;
+}
+
+// The typed text goes to whoever edits the rows: the model keeps nothing.
+void CSlidewrightView::commitData(QWidget* editor)
+{
+    // A message about the text takes the focus from the box, which commits
+    // it again: that second time is no new text.
+    const auto* box = qobject_cast<QLineEdit*>(editor);
+    if (box == nullptr || !m_editedCell.isValid() || m_committing)
+        return;
+    m_committing = true;
+    emit durationEdited(m_editedCell.row(), box->text());
+    m_committing = false;
 }

@@ -51,6 +51,8 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return Text(index.row(), index.column());
+    case Qt::EditRole:
+        return index.column() == DurationColumn ? Text(index.row(), index.column()) : QVariant();
     case Qt::DecorationRole:
         return index.column() == TypeColumn ? Decoration(index.row()) : QVariant();
     case KindIconRole:
@@ -87,8 +89,12 @@ Qt::ItemFlags CRecordListModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     // Record rows can be dragged to another place; the end mark stays last.
-    const Qt::ItemFlags drag = index.row() < rowCount() - 1 ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | drag;
+    const bool record = index.row() < rowCount() - 1;
+    const Qt::ItemFlags drag = record ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+    // A record's duration is typed in place; the view hands the text on
+    // (the model takes no edit itself).
+    const Qt::ItemFlags edit = record && index.column() == DurationColumn ? Qt::ItemIsEditable : Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren | drag | edit;
 }
 
 int CRecordListModel::StoredColumnWidth(const Profile& profile, int column)

@@ -24,6 +24,15 @@ constexpr const char* kUnusableRecordMessage = "the clipboard holds a record Sli
 // negative duration, a NUL in its text, a text past the reader's limit).
 std::optional<CRealPixRecord> LoadClipboardRecord(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
+// Several records, one after another, each with its class header: what Copy
+// stores for a selection (a reader of one record takes the first).
+std::vector<std::uint8_t> StoreClipboardRecords(std::span<const CRealPixRecord> records);
+// Every record from the start of bytes, in order, while the bytes that follow
+// a record start another class header; whatever else follows is ignored, as
+// LoadClipboardRecord ignores it. Any record that does not read as
+// LoadClipboardRecord reads one gives nothing at all, the reason in error.
+std::vector<CRealPixRecord> LoadClipboardRecords(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
 // Clipboard text as a colour record with duration: rgb(r,g,b), #RRGGBB or
 // 0x00BBGGRR (the palette kind of an equal palette colour, else the custom
 // colour), or a palette name ("Navy"). Any other text gives nothing.

@@ -126,6 +126,22 @@ private slots:
         QTest::addRow("publish: saved, empty")     << saved      << int(PublishLocally)  << false;
         QTest::addRow("publish: saved record")     << With(onRecord, &EditorState::hasPathName) << int(PublishLocally) << true;
 
+        // A selection of several rows: the commands on it read how many
+        // records it holds, whichever row is current.
+        EditorState threeUpToEnd = onEnd;
+        threeUpToEnd.selectedRecords = 3;
+        EditorState endAlone = onEnd;
+        endAlone.selectedRecords = 0;
+        for (int id : {EditDelete, EditCut, EditCopy, EditSetDuration}) {
+            QTest::addRow("records to the end mark: %d", id) << threeUpToEnd << id << true;
+            QTest::addRow("end mark alone: %d", id)          << endAlone     << id << false;
+            QTest::addRow("current record: %d", id)          << onRecord     << id << true;
+        }
+        QTest::addRow("new: select all")           << fresh      << int(EditSelectAll)     << false;
+        QTest::addRow("end: select all")           << onEnd      << int(EditSelectAll)     << true;
+        QTest::addRow("one record: transitions")   << Rows(2, 0, 1) << int(InsertTransitions) << false;
+        QTest::addRow("two records: transitions")  << onEnd      << int(InsertTransitions) << true;
+
         // Commands without a handler yet, and those without one by design,
         // stay disabled even when everything their rule reads is there.
         for (int id : {SettingsEncoder, SettingsPreferences})

@@ -84,7 +84,7 @@ struct ListCommands {
     FileDrops drops;
 
     ListCommands(RecordRows& rows, const Profile& profile, CSlidewrightView& view, CSlidewrightDoc* doc = nullptr)
-        : history(profile, doc), edit(rows, history, table), drops(rows, history, profile)
+        : history(profile, doc), edit(rows, history, table, view.Selection()), drops(rows, history, profile)
     {
         QObject::connect(&view, &CSlidewrightView::filesDropped, &drops, &FileDrops::Drop);
     }

@@ -114,3 +114,32 @@ TEST(RecordClipboard, ColourTextBecomesAPaletteOrCustomColourRecord)
         EXPECT_EQ(record->text, "") << c.text;
     }
 }
+
+// A selection on the clipboard: its records one after another, each with
+// its header, read back in order; a reader of one record takes the first,
+// the rest of a longer block is ignored, and one bad record refuses them all.
+TEST(RecordClipboard, SeveralRecordsFollowOneAnother)
+{
+    CRealPixRecord colour;
+    colour.kind = 21;
+    colour.duration = 2000;
+    colour.value = 0x123456;
+    const std::vector<CRealPixRecord> records = {Wipe("http://a/1"), colour, Wipe(std::string(300, 'x'))};
+    Bytes block = StoreClipboardRecords(records);
+    EXPECT_EQ(LoadClipboardRecords(block), records);
+    EXPECT_EQ(LoadClipboardRecord(block), records.front());
+    block.resize(block.size() + 4096, 0); // a longer block
+    EXPECT_EQ(LoadClipboardRecords(block), records);
+
+    Bytes damaged = StoreClipboardRecords(records);
+    const std::size_t second = StoreClipboardRecord(records[0]).size();
+    damaged[second + 20] = 99; // the second record's kind, outside 1 to 33
+    std::string error;
+    EXPECT_TRUE(LoadClipboardRecords(damaged, &error).empty());
+    EXPECT_EQ(error.rfind(kUnusableRecordMessage, 0), 0u) << error;
+    // A header with the record cut short after it.
+    Bytes cut = StoreClipboardRecords(records);
+    cut.resize(second + 24);
+    EXPECT_TRUE(LoadClipboardRecords(cut, &error).empty());
+    EXPECT_EQ(error.rfind(kNoRecordMessage, 0), 0u) << error;
+}
