@@ -46,7 +46,7 @@ enum Id : int {
     ViewPreview = 32840,
     ViewThumbnails = 32851,
     ViewPreviewPane = 32841,
-    ViewTimeline = 32860,
+    ViewTimeline = 32862,
     // Insert
     InsertPicture = 32783,
     InsertCustomColor = 32786,

@@ -270,6 +270,7 @@ private slots:
     {
         Timeline timeline;
         QItemSelectionModel& selection = *timeline.list.selectionModel();
+        timeline.list.setSelectionMode(QAbstractItemView::SingleSelection);
         timeline.rows.SetCurrentRow(2);
         QVERIFY(timeline.view.IsRowSelected(2));
         QVERIFY(BlockInterface(timeline.view, 2)->state().selected);
@@ -371,6 +372,8 @@ private slots:
         for (int i = 0; i < 100; ++i)
             Add(timeline.rows, FadeOut, 10000);
         timeline.view.SetZoom(40);
+        // The end mark, current after the inserts, took the view to the end.
+        timeline.view.ScrollToTime(0);
         QSignalSpy seeks(&timeline.view, &CTimelineView::seekRequested);
         QTest::mousePress(timeline.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 8));
         QTest::mouseMove(timeline.Lane(), QPoint(120, 8));
