@@ -60,15 +60,20 @@ import -window "\$window" "$(dirname "$out")/editor-pane.png"
 kill \$editor
 wait \$editor || true
 # The timeline (View > Timeline) below the list, the preview pane beside
-# it, a picture selected and the ruler clicked at one second.
+# it, both pictures selected (the second with Ctrl+click) and the ruler
+# clicked at one second.
 "$build/src/slidewright" "$demo" &
 editor=\$!
 window=\$(timeout 20 xdotool search --sync --onlyvisible --name 'demo.rps - Slidewright' | head -n 1)
 sleep 1
-for point in "97 8" "146 139" "97 8" "146 161" "40 230" "40 543"; do
+for point in "97 8" "146 139" "97 8" "146 161" "40 230"; do
   xdotool mousemove --window "\$window" \$point click 1
   sleep 0.5
 done
+xdotool mousemove --window "\$window" 40 333 keydown ctrl click 1 keyup ctrl
+sleep 0.5
+xdotool mousemove --window "\$window" 40 543 click 1
+sleep 0.5
 sleep 1
 import -window "\$window" "$(dirname "$out")/editor-timeline.png"
 kill \$editor
