@@ -73,16 +73,15 @@ bool FileCommands::OpenDocument(const QString& path)
     }
     if (!SaveModified())
         return false;
-    const bool opened = m_document.OnOpenDocument(ToCoreText(path));
+    const Result opened = m_document.OnOpenDocument(ToCoreText(path));
     if (opened) {
         m_history.Clear();
         m_recent.Add(path);
     } else if (!m_document.WasLoadCancelled()) {
-        ShowError(
-            QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
+        ShowError(QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCoreText(opened.GetMessage())));
     }
     emit documentChanged();
-    return opened;
+    return opened.IsOk();
 }
 
 // A script comes in as a new untitled document named after it, its records
@@ -168,16 +167,15 @@ bool FileCommands::DoSave(QString path)
         if (path.isEmpty())
             return false;
     }
-    const bool saved = m_document.OnSaveDocument(ToCoreText(path));
+    const Result saved = m_document.OnSaveDocument(ToCoreText(path));
     if (saved) {
         m_history.MarkSaved();
         m_recent.Add(path);
     } else {
-        ShowError(
-            QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
+        ShowError(QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCoreText(saved.GetMessage())));
     }
     emit documentChanged();
-    return saved;
+    return saved.IsOk();
 }
 
 QString FileCommands::AskDocumentName(bool open)

@@ -19,9 +19,9 @@ bool MakeDocumentScript(const QString& path, QByteArray& script, QString* error)
     SilentPrompt prompt(false);
     CSlidewrightDoc document(prompt);
     const std::string file = ToCoreText(path);
-    if (!document.OnOpenDocument(file)) {
+    if (Result opened = document.OnOpenDocument(file); !opened) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(path, FromCoreText(document.GetLastError()));
+            *error = QStringLiteral("cannot open %1: %2").arg(path, FromCoreText(opened.GetMessage()));
         return false;
     }
     std::ostringstream text;
