@@ -134,16 +134,17 @@ RecordRow MakeRow(const CRealPixRecord& record, TimeValue never)
 
 // The row of a loaded record: the record stays as the file had it, and
 // its stamp is packed for the row (its stored value is not used).
-RecordRow MakeLoadedRow(const CRealPixRecord& record, TimeValue never)
+RecordRow MakeLoadedRow(CRealPixRecord record, TimeValue never)
 {
-    RecordRow row = RowHolding(record);
-    if (IsPictureKind(record.kind)) {
-        CRealPixRecord shown = BlankRecord(record.kind, record.duration, never);
-        shown.value = static_cast<std::int32_t>(PackedStampOf(record.stamp, never));
+    RecordRow row = RowHolding(std::move(record));
+    const CRealPixRecord& held = row.record;
+    if (IsPictureKind(held.kind)) {
+        CRealPixRecord shown = BlankRecord(held.kind, held.duration, never);
+        shown.value = static_cast<std::int32_t>(PackedStampOf(held.stamp, never));
         ShowRecord(shown, row);
-        row.reference = record.text;
+        row.reference = held.text;
     } else {
-        ShowRecord(record, row);
+        ShowRecord(held, row);
     }
     return row;
 }
@@ -426,14 +427,14 @@ void RecordRows::MarkModified()
     Notify([](RecordRowsObserver& o) { o.DocumentModified(); });
 }
 
-void RecordRows::ShowRecords(const std::vector<CRealPixRecord>& records)
+void RecordRows::ShowRecords(std::vector<CRealPixRecord> records)
 {
     Notify([](RecordRowsObserver& o) { o.RowsAboutToBeReset(); });
     m_rows.clear();
     m_rows.reserve(records.size() + 1);
     const TimeValue never = DefaultStamp();
-    for (const CRealPixRecord& record : records)
-        m_rows.push_back(MakeLoadedRow(record, never));
+    for (CRealPixRecord& record : records)
+        m_rows.push_back(MakeLoadedRow(std::move(record), never));
     m_rows.push_back(EndMarkRow());
     m_durationSum = SumDurations(0, GetRowCount());
     m_current = -1; // every row is new, so row 0 is reported as current whatever it was

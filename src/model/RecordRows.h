@@ -128,7 +128,7 @@ public:
 
     // Replaces every row with the records, each kept exactly as given (a
     // loaded file's) and shown with its stamp packed; row 0 is current.
-    void ShowRecords(const std::vector<CRealPixRecord>& records);
+    void ShowRecords(std::vector<CRealPixRecord> records);
     // Leaves only the end mark, without marking anything modified.
     void Clear();
 

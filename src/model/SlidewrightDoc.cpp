@@ -56,9 +56,9 @@ std::vector<CRealPixRecord> CSlidewrightDoc::GetRecords() const
     return records;
 }
 
-void CSlidewrightDoc::SetRecords(const std::vector<CRealPixRecord>& records)
+void CSlidewrightDoc::SetRecords(std::vector<CRealPixRecord> records)
 {
-    m_rows.ShowRecords(records);
+    m_rows.ShowRecords(std::move(records));
     NoteChange();
 }
 
@@ -285,7 +285,7 @@ Result CSlidewrightDoc::OnOpenDocument(const std::string& path)
     m_reserved2 = std::move(loaded.reserved2);
     m_summary = std::move(loaded.summary);
     SetPathName(path);
-    m_rows.ShowRecords(loaded.records);
+    m_rows.ShowRecords(std::move(loaded.records));
     NoteUnchanged();
     return Result::Ok();
 }

@@ -65,7 +65,7 @@ public:
     std::vector<CRealPixRecord> GetRecords() const;
     // Replaces the records, kept as given, and shows them in the rows (row 0
     // current); the document is modified.
-    void SetRecords(const std::vector<CRealPixRecord>& records);
+    void SetRecords(std::vector<CRealPixRecord> records);
 
     const PlayerSettings& GetPlayer() const { return m_player; }
     // Marks the document modified when the settings differ from its own.
