@@ -30,7 +30,6 @@ std::uint32_t KindBits(int kind)
 
 void ApplyKind(RecordRow& row, int kind)
 {
-    row.type = IsRecordKind(kind) ? GetKindLabel(kind) : kUnknownLabel;
     row.image = IsRecordKind(kind) ? kind : -1;
     row.data = KindBits(kind) | (row.data & kValueMask);
 }
@@ -56,9 +55,14 @@ const RecordRow& EmptyRow()
 RecordRow EndMarkRow()
 {
     RecordRow row;
-    row.type = GetKindLabel(RecordKind::EndMark);
     row.image = RecordKind::EndMark;
     return row;
+}
+
+const std::string& NoText()
+{
+    static const std::string none;
+    return none;
 }
 
 // The default stamp (never, made once by the caller) packs to 0, which
@@ -68,23 +72,18 @@ std::uint32_t PackedStampOf(TimeValue stamp, TimeValue never)
     return stamp == never ? 0 : PackStamp(stamp) & kValueMask;
 }
 
-// What a row shows of a record: a picture shows its path and keeps its
-// packed stamp (the value), a colour shows its colour text, any other kind
-// its text as the link; an unknown kind keeps its value too.
+// What a row makes of a record: a picture keeps its packed stamp (the
+// value), a colour its value and colour text, an unknown kind its value;
+// the Duration text is in tenths.
 void ShowRecord(const CRealPixRecord& record, RecordRow& row)
 {
     ApplyKind(row, record.kind);
     const std::uint32_t value = static_cast<std::uint32_t>(record.value) & kValueMask;
     if (IsColorKind(record.kind)) {
         row.data |= value;
-        row.reference = FormatColorText(static_cast<ColorValue>(value));
-    } else if (IsPictureKind(record.kind)) {
+        row.colorText = FormatColorText(static_cast<ColorValue>(value));
+    } else if (IsPictureKind(record.kind) || !IsRecordKind(record.kind)) {
         row.data |= value;
-        row.reference = record.text;
-    } else {
-        if (!IsRecordKind(record.kind))
-            row.data |= value;
-        row.link = record.text;
     }
     SetDurationText(row, record.duration);
 }
@@ -95,27 +94,23 @@ int RowKind(const RecordRow& row)
     return static_cast<int>((row.data >> kKindShift) & kKindMask);
 }
 
-// The record a row shows, as GetRecord reads it; never is the default stamp.
-void ReadShownRecord(const RecordRow& row, TimeValue never, CRealPixRecord& record)
+// The fields but the text of the record a row shows, as GetRecord reads
+// them; never is the default stamp. (The text is the record's own, and
+// none for a colour.)
+void ReadShownFields(const RecordRow& row, TimeValue never, CRealPixRecord& record)
 {
     record.duration = row.durationMs;
     record.kind = RowKind(row);
-    record.value = static_cast<std::int32_t>(row.data & kValueMask);
     const std::uint32_t packed = row.data & kValueMask;
-    if (IsPictureKind(record.kind)) {
-        record.text = row.reference;
-        record.stamp = packed != 0 ? UnpackStamp(packed) : never;
-    } else {
-        record.text = row.link;
-        record.stamp = never;
-    }
+    record.value = static_cast<std::int32_t>(packed);
+    record.stamp = IsPictureKind(record.kind) && packed != 0 ? UnpackStamp(packed) : never;
 }
 
 // A row holding record and showing nothing yet; a blank record is made with
 // never given, so the default stamp is not made anew for each row.
 RecordRow RowHolding(CRealPixRecord record)
 {
-    return RecordRow{{}, {}, {}, {}, 0, 0, 0, std::move(record)};
+    return RecordRow{{}, {}, 0, 0, 0, std::move(record)};
 }
 
 CRealPixRecord BlankRecord(int kind, int duration, TimeValue never)
@@ -128,7 +123,9 @@ RecordRow MakeRow(const CRealPixRecord& record, TimeValue never)
 {
     RecordRow row = RowHolding(BlankRecord(0, 0, never));
     ShowRecord(record, row);
-    ReadShownRecord(row, never, row.record);
+    ReadShownFields(row, never, row.record);
+    if (!IsColorKind(row.record.kind))
+        row.record.text = record.text;
     return row;
 }
 
@@ -142,7 +139,6 @@ RecordRow MakeLoadedRow(CRealPixRecord record, TimeValue never)
         CRealPixRecord shown = BlankRecord(held.kind, held.duration, never);
         shown.value = static_cast<std::int32_t>(PackedStampOf(held.stamp, never));
         ShowRecord(shown, row);
-        row.reference = held.text;
     } else {
         ShowRecord(held, row);
     }
@@ -156,6 +152,25 @@ const CRealPixRecord& NoRecord()
 }
 
 } // namespace
+
+const char* RecordRow::Type() const
+{
+    return image >= 0 ? GetKindLabel(image) : kUnknownLabel;
+}
+
+const std::string& RecordRow::Reference() const
+{
+    const int kind = RowKind(*this);
+    if (IsPictureKind(kind))
+        return record.text;
+    return IsColorKind(kind) ? colorText : NoText();
+}
+
+const std::string& RecordRow::Link() const
+{
+    const int kind = RowKind(*this);
+    return IsPictureKind(kind) || IsColorKind(kind) ? NoText() : record.text;
+}
 
 template <typename Call> void RecordRows::Notify(Call call)
 {
@@ -203,12 +218,12 @@ int RecordRows::GetRowDuration(int row) const
 
 std::string RecordRows::GetRowReference(int row) const
 {
-    return GetRow(row).reference;
+    return GetRow(row).Reference();
 }
 
 std::string RecordRows::GetRowLink(int row) const
 {
-    return GetRow(row).link;
+    return GetRow(row).Link();
 }
 
 ColorValue RecordRows::GetRowValue(int row) const
@@ -227,7 +242,11 @@ void RecordRows::SetRowValue(int row, std::uint32_t value)
         return;
     RecordRow& target = m_rows[static_cast<std::size_t>(row)];
     target.data = (target.data & ~kValueMask) | (value & kValueMask);
-    ReadShownRecord(target, DefaultStamp(), target.record);
+    ReadShownFields(target, DefaultStamp(), target.record);
+    if (IsColorKind(target.record.kind)) {
+        target.colorText = FormatColorText(static_cast<ColorValue>(value & kValueMask));
+        target.record.text.clear();
+    }
     Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
 }
 
@@ -327,7 +346,10 @@ std::vector<CRealPixRecord> RecordRows::GetRecords(int first, int count) const
 
 void RecordRows::ReadRecord(int row, TimeValue never, CRealPixRecord& record) const
 {
-    ReadShownRecord(m_rows[static_cast<std::size_t>(row)], never, record);
+    const RecordRow& read = m_rows[static_cast<std::size_t>(row)];
+    ReadShownFields(read, never, record);
+    if (!IsColorKind(record.kind))
+        record.text = read.record.text;
 }
 
 const CRealPixRecord& RecordRows::GetStoredRecord(int row) const

@@ -12,20 +12,27 @@ class RecordRowsObserver;
 
 // One row of the record list: its record, and what the list shows of it.
 // The record is the row's one store: exactly as a file had it for a loaded
-// row, as the row reads it back (GetRecord) for a row an edit put in. The
-// rest is made from the record when it goes in: the four column texts, an
-// image index (= kind) and the data word (kind in bits 24..30, a 24-bit
-// value below: colour value for colour rows, packed stamp for picture rows).
+// row, as the row reads it back (GetRecord) for a row an edit put in. What
+// the columns show is the record's (Type, Reference, Link) or made from it
+// when it goes in: the Duration text, a colour's text, an image index (=
+// kind) and the data word (kind in bits 24..30, a 24-bit value below: colour
+// value for colour rows, packed stamp for picture rows).
 struct RecordRow {
-    std::string type;
     std::string duration;
-    std::string reference;
-    std::string link;
+    // A colour row's colour text ("#FF8000"), shown as its reference.
+    std::string colorText;
     // The Duration text's value in ms, kept with it so sums never parse.
     int durationMs = 0;
     int image = 0;
     std::uint32_t data = 0;
     CRealPixRecord record;
+
+    // The Type column: the kind's label ("  Unknown  " for a kind outside 1..33).
+    const char* Type() const;
+    // The Reference column: a picture's path, a colour's text.
+    const std::string& Reference() const;
+    // The Link column: the text of any other kind.
+    const std::string& Link() const;
 };
 
 // The records of a presentation while it is open: one row per record, then

@@ -78,10 +78,10 @@ void ExpectSameRows(const RecordRows& a, const RecordRows& b)
     for (int i = 0; i < a.GetRowCount(); ++i) {
         const RecordRow& x = a.GetRow(i);
         const RecordRow& y = b.GetRow(i);
-        EXPECT_EQ(x.type, y.type) << i;
+        EXPECT_STREQ(x.Type(), y.Type()) << i;
         EXPECT_EQ(x.duration, y.duration) << i;
-        EXPECT_EQ(x.reference, y.reference) << i;
-        EXPECT_EQ(x.link, y.link) << i;
+        EXPECT_EQ(x.Reference(), y.Reference()) << i;
+        EXPECT_EQ(x.Link(), y.Link()) << i;
         EXPECT_EQ(x.image, y.image) << i;
         EXPECT_EQ(x.data, y.data) << i;
     }
@@ -98,8 +98,8 @@ TEST(RecordRows, NewListHoldsOnlyTheCurrentEndMark)
     EXPECT_EQ(rows.GetRecordCount(), 0);
     EXPECT_EQ(rows.GetCurrentRow(), 0);
     const RecordRow& end = rows.GetRow(0);
-    EXPECT_EQ(end.type, "  [ End Mark ]  ");
-    EXPECT_EQ(end.duration + end.reference + end.link, "");
+    EXPECT_STREQ(end.Type(), "  [ End Mark ]  ");
+    EXPECT_EQ(end.duration + end.Reference() + end.Link(), "");
     EXPECT_EQ(end.image, 0);
     EXPECT_EQ(end.data, 0u);
     EXPECT_EQ(rows.GetTotalDuration(), 0);
@@ -217,10 +217,10 @@ TEST(RecordRows, EachKindFillsItsColumnsAndDataWord)
         RecordRows rows;
         const int row = rows.InsertRecordRow(c.kind, c.duration, c.reference, c.value, c.link, c.stamp, -1);
         const RecordRow& r = rows.GetRow(row);
-        EXPECT_EQ(r.type, c.type) << c.what;
+        EXPECT_STREQ(r.Type(), c.type) << c.what;
         EXPECT_EQ(r.duration, c.durationText) << c.what;
-        EXPECT_EQ(r.reference, c.referenceText) << c.what;
-        EXPECT_EQ(r.link, c.linkText) << c.what;
+        EXPECT_EQ(r.Reference(), c.referenceText) << c.what;
+        EXPECT_EQ(r.Link(), c.linkText) << c.what;
         EXPECT_EQ(r.image, c.kind) << c.what;
         EXPECT_EQ(r.data, c.data) << c.what;
         EXPECT_EQ(rows.GetRowKind(row), c.kind) << c.what;
@@ -493,13 +493,13 @@ TEST(RecordRows, UnknownKindsKeepTheirFieldsWithoutALabelOrIcon)
         rows.ShowRecords({Record(c.kind, 2500, "text", 0x7ABCDEF), Record(33, 1000, "", 0)});
         ASSERT_EQ(rows.GetRowCount(), 3) << c.kind;
         const RecordRow& row = rows.GetRow(0);
-        EXPECT_EQ(row.type, "  Unknown  ") << c.kind;
+        EXPECT_STREQ(row.Type(), "  Unknown  ") << c.kind;
         EXPECT_EQ(row.image, -1) << c.kind;
         EXPECT_EQ(rows.GetRowKind(0), c.rowKind) << c.kind;
-        EXPECT_EQ(row.link, "text") << c.kind;
+        EXPECT_EQ(row.Link(), "text") << c.kind;
         EXPECT_EQ(rows.GetRowValue(0), 0xABCDEF) << c.kind;
         EXPECT_EQ(rows.GetTotalDuration(), 3500) << c.kind;
-        EXPECT_EQ(rows.GetRow(1).type, "  Animate  ") << c.kind;
+        EXPECT_STREQ(rows.GetRow(1).Type(), "  Animate  ") << c.kind;
 
         const std::vector<CRealPixRecord> back = rows.GetRecords(0, rows.GetRecordCount());
         ASSERT_EQ(back.size(), 2u);
@@ -509,7 +509,7 @@ TEST(RecordRows, UnknownKindsKeepTheirFieldsWithoutALabelOrIcon)
 
         // A known kind written over it gets its label and icon back.
         rows.ReplaceRecord(0, Record(RecordKind::FadeIn, 2500, "", 0));
-        EXPECT_EQ(rows.GetRow(0).type, "  Fade In  ");
+        EXPECT_STREQ(rows.GetRow(0).Type(), "  Fade In  ");
         EXPECT_EQ(rows.GetRow(0).image, RecordKind::FadeIn);
     }
 }
