@@ -31,11 +31,13 @@ void BM_SaveDocument(benchmark::State& state)
     CSlidewrightDoc doc(prompt);
     FillDocument(doc, static_cast<int>(state.range(0)));
     const std::string path = BenchFile("save.rps");
+    CRealPixRecord edited = doc.GetRows().GetRecord(0);
+    edited.duration = 1000;
     for (auto _ : state) {
-        // Edited rows are collected first, as the editor's save does.
-        doc.GetRows().SetRowDuration(0, 1000);
-        if (!doc.OnSaveDocument(path))
-            state.SkipWithError(doc.GetLastError().c_str());
+        // A document with an edited row, as the editor saves it.
+        doc.GetRows().ReplaceRecord(0, edited);
+        if (Result saved = doc.OnSaveDocument(path); !saved)
+            state.SkipWithError(saved.GetMessage().c_str());
     }
     state.SetComplexityN(state.range(0));
     std::filesystem::remove(path);
@@ -50,8 +52,8 @@ void BM_OpenDocument(benchmark::State& state)
     doc.OnSaveDocument(path);
     for (auto _ : state) {
         CSlidewrightDoc loaded(prompt);
-        if (!loaded.OnOpenDocument(path))
-            state.SkipWithError(loaded.GetLastError().c_str());
+        if (Result opened = loaded.OnOpenDocument(path); !opened)
+            state.SkipWithError(opened.GetMessage().c_str());
         benchmark::DoNotOptimize(loaded.GetRows().GetRowCount());
     }
     state.SetComplexityN(state.range(0));

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     SilentPrompt prompt(true);
     CSlidewrightDoc document(prompt);
-    if (!document.OnOpenDocument(ScratchFile()) && document.GetLastError().empty())
+    if (Result opened = document.OnOpenDocument(ScratchFile()); !opened && opened.GetMessage().empty())
         std::abort();
     return 0;
 }

@@ -24,8 +24,6 @@ void DocumentPropertiesCommand::Run()
     // The statistics count what the list holds now, each time: after Undo
     // back to the saved state the document is unmodified, but the count
     // taken before the Undo is no longer true.
-    if (m_document.IsModified())
-        m_document.UpdateAllViews(CSlidewrightDoc::HintCollect);
     summary->SetPictureCount(static_cast<std::uint32_t>(m_document.GetPictureCount()));
     DocumentPropertiesSheet sheet(m_document, m_window);
     if (UiHooks::ExecDialog(sheet) != QDialog::Accepted)

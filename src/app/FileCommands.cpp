@@ -73,16 +73,15 @@ bool FileCommands::OpenDocument(const QString& path)
     }
     if (!SaveModified())
         return false;
-    const bool opened = m_document.OnOpenDocument(ToCoreText(path));
+    const Result opened = m_document.OnOpenDocument(ToCoreText(path));
     if (opened) {
         m_history.Clear();
         m_recent.Add(path);
     } else if (!m_document.WasLoadCancelled()) {
-        ShowError(
-            QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
+        ShowError(QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCoreText(opened.GetMessage())));
     }
     emit documentChanged();
-    return opened;
+    return opened.IsOk();
 }
 
 // A script comes in as a new untitled document named after it, its records
@@ -128,10 +127,10 @@ bool FileCommands::OpenRecoveredCopy(const QString& copyPath, const QString& doc
 {
     if (!SaveModified())
         return false;
-    if (!m_document.OnOpenDocument(ToCoreText(copyPath))) {
+    if (Result opened = m_document.OnOpenDocument(ToCoreText(copyPath)); !opened) {
         if (!m_document.WasLoadCancelled())
             ShowError(QStringLiteral("Failed to open the recovery copy \"%1\".\n\n%2")
-                          .arg(copyPath, FromCoreText(m_document.GetLastError())));
+                          .arg(copyPath, FromCoreText(opened.GetMessage())));
         emit documentChanged();
         return false;
     }
@@ -151,14 +150,17 @@ bool FileCommands::OpenRecoveredCopy(const QString& copyPath, const QString& doc
 bool FileCommands::Reload()
 {
     const QString path = FromCoreText(m_document.GetPathName());
-    const bool opened = !path.isEmpty() && m_document.OnOpenDocument(ToCoreText(path));
+    if (path.isEmpty()) {
+        emit documentChanged();
+        return false;
+    }
+    const Result opened = m_document.OnOpenDocument(ToCoreText(path));
     if (opened)
         m_history.Clear();
-    else if (!path.isEmpty() && !m_document.WasLoadCancelled())
-        ShowError(
-            QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
+    else if (!m_document.WasLoadCancelled())
+        ShowError(QStringLiteral("Failed to open document \"%1\".\n\n%2").arg(path, FromCoreText(opened.GetMessage())));
     emit documentChanged();
-    return opened;
+    return opened.IsOk();
 }
 
 void FileCommands::OpenRecent(int index)
@@ -207,16 +209,15 @@ bool FileCommands::DoSave(QString path)
     }
     if (m_overwriteCheck && !m_overwriteCheck(path))
         return false;
-    const bool saved = m_document.OnSaveDocument(ToCoreText(path));
+    const Result saved = m_document.OnSaveDocument(ToCoreText(path));
     if (saved) {
         m_history.MarkSaved();
         m_recent.Add(path);
     } else {
-        ShowError(
-            QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCoreText(m_document.GetLastError())));
+        ShowError(QStringLiteral("Failed to save document \"%1\".\n\n%2").arg(path, FromCoreText(saved.GetMessage())));
     }
     emit documentChanged();
-    return saved;
+    return saved.IsOk();
 }
 
 QString FileCommands::AskDocumentName(bool open)

@@ -16,14 +16,11 @@
 namespace {
 
 // Whether the copy opens as a document, and if not, why.
-bool CopyOpens(const std::string& path, std::string& error)
+Result CopyOpens(const std::string& path)
 {
     SilentPrompt prompt(true);
     CSlidewrightDoc scratch(prompt);
-    if (scratch.OnOpenDocument(path))
-        return true;
-    error = scratch.GetLastError();
-    return false;
+    return scratch.OnOpenDocument(path);
 }
 
 void SetAside(const RecoveryStore& store, const std::string& name, const std::string& error, QWidget& window)
@@ -84,9 +81,12 @@ void OfferRecoveryCopies(EditorSession& session, QWidget& window)
     for (const RecoveryStore::Entry& entry : store.List()) {
         if (entry.name == session.Recovery().CopyName())
             continue;
-        std::string error = entry.error;
-        if (!entry.info || !CopyOpens(store.CopyPath(entry.name), error))
-            SetAside(store, entry.name, error, window);
+        if (!entry.info) {
+            SetAside(store, entry.name, entry.error, window);
+            continue;
+        }
+        if (Result opens = CopyOpens(store.CopyPath(entry.name)); !opens)
+            SetAside(store, entry.name, opens.GetMessage(), window);
         else
             Offer(session, window, entry);
     }

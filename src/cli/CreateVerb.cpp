@@ -55,7 +55,7 @@ int RunCreateVerb(const CliOptions& options, CliContext& context)
             return CliFail(context, "the description is wrong: " + std::string(error.what()));
         }
     }
-    if (!doc.OnSaveDocument(args[0]))
-        return CliFail(context, doc.GetLastError());
+    if (Result saved = doc.OnSaveDocument(args[0]); !saved)
+        return CliFail(context, saved.GetMessage());
     return kExitSuccess;
 }

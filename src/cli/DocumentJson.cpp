@@ -176,7 +176,7 @@ nlohmann::ordered_json DocumentToJson(const CSlidewrightDoc& doc)
     out["reserved"] = ordered::array({doc.GetReserved1(), doc.GetReserved2()});
     out["summary"] = doc.GetSummaryInfo() ? SummaryToJson(*doc.GetSummaryInfo()) : ordered::object();
     ordered records = ordered::array();
-    for (const CRealPixRecord& record : doc.CopyRecords())
+    for (const CRealPixRecord& record : doc.GetRecords())
         records.push_back(ordered{{"kind", record.kind},
                                   {"duration", record.duration},
                                   {"text", record.text},

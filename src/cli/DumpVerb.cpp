@@ -14,8 +14,8 @@ int RunDumpVerb(const CliOptions& options, CliContext& context)
         return CliUsage(context, "dump", "dump takes one document");
     CliPrompt prompt(context.err, false); // prints the identifier warning and goes on
     CSlidewrightDoc doc(prompt);
-    if (!doc.OnOpenDocument(args[0]))
-        return CliFail(context, doc.GetLastError());
+    if (Result opened = doc.OnOpenDocument(args[0]); !opened)
+        return CliFail(context, opened.GetMessage());
     // Texts from other programs may not be UTF-8; such bytes show as U+FFFD.
     context.out << DocumentToJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     return kExitSuccess;

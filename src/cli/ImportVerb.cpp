@@ -24,7 +24,7 @@ int RunImportVerb(const CliOptions& options, CliContext& context)
     CliPrompt prompt(context.err, false);
     CSlidewrightDoc document(prompt);
     ApplyImportedScript(std::move(script), document);
-    if (!document.OnSaveDocument(options.Get("-o")))
-        return CliFail(context, document.GetLastError());
+    if (Result saved = document.OnSaveDocument(options.Get("-o")); !saved)
+        return CliFail(context, saved.GetMessage());
     return whole ? kExitSuccess : kExitFailure;
 }

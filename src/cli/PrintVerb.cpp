@@ -92,8 +92,8 @@ int RunPrintVerb(const CliOptions& options, CliContext& context)
     const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
     CliPrompt prompt(context.err, false);
     CSlidewrightDoc document(prompt);
-    if (!document.OnOpenDocument(path))
-        return CliFail(context, "cannot open '" + path + "': " + document.GetLastError());
+    if (Result opened = document.OnOpenDocument(path); !opened)
+        return CliFail(context, "cannot open '" + path + "': " + opened.GetMessage());
 
     const std::string output = options.Get("-o");
     if (Result written = WritePdf(document, context.profile, FromCoreText(output)); !written)

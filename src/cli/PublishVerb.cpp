@@ -57,8 +57,8 @@ int PublishLocally(CSlidewrightDoc& document, const std::string& target, bool ye
         return CliFail(context, prompt.DescribeRefusal());
     if (!publisher.WroteScript())
         return CliFail(context, publisher.GetResult().GetMessage());
-    if (document.IsModified() && !document.OnSaveDocument(document.GetPathName()))
-        return CliFail(context, "published " + target + ", but cannot save the document: " + document.GetLastError());
+    if (Result saved = document.IsModified() ? document.OnSaveDocument(document.GetPathName()) : Result::Ok(); !saved)
+        return CliFail(context, "published " + target + ", but cannot save the document: " + saved.GetMessage());
     if (!publisher.GetResult())
         return CliFail(context, "published " + target + ", but " + publisher.GetResult().GetMessage());
     context.out << "published " << target << " (" << publisher.GetCounts() << ")\n";
@@ -95,8 +95,8 @@ int RunPublishVerb(const CliOptions& options, CliContext& context)
     const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
     CliPrompt openPrompt(context.err, false);
     CSlidewrightDoc document(openPrompt);
-    if (!document.OnOpenDocument(path))
-        return CliFail(context, "cannot open '" + path + "': " + document.GetLastError());
+    if (Result opened = document.OnOpenDocument(path); !opened)
+        return CliFail(context, "cannot open '" + path + "': " + opened.GetMessage());
     if (document.GetRows().GetRecordCount() == 0)
         return CliFail(context, "'" + path + "' has no records to publish");
     std::string target;

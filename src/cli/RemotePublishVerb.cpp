@@ -177,8 +177,8 @@ int RunRemotePublishVerb(const CliOptions& given, CliContext& context)
     Profile& profile = context.profile;
     CliPrompt prompt(context.err, options.yes);
     CSlidewrightDoc doc(prompt);
-    if (!doc.OnOpenDocument(options.document))
-        return CliFail(context, doc.GetLastError());
+    if (Result opened = doc.OnOpenDocument(options.document); !opened)
+        return CliFail(context, opened.GetMessage());
     if (doc.GetRows().GetRecordCount() < 1)
         return CliFail(context, "the document holds no record to publish");
     if (NeedsPlayerAttributes(LoadPlayDim(profile), doc.GetPlayer()))
@@ -217,8 +217,8 @@ int RunRemotePublishVerb(const CliOptions& given, CliContext& context)
     // keep their stamps, so the next run sends only the rest.
     if (!ok)
         publisher.KeepSentStamps();
-    if (doc.IsModified() && !doc.OnSaveDocument(options.document))
-        return CliFail(context, "the new stamps could not be saved: " + doc.GetLastError());
+    if (Result saved = doc.IsModified() ? doc.OnSaveDocument(options.document) : Result::Ok(); !saved)
+        return CliFail(context, "the new stamps could not be saved: " + saved.GetMessage());
     if (!publisher.GetFinishResult())
         return CliFail(context, publisher.GetFinishResult().GetMessage());
     if (publisher.WasCancelled())

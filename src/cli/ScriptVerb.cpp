@@ -48,8 +48,8 @@ int RunScriptVerb(const CliOptions& options, CliContext& context)
     const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
     CliPrompt prompt(context.err, false);
     CSlidewrightDoc document(prompt);
-    if (!document.OnOpenDocument(path))
-        return CliFail(context, "cannot open '" + path + "': " + document.GetLastError());
+    if (Result opened = document.OnOpenDocument(path); !opened)
+        return CliFail(context, "cannot open '" + path + "': " + opened.GetMessage());
 
     const std::string name = options.Get("--name", RemoveExtension(GetPathFileName(path)) + ".rp");
     const PublishMode mode = options.Has("--remote") ? PublishMode::Remote : PublishMode::Local;

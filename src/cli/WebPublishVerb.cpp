@@ -56,8 +56,8 @@ int RunWebPublishVerb(const CliOptions& options, CliContext& context)
     const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
     CliPrompt prompt(context.err, false);
     CSlidewrightDoc document(prompt);
-    if (!document.OnOpenDocument(path))
-        return CliFail(context, "cannot open '" + path + "': " + document.GetLastError());
+    if (Result opened = document.OnOpenDocument(path); !opened)
+        return CliFail(context, "cannot open '" + path + "': " + opened.GetMessage());
     if (document.GetRows().GetRecordCount() == 0)
         return CliFail(context, "'" + path + "' has no records to publish");
     if (NeedsPlayerAttributes(LoadPlayDim(context.profile), document.GetPlayer()))

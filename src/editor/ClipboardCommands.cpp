@@ -63,8 +63,8 @@ QString RowsText(const RecordRows& rows, const std::vector<int>& records)
     QStringList lines;
     for (int row : records) {
         const RecordRow& texts = rows.GetRow(row);
-        lines << QStringList{FromCoreText(texts.type).trimmed(), FromCoreText(texts.duration),
-                             FromCoreText(texts.reference), FromCoreText(texts.link)}
+        lines << QStringList{FromCoreText(texts.Type()).trimmed(), FromCoreText(texts.duration),
+                             FromCoreText(texts.Reference()), FromCoreText(texts.Link())}
                      .join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n'));

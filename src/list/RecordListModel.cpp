@@ -107,13 +107,13 @@ QVariant CRecordListModel::Text(int row, int column) const
     const RecordRow& r = m_rows.GetRow(row);
     switch (column) {
     case TypeColumn:
-        return FromCoreText(r.type);
+        return QString::fromLatin1(r.Type());
     case DurationColumn:
         return FromCoreText(r.duration);
     case ReferenceColumn:
-        return FromCoreText(r.reference);
+        return FromCoreText(r.Reference());
     case LinkColumn:
-        return FromCoreText(r.link);
+        return FromCoreText(r.Link());
     default:
         return QVariant();
     }
@@ -158,7 +158,7 @@ void CRecordListModel::TakePictureInfo(unsigned run, const QString& path, const 
     m_tip.ready = true;
     const std::string reference = ToCoreText(path);
     for (int row = 0; row < m_rows.GetRowCount(); ++row) {
-        if (m_rows.GetRow(row).reference == reference && IsPictureKind(m_rows.GetRowKind(row)))
+        if (m_rows.GetRow(row).Reference() == reference && IsPictureKind(m_rows.GetRowKind(row)))
             emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole});
     }
 }
@@ -257,7 +257,7 @@ void CRecordListModel::OnThumbnailReady(const QString& path)
 {
     const std::string reference = ToCoreText(path);
     for (int row = 0; row < m_rows.GetRowCount(); ++row) {
-        if (m_rows.GetRow(row).reference == reference && IsPictureKind(m_rows.GetRowKind(row)))
+        if (m_rows.GetRow(row).Reference() == reference && IsPictureKind(m_rows.GetRowKind(row)))
             emit dataChanged(index(row, TypeColumn), index(row, TypeColumn), {Qt::DecorationRole, Qt::ToolTipRole});
     }
 }

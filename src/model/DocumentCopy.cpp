@@ -6,7 +6,7 @@
 DocumentCopy TakeDocumentCopy(const CSlidewrightDoc& document)
 {
     DocumentCopy copy;
-    copy.records = document.CopyRecords();
+    copy.records = document.GetRecords();
     copy.player = document.GetPlayer();
     copy.publishedScript = document.GetPublishedScript();
     copy.reserved1 = document.GetReserved1();

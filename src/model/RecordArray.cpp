@@ -96,18 +96,24 @@ void ReadEntry(CArchive& ar, LoadState& state)
 
 void StoreRecordArray(CArchive& ar, const std::vector<CRealPixRecord>& records)
 {
-    if (records.size() < 0xFFFF) {
-        ar.WriteU16(static_cast<std::uint16_t>(records.size()));
+    StoreRecordArray(ar, records.size(), [&records](std::size_t i) -> const CRealPixRecord& { return records[i]; });
+}
+
+void StoreRecordArray(CArchive& ar, std::size_t count,
+                      const std::function<const CRealPixRecord&(std::size_t)>& recordAt)
+{
+    if (count < 0xFFFF) {
+        ar.WriteU16(static_cast<std::uint16_t>(count));
     } else {
         ar.WriteU16(0xFFFF);
-        ar.WriteU32(static_cast<std::uint32_t>(records.size()));
+        ar.WriteU32(static_cast<std::uint32_t>(count));
     }
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i == 0) {
-            records[i].StoreWithClassHeader(ar);
+            recordAt(i).StoreWithClassHeader(ar);
         } else {
             ar.WriteU16(kClassTag | 1); // the record class is index 1 of the archive
-            records[i].Store(ar);
+            recordAt(i).Store(ar);
         }
     }
 }

@@ -30,13 +30,6 @@ std::size_t StoredTextSize(std::size_t length)
     return prefix + length;
 }
 
-// The text a row's record carries: the reference of a picture, the link of any other kind.
-std::size_t RowTextLength(const RecordRows& rows, int row)
-{
-    const RecordRow& data = rows.GetRow(row);
-    return IsPictureKind(rows.GetRowKind(row)) ? data.reference.size() : data.link.size();
-}
-
 } // namespace
 
 Result CheckRecordLimits(const CRealPixRecord& record)
@@ -74,7 +67,7 @@ Result CheckEnteringRecords(const RecordRows& rows, std::span<const CRealPixReco
     }
     for (int row = 0; row < rows.GetRecordCount(); ++row) {
         if (row != replaced)
-            total += kFixedRecordBytes + StoredTextSize(RowTextLength(rows, row));
+            total += kFixedRecordBytes + StoredTextSize(rows.GetStoredRecord(row).text.size());
     }
     if (total > kMaxDocumentSize)
         return Result::Failure(Format("the records would take %zu bytes, more than the %s a document may hold", total,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -29,7 +30,6 @@ std::uint32_t KindBits(int kind)
 
 void ApplyKind(RecordRow& row, int kind)
 {
-    row.type = IsRecordKind(kind) ? GetKindLabel(kind) : kUnknownLabel;
     row.image = IsRecordKind(kind) ? kind : -1;
     row.data = KindBits(kind) | (row.data & kValueMask);
 }
@@ -55,9 +55,14 @@ const RecordRow& EmptyRow()
 RecordRow EndMarkRow()
 {
     RecordRow row;
-    row.type = GetKindLabel(RecordKind::EndMark);
     row.image = RecordKind::EndMark;
     return row;
+}
+
+const std::string& NoText()
+{
+    static const std::string none;
+    return none;
 }
 
 // The default stamp (never, made once by the caller) packs to 0, which
@@ -67,30 +72,105 @@ std::uint32_t PackedStampOf(TimeValue stamp, TimeValue never)
     return stamp == never ? 0 : PackStamp(stamp) & kValueMask;
 }
 
-// The one mapping of a record to its row: a picture shows its path and keeps
-// its packed stamp (the value), a colour shows its colour text, any other
-// kind its text as the link; an unknown kind keeps its value too.
-RecordRow MakeRow(const CRealPixRecord& record)
+// What a row makes of a record: a picture keeps its packed stamp (the
+// value), a colour its value and colour text, an unknown kind its value;
+// the Duration text is in tenths.
+void ShowRecord(const CRealPixRecord& record, RecordRow& row)
 {
-    RecordRow row;
     ApplyKind(row, record.kind);
     const std::uint32_t value = static_cast<std::uint32_t>(record.value) & kValueMask;
     if (IsColorKind(record.kind)) {
         row.data |= value;
-        row.reference = FormatColorText(static_cast<ColorValue>(value));
-    } else if (IsPictureKind(record.kind)) {
+        row.colorText = FormatColorText(static_cast<ColorValue>(value));
+    } else if (IsPictureKind(record.kind) || !IsRecordKind(record.kind)) {
         row.data |= value;
-        row.reference = record.text;
-    } else {
-        if (!IsRecordKind(record.kind))
-            row.data |= value;
-        row.link = record.text;
     }
     SetDurationText(row, record.duration);
+}
+
+// The kind the data word keeps.
+int RowKind(const RecordRow& row)
+{
+    return static_cast<int>((row.data >> kKindShift) & kKindMask);
+}
+
+// The fields but the text of the record a row shows, as GetRecord reads
+// them; never is the default stamp. (The text is the record's own, and
+// none for a colour.)
+void ReadShownFields(const RecordRow& row, TimeValue never, CRealPixRecord& record)
+{
+    record.duration = row.durationMs;
+    record.kind = RowKind(row);
+    const std::uint32_t packed = row.data & kValueMask;
+    record.value = static_cast<std::int32_t>(packed);
+    record.stamp = IsPictureKind(record.kind) && packed != 0 ? UnpackStamp(packed) : never;
+}
+
+// A row holding record and showing nothing yet; a blank record is made with
+// never given, so the default stamp is not made anew for each row.
+RecordRow RowHolding(CRealPixRecord record)
+{
+    return RecordRow{{}, {}, 0, 0, 0, std::move(record)};
+}
+
+CRealPixRecord BlankRecord(int kind, int duration, TimeValue never)
+{
+    return CRealPixRecord{kind, duration, {}, 0, never};
+}
+
+// The row of a record an edit puts in: it holds the record as it reads back.
+RecordRow MakeRow(const CRealPixRecord& record, TimeValue never)
+{
+    RecordRow row = RowHolding(BlankRecord(0, 0, never));
+    ShowRecord(record, row);
+    ReadShownFields(row, never, row.record);
+    if (!IsColorKind(row.record.kind))
+        row.record.text = record.text;
     return row;
 }
 
+// The row of a loaded record: the record stays as the file had it, and
+// its stamp is packed for the row (its stored value is not used).
+RecordRow MakeLoadedRow(CRealPixRecord record, TimeValue never)
+{
+    RecordRow row = RowHolding(std::move(record));
+    const CRealPixRecord& held = row.record;
+    if (IsPictureKind(held.kind)) {
+        CRealPixRecord shown = BlankRecord(held.kind, held.duration, never);
+        shown.value = static_cast<std::int32_t>(PackedStampOf(held.stamp, never));
+        ShowRecord(shown, row);
+    } else {
+        ShowRecord(held, row);
+    }
+    return row;
+}
+
+const CRealPixRecord& NoRecord()
+{
+    static const CRealPixRecord none;
+    return none;
+}
+
 } // namespace
+
+const char* RecordRow::Type() const
+{
+    return image >= 0 ? GetKindLabel(image) : kUnknownLabel;
+}
+
+const std::string& RecordRow::Reference() const
+{
+    const int kind = RowKind(*this);
+    if (IsPictureKind(kind))
+        return record.text;
+    return IsColorKind(kind) ? colorText : NoText();
+}
+
+const std::string& RecordRow::Link() const
+{
+    const int kind = RowKind(*this);
+    return IsPictureKind(kind) || IsColorKind(kind) ? NoText() : record.text;
+}
 
 template <typename Call> void RecordRows::Notify(Call call)
 {
@@ -128,7 +208,7 @@ int RecordRows::GetRowKind(int row) const
 {
     if (!IsRow(row))
         return kNoRowKind;
-    return static_cast<int>((GetRow(row).data >> kKindShift) & kKindMask);
+    return RowKind(GetRow(row));
 }
 
 int RecordRows::GetRowDuration(int row) const
@@ -138,12 +218,12 @@ int RecordRows::GetRowDuration(int row) const
 
 std::string RecordRows::GetRowReference(int row) const
 {
-    return GetRow(row).reference;
+    return GetRow(row).Reference();
 }
 
 std::string RecordRows::GetRowLink(int row) const
 {
-    return GetRow(row).link;
+    return GetRow(row).Link();
 }
 
 ColorValue RecordRows::GetRowValue(int row) const
@@ -156,58 +236,17 @@ std::uint32_t RecordRows::GetRowStamp(int row) const
     return GetRow(row).data & kValueMask;
 }
 
-void RecordRows::SetRowKind(int row, int kind)
-{
-    if (!IsRow(row))
-        return;
-    ApplyKind(m_rows[static_cast<std::size_t>(row)], kind);
-    Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
-    ChangeCurrent(row);
-}
-
 void RecordRows::SetRowValue(int row, std::uint32_t value)
 {
-    if (!IsRow(row))
+    if (!IsRecordRow(row))
         return;
     RecordRow& target = m_rows[static_cast<std::size_t>(row)];
     target.data = (target.data & ~kValueMask) | (value & kValueMask);
-    Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
-}
-
-void RecordRows::SetRowColor(int row, ColorValue color)
-{
-    if (!IsRow(row))
-        return;
-    RecordRow& target = m_rows[static_cast<std::size_t>(row)];
-    target.data = (target.data & ~kValueMask) | (static_cast<std::uint32_t>(color) & kValueMask);
-    target.reference = FormatColorText(color);
-    Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
-}
-
-void RecordRows::SetRowReference(int row, const std::string& text)
-{
-    if (!IsRow(row))
-        return;
-    m_rows[static_cast<std::size_t>(row)].reference = text;
-    Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
-}
-
-void RecordRows::SetRowLink(int row, const std::string& text)
-{
-    if (!IsRow(row))
-        return;
-    m_rows[static_cast<std::size_t>(row)].link = text;
-    Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
-}
-
-void RecordRows::SetRowDuration(int row, int ms)
-{
-    if (!IsRow(row))
-        return;
-    RecordRow& target = m_rows[static_cast<std::size_t>(row)];
-    m_durationSum -= target.durationMs;
-    SetDurationText(target, ms);
-    m_durationSum += target.durationMs;
+    ReadShownFields(target, DefaultStamp(), target.record);
+    if (IsColorKind(target.record.kind)) {
+        target.colorText = FormatColorText(static_cast<ColorValue>(value & kValueMask));
+        target.record.text.clear();
+    }
     Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
 }
 
@@ -249,18 +288,12 @@ int RecordRows::InsertRecordRow(int kind, int duration, const std::string& refer
     CRealPixRecord record;
     record.kind = kind;
     record.duration = duration;
-    record.text = IsColorKind(kind) || IsPictureKind(kind) ? reference : link;
+    record.text = IsPictureKind(kind) ? reference : link;
     if (IsPictureKind(kind))
         record.value = static_cast<std::int32_t>(PackedStampOf(stamp, DefaultStamp()));
-    else if (IsColorKind(kind) || !IsRecordKind(kind))
+    else
         record.value = value;
-    RecordRow row = MakeRow(record);
-    // Given both texts, any row keeps both (a colour row shows its colour).
-    if (!IsColorKind(kind))
-        row.reference = reference;
-    row.link = link;
-    const int at = InsertPosition(position);
-    InsertMadeRows(at, {std::move(row)});
+    const int at = InsertRecords(position, {record});
     MarkModified();
     return at;
 }
@@ -272,8 +305,9 @@ int RecordRows::InsertRecords(int position, const std::vector<CRealPixRecord>& r
         return at;
     std::vector<RecordRow> made;
     made.reserve(records.size());
+    const TimeValue never = DefaultStamp();
     for (const CRealPixRecord& record : records)
-        made.push_back(MakeRow(record));
+        made.push_back(MakeRow(record, never));
     InsertMadeRows(at, std::move(made));
     return at;
 }
@@ -312,17 +346,15 @@ std::vector<CRealPixRecord> RecordRows::GetRecords(int first, int count) const
 
 void RecordRows::ReadRecord(int row, TimeValue never, CRealPixRecord& record) const
 {
-    record.duration = GetRowDuration(row);
-    record.kind = GetRowKind(row);
-    record.value = GetRowValue(row);
-    const std::uint32_t packed = GetRowStamp(row);
-    if (IsPictureKind(record.kind)) {
-        record.text = GetRowReference(row);
-        record.stamp = packed != 0 ? UnpackStamp(packed) : never;
-    } else {
-        record.text = GetRowLink(row);
-        record.stamp = never;
-    }
+    const RecordRow& read = m_rows[static_cast<std::size_t>(row)];
+    ReadShownFields(read, never, record);
+    if (!IsColorKind(record.kind))
+        record.text = read.record.text;
+}
+
+const CRealPixRecord& RecordRows::GetStoredRecord(int row) const
+{
+    return IsRecordRow(row) ? m_rows[static_cast<std::size_t>(row)].record : NoRecord();
 }
 
 void RecordRows::ReplaceRecord(int row, const CRealPixRecord& record)
@@ -331,7 +363,7 @@ void RecordRows::ReplaceRecord(int row, const CRealPixRecord& record)
         return;
     RecordRow& target = m_rows[static_cast<std::size_t>(row)];
     m_durationSum -= target.durationMs;
-    target = MakeRow(record);
+    target = MakeRow(record, DefaultStamp());
     m_durationSum += target.durationMs;
     Notify([row](RecordRowsObserver& o) { o.RowChanged(row); });
 }
@@ -417,28 +449,15 @@ void RecordRows::MarkModified()
     Notify([](RecordRowsObserver& o) { o.DocumentModified(); });
 }
 
-std::vector<CRealPixRecord> RecordRows::CollectRecords() const
-{
-    return GetRecords(0, GetRecordCount());
-}
-
-void RecordRows::ShowRecords(const std::vector<CRealPixRecord>& records)
+void RecordRows::ShowRecords(std::vector<CRealPixRecord> records)
 {
     Notify([](RecordRowsObserver& o) { o.RowsAboutToBeReset(); });
     m_rows.clear();
     m_rows.reserve(records.size() + 1);
-    m_rows.push_back(EndMarkRow());
     const TimeValue never = DefaultStamp();
-    for (const CRealPixRecord& record : records) {
-        // A loaded record's stamp is packed here; its stored value is not used.
-        if (IsPictureKind(record.kind)) {
-            CRealPixRecord shown = record;
-            shown.value = static_cast<std::int32_t>(PackedStampOf(record.stamp, never));
-            m_rows.insert(m_rows.end() - 1, MakeRow(shown));
-        } else {
-            m_rows.insert(m_rows.end() - 1, MakeRow(record));
-        }
-    }
+    for (CRealPixRecord& record : records)
+        m_rows.push_back(MakeLoadedRow(std::move(record), never));
+    m_rows.push_back(EndMarkRow());
     m_durationSum = SumDurations(0, GetRowCount());
     m_current = -1; // every row is new, so row 0 is reported as current whatever it was
     Notify([](RecordRowsObserver& o) { o.RowsReset(); });

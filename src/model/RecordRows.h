@@ -10,23 +10,35 @@
 
 class RecordRowsObserver;
 
-// One row of the record list: four column texts, an image index (= kind) and
-// the data word (kind in bits 24..30, a 24-bit value below: colour value for
-// colour rows, packed stamp for picture rows).
+// One row of the record list: its record, and what the list shows of it.
+// The record is the row's one store: exactly as a file had it for a loaded
+// row, as the row reads it back (GetRecord) for a row an edit put in. What
+// the columns show is the record's (Type, Reference, Link) or made from it
+// when it goes in: the Duration text, a colour's text, an image index (=
+// kind) and the data word (kind in bits 24..30, a 24-bit value below: colour
+// value for colour rows, packed stamp for picture rows).
 struct RecordRow {
-    std::string type;
     std::string duration;
-    std::string reference;
-    std::string link;
+    // A colour row's colour text ("#FF8000"), shown as its reference.
+    std::string colorText;
     // The Duration text's value in ms, kept with it so sums never parse.
     int durationMs = 0;
     int image = 0;
     std::uint32_t data = 0;
+    CRealPixRecord record;
+
+    // The Type column: the kind's label ("  Unknown  " for a kind outside 1..33).
+    const char* Type() const;
+    // The Reference column: a picture's path, a colour's text.
+    const std::string& Reference() const;
+    // The Link column: the text of any other kind.
+    const std::string& Link() const;
 };
 
-// The working copy of a presentation while it is open: one row per record,
-// then the end-mark row. Every editing command, the script writer and the
-// publishers go through the row operations below. Row -1 means "no row".
+// The records of a presentation while it is open: one row per record, then
+// the end-mark row. Every editing command, the script writer and the
+// publishers go through the row operations below, and the document saves
+// the rows' records. Row -1 means "no row".
 class RecordRows {
 public:
     // GetRowKind of no row: no group test accepts it.
@@ -53,29 +65,22 @@ public:
     ColorValue GetRowValue(int row) const;      // low 24 bits; kNoColor for -1
     std::uint32_t GetRowStamp(int row) const;   // low 24 bits as a packed stamp
 
-    void SetRowKind(int row, int kind); // also makes the row current
+    // A picture's packed stamp (the value of any other kind), as an edit
+    // that sends pictures sets it; the row then holds the record it reads.
     void SetRowValue(int row, std::uint32_t value);
-    void SetRowColor(int row, ColorValue color);
-    void SetRowReference(int row, const std::string& text);
-    void SetRowLink(int row, const std::string& text);
-    void SetRowDuration(int row, int ms);
 
     // Sum of the durations of every row but the last.
     int GetTotalDuration() const;
     // Sum of the durations of the rows above row (the start time of row).
     int GetStartTime(int row) const;
 
-    // One record from its fields, as InsertRecords would put it (and marked
-    // modified); both texts are kept for any kind but a colour. position -1
-    // means the current row (0 when there is none); a position below the end
-    // mark means just above it. Returns the index of the new row; the row that was at the
-    // position (now one further down) is current. A kind outside 1..33 (a
-    // damaged file) is shown as "  Unknown  " without an icon and keeps its
-    // value's low 24 bits; its text belongs in link.
+    // One record from its fields, put in through InsertRecords and marked
+    // modified: the plain way to make a row in a test or a benchmark. The
+    // text is reference for a picture and link for any other kind (a colour
+    // shows its value); a picture's value is its stamp packed. position as
+    // InsertRecords; returns the index of the new row.
     int InsertRecordRow(int kind, int duration, const std::string& reference, ColorValue value, const std::string& link,
                         TimeValue stamp, int position);
-    // Inserts the end-mark row at 0 and makes it current; only on an empty list.
-    void InsertEndMark();
     // Where a record asked for at position goes: -1 is the current row (0
     // when there is none), and nothing goes below the end mark.
     int InsertPosition(int position) const;
@@ -85,12 +90,14 @@ public:
     // record read from a row and put back gives the very same row: a picture
     // record's value is its row's packed stamp, taken as it is (packing the
     // stamp anew is lossy). A record whose picture stamp is not known yet
-    // carries value 0, the default stamp.
+    // carries value 0, the default stamp. A record put in goes in as it
+    // reads back: its duration in tenths as the row shows it, its kind in
+    // seven bits, its value as the data word holds it.
     //
-    // The row as a record: text is the reference of a picture and the link
-    // of any other kind; value the low 24 bits of the data word (colour or
-    // packed stamp); stamp the unpacked stamp of a picture. No row gives a
-    // record of kind 0.
+    // The row as a record, as the list shows it: text is the reference of a
+    // picture and the link of any other kind; value the low 24 bits of the
+    // data word (colour or packed stamp); stamp the unpacked stamp of a
+    // picture. No row gives a record of kind 0.
     CRealPixRecord GetRecord(int row) const;
     // count rows from first (clipped to the records) as records.
     std::vector<CRealPixRecord> GetRecords(int first, int count) const;
@@ -111,6 +118,11 @@ public:
     // returns the first copy's row, as InsertRecords.
     int CopyRows(int first, int count, int to);
 
+    // The record a row holds, as saving writes it: a loaded row's exactly as
+    // the file had it (its stored value, full stamp, duration to the ms),
+    // any other as GetRecord reads it. No row gives a record of kind 0.
+    const CRealPixRecord& GetStoredRecord(int row) const;
+
     // Deletes the current row unless it is none or the end mark; the row that
     // moves into its place becomes current.
     void DeleteRecord();
@@ -121,10 +133,10 @@ public:
     // in the editor its undo history then decides.
     void MarkModified();
 
-    // The document's update hints: collect (rows to records), show (records
-    // to rows, row 0 current), clear (only the end mark).
-    std::vector<CRealPixRecord> CollectRecords() const;
-    void ShowRecords(const std::vector<CRealPixRecord>& records);
+    // Replaces every row with the records, each kept exactly as given (a
+    // loaded file's) and shown with its stamp packed; row 0 is current.
+    void ShowRecords(std::vector<CRealPixRecord> records);
+    // Leaves only the end mark, without marking anything modified.
     void Clear();
 
     void AddObserver(RecordRowsObserver* observer);
@@ -135,6 +147,7 @@ private:
     bool IsRecordRow(int row) const { return row >= 0 && row < GetRowCount() - 1; }
     // Fills record from a record row; never is the default stamp, made once.
     void ReadRecord(int row, TimeValue never, CRealPixRecord& record) const;
+    void InsertEndMark();
     // Clips first and count to the record rows; false when none is left.
     bool ClipToRecords(int& first, int& count) const;
     // Durations of the rows first..end-1, summed wide.

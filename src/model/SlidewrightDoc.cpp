@@ -47,72 +47,49 @@ CSlidewrightDoc::~CSlidewrightDoc()
     m_rows.RemoveObserver(this);
 }
 
-const std::vector<CRealPixRecord>& CSlidewrightDoc::GetRecords()
+std::vector<CRealPixRecord> CSlidewrightDoc::GetRecords() const
 {
-    if (m_rowsChanged) {
-        m_records = m_rows.CollectRecords();
-        m_rowsChanged = false;
-    }
-    return m_records;
-}
-
-std::vector<CRealPixRecord> CSlidewrightDoc::CopyRecords() const
-{
-    return m_rowsChanged ? m_rows.CollectRecords() : m_records;
+    std::vector<CRealPixRecord> records;
+    records.reserve(static_cast<std::size_t>(m_rows.GetRecordCount()));
+    for (int row = 0; row < m_rows.GetRecordCount(); ++row)
+        records.push_back(m_rows.GetStoredRecord(row));
+    return records;
 }
 
 void CSlidewrightDoc::SetRecords(std::vector<CRealPixRecord> records)
 {
-    m_records = std::move(records);
-    ShowRecordsInRows();
-    NoteChange();
-}
-
-void CSlidewrightDoc::ShowRecordsInRows()
-{
-    m_showing = true;
-    m_rows.ShowRecords(m_records);
-    m_showing = false;
-    m_rowsChanged = false;
-}
-
-void CSlidewrightDoc::OnRowsChanged()
-{
-    if (m_showing)
-        return;
-    m_rowsChanged = true;
+    m_rows.ShowRecords(std::move(records));
     NoteChange();
 }
 
 void CSlidewrightDoc::RowsInserted(int, int)
 {
-    OnRowsChanged();
+    NoteChange();
 }
 
 void CSlidewrightDoc::RowsRemoved(int, int)
 {
-    OnRowsChanged();
+    NoteChange();
 }
 
 void CSlidewrightDoc::RowsMoved(int, int, int)
 {
-    OnRowsChanged();
+    NoteChange();
 }
 
 void CSlidewrightDoc::RowChanged(int)
 {
-    OnRowsChanged();
+    NoteChange();
 }
 
 void CSlidewrightDoc::RowsReset()
 {
-    OnRowsChanged();
+    NoteChange();
 }
 
 void CSlidewrightDoc::DocumentModified()
 {
-    if (!m_showing)
-        NoteChange();
+    NoteChange();
 }
 
 void CSlidewrightDoc::SetPlayer(const PlayerSettings& player)
@@ -147,42 +124,21 @@ void CSlidewrightDoc::SetPathName(const std::string& path)
     m_title = std::filesystem::path(path).filename().string();
 }
 
-int CSlidewrightDoc::GetPictureCount()
+int CSlidewrightDoc::GetPictureCount() const
 {
     // A set rather than a list walk, so large presentations stay linear.
     std::unordered_set<std::string_view> paths;
-    for (const CRealPixRecord& record : GetRecords()) {
+    for (int row = 0; row < m_rows.GetRecordCount(); ++row) {
+        const CRealPixRecord& record = m_rows.GetStoredRecord(row);
         if (IsPictureKind(record.kind))
             paths.insert(record.text);
     }
     return static_cast<int>(paths.size());
 }
 
-void CSlidewrightDoc::UpdateAllViews(int hint)
-{
-    switch (hint) {
-    case HintCollect:
-        m_records = m_rows.CollectRecords();
-        m_rowsChanged = false;
-        break;
-    case HintShow:
-        ShowRecordsInRows();
-        break;
-    case HintClear:
-        m_showing = true;
-        m_rows.Clear();
-        m_showing = false;
-        m_records.clear();
-        m_rowsChanged = false;
-        break;
-    default:
-        break;
-    }
-}
-
 bool CSlidewrightDoc::OnNewDocument()
 {
-    UpdateAllViews(HintClear);
+    m_rows.Clear();
     m_summary = std::make_unique<CSummaryInfo>();
     if (const std::string user = GetCurrentUserName(); !user.empty())
         m_summary->SetAuthor(user);
@@ -223,7 +179,9 @@ void CSlidewrightDoc::StoreArchive(CArchive& ar, CompoundFileWriter& storage)
     ar.WriteI32(m_player.background);
     ar.WriteI32(m_player.bitrate);
     ar.WriteString(m_player.url);
-    StoreRecordArray(ar, GetRecords());
+    StoreRecordArray(
+        ar, static_cast<std::size_t>(m_rows.GetRecordCount()),
+        [this](std::size_t i) -> const CRealPixRecord& { return m_rows.GetStoredRecord(static_cast<int>(i)); });
     ar.WriteString(m_publishedScript);
     ar.WriteString(m_reserved1);
     ar.WriteString(m_reserved2);
@@ -239,46 +197,40 @@ std::vector<std::uint8_t> CSlidewrightDoc::BuildFile()
     return storage.Build();
 }
 
-Result CSlidewrightDoc::CheckRecordsForSave()
+Result CSlidewrightDoc::CheckRecordsForSave() const
 {
-    const std::vector<CRealPixRecord>& records = GetRecords();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (Result within = CheckRecordLimits(records[i]); !within)
-            return Result::Failure(Format("record %zu holds %s", i + 1, within.GetMessage().c_str()));
+    for (int row = 0; row < m_rows.GetRecordCount(); ++row) {
+        if (Result within = CheckRecordLimits(m_rows.GetStoredRecord(row)); !within)
+            return Result::Failure(Format("record %d holds %s", row + 1, within.GetMessage().c_str()));
     }
     return Result::Ok();
 }
 
-bool CSlidewrightDoc::OnSaveDocument(const std::string& path)
+Result CSlidewrightDoc::OnSaveDocument(const std::string& path)
 {
     // What the reader would refuse is never written: the file on disk stays
     // the one that opens.
     const char* kept = "; the document was not saved, and the file on disk is as it was";
-    if (Result within = CheckRecordsForSave(); !within) {
-        m_lastError = within.GetMessage() + kept;
-        return false;
-    }
+    if (Result within = CheckRecordsForSave(); !within)
+        return Result::Failure(within.GetMessage() + kept);
     const std::optional<CSummaryInfo> summaryBefore =
         m_summary ? std::optional<CSummaryInfo>(*m_summary) : std::optional<CSummaryInfo>();
     const std::vector<std::uint8_t> file = BuildFile();
-    if (file.size() > kMaxFileSize) {
+    Result saved =
+        file.size() > kMaxFileSize
+            ? Result::Failure(Format("the document would take %zu bytes, more than the %s a document may hold%s",
+                                     file.size(), FormatByteLimit(kMaxFileSize).c_str(), kept))
+            : WriteFileReplacing(path, file);
+    if (!saved) {
         if (summaryBefore)
             *m_summary = *summaryBefore;
-        m_lastError = Format("the document would take %zu bytes, more than the %s a document may hold%s", file.size(),
-                             FormatByteLimit(kMaxFileSize).c_str(), kept);
-        return false;
-    }
-    if (Result saved = WriteFileReplacing(path, file); !saved) {
-        if (summaryBefore)
-            *m_summary = *summaryBefore;
-        m_lastError = saved.GetMessage();
-        return false;
+        return saved;
     }
     SetPathName(path);
     m_fileWriterVersion = GetProgramVersionNumber();
     m_fileIdentifier = kApplicationName;
     NoteUnchanged();
-    return true;
+    return Result::Ok();
 }
 
 bool CSlidewrightDoc::LoadArchive(const std::vector<std::uint8_t>& contents, const CompoundFileReader& storage,
@@ -306,15 +258,13 @@ bool CSlidewrightDoc::LoadArchive(const std::vector<std::uint8_t>& contents, con
     return true;
 }
 
-bool CSlidewrightDoc::OnOpenDocument(const std::string& path)
+Result CSlidewrightDoc::OnOpenDocument(const std::string& path)
 {
     m_loadCancelled = false;
     std::vector<std::uint8_t> bytes;
     const FileExpectation expected{kMaxFileSize, CompoundFileFormat::kSignature, "document"};
-    if (Result read = ReadWholeFile(path, expected, bytes); !read) {
-        m_lastError = read.GetMessage();
-        return false;
-    }
+    if (Result read = ReadWholeFile(path, expected, bytes); !read)
+        return read;
 
     // Older files lack the gated fields: those keep the values held before.
     Loaded loaded;
@@ -324,29 +274,8 @@ bool CSlidewrightDoc::OnOpenDocument(const std::string& path)
     loaded.reserved2 = m_reserved2;
     loaded.summary = std::make_unique<CSummaryInfo>();
     loaded.summary->StartEditingTimer();
-    try {
-        const CompoundFileReader storage(std::move(bytes));
-        if (!storage.HasStream(kContentsStream))
-            throw CompoundFileError(Format("no %s stream", kContentsStream));
-        if (!LoadArchive(storage.ReadStream(kContentsStream), storage, loaded)) {
-            m_loadCancelled = true;
-            m_lastError = "the load was cancelled at the storage identifier warning";
-            return false;
-        }
-    } catch (const CompoundFileError& error) {
-        m_lastError = error.what();
-        return false;
-    } catch (const ParseError& error) {
-        m_lastError = Format("not a valid document: %s", error.what());
-        return false;
-    } catch (const std::bad_alloc&) {
-        // The caps keep every structure small; this is the last guard.
-        m_lastError = "not a valid document: it asks for more memory than there is";
-        return false;
-    } catch (const std::length_error&) {
-        m_lastError = "not a valid document: it asks for more memory than there is";
-        return false;
-    }
+    if (Result read = ReadDocument(std::move(bytes), loaded); !read)
+        return read;
 
     m_fileWriterVersion = loaded.writerVersion;
     m_fileIdentifier = std::move(loaded.identifier);
@@ -354,10 +283,32 @@ bool CSlidewrightDoc::OnOpenDocument(const std::string& path)
     m_publishedScript = std::move(loaded.publishedScript);
     m_reserved1 = std::move(loaded.reserved1);
     m_reserved2 = std::move(loaded.reserved2);
-    m_records = std::move(loaded.records);
     m_summary = std::move(loaded.summary);
     SetPathName(path);
-    UpdateAllViews(HintShow);
+    m_rows.ShowRecords(std::move(loaded.records));
     NoteUnchanged();
-    return true;
+    return Result::Ok();
+}
+
+Result CSlidewrightDoc::ReadDocument(std::vector<std::uint8_t> bytes, Loaded& loaded)
+{
+    try {
+        const CompoundFileReader storage(std::move(bytes));
+        if (!storage.HasStream(kContentsStream))
+            throw CompoundFileError(Format("no %s stream", kContentsStream));
+        if (!LoadArchive(storage.ReadStream(kContentsStream), storage, loaded)) {
+            m_loadCancelled = true;
+            return Result::Failure("the load was cancelled at the storage identifier warning");
+        }
+    } catch (const CompoundFileError& error) {
+        return Result::Failure(error.what());
+    } catch (const ParseError& error) {
+        return Result::Failure(Format("not a valid document: %s", error.what()));
+    } catch (const std::bad_alloc&) {
+        // The caps keep every structure small; this is the last guard.
+        return Result::Failure("not a valid document: it asks for more memory than there is");
+    } catch (const std::length_error&) {
+        return Result::Failure("not a valid document: it asks for more memory than there is");
+    }
+    return Result::Ok();
 }

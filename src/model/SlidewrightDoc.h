@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "model/PlayerSettings.h"
 #include "model/RealPixRecord.h"
 #include "model/RecordLimits.h"
@@ -19,16 +20,13 @@ class UserPrompt;
 
 // One presentation: the records, the player settings, the path of the last
 // local publication and the summary information, saved as a .rps compound
-// file. While it is open, its rows are the working copy of the records. The
-// document observes its rows: any change of them, whoever makes it, makes the
-// records follow the rows when they are next read or saved, and marks the
-// document modified unless an editor's history keeps the flag
-// (SetMarksItself). Records a load or SetRecords put into the rows are saved as
-// they came while the rows stay unchanged.
+// file. Its rows hold the records: the document reads and saves what they
+// hold, a record a load or SetRecords put in exactly as it came until an edit
+// replaces it. The document observes its rows: any change of them, whoever
+// makes it, marks the document modified unless an editor's history keeps the
+// flag (SetMarksItself).
 class CSlidewrightDoc : private RecordRowsObserver {
 public:
-    enum Hint { HintCollect = 1, HintShow = 2, HintClear = 3 };
-
     // The archive stream of the compound file.
     static constexpr const char* kContentsStream = "Contents";
     // A document holds records and texts, never pictures: a larger file is
@@ -49,33 +47,24 @@ public:
     CSlidewrightDoc& operator=(const CSlidewrightDoc&) = delete;
 
     bool OnNewDocument();
-    // On failure GetLastError() says why; the document keeps what it held.
+    // On failure the message says why; the document keeps what it held.
     // Cancel at the identifier warning is a failure too (WasLoadCancelled()).
-    bool OnOpenDocument(const std::string& path);
+    Result OnOpenDocument(const std::string& path);
     // Writes a temporary file beside path and replaces path only when all of
-    // it was written. The rows are collected first when they changed. A
-    // document the reader would refuse (a record past RecordLimits.h, a file
-    // over kMaxFileSize) is not written: path keeps what it held, and so do
-    // the document's summary counts and times.
-    bool OnSaveDocument(const std::string& path);
-    const std::string& GetLastError() const { return m_lastError; }
+    // it was written. A document the reader would refuse (a record past
+    // RecordLimits.h, a file over kMaxFileSize) is not written: path keeps
+    // what it held, and so do the document's summary counts and times.
+    Result OnSaveDocument(const std::string& path);
+    // Whether the last open stopped at the identifier warning's Cancel.
     bool WasLoadCancelled() const { return m_loadCancelled; }
-
-    // Collect: the records from the rows. Show: the rows from the records.
-    // Clear: no records, only the end mark. Each leaves the two agreeing.
-    void UpdateAllViews(int hint);
 
     RecordRows& GetRows() { return m_rows; }
     const RecordRows& GetRows() const { return m_rows; }
 
-    // The records as saving stores them: collected from the rows when those
-    // changed since the records last met them.
-    const std::vector<CRealPixRecord>& GetRecords();
-    // The same records as a copy, collected anew when the rows changed; it
-    // changes nothing in the document.
-    std::vector<CRealPixRecord> CopyRecords() const;
-    // Replaces the records and shows them in the rows (row 0 current); the
-    // document is modified.
+    // The records as saving stores them, read from the rows.
+    std::vector<CRealPixRecord> GetRecords() const;
+    // Replaces the records, kept as given, and shows them in the rows (row 0
+    // current); the document is modified.
     void SetRecords(std::vector<CRealPixRecord> records);
 
     const PlayerSettings& GetPlayer() const { return m_player; }
@@ -123,7 +112,7 @@ public:
     void SetTitle(const std::string& title) { m_title = title; }
 
     // Distinct picture paths among the records (case-sensitive).
-    int GetPictureCount();
+    int GetPictureCount() const;
 
     // The whole .rps file as saving writes it (after the summary update).
     std::vector<std::uint8_t> BuildFile();
@@ -136,22 +125,17 @@ private:
     void RowChanged(int row) override;
     void RowsReset() override;
     void DocumentModified() override;
-    void OnRowsChanged();
     void NoteUnchanged();
-    void ShowRecordsInRows();
     void StoreArchive(CArchive& ar, CompoundFileWriter& storage);
     bool LoadArchive(const std::vector<std::uint8_t>& contents, const CompoundFileReader& storage, Loaded& loaded);
+    // The whole file into loaded; fails on anything the reader refuses.
+    Result ReadDocument(std::vector<std::uint8_t> bytes, Loaded& loaded);
     void UpdateSummaryForSave();
     // Every record within the reader's limits.
-    Result CheckRecordsForSave();
+    Result CheckRecordsForSave() const;
 
     UserPrompt& m_prompt;
     RecordRows m_rows;
-    // Filled from the rows on demand (m_rowsChanged) by GetRecords.
-    std::vector<CRealPixRecord> m_records;
-    bool m_rowsChanged = false;
-    // Set while the document itself refills its rows.
-    bool m_showing = false;
     PlayerSettings m_player;
     std::string m_publishedScript;
     std::string m_reserved1;
@@ -161,7 +145,6 @@ private:
     bool m_marksItself = true;
     std::string m_pathName;
     std::string m_title = "Untitled";
-    std::string m_lastError;
     bool m_loadCancelled = false;
     std::uint32_t m_fileWriterVersion;
     std::string m_fileIdentifier;

@@ -19,8 +19,8 @@ Result MakeDocumentScript(const QString& path, QByteArray& script)
     SilentPrompt prompt(false);
     CSlidewrightDoc document(prompt);
     const std::string file = ToCoreText(path);
-    if (!document.OnOpenDocument(file))
-        return Result::Failure("cannot open " + file + ": " + document.GetLastError());
+    if (Result opened = document.OnOpenDocument(file); !opened)
+        return Result::Failure("cannot open " + file + ": " + opened.GetMessage());
     std::ostringstream text;
     const PictureList pictures = CollectPictures(document.GetRows());
     WriteScript(text, document.GetRows(), MakeScriptDocument(document), pictures,

@@ -14,6 +14,7 @@
 #include "preview/PreviewClip.h"
 #include "preview/ui/PreviewDisplay.h"
 #include "preview/ui/PreviewWindow.h"
+#include "support/RowDuration.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -42,7 +43,7 @@ void MakeBlackThenWhite(CMainFrame& frame)
     for (int id : {InsertBlack, InsertWhite})
         QVERIFY(TriggerAction(ActionOf(frame, id)));
     RecordRows& rows = frame.Session().Document().GetRows();
-    rows.SetRowDuration(0, 4000);
+    ChangeDuration(rows, 0, 4000);
     rows.SetCurrentRow(1);
 }
 

@@ -13,6 +13,7 @@
 #include "model/TimeValues.h"
 #include "preview/ui/PreviewWindow.h"
 #include "script/Metafile.h"
+#include "support/RowDuration.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -73,8 +74,8 @@ private slots:
         RecordRows& rows = frame.Session().Document().GetRows();
         for (int id : {InsertBlack, InsertFadeOut, InsertAnimate})
             QVERIFY(TriggerAction(ActionOf(frame, id)));
-        rows.SetRowDuration(0, 10000);
-        rows.SetRowDuration(1, 5000);
+        ChangeDuration(rows, 0, 10000);
+        ChangeDuration(rows, 1, 5000);
         // The panes follow the rows in the next turn of the event loop.
         QCoreApplication::processEvents();
         QCOMPARE(panes.StartTimeText(), QString::fromStdString(FormatDurationText(rows.GetTotalDuration())));
@@ -401,7 +402,7 @@ private slots:
         for (int id : {InsertBlack, InsertFadeIn, InsertWhite})
             QVERIFY(TriggerAction(ActionOf(frame, id)));
         RecordRows& rows = frame.Session().Document().GetRows();
-        rows.SetRowDuration(0, 4000);
+        ChangeDuration(rows, 0, 4000);
         rows.SetCurrentRow(1);
         QVERIFY(TriggerAction(ActionOf(frame, ViewPreview)));
         CPreviewWindow* preview = frame.Session().Preview();

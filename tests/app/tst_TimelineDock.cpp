@@ -13,6 +13,7 @@
 #include "gui/HookCleanup.h"
 #include "model/SlidewrightDoc.h"
 #include "preview/ui/PreviewDisplay.h"
+#include "support/RowDuration.h"
 
 #include <QTest>
 
@@ -31,8 +32,8 @@ void MakeBlackThenWhite(CMainFrame& frame)
     for (int id : {InsertBlack, InsertWhite})
         QVERIFY(TriggerAction(ActionOf(frame, id)));
     RecordRows& rows = frame.Session().Document().GetRows();
-    rows.SetRowDuration(0, 4000);
-    rows.SetRowDuration(1, 2000);
+    ChangeDuration(rows, 0, 4000);
+    ChangeDuration(rows, 1, 2000);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "script/ScriptTestSupport.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordingPrompt.h"
+#include "support/Succeeded.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ std::string WriteImported(const std::string& documentPath, const Golden& golden)
 {
     RecordingPrompt prompt;
     CSlidewrightDoc document(prompt);
-    EXPECT_TRUE(document.OnOpenDocument(documentPath)) << document.GetLastError();
+    EXPECT_TRUE(Succeeded(document.OnOpenDocument(documentPath)));
     ScriptDocument written = MakeScriptDocument(document);
     // The report entries name the document; the original's name it again.
     written.title = golden.document.title;
@@ -190,7 +191,7 @@ TEST(ImportRoundTrip, TheWorkedExampleGivesItsRecords)
     const std::string documentPath = Import(dir, RunScript(MakeRows(golden.records), golden.document, golden.settings));
     RecordingPrompt prompt;
     CSlidewrightDoc document(prompt);
-    ASSERT_TRUE(document.OnOpenDocument(documentPath)) << document.GetLastError();
+    ASSERT_TRUE(Succeeded(document.OnOpenDocument(documentPath)));
     const std::vector<CRealPixRecord> expected = {MakeRecord(JpegPicture, 10000, p.jpeg), MakeRecord(CrossFade, 8000),
                                                   MakeRecord(GifAnimation, 10000, p.animation)};
     EXPECT_EQ(document.GetRecords(), expected);

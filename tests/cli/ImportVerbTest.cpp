@@ -26,9 +26,9 @@ void CopyPictures(const TempDir& dir)
 
 bool OpensAsDocument(const std::string& path, CSlidewrightDoc& document)
 {
-    const bool opened = document.OnOpenDocument(path);
-    EXPECT_TRUE(opened) << document.GetLastError();
-    return opened;
+    const Result opened = document.OnOpenDocument(path);
+    EXPECT_TRUE(opened) << opened.GetMessage();
+    return opened.IsOk();
 }
 
 // A frame of the script or document at ms, as render draws it.

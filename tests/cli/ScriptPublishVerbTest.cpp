@@ -6,6 +6,7 @@
 #include "model/SummaryInfo.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordingPrompt.h"
+#include "support/Succeeded.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ std::string SaveExample(const TempDir& dir, const std::string& name, const std::
     player.background = 0;
     document.SetPlayer(player);
     const std::string path = dir.File(name).string();
-    EXPECT_TRUE(document.OnSaveDocument(path)) << document.GetLastError();
+    EXPECT_TRUE(Succeeded(document.OnSaveDocument(path)));
     return path;
 }
 
@@ -41,7 +42,7 @@ std::string PublishedScriptOf(const std::string& path)
 {
     RecordingPrompt prompt;
     CSlidewrightDoc document(prompt);
-    EXPECT_TRUE(document.OnOpenDocument(path)) << document.GetLastError();
+    EXPECT_TRUE(Succeeded(document.OnOpenDocument(path)));
     return document.GetPublishedScript();
 }
 

@@ -2,6 +2,7 @@
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "support/RecordingPrompt.h"
+#include "support/Succeeded.h"
 #include "support/TempDir.h"
 #include "web/WebPage.h"
 
@@ -36,7 +37,7 @@ struct WebShow {
         doc.SetRecords({MakeRecord(JpegPicture, 2000, a.string()), MakeRecord(CrossFade, 1000),
                         MakeRecord(JpegPicture, 2000, b.string())});
         document = dir.File("show.rps").string();
-        EXPECT_TRUE(doc.OnSaveDocument(document)) << doc.GetLastError();
+        EXPECT_TRUE(Succeeded(doc.OnSaveDocument(document)));
         page = dir.File("page");
     }
 

@@ -100,7 +100,7 @@ private slots:
                 QCOMPARE(dialog.ShownKind(), kind);
                 if (auto* picture = qobject_cast<PictureRecordDialog*>(&dialog)) {
                     QCOMPARE(picture->findChild<QLineEdit*>("source")->text(),
-                             QString::fromStdString(before.reference));
+                             QString::fromStdString(before.Reference()));
                     QTRY_VERIFY(!picture->IsLoading());
                     QVERIFY(!picture->DrawnRect().isEmpty());
                 }

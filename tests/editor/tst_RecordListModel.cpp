@@ -3,6 +3,7 @@
 #include "model/RecordKind.h"
 #include "model/RecordRows.h"
 #include "model/TimeStamp.h"
+#include "support/RowDuration.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -46,7 +47,7 @@ private slots:
         QCOMPARE(inserted.at(3).at(1).toInt(), 1);
         QCOMPARE(model.index(1, CRecordListModel::ReferenceColumn).data().toString(), QString("#FF8000"));
 
-        rows.SetRowDuration(1, 1234);
+        ChangeDuration(rows, 1, 1234);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(model.index(1, CRecordListModel::DurationColumn).data().toString(), QString("1.2"));
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(resets.size(), 0); // ordinary changes never reset
 
-        rows.ShowRecords(rows.CollectRecords());
+        rows.ShowRecords(rows.GetRecords(0, rows.GetRecordCount()));
         QCOMPARE(resets.size(), 1);
         QCOMPARE(model.rowCount(), 4);
         rows.DeleteAll();

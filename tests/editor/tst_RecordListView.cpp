@@ -596,9 +596,9 @@ private slots:
         }
     }
 
-    // The document's hints: show fills the list with row 0 current, clear
-    // leaves the end mark; what the list shows is what is saved and read back.
-    void documentHints()
+    // A new document leaves the end mark, and new records fill the list
+    // with row 0 current; what the list shows is what is saved and read back.
+    void documentFillsTheList()
     {
         RecordingPrompt prompt;
         CSlidewrightDoc doc(prompt);
@@ -609,7 +609,7 @@ private slots:
                                       "", DefaultStamp(), -1);
         const QString path = m_temp.filePath("show.rps");
         QVERIFY(doc.OnSaveDocument(path.toStdString()));
-        doc.UpdateAllViews(CSlidewrightDoc::HintClear);
+        doc.OnNewDocument();
         QCOMPARE(view.model()->rowCount(), 1);
         QCOMPARE(SelectedRow(view), 0);
 
@@ -618,7 +618,8 @@ private slots:
         QCOMPARE(SelectedRow(view), 0);
         QCOMPARE(view.model()->index(2, 2).data().toString(), m_temp.filePath("b.jpg"));
         QCOMPARE(view.model()->index(1, 3).data().toString(), QString("1"));
-        doc.UpdateAllViews(CSlidewrightDoc::HintShow);
+        doc.GetRows().SetCurrentRow(3);
+        doc.SetRecords(doc.GetRecords());
         QCOMPARE(SelectedRow(view), 0);
         QCOMPARE(view.model()->rowCount(), 4);
     }

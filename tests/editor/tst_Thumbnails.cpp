@@ -230,7 +230,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         file.close();
-        const std::vector<CRealPixRecord> records = rows.CollectRecords();
+        const std::vector<CRealPixRecord> records = rows.GetRecords(0, rows.GetRecordCount());
         rows.ShowRecords(records);
         QCOMPARE(list.WaitFor(0)->image.size(), QSize(24, 48));
         QCOMPARE(QImage(m_store.ThumbnailPath(path, ThumbnailStore::kNormalSide)).size(), QSize(64, 128));

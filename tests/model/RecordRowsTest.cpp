@@ -78,10 +78,10 @@ void ExpectSameRows(const RecordRows& a, const RecordRows& b)
     for (int i = 0; i < a.GetRowCount(); ++i) {
         const RecordRow& x = a.GetRow(i);
         const RecordRow& y = b.GetRow(i);
-        EXPECT_EQ(x.type, y.type) << i;
+        EXPECT_STREQ(x.Type(), y.Type()) << i;
         EXPECT_EQ(x.duration, y.duration) << i;
-        EXPECT_EQ(x.reference, y.reference) << i;
-        EXPECT_EQ(x.link, y.link) << i;
+        EXPECT_EQ(x.Reference(), y.Reference()) << i;
+        EXPECT_EQ(x.Link(), y.Link()) << i;
         EXPECT_EQ(x.image, y.image) << i;
         EXPECT_EQ(x.data, y.data) << i;
     }
@@ -98,8 +98,8 @@ TEST(RecordRows, NewListHoldsOnlyTheCurrentEndMark)
     EXPECT_EQ(rows.GetRecordCount(), 0);
     EXPECT_EQ(rows.GetCurrentRow(), 0);
     const RecordRow& end = rows.GetRow(0);
-    EXPECT_EQ(end.type, "  [ End Mark ]  ");
-    EXPECT_EQ(end.duration + end.reference + end.link, "");
+    EXPECT_STREQ(end.Type(), "  [ End Mark ]  ");
+    EXPECT_EQ(end.duration + end.Reference() + end.Link(), "");
     EXPECT_EQ(end.image, 0);
     EXPECT_EQ(end.data, 0u);
     EXPECT_EQ(rows.GetTotalDuration(), 0);
@@ -107,7 +107,6 @@ TEST(RecordRows, NewListHoldsOnlyTheCurrentEndMark)
 
     rows.DeleteRecord();
     rows.DeleteAll();
-    rows.InsertEndMark(); // never a second end mark
     EXPECT_EQ(rows.GetRowCount(), 1);
     EXPECT_TRUE(log.events.empty());
     rows.RemoveObserver(&log);
@@ -124,12 +123,10 @@ TEST(RecordRows, NoRowReadsNeutralValuesAndIgnoresWrites)
         EXPECT_EQ(rows.GetRowReference(row), "") << row;
         EXPECT_EQ(rows.GetRowLink(row), "") << row;
         EXPECT_EQ(rows.GetRowValue(row), kNoColor) << row;
-        rows.SetRowKind(row, RecordKind::FadeIn);
+        EXPECT_EQ(rows.GetStoredRecord(row), CRealPixRecord()) << row;
         rows.SetRowValue(row, 5);
-        rows.SetRowColor(row, 0xFF);
-        rows.SetRowReference(row, "x");
-        rows.SetRowLink(row, "x");
-        rows.SetRowDuration(row, 5000);
+        rows.ReplaceRecord(row, Record(RecordKind::FadeIn, 5000, "x", 0xFF));
+        rows.RemoveRows(row, 1);
     }
     const int kind = rows.GetRowKind(-1);
     EXPECT_FALSE(IsPictureKind(kind) || IsColorKind(kind) || IsFadeKind(kind) || IsWipeKind(kind) ||
@@ -200,8 +197,8 @@ TEST(RecordRows, EachKindFillsItsColumnsAndDataWord)
     };
     // clang-format off
     const Case cases[] = {
-        {"picture, never sent", 1, 10000, "/p/a.jpg", kNoColor, "ignored", DefaultStamp(),
-         "  JPEG Picture  ", "10.0", "/p/a.jpg", "ignored", 0x01000000},
+        {"picture, never sent", 1, 10000, "/p/a.jpg", kNoColor, "no link", DefaultStamp(),
+         "  JPEG Picture  ", "10.0", "/p/a.jpg", "",        0x01000000},
         {"picture, sent",       4, 2500,  "/p/b.png", kNoColor, "",        november,
          "  PNG Picture  ",  "2.5",  "/p/b.png", "",        0x04000000 | 0x7774A5},
         {"custom colour",      21, 1999,  "ignored",  0x0080FF, "",        DefaultStamp(),
@@ -220,44 +217,38 @@ TEST(RecordRows, EachKindFillsItsColumnsAndDataWord)
         RecordRows rows;
         const int row = rows.InsertRecordRow(c.kind, c.duration, c.reference, c.value, c.link, c.stamp, -1);
         const RecordRow& r = rows.GetRow(row);
-        EXPECT_EQ(r.type, c.type) << c.what;
+        EXPECT_STREQ(r.Type(), c.type) << c.what;
         EXPECT_EQ(r.duration, c.durationText) << c.what;
-        EXPECT_EQ(r.reference, c.referenceText) << c.what;
-        EXPECT_EQ(r.link, c.linkText) << c.what;
+        EXPECT_EQ(r.Reference(), c.referenceText) << c.what;
+        EXPECT_EQ(r.Link(), c.linkText) << c.what;
         EXPECT_EQ(r.image, c.kind) << c.what;
         EXPECT_EQ(r.data, c.data) << c.what;
         EXPECT_EQ(rows.GetRowKind(row), c.kind) << c.what;
         EXPECT_EQ(rows.GetRowValue(row), static_cast<ColorValue>(c.data & 0xFFFFFF)) << c.what;
+        // The row holds the record as it reads back.
+        EXPECT_EQ(rows.GetStoredRecord(row), rows.GetRecord(row)) << c.what;
     }
 }
 
-TEST(RecordRows, SetOperationsChangeOnlyTheirColumn)
+// Sending pictures sets a row's value: the data word's low 24 bits, which
+// the row's record then holds as well.
+TEST(RecordRows, SetRowValueChangesOnlyTheValue)
 {
     RecordRows rows;
-    rows.InsertRecordRow(RecordKind::GifPicture, 10000, "/a.gif", kNoColor, "", 1101220630, -1);
-    InsertAnimate(rows, 1000);
-    rows.SetRowDuration(0, 1234);
-    EXPECT_EQ(rows.GetRow(0).duration, "1.2");
-    EXPECT_EQ(rows.GetRowDuration(0), 1200);
-
-    // The kind changes label and image, keeps the value bits and makes the row current.
-    rows.SetRowKind(0, RecordKind::GifAnimation);
-    EXPECT_EQ(rows.GetRow(0).type, "  GIF Animation  ");
-    EXPECT_EQ(rows.GetRow(0).image, 3);
+    rows.InsertRecordRow(RecordKind::GifPicture, 10000, "/a.gif", kNoColor, "", DefaultStamp(), -1);
+    InsertAnimate(rows, 1234);
+    rows.SetRowValue(0, 0x7774A5);
     EXPECT_EQ(rows.GetRowStamp(0), 0x7774A5u);
-    EXPECT_EQ(rows.GetCurrentRow(), 0);
+    EXPECT_EQ(rows.GetRowKind(0), RecordKind::GifPicture);
+    EXPECT_EQ(rows.GetRowReference(0), "/a.gif");
+    EXPECT_EQ(rows.GetRecord(0).stamp, UnpackStamp(0x7774A5));
+    EXPECT_EQ(rows.GetStoredRecord(0), rows.GetRecord(0));
 
     rows.SetRowValue(1, 0xFFABCDEF);
     EXPECT_EQ(rows.GetRowKind(1), RecordKind::Animate);
     EXPECT_EQ(rows.GetRowValue(1), 0xABCDEF);
-
-    rows.SetRowColor(1, 0x0080FF);
-    EXPECT_EQ(rows.GetRowReference(1), "#FF8000");
-    EXPECT_EQ(rows.GetRowKind(1), RecordKind::Animate);
-    rows.SetRowReference(1, "r");
-    rows.SetRowLink(1, "l");
-    EXPECT_EQ(rows.GetRowReference(1) + rows.GetRowLink(1), "rl");
-    EXPECT_EQ(rows.GetRowValue(1), 0x0080FF);
+    EXPECT_EQ(rows.GetRow(1).duration, "1.2");
+    EXPECT_EQ(rows.GetStoredRecord(1), Record(RecordKind::Animate, 1200, "", 0xABCDEF));
 }
 
 TEST(RecordRows, StartTimesAndTotalSkipTheEndMark)
@@ -310,8 +301,8 @@ TEST(RecordRows, ObserversHearChangesOfTheRowSetBeforeAndAfter)
     EXPECT_EQ(log.events, (Events{"inserting 1..1", "inserted 1..1", "current 2", "modified"}));
 
     log.events.clear();
-    rows.SetRowDuration(0, 500);
-    rows.SetRowKind(0, RecordKind::FadeOut);
+    rows.ReplaceRecord(0, Record(RecordKind::Animate, 500, "", 0));
+    rows.SetRowValue(0, 5);
     rows.SetCurrentRow(0);
     EXPECT_EQ(log.events, (Events{"changed 0", "changed 0", "current 0"}));
 
@@ -399,7 +390,7 @@ TEST(RecordRows, AnnouncementsComeBeforeAndAfterTheCountChanges)
     EXPECT_EQ(counter.counts, (std::vector<int>{2, 3, 3, 2}));
 }
 
-TEST(RecordRows, CollectTurnsRowsIntoRecords)
+TEST(RecordRows, RowsReadAsRecords)
 {
     RecordRows rows;
     rows.InsertRecordRow(1, 10000, "/a.jpg", kNoColor, "", DefaultStamp(), -1);
@@ -414,11 +405,13 @@ TEST(RecordRows, CollectTurnsRowsIntoRecords)
         Record(23, 5000, "http://l/", 0),               // the link becomes the text
         Record(33, 1200, "", 0),                        // durations in tenths
     };
-    EXPECT_EQ(rows.CollectRecords(), expected);
-    EXPECT_TRUE(RecordRows().CollectRecords().empty());
+    EXPECT_EQ(rows.GetRecords(0, rows.GetRecordCount()), expected);
+    for (int row = 0; row < rows.GetRecordCount(); ++row)
+        EXPECT_EQ(rows.GetStoredRecord(row), expected[static_cast<std::size_t>(row)]) << row;
+    EXPECT_TRUE(RecordRows().GetRecords(0, 1).empty());
 }
 
-TEST(RecordRows, ShowThenCollectThenShowGivesTheSameRows)
+TEST(RecordRows, ShowThenReadThenShowGivesTheSameRows)
 {
     TimeZoneScope berlin(kBerlinZone);
     const TimeValue august = 1092564000; // 2004-08-15, month bits 0
@@ -436,7 +429,7 @@ TEST(RecordRows, ShowThenCollectThenShowGivesTheSameRows)
 
     RecordRows again;
     again.SetCurrentRow(-1);
-    again.ShowRecords(shown.CollectRecords());
+    again.ShowRecords(shown.GetRecords(0, shown.GetRecordCount()));
     EXPECT_EQ(again.GetCurrentRow(), 0);
     // Only the August stamp moves: its packed form unpacks to December and packs to month 4.
     const std::uint32_t p = shown.GetRowStamp(1);
@@ -444,6 +437,44 @@ TEST(RecordRows, ShowThenCollectThenShowGivesTheSameRows)
     EXPECT_NE(again.GetRowStamp(1), p);
     again.SetRowValue(1, p);
     ExpectSameRows(shown, again);
+}
+
+// A loaded row holds its record as the file had it (a stored picture value,
+// the full stamp, a duration off a tenth, a colour's text) while it shows and
+// reads back what an edited row would; moves keep the record, a replaced row
+// holds what it reads back.
+TEST(RecordRows, LoadedRecordsAreKeptAsTheyCameUntilReplaced)
+{
+    TimeZoneScope berlin(kBerlinZone);
+    const TimeValue august = 1092564000; // 2004-08-15, month bits 0
+    const std::vector<CRealPixRecord> records = {
+        Record(RecordKind::JpegPicture, 1234, "/a.jpg", 0x5555, august),
+        Record(RecordKind::CustomColor, 3000, "colour text", 0x010080FF),
+        Record(RecordKind::FadeIn, 999, "http://l/", 77),
+    };
+    RecordRows rows;
+    rows.ShowRecords(records);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(rows.GetStoredRecord(row), records[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(rows.GetRow(0).duration, "1.2");
+    EXPECT_EQ(rows.GetRowDuration(0), 1200);
+    EXPECT_EQ(rows.GetRowStamp(0), PackStamp(august));
+    EXPECT_EQ(rows.GetRecord(0), Record(RecordKind::JpegPicture, 1200, "/a.jpg", static_cast<int>(PackStamp(august)),
+                                        UnpackStamp(PackStamp(august))));
+    EXPECT_EQ(rows.GetRowReference(1), "#FF8000");
+    EXPECT_EQ(rows.GetRecord(1), Record(RecordKind::CustomColor, 3000, "", 0x0080FF));
+    EXPECT_EQ(rows.GetRecord(2), Record(RecordKind::FadeIn, 900, "http://l/", 0));
+    EXPECT_EQ(rows.GetTotalDuration(), 5100);
+
+    rows.MoveRows(2, 1, 0);
+    EXPECT_EQ(rows.GetStoredRecord(0), records[2]);
+    EXPECT_EQ(rows.GetStoredRecord(1), records[0]);
+    rows.ReplaceRecord(1, rows.GetRecord(1));
+    EXPECT_EQ(rows.GetStoredRecord(1), rows.GetRecord(1));
+    EXPECT_EQ(rows.GetStoredRecord(2), records[1]);
+    rows.CopyRows(2, 1, 0);
+    EXPECT_EQ(rows.GetStoredRecord(0), rows.GetRecord(3));
+    EXPECT_EQ(rows.GetStoredRecord(3), records[1]);
 }
 
 TEST(RecordRows, UnknownKindsKeepTheirFieldsWithoutALabelOrIcon)
@@ -462,21 +493,23 @@ TEST(RecordRows, UnknownKindsKeepTheirFieldsWithoutALabelOrIcon)
         rows.ShowRecords({Record(c.kind, 2500, "text", 0x7ABCDEF), Record(33, 1000, "", 0)});
         ASSERT_EQ(rows.GetRowCount(), 3) << c.kind;
         const RecordRow& row = rows.GetRow(0);
-        EXPECT_EQ(row.type, "  Unknown  ") << c.kind;
+        EXPECT_STREQ(row.Type(), "  Unknown  ") << c.kind;
         EXPECT_EQ(row.image, -1) << c.kind;
         EXPECT_EQ(rows.GetRowKind(0), c.rowKind) << c.kind;
-        EXPECT_EQ(row.link, "text") << c.kind;
+        EXPECT_EQ(row.Link(), "text") << c.kind;
         EXPECT_EQ(rows.GetRowValue(0), 0xABCDEF) << c.kind;
         EXPECT_EQ(rows.GetTotalDuration(), 3500) << c.kind;
-        EXPECT_EQ(rows.GetRow(1).type, "  Animate  ") << c.kind;
+        EXPECT_STREQ(rows.GetRow(1).Type(), "  Animate  ") << c.kind;
 
-        const std::vector<CRealPixRecord> back = rows.CollectRecords();
+        const std::vector<CRealPixRecord> back = rows.GetRecords(0, rows.GetRecordCount());
         ASSERT_EQ(back.size(), 2u);
         EXPECT_EQ(back[0], Record(c.rowKind, 2500, "text", 0xABCDEF)) << c.kind;
+        // Saved as it came.
+        EXPECT_EQ(rows.GetStoredRecord(0), Record(c.kind, 2500, "text", 0x7ABCDEF)) << c.kind;
 
         // A known kind written over it gets its label and icon back.
-        rows.SetRowKind(0, RecordKind::FadeIn);
-        EXPECT_EQ(rows.GetRow(0).type, "  Fade In  ");
+        rows.ReplaceRecord(0, Record(RecordKind::FadeIn, 2500, "", 0));
+        EXPECT_STREQ(rows.GetRow(0).Type(), "  Fade In  ");
         EXPECT_EQ(rows.GetRow(0).image, RecordKind::FadeIn);
     }
 }
@@ -548,7 +581,7 @@ TEST(RecordRows, RecordsReadFromRowsGoBackUnchanged)
     rows.InsertRecordRow(RecordKind::JpegPicture, 1000, "/a.jpg", kNoColor, "", DefaultStamp(), -1);
     rows.InsertRecordRow(RecordKind::CustomColor, 3000, "", 0x0080FF, "", DefaultStamp(), -1);
     rows.InsertRecordRow(RecordKind::PushRight, 3000, "", kNoColor, "http://push/", DefaultStamp(), -1);
-    rows.ShowRecords(rows.CollectRecords());
+    rows.ShowRecords(rows.GetRecords(0, rows.GetRecordCount()));
     rows.SetRowValue(0, PackStamp(august));
     rows.InsertRecords(4, {Record(200, 1500, "damaged", 0x123456)});
     RecordRows before = rows;
@@ -566,5 +599,5 @@ TEST(RecordRows, RecordsReadFromRowsGoBackUnchanged)
     rows.ReplaceRecord(2, rows.GetRecord(0));
     rows.ReplaceRecord(2, all[2]);
     ExpectSameRows(rows, before);
-    EXPECT_EQ(rows.CollectRecords(), all);
+    EXPECT_EQ(rows.GetRecords(0, rows.GetRecordCount()), all);
 }

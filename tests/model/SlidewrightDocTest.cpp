@@ -4,6 +4,7 @@
 #include "model/Archive.h"
 #include "model/CompoundFileReader.h"
 #include "model/CompoundFileWriter.h"
+#include "model/RecordArray.h"
 #include "model/RecordKind.h"
 #include "model/RecordLimits.h"
 #include "model/SummaryInfo.h"
@@ -11,6 +12,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/PinnedClock.h"
 #include "support/RecordingPrompt.h"
+#include "support/Succeeded.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +102,7 @@ TEST_F(SlidewrightDocTest, EmptyDocumentArchiveBytes)
     CSlidewrightDoc doc(prompt);
     doc.OnNewDocument();
     const auto path = dir.File("empty.rps");
-    ASSERT_TRUE(doc.OnSaveDocument(path.string())) << doc.GetLastError();
+    ASSERT_TRUE(Succeeded(doc.OnSaveDocument(path.string())));
     const Bytes expected = {0x7B, 0x09, 0x01, 0x00, 11, 'S', 'l', 'i', 'd', 'e', 'w', 'r',  'i', 'g', 'h', 't',
                             0,    0,    0,    0,    0,  0,   0,   0,   0,   0,   0,   0x80, 0,   0,   0,   0,
                             0,        // URL
@@ -111,7 +113,7 @@ TEST_F(SlidewrightDocTest, EmptyDocumentArchiveBytes)
     EXPECT_EQ(doc.GetTitle(), "empty.rps");
 
     CSlidewrightDoc loaded(prompt);
-    ASSERT_TRUE(loaded.OnOpenDocument(path.string())) << loaded.GetLastError();
+    ASSERT_TRUE(Succeeded(loaded.OnOpenDocument(path.string())));
     EXPECT_TRUE(loaded.GetRecords().empty());
     EXPECT_EQ(loaded.GetRows().GetRowCount(), 1);
     EXPECT_TRUE(prompt.texts.empty());
@@ -174,7 +176,7 @@ TEST_F(SlidewrightDocTest, OlderWritersLackTheGatedFields)
         doc.SetPlayer(before);
         doc.SetPublishedScript("before");
         doc.SetReserved("before", "before");
-        ASSERT_TRUE(doc.OnOpenDocument(path.string())) << doc.GetLastError();
+        ASSERT_TRUE(Succeeded(doc.OnOpenDocument(path.string())));
         EXPECT_EQ(doc.GetPlayer().width, 640);
         EXPECT_EQ(doc.GetPlayer().url, c.url ? "http://show" : "before");
         EXPECT_EQ(doc.GetPublishedScript(), c.script ? "/out/show.rp" : "before");
@@ -247,13 +249,55 @@ TEST_F(SlidewrightDocTest, AnEditThroughTheRowsAloneIsSaved)
     EXPECT_EQ(reopened.GetRecords()[1].kind, RecordKind::Animate);
 
     // A change of one row and a delete are followed as well.
-    reopened.GetRows().SetRowDuration(1, 4500);
+    CRealPixRecord longer = reopened.GetRows().GetRecord(1);
+    longer.duration = 4500;
+    reopened.GetRows().ReplaceRecord(1, longer);
     EXPECT_TRUE(reopened.IsModified());
     EXPECT_EQ(reopened.GetRecords()[1].duration, 4500);
     reopened.GetRows().SetCurrentRow(0);
     reopened.GetRows().DeleteRecord();
     ASSERT_EQ(reopened.GetRecords().size(), 1u);
     EXPECT_EQ(reopened.GetRecords()[0].kind, RecordKind::Animate);
+}
+
+// A record read from a file is saved as it came (a picture's stored value
+// and full stamp, a duration off a tenth, a colour's text) until an edit
+// replaces it; moving rows replaces nothing.
+TEST_F(SlidewrightDocTest, RecordsSaveAsTheyCameUntilEdited)
+{
+    CRealPixRecord picture = Record(RecordKind::JpegPicture, 1234, "/p/a.jpg", 0x5555);
+    picture.stamp = 1092564000;
+    const std::vector<CRealPixRecord> records = {picture, Record(RecordKind::CustomColor, 2999, "text", 0x010080FF),
+                                                 Record(RecordKind::FadeIn, 5001, "http://l/", 77)};
+    const auto archive = [](const std::vector<CRealPixRecord>& list) {
+        CArchive ar;
+        ar.WriteU32(67963);
+        ar.WriteString("Slidewright");
+        for (int i = 0; i < 4; ++i)
+            ar.WriteI32(i);
+        ar.WriteString("http://show");
+        StoreRecordArray(ar, list);
+        for (const char* text : {"/out/show.rp", "r1", "r2"})
+            ar.WriteString(text);
+        return ar.GetStoredData();
+    };
+    const auto path = WriteDocument(dir, "kept.rps", archive(records));
+    CSlidewrightDoc doc(prompt);
+    ASSERT_TRUE(Succeeded(doc.OnOpenDocument(path.string())));
+    EXPECT_EQ(doc.GetRecords(), records);
+    ASSERT_TRUE(Succeeded(doc.OnSaveDocument(path.string())));
+    EXPECT_EQ(Contents(path), archive(records));
+
+    RecordRows& rows = doc.GetRows();
+    rows.MoveRows(0, 1, 3);
+    ASSERT_TRUE(Succeeded(doc.OnSaveDocument(path.string())));
+    EXPECT_EQ(Contents(path), archive({records[1], records[2], picture}));
+
+    CRealPixRecord longer = rows.GetRecord(0);
+    longer.duration = 4000;
+    rows.ReplaceRecord(0, longer);
+    ASSERT_TRUE(Succeeded(doc.OnSaveDocument(path.string())));
+    EXPECT_EQ(Contents(path), archive({Record(RecordKind::CustomColor, 4000, "", 0x0080FF), records[2], picture}));
 }
 
 TEST_F(SlidewrightDocTest, ForeignIdentifierAsksAndCancelStopsTheLoad)
@@ -324,25 +368,28 @@ TEST_F(SlidewrightDocTest, InvalidFilesFailAndKeepTheDocument)
         CSlidewrightDoc doc(prompt);
         doc.OnNewDocument();
         doc.SetRecords({Record(RecordKind::Animate, 1000, "")});
-        EXPECT_FALSE(doc.OnOpenDocument(path.string())) << what;
-        EXPECT_EQ(doc.GetLastError().rfind("not a valid document", 0), 0u) << what << ": " << doc.GetLastError();
+        const Result opened = doc.OnOpenDocument(path.string());
+        EXPECT_FALSE(opened) << what;
+        EXPECT_EQ(opened.GetMessage().rfind("not a valid document", 0), 0u) << what << ": " << opened.GetMessage();
         EXPECT_EQ(doc.GetRecords().size(), 1u) << what;
         EXPECT_EQ(doc.GetTitle(), "Untitled") << what;
     }
     CSlidewrightDoc missing(prompt);
-    EXPECT_FALSE(missing.OnOpenDocument(dir.File("none.rps").string()));
-    EXPECT_NE(missing.GetLastError().find("none.rps"), std::string::npos);
-    EXPECT_FALSE(missing.OnOpenDocument(dir.Path().string()));
-    EXPECT_NE(missing.GetLastError().find("it is a folder"), std::string::npos);
+    const Result none = missing.OnOpenDocument(dir.File("none.rps").string());
+    EXPECT_FALSE(none);
+    EXPECT_NE(none.GetMessage().find("none.rps"), std::string::npos);
+    const Result folder = missing.OnOpenDocument(dir.Path().string());
+    EXPECT_FALSE(folder);
+    EXPECT_NE(folder.GetMessage().find("it is a folder"), std::string::npos);
 
     // Cut at every offset: a clear failure, or (when only slack was cut) the same document.
     for (std::size_t length = 0; length < file.size(); ++length) {
         const auto path = dir.Write("cut.rps", Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length)));
         CSlidewrightDoc doc(prompt);
-        if (doc.OnOpenDocument(path.string())) {
+        if (const Result opened = doc.OnOpenDocument(path.string())) {
             EXPECT_EQ(doc.GetRecords(), good.GetRecords()) << length;
         } else {
-            EXPECT_FALSE(doc.GetLastError().empty());
+            EXPECT_FALSE(opened.GetMessage().empty());
         }
     }
 }
@@ -357,14 +404,14 @@ TEST_F(SlidewrightDocTest, FailedSaveLeavesTheEarlierFile)
 
     // A file size limit makes the write fail part way, as a full disk would.
     doc.SetRecords(std::vector<CRealPixRecord>(2000, Record(RecordKind::JpegPicture, 1000, std::string(200, 'p'))));
-    bool saved_ok = true;
+    Result saved = Result::Ok();
     {
         const FileSizeLimit limit(16384);
-        saved_ok = doc.OnSaveDocument(path.string());
+        saved = doc.OnSaveDocument(path.string());
     }
 
-    EXPECT_FALSE(saved_ok);
-    EXPECT_FALSE(doc.GetLastError().empty());
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.GetMessage().empty());
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary left
 
@@ -391,10 +438,10 @@ TEST_F(SlidewrightDocTest, ADocumentTheReaderWouldRefuseIsNotSaved)
     records.pop_back();
     doc.SetRecords(records);
     const auto path = dir.File("full.rps");
-    ASSERT_TRUE(doc.OnSaveDocument(path.string())) << doc.GetLastError();
+    ASSERT_TRUE(Succeeded(doc.OnSaveDocument(path.string())));
     const Bytes atTheLimit = ReadFileBytes(path);
     CSlidewrightDoc reopened(prompt);
-    ASSERT_TRUE(reopened.OnOpenDocument(path.string())) << reopened.GetLastError();
+    ASSERT_TRUE(Succeeded(reopened.OnOpenDocument(path.string())));
     EXPECT_EQ(reopened.GetRecords(), records);
     const std::string revision = doc.GetSummaryInfo()->GetRevision();
 
@@ -414,9 +461,10 @@ TEST_F(SlidewrightDocTest, ADocumentTheReaderWouldRefuseIsNotSaved)
     };
     for (const Case& c : cases) {
         doc.SetRecords(c.records);
-        EXPECT_FALSE(doc.OnSaveDocument(path.string())) << c.what;
-        EXPECT_NE(doc.GetLastError().find(c.named), std::string::npos) << c.what << ": " << doc.GetLastError();
-        EXPECT_NE(doc.GetLastError().find("the file on disk is as it was"), std::string::npos) << c.what;
+        const Result saved = doc.OnSaveDocument(path.string());
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_NE(saved.GetMessage().find(c.named), std::string::npos) << c.what << ": " << saved.GetMessage();
+        EXPECT_NE(saved.GetMessage().find("the file on disk is as it was"), std::string::npos) << c.what;
         EXPECT_EQ(ReadFileBytes(path), atTheLimit) << c.what;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << c.what;
         EXPECT_EQ(doc.GetSummaryInfo()->GetRevision(), revision) << c.what;
@@ -441,11 +489,11 @@ TEST_F(SlidewrightDocTest, TheReaderRefusesATextPastTheLimit)
         for (int i = 0; i < 3; ++i)
             ar.WriteString("");
         CSlidewrightDoc doc(prompt);
-        const bool opened = doc.OnOpenDocument(WriteDocument(dir, "long.rps", ar.GetStoredData()).string());
-        EXPECT_EQ(opened, length == kMaxRecordText) << length;
+        const Result opened = doc.OnOpenDocument(WriteDocument(dir, "long.rps", ar.GetStoredData()).string());
+        EXPECT_EQ(opened.IsOk(), length == kMaxRecordText) << length;
         if (!opened) {
-            EXPECT_EQ(doc.GetLastError(), "not a valid document: record 2 holds a picture path of 65537 bytes, more "
-                                          "than the 64 KB a record's text may hold.");
+            EXPECT_EQ(opened.GetMessage(), "not a valid document: record 2 holds a picture path of 65537 bytes, more "
+                                           "than the 64 KB a record's text may hold.");
         }
     }
 }

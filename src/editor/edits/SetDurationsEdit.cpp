@@ -2,6 +2,17 @@
 
 #include "model/RecordRows.h"
 
+namespace {
+
+void SetDuration(RecordRows& rows, int row, int ms)
+{
+    CRealPixRecord record = rows.GetRecord(row);
+    record.duration = ms;
+    rows.ReplaceRecord(row, record);
+}
+
+} // namespace
+
 SetDurationsEdit::SetDurationsEdit(RecordRows& rows, std::vector<int> records, int duration, const QString& text)
     : QUndoCommand(text), m_rows(rows), m_records(std::move(records)), m_duration(duration)
 {
@@ -13,11 +24,11 @@ SetDurationsEdit::SetDurationsEdit(RecordRows& rows, std::vector<int> records, i
 void SetDurationsEdit::redo()
 {
     for (int row : m_records)
-        m_rows.SetRowDuration(row, m_duration);
+        SetDuration(m_rows, row, m_duration);
 }
 
 void SetDurationsEdit::undo()
 {
     for (std::size_t i = 0; i < m_records.size(); ++i)
-        m_rows.SetRowDuration(m_records[i], m_before[i]);
+        SetDuration(m_rows, m_records[i], m_before[i]);
 }
