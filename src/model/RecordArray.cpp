@@ -96,11 +96,10 @@ void ReadEntry(CArchive& ar, LoadState& state)
 
 void StoreRecordArray(CArchive& ar, const std::vector<CRealPixRecord>& records)
 {
-    StoreRecordArray(ar, records.size(), [&records](std::size_t i) -> const CRealPixRecord& { return records[i]; });
+    StoreRecordArray(ar, records.size(), [&records](std::size_t i) { return records[i]; });
 }
 
-void StoreRecordArray(CArchive& ar, std::size_t count,
-                      const std::function<const CRealPixRecord&(std::size_t)>& recordAt)
+void StoreRecordArray(CArchive& ar, std::size_t count, const std::function<CRealPixRecord(std::size_t)>& recordAt)
 {
     if (count < 0xFFFF) {
         ar.WriteU16(static_cast<std::uint16_t>(count));

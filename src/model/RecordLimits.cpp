@@ -67,7 +67,7 @@ Result CheckEnteringRecords(const RecordRows& rows, std::span<const CRealPixReco
     }
     for (int row = 0; row < rows.GetRecordCount(); ++row) {
         if (row != replaced)
-            total += kFixedRecordBytes + StoredTextSize(rows.GetStoredRecord(row).text.size());
+            total += kFixedRecordBytes + StoredTextSize(rows.GetStoredTextSize(row));
     }
     if (total > kMaxDocumentSize)
         return Result::Failure(Format("the records would take %zu bytes, more than the %s a document may hold", total,

@@ -241,6 +241,7 @@ void RecordRows::SetRowValue(int row, std::uint32_t value)
     if (!IsRecordRow(row))
         return;
     RecordRow& target = m_rows[static_cast<std::size_t>(row)];
+    m_keptAsLoaded = false;
     target.data = (target.data & ~kValueMask) | (value & kValueMask);
     ReadShownFields(target, DefaultStamp(), target.record);
     if (IsColorKind(target.record.kind)) {
@@ -316,6 +317,7 @@ void RecordRows::InsertMadeRows(int at, std::vector<RecordRow> made)
 {
     const int count = static_cast<int>(made.size());
     const int last = at + count - 1;
+    m_keptAsLoaded = false;
     Notify([at, last](RecordRowsObserver& o) { o.RowsAboutToBeInserted(at, last); });
     m_rows.insert(m_rows.begin() + at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     m_durationSum += SumDurations(at, at + count);
@@ -352,15 +354,27 @@ void RecordRows::ReadRecord(int row, TimeValue never, CRealPixRecord& record) co
         record.text = read.record.text;
 }
 
-const CRealPixRecord& RecordRows::GetStoredRecord(int row) const
+CRealPixRecord RecordRows::GetStoredRecord(int row) const
 {
-    return IsRecordRow(row) ? m_rows[static_cast<std::size_t>(row)].record : NoRecord();
+    if (!IsRecordRow(row))
+        return NoRecord();
+    return m_keptAsLoaded ? m_rows[static_cast<std::size_t>(row)].record : GetRecord(row);
+}
+
+std::size_t RecordRows::GetStoredTextSize(int row) const
+{
+    if (!IsRecordRow(row))
+        return 0;
+    const RecordRow& stored = m_rows[static_cast<std::size_t>(row)];
+    // A colour row reads back without a text (its colour is its value).
+    return m_keptAsLoaded || !IsColorKind(RowKind(stored)) ? stored.record.text.size() : 0;
 }
 
 void RecordRows::ReplaceRecord(int row, const CRealPixRecord& record)
 {
     if (!IsRecordRow(row))
         return;
+    m_keptAsLoaded = false;
     RecordRow& target = m_rows[static_cast<std::size_t>(row)];
     m_durationSum -= target.durationMs;
     target = MakeRow(record, DefaultStamp());
@@ -382,6 +396,7 @@ void RecordRows::RemoveRows(int first, int count)
     if (!ClipToRecords(first, count))
         return;
     const int last = first + count - 1;
+    m_keptAsLoaded = false;
     Notify([first, last](RecordRowsObserver& o) { o.RowsAboutToBeRemoved(first, last); });
     m_durationSum -= SumDurations(first, first + count);
     m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + count);
@@ -400,6 +415,7 @@ int RecordRows::MoveRows(int first, int count, int to)
     // Rows moved to above themselves or above the row below them stay.
     const int target = to > last ? to - count : std::min(to, first);
     if (target != first) {
+        m_keptAsLoaded = false;
         Notify([first, last, to](RecordRowsObserver& o) { o.RowsAboutToBeMoved(first, last, to); });
         const auto begin = m_rows.begin();
         if (to < first)
@@ -461,6 +477,7 @@ void RecordRows::ShowRecords(std::vector<CRealPixRecord> records)
     m_durationSum = SumDurations(0, GetRowCount());
     m_current = -1; // every row is new, so row 0 is reported as current whatever it was
     Notify([](RecordRowsObserver& o) { o.RowsReset(); });
+    m_keptAsLoaded = true;
     ChangeCurrent(0);
     MarkModified();
 }
@@ -472,6 +489,7 @@ void RecordRows::Clear()
 
 void RecordRows::ResetToEndMark()
 {
+    m_keptAsLoaded = false;
     Notify([](RecordRowsObserver& o) { o.RowsAboutToBeReset(); });
     m_rows.clear();
     m_current = -1;

@@ -4,6 +4,7 @@
 #include "model/RealPixRecord.h"
 #include "model/TimeStamp.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -118,10 +119,14 @@ public:
     // returns the first copy's row, as InsertRecords.
     int CopyRows(int first, int count, int to);
 
-    // The record a row holds, as saving writes it: a loaded row's exactly as
-    // the file had it (its stored value, full stamp, duration to the ms),
-    // any other as GetRecord reads it. No row gives a record of kind 0.
-    const CRealPixRecord& GetStoredRecord(int row) const;
+    // The record of a row as saving writes it: while the rows are as a load
+    // (ShowRecords) left them, exactly as the file had it (its stored value,
+    // full stamp, duration to the ms); after any change of the rows, every
+    // row's as GetRecord reads it, as the list shows them. No row gives a
+    // record of kind 0.
+    CRealPixRecord GetStoredRecord(int row) const;
+    // The length of that record's text, without making the record.
+    std::size_t GetStoredTextSize(int row) const;
 
     // Deletes the current row unless it is none or the end mark; the row that
     // moves into its place becomes current.
@@ -163,5 +168,7 @@ private:
     // rows on the nearer side.
     long long m_durationSum = 0;
     int m_current = -1;
+    // The rows hold what ShowRecords gave them, unchanged since.
+    bool m_keptAsLoaded = false;
     std::vector<RecordRowsObserver*> m_observers;
 };

@@ -129,9 +129,8 @@ int CSlidewrightDoc::GetPictureCount() const
     // A set rather than a list walk, so large presentations stay linear.
     std::unordered_set<std::string_view> paths;
     for (int row = 0; row < m_rows.GetRecordCount(); ++row) {
-        const CRealPixRecord& record = m_rows.GetStoredRecord(row);
-        if (IsPictureKind(record.kind))
-            paths.insert(record.text);
+        if (IsPictureKind(m_rows.GetRowKind(row)))
+            paths.insert(m_rows.GetRow(row).Reference());
     }
     return static_cast<int>(paths.size());
 }
@@ -179,9 +178,8 @@ void CSlidewrightDoc::StoreArchive(CArchive& ar, CompoundFileWriter& storage)
     ar.WriteI32(m_player.background);
     ar.WriteI32(m_player.bitrate);
     ar.WriteString(m_player.url);
-    StoreRecordArray(
-        ar, static_cast<std::size_t>(m_rows.GetRecordCount()),
-        [this](std::size_t i) -> const CRealPixRecord& { return m_rows.GetStoredRecord(static_cast<int>(i)); });
+    StoreRecordArray(ar, static_cast<std::size_t>(m_rows.GetRecordCount()),
+                     [this](std::size_t i) { return m_rows.GetStoredRecord(static_cast<int>(i)); });
     ar.WriteString(m_publishedScript);
     ar.WriteString(m_reserved1);
     ar.WriteString(m_reserved2);

@@ -21,8 +21,8 @@ class UserPrompt;
 // One presentation: the records, the player settings, the path of the last
 // local publication and the summary information, saved as a .rps compound
 // file. Its rows hold the records: the document reads and saves what they
-// hold, a record a load or SetRecords put in exactly as it came until an edit
-// replaces it. The document observes its rows: any change of them, whoever
+// hold, the records a load or SetRecords put in exactly as they came until
+// the rows change. The document observes its rows: any change of them, whoever
 // makes it, marks the document modified unless an editor's history keeps the
 // flag (SetMarksItself).
 class CSlidewrightDoc : private RecordRowsObserver {

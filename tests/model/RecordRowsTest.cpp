@@ -443,7 +443,7 @@ TEST(RecordRows, ShowThenReadThenShowGivesTheSameRows)
 // the full stamp, a duration off a tenth, a colour's text) while it shows and
 // reads back what an edited row would; moves keep the record, a replaced row
 // holds what it reads back.
-TEST(RecordRows, LoadedRecordsAreKeptAsTheyCameUntilReplaced)
+TEST(RecordRows, LoadedRecordsAreKeptAsTheyCameUntilTheRowsChange)
 {
     TimeZoneScope berlin(kBerlinZone);
     const TimeValue august = 1092564000; // 2004-08-15, month bits 0
@@ -466,15 +466,18 @@ TEST(RecordRows, LoadedRecordsAreKeptAsTheyCameUntilReplaced)
     EXPECT_EQ(rows.GetRecord(2), Record(RecordKind::FadeIn, 900, "http://l/", 0));
     EXPECT_EQ(rows.GetTotalDuration(), 5100);
 
+    EXPECT_EQ(rows.GetStoredTextSize(1), records[1].text.size());
+
+    // Any change of the rows, a move among them, and every record is saved
+    // as the list shows it; the current row alone changes nothing.
+    rows.SetCurrentRow(2);
+    EXPECT_EQ(rows.GetStoredRecord(1), records[1]);
     rows.MoveRows(2, 1, 0);
-    EXPECT_EQ(rows.GetStoredRecord(0), records[2]);
-    EXPECT_EQ(rows.GetStoredRecord(1), records[0]);
-    rows.ReplaceRecord(1, rows.GetRecord(1));
-    EXPECT_EQ(rows.GetStoredRecord(1), rows.GetRecord(1));
-    EXPECT_EQ(rows.GetStoredRecord(2), records[1]);
-    rows.CopyRows(2, 1, 0);
-    EXPECT_EQ(rows.GetStoredRecord(0), rows.GetRecord(3));
-    EXPECT_EQ(rows.GetStoredRecord(3), records[1]);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(rows.GetStoredRecord(row), rows.GetRecord(row)) << row;
+    EXPECT_EQ(rows.GetStoredTextSize(2), 0u);
+    rows.ShowRecords(records);
+    EXPECT_EQ(rows.GetStoredRecord(0), records[0]);
 }
 
 TEST(RecordRows, UnknownKindsKeepTheirFieldsWithoutALabelOrIcon)

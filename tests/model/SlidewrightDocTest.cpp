@@ -261,9 +261,10 @@ TEST_F(SlidewrightDocTest, AnEditThroughTheRowsAloneIsSaved)
 }
 
 // A record read from a file is saved as it came (a picture's stored value
-// and full stamp, a duration off a tenth, a colour's text) until an edit
-// replaces it; moving rows replaces nothing.
-TEST_F(SlidewrightDocTest, RecordsSaveAsTheyCameUntilEdited)
+// and full stamp, a duration off a tenth, a colour's text) while the rows
+// stay as the load left them; once they change, a move among them too,
+// every record is saved as the list shows it.
+TEST_F(SlidewrightDocTest, RecordsSaveAsTheyCameUntilTheRowsChange)
 {
     CRealPixRecord picture = Record(RecordKind::JpegPicture, 1234, "/p/a.jpg", 0x5555);
     picture.stamp = 1092564000;
@@ -290,14 +291,13 @@ TEST_F(SlidewrightDocTest, RecordsSaveAsTheyCameUntilEdited)
 
     RecordRows& rows = doc.GetRows();
     rows.MoveRows(0, 1, 3);
+    CRealPixRecord shownPicture = Record(RecordKind::JpegPicture, 1200, "/p/a.jpg", rows.GetRecord(2).value);
+    shownPicture.stamp = rows.GetRecord(2).stamp;
+    const std::vector<CRealPixRecord> shown = {Record(RecordKind::CustomColor, 2900, "", 0x0080FF),
+                                               Record(RecordKind::FadeIn, 5000, "http://l/", 0), shownPicture};
+    EXPECT_EQ(doc.GetRecords(), shown);
     ASSERT_TRUE(Succeeded(doc.OnSaveDocument(path.string())));
-    EXPECT_EQ(Contents(path), archive({records[1], records[2], picture}));
-
-    CRealPixRecord longer = rows.GetRecord(0);
-    longer.duration = 4000;
-    rows.ReplaceRecord(0, longer);
-    ASSERT_TRUE(Succeeded(doc.OnSaveDocument(path.string())));
-    EXPECT_EQ(Contents(path), archive({Record(RecordKind::CustomColor, 4000, "", 0x0080FF), records[2], picture}));
+    EXPECT_EQ(Contents(path), archive(shown));
 }
 
 TEST_F(SlidewrightDocTest, ForeignIdentifierAsksAndCancelStopsTheLoad)
