@@ -50,7 +50,13 @@ struct Editor {
     RecoveryCopies& Copies() { return frame->Session().Recovery(); }
 
     // An edit of a row, as the list makes one: the copy collects the rows anew.
-    void EditRow(int duration) { Document().GetRows().SetRowDuration(0, 1000 + duration % 1000); }
+    void EditRow(int duration)
+    {
+        RecordRows& rows = Document().GetRows();
+        CRealPixRecord record = rows.GetRecord(0);
+        record.duration = 1000 + duration % 1000;
+        rows.ReplaceRecord(0, record);
+    }
 
     void WaitForCopy()
     {
