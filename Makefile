@@ -11,7 +11,9 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 5
 # WERROR=ON (as CI runs) makes every compiler warning an error in all builds.
 WERROR     ?= OFF
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_WERROR=$(WERROR)
+# The benchmark programs are built with everything else, so a change that
+# breaks one shows in `make test`; `make bench` runs them from a Release build.
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSW_WERROR=$(WERROR) -DSW_BENCH=ON
 
 .PHONY: all deps configure build install run screenshot test test-main test-asan fuzz windows test-windows bench package test-package format check-format clean
 
