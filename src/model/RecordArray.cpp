@@ -96,10 +96,12 @@ void ReadEntry(CArchive& ar, LoadState& state)
 
 void StoreRecordArray(CArchive& ar, const std::vector<CRealPixRecord>& records)
 {
-    StoreRecordArray(ar, records.size(), [&records](std::size_t i) { return records[i]; });
+    StoreRecordArray(ar, records.size(),
+                     [&records](std::size_t i, CRealPixRecord&) -> const CRealPixRecord& { return records[i]; });
 }
 
-void StoreRecordArray(CArchive& ar, std::size_t count, const std::function<CRealPixRecord(std::size_t)>& recordAt)
+void StoreRecordArray(CArchive& ar, std::size_t count,
+                      const std::function<const CRealPixRecord&(std::size_t, CRealPixRecord& scratch)>& recordAt)
 {
     if (count < 0xFFFF) {
         ar.WriteU16(static_cast<std::uint16_t>(count));
@@ -107,12 +109,13 @@ void StoreRecordArray(CArchive& ar, std::size_t count, const std::function<CReal
         ar.WriteU16(0xFFFF);
         ar.WriteU32(static_cast<std::uint32_t>(count));
     }
+    CRealPixRecord scratch;
     for (std::size_t i = 0; i < count; ++i) {
         if (i == 0) {
-            recordAt(i).StoreWithClassHeader(ar);
+            recordAt(i, scratch).StoreWithClassHeader(ar);
         } else {
             ar.WriteU16(kClassTag | 1); // the record class is index 1 of the archive
-            recordAt(i).Store(ar);
+            recordAt(i, scratch).Store(ar);
         }
     }
 }

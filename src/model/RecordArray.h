@@ -12,8 +12,10 @@ class CArchive;
 // or FFFF and 32 bits from 65535 on), the class header before the first
 // record and the class reference 0x8001 before each further one.
 void StoreRecordArray(CArchive& ar, const std::vector<CRealPixRecord>& records);
-// The same for count records that recordAt gives one by one.
-void StoreRecordArray(CArchive& ar, std::size_t count, const std::function<CRealPixRecord(std::size_t)>& recordAt);
+// The same for count records that recordAt gives one by one (a record of
+// its own or one it filled into the scratch record it is handed).
+void StoreRecordArray(CArchive& ar, std::size_t count,
+                      const std::function<const CRealPixRecord&(std::size_t, CRealPixRecord& scratch)>& recordAt);
 
 // Reads what StoreRecordArray writes and the rest of the format: 0x7FFF with a
 // 32-bit tag, references to a class or a record read earlier (a record

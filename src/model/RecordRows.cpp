@@ -350,15 +350,26 @@ void RecordRows::ReadRecord(int row, TimeValue never, CRealPixRecord& record) co
 {
     const RecordRow& read = m_rows[static_cast<std::size_t>(row)];
     ReadShownFields(read, never, record);
-    if (!IsColorKind(record.kind))
+    if (IsColorKind(record.kind))
+        record.text.clear(); // a record filled again may hold an earlier text
+    else
         record.text = read.record.text;
 }
 
 CRealPixRecord RecordRows::GetStoredRecord(int row) const
 {
+    CRealPixRecord scratch;
+    return GetStoredRecord(row, scratch.stamp, scratch);
+}
+
+const CRealPixRecord& RecordRows::GetStoredRecord(int row, TimeValue never, CRealPixRecord& scratch) const
+{
     if (!IsRecordRow(row))
         return NoRecord();
-    return m_keptAsLoaded ? m_rows[static_cast<std::size_t>(row)].record : GetRecord(row);
+    if (m_keptAsLoaded)
+        return m_rows[static_cast<std::size_t>(row)].record;
+    ReadRecord(row, never, scratch);
+    return scratch;
 }
 
 std::size_t RecordRows::GetStoredTextSize(int row) const

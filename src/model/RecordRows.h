@@ -125,6 +125,10 @@ public:
     // row's as GetRecord reads it, as the list shows them. No row gives a
     // record of kind 0.
     CRealPixRecord GetStoredRecord(int row) const;
+    // The same without a copy where the row holds it: the row's own record,
+    // or scratch filled as GetRecord reads the row (never: DefaultStamp(),
+    // made once by a caller that reads many rows).
+    const CRealPixRecord& GetStoredRecord(int row, TimeValue never, CRealPixRecord& scratch) const;
     // The length of that record's text, without making the record.
     std::size_t GetStoredTextSize(int row) const;
 

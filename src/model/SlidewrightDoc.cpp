@@ -51,8 +51,10 @@ std::vector<CRealPixRecord> CSlidewrightDoc::GetRecords() const
 {
     std::vector<CRealPixRecord> records;
     records.reserve(static_cast<std::size_t>(m_rows.GetRecordCount()));
+    const TimeValue never = DefaultStamp();
+    CRealPixRecord scratch;
     for (int row = 0; row < m_rows.GetRecordCount(); ++row)
-        records.push_back(m_rows.GetStoredRecord(row));
+        records.push_back(m_rows.GetStoredRecord(row, never, scratch));
     return records;
 }
 
@@ -178,8 +180,11 @@ void CSlidewrightDoc::StoreArchive(CArchive& ar, CompoundFileWriter& storage)
     ar.WriteI32(m_player.background);
     ar.WriteI32(m_player.bitrate);
     ar.WriteString(m_player.url);
+    const TimeValue never = DefaultStamp();
     StoreRecordArray(ar, static_cast<std::size_t>(m_rows.GetRecordCount()),
-                     [this](std::size_t i) { return m_rows.GetStoredRecord(static_cast<int>(i)); });
+                     [this, never](std::size_t i, CRealPixRecord& scratch) -> const CRealPixRecord& {
+                         return m_rows.GetStoredRecord(static_cast<int>(i), never, scratch);
+                     });
     ar.WriteString(m_publishedScript);
     ar.WriteString(m_reserved1);
     ar.WriteString(m_reserved2);
@@ -197,8 +202,10 @@ std::vector<std::uint8_t> CSlidewrightDoc::BuildFile()
 
 Result CSlidewrightDoc::CheckRecordsForSave() const
 {
+    const TimeValue never = DefaultStamp();
+    CRealPixRecord scratch;
     for (int row = 0; row < m_rows.GetRecordCount(); ++row) {
-        if (Result within = CheckRecordLimits(m_rows.GetStoredRecord(row)); !within)
+        if (Result within = CheckRecordLimits(m_rows.GetStoredRecord(row, never, scratch)); !within)
             return Result::Failure(Format("record %d holds %s", row + 1, within.GetMessage().c_str()));
     }
     return Result::Ok();
