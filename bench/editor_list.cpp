@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -162,109 +163,102 @@ void BM_InsertThroughWindow(benchmark::State& state)
 }
 BENCHMARK(BM_InsertThroughWindow)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Delete All of every row until the list is painted again; undone, untimed.
-void BM_DeleteAllThroughWindow(benchmark::State& state)
+// One step and its Undo, each until the list is painted again: the step
+// is timed and its Undo not, or (undoTimed) the other way round. prepare
+// runs untimed before each step.
+void TimeStepAndUndo(benchmark::State& state, Frame& window, const std::function<void()>& prepare,
+                     const std::function<void()>& step, bool undoTimed)
+{
+    CSlidewrightView& view = window.frame.View();
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        if (!undoTimed)
+            state.ResumeTiming();
+        step();
+        ShowNow(view);
+        if (undoTimed)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        window.Run(Command::EditUndo);
+        ShowNow(view);
+        if (!undoTimed)
+            state.ResumeTiming();
+    }
+}
+
+void DeleteAll(benchmark::State& state, bool undoTimed)
 {
     Frame window(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        window.Run(Command::EditDeleteAll);
-        ShowNow(window.frame.View());
-        state.PauseTiming();
-        window.Run(Command::EditUndo);
-        ShowNow(window.frame.View());
-        state.ResumeTiming();
-    }
+    TimeStepAndUndo(
+        state, window, [] {}, [&] { window.Run(Command::EditDeleteAll); }, undoTimed);
+}
+
+// Delete All of every row; undone, untimed.
+void BM_DeleteAllThroughWindow(benchmark::State& state)
+{
+    DeleteAll(state, false);
 }
 BENCHMARK(BM_DeleteAllThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Undo of Delete All: every row back until the list is painted again.
+// Undo of Delete All: every row back.
 void BM_UndoDeleteAllThroughWindow(benchmark::State& state)
 {
-    Frame window(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.Run(Command::EditDeleteAll);
-        ShowNow(window.frame.View());
-        state.ResumeTiming();
-        window.Run(Command::EditUndo);
-        ShowNow(window.frame.View());
-    }
+    DeleteAll(state, true);
 }
 BENCHMARK(BM_UndoDeleteAllThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Select All and Delete of every record until the list is painted again;
-// undone, untimed.
-void BM_SelectAllDeleteThroughWindow(benchmark::State& state)
+void SelectAllDelete(benchmark::State& state, bool undoTimed)
 {
     Frame window(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        window.Run(Command::EditSelectAll);
-        window.Run(Command::EditDelete);
-        ShowNow(window.frame.View());
-        state.PauseTiming();
-        window.Run(Command::EditUndo);
-        ShowNow(window.frame.View());
-        state.ResumeTiming();
-    }
+    TimeStepAndUndo(
+        state, window, [] {},
+        [&] {
+            window.Run(Command::EditSelectAll);
+            window.Run(Command::EditDelete);
+        },
+        undoTimed);
+}
+
+// Select All and Delete of every record; undone, untimed.
+void BM_SelectAllDeleteThroughWindow(benchmark::State& state)
+{
+    SelectAllDelete(state, false);
 }
 BENCHMARK(BM_SelectAllDeleteThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Its Undo: every record back where it stood until the list is painted again.
+// Its Undo: every record back where it stood.
 void BM_UndoSelectAllDeleteThroughWindow(benchmark::State& state)
 {
-    Frame window(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.Run(Command::EditSelectAll);
-        window.Run(Command::EditDelete);
-        ShowNow(window.frame.View());
-        state.ResumeTiming();
-        window.Run(Command::EditUndo);
-        ShowNow(window.frame.View());
-    }
+    SelectAllDelete(state, true);
 }
 BENCHMARK(BM_UndoSelectAllDeleteThroughWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Delete of every other record (a selection of count / 2 runs) until the
-// list is painted again; undone, untimed.
-void BM_DeleteEveryOtherThroughWindow(benchmark::State& state)
+// Delete of every other record (a selection of count / 2 runs), selected
+// untimed before each.
+void DeleteEveryOther(benchmark::State& state, bool undoTimed)
 {
     Frame window(static_cast<int>(state.range(0)));
     CSlidewrightView& view = window.frame.View();
     QItemSelection everyOther;
     for (int row = 0; row < view.model()->rowCount() - 1; row += 2)
         everyOther.select(view.model()->index(row, 0), view.model()->index(row, 3));
-    for (auto _ : state) {
-        state.PauseTiming();
-        view.selectionModel()->select(everyOther, QItemSelectionModel::ClearAndSelect);
-        state.ResumeTiming();
-        window.Run(Command::EditDelete);
-        ShowNow(view);
-        state.PauseTiming();
-        window.Run(Command::EditUndo);
-        ShowNow(view);
-        state.ResumeTiming();
-    }
+    TimeStepAndUndo(
+        state, window, [&] { view.selectionModel()->select(everyOther, QItemSelectionModel::ClearAndSelect); },
+        [&] { window.Run(Command::EditDelete); }, undoTimed);
+}
+
+void BM_DeleteEveryOtherThroughWindow(benchmark::State& state)
+{
+    DeleteEveryOther(state, false);
 }
 BENCHMARK(BM_DeleteEveryOtherThroughWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Its Undo: every other record back in its place.
 void BM_UndoDeleteEveryOtherThroughWindow(benchmark::State& state)
 {
-    Frame window(static_cast<int>(state.range(0)));
-    CSlidewrightView& view = window.frame.View();
-    QItemSelection everyOther;
-    for (int row = 0; row < view.model()->rowCount() - 1; row += 2)
-        everyOther.select(view.model()->index(row, 0), view.model()->index(row, 3));
-    for (auto _ : state) {
-        state.PauseTiming();
-        view.selectionModel()->select(everyOther, QItemSelectionModel::ClearAndSelect);
-        window.Run(Command::EditDelete);
-        ShowNow(view);
-        state.ResumeTiming();
-        window.Run(Command::EditUndo);
-        ShowNow(view);
-    }
+    DeleteEveryOther(state, true);
 }
 BENCHMARK(BM_UndoDeleteEveryOtherThroughWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -1,16 +1,14 @@
 #include "editor/TransitionsDialog.h"
 
-#include "base/ui/MessageBoxPrompt.h"
+#include "editor/DurationBox.h"
 #include "editor/DurationEntry.h"
 #include "list/KindIcons.h"
 #include "model/RecordKind.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace K = RecordKind;
 
@@ -32,13 +30,7 @@ TransitionsDialog::TransitionsDialog(const DurationSettings& durations, int coun
                             this));
     form->addRow(tr("&Effect:"), m_kinds);
     form->addRow(tr("&Duration (seconds):"), m_box);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TransitionsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TransitionsDialog::reject);
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(form);
-    page->addWidget(buttons);
-    page->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutWithOkCancel(*this, form);
     m_kinds->setFocus();
 }
 
@@ -56,14 +48,9 @@ void TransitionsDialog::ShowDefaultDuration()
 
 void TransitionsDialog::accept()
 {
-    QString message;
-    const std::optional<int> duration = DurationEntry::Read(m_box->text(), &message);
-    if (!duration) {
-        CMessageBoxPrompt(this).Show(QMessageBox::Warning, message, QMessageBox::Ok);
-        m_box->setFocus();
-        m_box->selectAll();
+    const std::optional<int> duration = ReadDurationBox(*m_box);
+    if (!duration)
         return;
-    }
     m_kind = m_kinds->currentData().toInt();
     m_duration = *duration;
     QDialog::accept();
