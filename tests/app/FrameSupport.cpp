@@ -54,3 +54,17 @@ void HeldPool::Release()
     if (!std::exchange(m_released, true))
         m_gate.release(m_threads);
 }
+
+QStringList RecordLines(CMainFrame& frame)
+{
+    const RecordRows& rows = frame.Session().Document().GetRows();
+    QStringList lines;
+    for (const CRealPixRecord& r : rows.GetRecords(0, rows.GetRecordCount()))
+        lines << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(r.kind)
+                     .arg(r.duration)
+                     .arg(QString::fromStdString(r.text))
+                     .arg(r.value, 0, 16)
+                     .arg(static_cast<qint64>(r.stamp));
+    return lines;
+}

@@ -4,6 +4,7 @@
 
 #include <QSemaphore>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ QAction* ActionOf(CMainFrame& frame, int command);
 // The kinds of the rows (of the window's document), the end mark included.
 std::vector<int> RowKinds(const RecordRows& rows);
 std::vector<int> RowKinds(CMainFrame& frame);
+// The window's records, one line each ("kind duration text value stamp"):
+// Undo must give back exactly these, and a failure reads them.
+QStringList RecordLines(CMainFrame& frame);
 
 // Holds every thread of Qt's global pool until Release() (or its end), so
 // that a job started meanwhile waits for a thread: a test can then change

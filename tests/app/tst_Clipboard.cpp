@@ -42,18 +42,6 @@ QString RowLine(CMainFrame& frame, int row)
         .arg(QString::fromStdString(rows.GetRowLink(row)));
 }
 
-// The records with their value and stamp, one line each.
-QStringList RecordLines(CMainFrame& frame)
-{
-    const RecordRows& rows = frame.Session().Document().GetRows();
-    QStringList lines;
-    for (int row = 0; row < rows.GetRecordCount(); ++row) {
-        const CRealPixRecord r = rows.GetRecord(row);
-        lines << RowLine(frame, row) + QStringLiteral("|%1|%2").arg(r.value, 0, 16).arg(static_cast<qint64>(r.stamp));
-    }
-    return lines;
-}
-
 bool Enabled(CMainFrame& frame, int command)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);

@@ -53,20 +53,6 @@ const RecordRows& Rows(CMainFrame& frame)
     return frame.Session().Document().GetRows();
 }
 
-// The rows as records, one line each: Undo must give back exactly these.
-QStringList RecordLines(CMainFrame& frame)
-{
-    QStringList lines;
-    for (const CRealPixRecord& r : Rows(frame).GetRecords(0, Rows(frame).GetRecordCount()))
-        lines << QStringLiteral("%1 %2 %3 %4 %5")
-                     .arg(r.kind)
-                     .arg(r.duration)
-                     .arg(QString::fromStdString(r.text))
-                     .arg(r.value, 0, 16)
-                     .arg(static_cast<qint64>(r.stamp));
-    return lines;
-}
-
 // The durations in seconds, one per record: "1 2 3 4 5 6".
 QString Order(CMainFrame& frame)
 {

@@ -35,21 +35,6 @@ const QString kPictures = QStringLiteral(SW_SOURCE_DIR "/examples/pictures/");
 // month, so only a row put back as it was keeps it.
 constexpr TimeValue kAugust = 1092571200;
 
-// The rows as records, one line each, for comparing and for reading a failure.
-QStringList RecordLines(CMainFrame& frame)
-{
-    const RecordRows& rows = frame.Session().Document().GetRows();
-    QStringList lines;
-    for (const CRealPixRecord& r : rows.GetRecords(0, rows.GetRecordCount()))
-        lines << QStringLiteral("%1 %2 %3 %4 %5")
-                     .arg(r.kind)
-                     .arg(r.duration)
-                     .arg(QString::fromStdString(r.text))
-                     .arg(r.value, 0, 16)
-                     .arg(static_cast<qint64>(r.stamp));
-    return lines;
-}
-
 // The view's selection and the rows' current row, which must agree.
 int CurrentRow(CMainFrame& frame)
 {
