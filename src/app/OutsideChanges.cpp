@@ -81,11 +81,13 @@ void OutsideChanges::Ask()
         return;
     }
     QString text = QStringLiteral("%1 has been changed by another program. Reload it?").arg(name);
-    if (m_document.IsModified())
+    const bool modified = m_document.IsModified();
+    if (modified)
         text += QStringLiteral("\n\nReloading loses the changes made here since it was last saved.");
-    const auto answer =
-        prompt.Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-                    {{QMessageBox::Yes, QStringLiteral("Reload")}, {QMessageBox::No, QStringLiteral("Keep")}});
+    // Enter never throws unsaved changes away.
+    const auto answer = prompt.Show(
+        QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, modified ? QMessageBox::No : QMessageBox::Yes,
+        {{QMessageBox::Yes, QStringLiteral("Reload")}, {QMessageBox::No, QStringLiteral("Keep")}});
     if (answer == QMessageBox::Yes)
         emit reloadRequested();
 }
