@@ -68,3 +68,8 @@ QStringList RecordLines(CMainFrame& frame)
                      .arg(static_cast<qint64>(r.stamp));
     return lines;
 }
+
+QString QPath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}

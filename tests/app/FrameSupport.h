@@ -6,12 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 class QAction;
 class CMainFrame;
 class RecordRows;
+
+// A path as the window's commands take it.
+QString QPath(const std::filesystem::path& path);
 
 // Writes a document holding these records to path, as the program saves it.
 void WriteDocument(const std::string& path, const std::vector<CRealPixRecord>& records);

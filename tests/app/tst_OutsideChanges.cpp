@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
 // Another program at work on the file: a shell command run to its end.
 void RunElsewhere(const QString& command)
 {
@@ -68,11 +63,11 @@ private slots:
             WriteDocument(dir.File("other.rps").string(), {MakeRecord(K::FadeIn, 1000), MakeRecord(K::FadeOut, 1000)});
             MemoryProfile profile;
             CMainFrame frame(profile);
-            QVERIFY(frame.Session().OpenDocument(Q(show)));
+            QVERIFY(frame.Session().OpenDocument(QPath(show)));
             QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
 
             const QString command = QString(how) == "mv" ? "mv other.rps show.rps" : "cat other.rps > show.rps";
-            RunElsewhere("cd '" + Q(dir.Path()) + "' && " + command);
+            RunElsewhere("cd '" + QPath(dir.Path()) + "' && " + command);
             QTRY_VERIFY2(frame.Session().Outside().HasPendingChange(), how);
             QVERIFY(UiHooks::TakeShownMessages().isEmpty()); // not before the window is active
 
@@ -96,8 +91,8 @@ private slots:
         WriteDocument(show.string(), {MakeRecord(K::Animate, 3000)});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.Session().OpenDocument(Q(show)));
-        RunElsewhere("printf 'not a document' > '" + Q(show) + "'");
+        QVERIFY(frame.Session().OpenDocument(QPath(show)));
+        RunElsewhere("printf 'not a document' > '" + QPath(show) + "'");
         QTRY_VERIFY(frame.Session().Outside().HasPendingChange());
 
         UiHooks::QueueMessageAnswer(QMessageBox::No);
@@ -120,7 +115,7 @@ private slots:
         QVERIFY(!frame.Session().Document().IsModified());
         MemoryProfile readerProfile;
         CMainFrame reader(readerProfile);
-        QVERIFY(reader.Session().OpenDocument(Q(show)));
+        QVERIFY(reader.Session().OpenDocument(QPath(show)));
         QCOMPARE(RowKinds(reader), (std::vector<int>{K::FadeIn, K::Animate, K::EndMark}));
     }
 
@@ -133,14 +128,14 @@ private slots:
         WriteDocument(show.string(), {MakeRecord(K::Animate, 3000)});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.Session().OpenDocument(Q(show)));
+        QVERIFY(frame.Session().OpenDocument(QPath(show)));
         for (int save = 0; save < 3; ++save) {
             QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
             QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
             QTest::qWait(300); // the watch's news of the save comes in
         }
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
-        UiHooks::QueueFileAnswer(Q(dir.File("copy.rps")));
+        UiHooks::QueueFileAnswer(QPath(dir.File("copy.rps")));
         QVERIFY(TriggerAction(ActionOf(frame, FileSaveAs)));
         QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
@@ -159,8 +154,8 @@ private slots:
         WriteDocument(show.string(), {MakeRecord(K::Animate, 3000)});
         MemoryProfile profile;
         CMainFrame frame(profile);
-        QVERIFY(frame.Session().OpenDocument(Q(show)));
-        RunElsewhere("rm '" + Q(show) + "'");
+        QVERIFY(frame.Session().OpenDocument(QPath(show)));
+        RunElsewhere("rm '" + QPath(show) + "'");
         QTRY_VERIFY(frame.Session().Outside().HasPendingChange());
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         Activate(frame);

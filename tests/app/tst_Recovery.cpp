@@ -39,11 +39,6 @@ namespace {
 constexpr int kBlack = K::FirstPaletteColor;
 constexpr int kWhite = K::FirstPaletteColor + 1;
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
 // The editor's settings with copies a second after a change.
 void SetInterval(MemoryProfile& profile, int seconds)
 {
@@ -60,7 +55,7 @@ fs::path RecoveryFolder()
 std::vector<int> DumpedKinds(const fs::path& path)
 {
     QProcess tool;
-    tool.start(QStringLiteral(SW_CLI_PROGRAM), {"dump", Q(path)});
+    tool.start(QStringLiteral(SW_CLI_PROGRAM), {"dump", QPath(path)});
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
         return {-1};
     std::vector<int> kinds;
@@ -196,7 +191,7 @@ private slots:
              }},
             {"Open",
              [&](CMainFrame& frame) {
-                 UiHooks::QueueFileAnswer(Q(other));
+                 UiHooks::QueueFileAnswer(QPath(other));
                  UiHooks::QueueMessageAnswer(QMessageBox::No);
                  QVERIFY(TriggerAction(ActionOf(frame, FileOpen)));
              }},
@@ -212,7 +207,7 @@ private slots:
             MemoryProfile profile;
             SetInterval(profile, 1);
             CMainFrame frame(profile);
-            QVERIFY(frame.Session().OpenDocument(Q(show)));
+            QVERIFY(frame.Session().OpenDocument(QPath(show)));
             QSignalSpy written(&frame.Session().Recovery(), &RecoveryCopies::copyWritten);
             QVERIFY(TriggerAction(ActionOf(frame, InsertFadeIn)));
             QVERIFY(TriggerAction(ActionOf(frame, InsertBlack)));
@@ -243,7 +238,7 @@ private slots:
         frame.Session().History().MarkUnsaved();
         QSignalSpy written(&frame.Session().Recovery(), &RecoveryCopies::copyWritten);
         frame.Session().Recovery().WriteNow();
-        UiHooks::QueueFileAnswer(Q(dir.File("long.rps")));
+        UiHooks::QueueFileAnswer(QPath(dir.File("long.rps")));
         QVERIFY(TriggerAction(ActionOf(frame, FileSave)));
         QTest::qWait(1000);
         QVERIFY(FolderNames(RecoveryFolder()).empty());
@@ -273,7 +268,7 @@ private slots:
         TempDir dir;
         const fs::path show = WriteShow(dir);
         const std::vector<std::uint8_t> before = ReadFileBytes(show);
-        const QString copy = CrashAfterCopy(Q(show));
+        const QString copy = CrashAfterCopy(QPath(show));
         QVERIFY(!copy.isEmpty());
         QCOMPARE(ReadFileBytes(show), before);
         QCOMPARE(DumpedKinds(copy.toStdString()), kEditedRecords);
@@ -315,10 +310,10 @@ private slots:
         dir.WriteText("show.rp", "<imfl>\n<head duration=\"4\" width=\"320\" height=\"240\"/>\n"
                                  "<fill start=\"0\" color=\"#ffffff\"/>\n</imfl>\n");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_CONFIG_HOME", Q(dir.File("config")));
+        environment.insert("XDG_CONFIG_HOME", QPath(dir.File("config")));
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(Q(dir.Path()));
+        program.setWorkingDirectory(QPath(dir.Path()));
         StartProgram(program, {"show.rp"});
         const auto written = [] {
             if (!fs::exists(RecoveryFolder()))
@@ -395,7 +390,7 @@ private slots:
     {
         TempDir dir;
         const fs::path show = WriteShow(dir);
-        const QString copy = CrashAfterCopy(Q(show));
+        const QString copy = CrashAfterCopy(QPath(show));
         QVERIFY(!copy.isEmpty());
         const QString question = QuestionFor("show.rps", copy.toStdString());
         const struct {
@@ -437,7 +432,7 @@ private slots:
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         OfferRecoveryCopies(frame.Session(), frame);
-        const QString aside = Q(RecoveryFolder() / "unreadable");
+        const QString aside = QPath(RecoveryFolder() / "unreadable");
         const QStringList shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 2);
         QVERIFY2(shown[0].startsWith("The recovery copy broken-1 cannot be read: ") &&

@@ -28,11 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Q(const fs::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
 constexpr int kWaitMs = 30000;
 
 // Tools > Publish > Web Page through its action, and the end of its run.
@@ -71,7 +66,7 @@ private slots:
         QVERIFY(!ActionOf(frame, PublishWeb)->isEnabled()); // untitled and empty
         QCOMPARE(ActionOf(frame, PublishWeb)->shortcut(), QKeySequence(QStringLiteral("Shift+F7")));
         WriteDocument(dir.File("empty.rps").string(), {});
-        QVERIFY(frame.Session().OpenDocument(Q(dir.File("empty.rps"))));
+        QVERIFY(frame.Session().OpenDocument(QPath(dir.File("empty.rps"))));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QVERIFY(!ActionOf(frame, PublishWeb)->isEnabled()); // no record
     }
@@ -84,7 +79,7 @@ private slots:
         CMainFrame frame(profile);
         RecordingLauncher launcher;
         frame.Session().WebPage().SetLauncher(&launcher);
-        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
+        QVERIFY(frame.Session().OpenDocument(QPath(dir.File("show.rps"))));
 
         // Cancel at the folder writes nothing and asks nothing.
         UiHooks::QueueFileAnswer(QString());
@@ -94,7 +89,7 @@ private slots:
         // No opens nothing; Yes opens the page; the folder is remembered.
         const fs::path page = dir.File("page");
         for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
-            UiHooks::QueueFileAnswer(Q(page));
+            UiHooks::QueueFileAnswer(QPath(page));
             UiHooks::QueueMessageAnswer(answer);
             QVERIFY(PublishPage(frame));
             const QStringList shown = UiHooks::TakeShownMessages();
@@ -116,8 +111,8 @@ private slots:
         CMainFrame frame(profile);
         RecordingLauncher launcher;
         frame.Session().WebPage().SetLauncher(&launcher);
-        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
-        UiHooks::QueueFileAnswer(Q(dir.File("taken") / "page"));
+        QVERIFY(frame.Session().OpenDocument(QPath(dir.File("show.rps"))));
+        UiHooks::QueueFileAnswer(QPath(dir.File("taken") / "page"));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(PublishPage(frame));
         const QStringList shown = UiHooks::TakeShownMessages();
@@ -140,29 +135,29 @@ private slots:
         CMainFrame frame(profile);
         RecordingLauncher launcher;
         frame.Session().WebPage().SetLauncher(&launcher);
-        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
+        QVERIFY(frame.Session().OpenDocument(QPath(dir.File("show.rps"))));
 
         const fs::path mine = dir.File("mine");
         fs::create_directory(mine);
         dir.WriteText("mine/cv.pdf", "mine");
-        UiHooks::QueueFileAnswer(Q(mine));
+        UiHooks::QueueFileAnswer(QPath(mine));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         QVERIFY(PublishPage(frame));
         QStringList shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains(Q(mine) + " holds files this page did not write (cv.pdf); choose an empty "
-                                             "folder or the page's own"),
+        QVERIFY2(shown[0].contains(QPath(mine) + " holds files this page did not write (cv.pdf); choose an empty "
+                                                 "folder or the page's own"),
                  qPrintable(shown[0]));
         QCOMPARE(FolderNames(mine), std::vector<std::string>{"cv.pdf"});
 
         const fs::path page = dir.File("page");
-        UiHooks::QueueFileAnswer(Q(page));
+        UiHooks::QueueFileAnswer(QPath(page));
         UiHooks::QueueMessageAnswer(QMessageBox::Ok);
         UiHooks::QueueMessageAnswer(QMessageBox::No);
         QVERIFY(PublishPage(frame));
         shown = UiHooks::TakeShownMessages();
         QCOMPARE(shown.size(), 2);
-        QVERIFY2(shown[0].contains(Q(text) + " is not a JPEG, GIF or PNG picture"), qPrintable(shown[0]));
+        QVERIFY2(shown[0].contains(QPath(text) + " is not a JPEG, GIF or PNG picture"), qPrintable(shown[0]));
         QCOMPARE(FolderNames(page / "image"), std::vector<std::string>{"sunrise.jpg"});
     }
     // The page is written from the document as it was when it was asked
@@ -176,11 +171,11 @@ private slots:
         CMainFrame frame(profile);
         RecordingLauncher launcher;
         frame.Session().WebPage().SetLauncher(&launcher);
-        QVERIFY(frame.Session().OpenDocument(Q(dir.File("show.rps"))));
+        QVERIFY(frame.Session().OpenDocument(QPath(dir.File("show.rps"))));
         HeldPool held;
 
         const fs::path page = dir.File("page");
-        UiHooks::QueueFileAnswer(Q(page));
+        UiHooks::QueueFileAnswer(QPath(page));
         UiHooks::QueueMessageAnswer(QMessageBox::No);
         QSignalSpy finished(&frame.Session().WebPage(), &WebPageCommand::pageFinished);
         QVERIFY(TriggerAction(ActionOf(frame, PublishWeb)));
