@@ -2,10 +2,9 @@
 # libcurl and libxml2, the player Qt) and adds the command-line tool's first
 # program, which runs create, dump, info, convert, script and local
 # publishing (publish --to) itself. Its profile is the registry.
-set(SW_CLI_WINDOWS_NAMES Cli CliVerbs CliOptions CliPrompt CreateVerb DumpVerb DocumentJson DocumentJsonError
-  InfoVerb ConvertVerb ScriptVerb LazyProfile ProgramFolder FullToolLauncher SettingsModuleLoader)
+include(${CMAKE_CURRENT_SOURCE_DIR}/cli/LightVerbs.cmake)
 set(SW_CLI_WINDOWS_SOURCES "")
-foreach(name ${SW_CLI_WINDOWS_NAMES})
+foreach(name ${SW_CLI_LIGHT_NAMES})
   list(APPEND SW_CLI_WINDOWS_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cli/${name}.cpp)
 endforeach()
 list(APPEND SW_CLI_WINDOWS_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cli/PublishVerb.cpp

@@ -2,6 +2,7 @@
 #include "base/ui/CoreText.h"
 #include "cli/CliPrompt.h"
 #include "cli/CliVerbs.h"
+#include "cli/VerbDocument.h"
 #include "list/ListCtrlPrinter.h"
 #include "list/RecordListModel.h"
 #include "model/SlidewrightDoc.h"
@@ -12,8 +13,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
-
-#include <filesystem>
 
 namespace {
 
@@ -88,12 +87,11 @@ int RunPrintVerb(const CliOptions& options, CliContext& context)
     if (!EnsureGuiApplication(context))
         return kExitFailure;
 
-    std::error_code code;
-    const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
     CliPrompt prompt(context.err, false);
     CSlidewrightDoc document(prompt);
-    if (Result opened = document.OnOpenDocument(path); !opened)
-        return CliFail(context, "cannot open '" + path + "': " + opened.GetMessage());
+    std::string path;
+    if (Result opened = OpenVerbDocument(options.GetPositional().front(), document, path); !opened)
+        return CliFail(context, opened.GetMessage());
 
     const std::string output = options.Get("-o");
     if (Result written = WritePdf(document, context.profile, FromCoreText(output)); !written)

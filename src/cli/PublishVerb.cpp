@@ -1,6 +1,7 @@
 #include "base/SaveFile.h"
 #include "cli/CliPrompt.h"
 #include "cli/CliVerbs.h"
+#include "cli/VerbDocument.h"
 #ifndef SW_LOCAL_PUBLISHING_ONLY
 #include "cli/RemotePublishVerb.h"
 #include "cli/WebPublishVerb.h"
@@ -91,12 +92,11 @@ int RunPublishVerb(const CliOptions& options, CliContext& context)
     if (!options.Has("--to"))
         return CliUsage(context, "publish", "missing --to SCRIPT.rp");
 
-    std::error_code code;
-    const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
     CliPrompt openPrompt(context.err, false);
     CSlidewrightDoc document(openPrompt);
-    if (Result opened = document.OnOpenDocument(path); !opened)
-        return CliFail(context, "cannot open '" + path + "': " + opened.GetMessage());
+    std::string path;
+    if (Result opened = OpenVerbDocument(options.GetPositional().front(), document, path); !opened)
+        return CliFail(context, opened.GetMessage());
     if (document.GetRows().GetRecordCount() == 0)
         return CliFail(context, "'" + path + "' has no records to publish");
     std::string target;

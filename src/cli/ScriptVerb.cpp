@@ -1,5 +1,6 @@
 #include "cli/CliPrompt.h"
 #include "cli/CliVerbs.h"
+#include "cli/VerbDocument.h"
 #include "model/SlidewrightDoc.h"
 #include "script/PathText.h"
 #include "script/PictureList.h"
@@ -7,9 +8,7 @@
 #include "script/ScriptSettings.h"
 #include "script/ScriptWriter.h"
 
-#include <filesystem>
 #include <ostream>
-#include <system_error>
 
 namespace {
 
@@ -44,12 +43,11 @@ int RunScriptVerb(const CliOptions& options, CliContext& context)
     if (Result read = ReadSettings(options, context.profile, settings); !read)
         return CliUsage(context, "script", read.GetMessage());
 
-    std::error_code code;
-    const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
     CliPrompt prompt(context.err, false);
     CSlidewrightDoc document(prompt);
-    if (Result opened = document.OnOpenDocument(path); !opened)
-        return CliFail(context, "cannot open '" + path + "': " + opened.GetMessage());
+    std::string path;
+    if (Result opened = OpenVerbDocument(options.GetPositional().front(), document, path); !opened)
+        return CliFail(context, opened.GetMessage());
 
     const std::string name = options.Get("--name", RemoveExtension(GetPathFileName(path)) + ".rp");
     const PublishMode mode = options.Has("--remote") ? PublishMode::Remote : PublishMode::Local;

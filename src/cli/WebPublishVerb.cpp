@@ -3,6 +3,7 @@
 #include "cli/CliPrompt.h"
 #include "cli/CliVerbs.h"
 #include "cli/InterruptFlag.h"
+#include "cli/VerbDocument.h"
 #include "model/SlidewrightDoc.h"
 #include "script/PlayerDefaults.h"
 #include "script/ScriptSettings.h"
@@ -52,12 +53,11 @@ int RunWebPublishVerb(const CliOptions& options, CliContext& context)
         std::filesystem::exists(kind) && !std::filesystem::is_directory(kind))
         return CliFail(context, "'" + folder + "' is not a folder");
 
-    std::error_code code;
-    const std::string path = std::filesystem::absolute(options.GetPositional().front(), code).string();
     CliPrompt prompt(context.err, false);
     CSlidewrightDoc document(prompt);
-    if (Result opened = document.OnOpenDocument(path); !opened)
-        return CliFail(context, "cannot open '" + path + "': " + opened.GetMessage());
+    std::string path;
+    if (Result opened = OpenVerbDocument(options.GetPositional().front(), document, path); !opened)
+        return CliFail(context, opened.GetMessage());
     if (document.GetRows().GetRecordCount() == 0)
         return CliFail(context, "'" + path + "' has no records to publish");
     if (NeedsPlayerAttributes(LoadPlayDim(context.profile), document.GetPlayer()))
