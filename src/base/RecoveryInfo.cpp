@@ -1,25 +1,12 @@
 #include "base/RecoveryInfo.h"
 
 #include "base/Format.h"
+#include "base/LineEscape.h"
 
 #include <charconv>
 #include <vector>
 
 namespace {
-
-std::string Escape(std::string_view text)
-{
-    std::string escaped;
-    for (char c : text) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '\n')
-            escaped += "\\n";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
 
 std::string Unescape(std::string_view text, int line)
 {
@@ -113,8 +100,8 @@ std::string FormatRecoveryInfo(const RecoveryInfo& info)
 {
     std::string text = std::string(kRecoveryInfoHeader) + "\n";
     if (!info.documentPath.empty())
-        text += "path " + Escape(info.documentPath) + "\n";
-    text += "title " + Escape(info.title) + "\n";
+        text += "path " + EscapeLine(info.documentPath) + "\n";
+    text += "title " + EscapeLine(info.title) + "\n";
     text += "written " + std::to_string(info.writtenAt) + "\n";
     if (info.disk.exists)
         text += Format("disk 1 %llu %llu %lld %lld\n", static_cast<unsigned long long>(info.disk.device),

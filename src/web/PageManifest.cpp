@@ -1,5 +1,6 @@
 #include "web/PageManifest.h"
 
+#include "base/LineEscape.h"
 #include "base/WholeFile.h"
 
 namespace {
@@ -12,20 +13,6 @@ bool IsPlainName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
-}
-
-std::string Escape(const std::string& name)
-{
-    std::string text;
-    for (const char c : name) {
-        if (c == '\\')
-            text += "\\\\";
-        else if (c == '\n')
-            text += "\\n";
-        else
-            text += c;
-    }
-    return text;
 }
 
 std::string Unescape(const std::string& text)
@@ -67,7 +54,7 @@ std::string PageManifest::ToText() const
 {
     std::string text = std::string(kMark) + "\n";
     for (const std::string& name : m_names)
-        text += Escape(name) + "\n";
+        text += EscapeLine(name) + "\n";
     return text;
 }
 
