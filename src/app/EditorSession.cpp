@@ -23,6 +23,7 @@
 #include "editor/SelectionCommands.h"
 #include "editor/SlidewrightView.h"
 #include "editor/edits/MoveRecordsEdit.h"
+#include "model/RecordLimits.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -128,6 +129,16 @@ void EditorSession::Drop(const QStringList& paths, int row)
 
 void EditorSession::DragRows(const std::vector<int>& sources, int row, bool copy)
 {
+    // Copies are records coming in: they must leave a document the reader opens.
+    if (copy) {
+        std::vector<CRealPixRecord> copies;
+        for (int source : sources)
+            copies.push_back(m_document.GetRows().GetRecord(source));
+        if (Result fits = CheckEnteringRecords(m_document.GetRows(), copies); !fits) {
+            m_prompt.ShowError("Nothing was copied: " + fits.GetMessage());
+            return;
+        }
+    }
     if (PushRowDrag(m_document.GetRows(), *m_history, sources, row, copy) && sources.size() > 1)
         m_selection->Select(m_document.GetRows().GetCurrentRow(), static_cast<int>(sources.size()));
 }

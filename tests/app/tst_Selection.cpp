@@ -10,6 +10,7 @@
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "support/TempDir.h"
 
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -372,6 +374,26 @@ private slots:
         const QStringList sourceLines = RecordLines(source);
         QCOMPARE(RecordLines(target), QStringList({sourceLines[0], sourceLines[2], sourceLines[4]}));
         QCOMPARE(target.Session().History().UndoText(), QStringLiteral("Paste 3 Records"));
+    }
+
+    // A Ctrl+drag brings records in as a paste does: copies that would make
+    // a document the reader refuses are not made, and the rows stay.
+    void copiesByDragKeepTheDocumentsLimit()
+    {
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        // 9 MB of links: a copy of every record would be 18 MB.
+        Open(frame, m_path,
+             std::vector<CRealPixRecord>(140, MakeRecord(K::WipeUp, 3000, std::string(kMaxRecordText, 'w'))));
+        QVERIFY(TriggerAction(ActionOf(frame, EditSelectAll)));
+        const QStringList before = RecordLines(frame);
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        DragOnto(0, Qt::ControlModifier)(frame);
+        const QStringList shown = UiHooks::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().startsWith("Nothing was copied: "), qPrintable(shown.front()));
+        QCOMPARE(RecordLines(frame), before);
+        QCOMPARE(frame.Session().History().Count(), 0);
     }
 
     // Set Duration checks what it is given as the record dialogs do: a
