@@ -2,12 +2,16 @@
 
 #include "app/DocumentPropertiesSheet.h"
 #include "app/DocumentPropertiesSummaryPage.h"
+#include "base/ui/CoreText.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
 #include "editor/edits/SetDocumentPropertiesEdit.h"
+#include "model/DocumentCopy.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
+#include "model/SummaryTexts.h"
 
 #include <QAction>
 
@@ -28,8 +32,18 @@ void DocumentPropertiesCommand::Run()
     DocumentPropertiesSheet sheet(m_document, m_window);
     if (UiHooks::ExecDialog(sheet) != QDialog::Accepted)
         return;
-    m_history.Push(new SetDocumentPropertiesEdit(m_document, ReadSummaryTexts(*summary), sheet.SummaryPage().Texts(),
-                                                 tr("Properties")));
+    const SummaryTexts texts = sheet.SummaryPage().Texts();
+    // The texts go in only when the document still saves into a file the
+    // reader opens.
+    DocumentCopy probe = TakeDocumentCopy(m_document);
+    WriteSummaryTexts(*probe.summary, texts);
+    if (Result fits = CheckDocumentCopyFits(probe); !fits) {
+        CMessageBoxPrompt(m_window).Show(
+            QMessageBox::Warning, tr("The properties were not changed: %1.").arg(FromCoreText(fits.GetMessage())),
+            QMessageBox::Ok);
+        return;
+    }
+    m_history.Push(new SetDocumentPropertiesEdit(m_document, ReadSummaryTexts(*summary), texts, tr("Properties")));
 }
 
 void ConnectDocumentPropertiesCommand(const CCommandTable& table, DocumentPropertiesCommand& command)

@@ -1,9 +1,12 @@
 #include "app/SettingsCommands.h"
 
+#include "base/ui/CoreText.h"
+#include "base/ui/MessageBoxPrompt.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
 #include "editor/EditHistory.h"
 #include "editor/edits/SetPlayerEdit.h"
+#include "model/DocumentCopy.h"
 #include "model/RecordKind.h"
 #include "model/SlidewrightDoc.h"
 #include "pictures/PictureSize.h"
@@ -52,6 +55,17 @@ int SettingsCommands::Player()
     // The picture's size is only what the dialog starts with: Cancel (or
     // Esc) leaves the document as it was.
     if (result == QDialog::Accepted && dialog.Player() != m_document.GetPlayer()) {
+        // The settings go in only when the document still saves into a
+        // file the reader opens.
+        DocumentCopy probe = TakeDocumentCopy(m_document);
+        probe.player = dialog.Player();
+        if (Result fits = CheckDocumentCopyFits(probe); !fits) {
+            CMessageBoxPrompt(m_window).Show(
+                QMessageBox::Warning,
+                tr("The player attributes were not changed: %1.").arg(FromCoreText(fits.GetMessage())),
+                QMessageBox::Ok);
+            return result;
+        }
         m_history.Push(new SetPlayerEdit(m_document, dialog.Player(), tr("Player Attributes")));
         emit documentChanged();
     }

@@ -1,6 +1,7 @@
 #include "model/DocumentCopy.h"
 
 #include "base/SilentPrompt.h"
+#include "model/RecordLimits.h"
 #include "model/SlidewrightDoc.h"
 
 DocumentCopy TakeDocumentCopy(const CSlidewrightDoc& document)
@@ -28,4 +29,9 @@ std::vector<std::uint8_t> BuildDocumentCopy(const DocumentCopy& copy)
         *document.GetSummaryInfo() = *copy.summary;
     document.SetRecords(copy.records);
     return document.BuildFile();
+}
+
+Result CheckDocumentCopyFits(const DocumentCopy& copy)
+{
+    return CheckDocumentFileSize(BuildDocumentCopy(copy).size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "model/PlayerSettings.h"
 #include "model/RealPixRecord.h"
 #include "model/SummaryInfo.h"
@@ -27,3 +28,6 @@ DocumentCopy TakeDocumentCopy(const CSlidewrightDoc& document);
 // The .rps file as saving the document would write it then; the document
 // itself (its summary's revision and times) is not touched.
 std::vector<std::uint8_t> BuildDocumentCopy(const DocumentCopy& copy);
+// Whether the file built from copy stays within what the reader opens: a
+// change of the summary or the settings is checked so before it goes in.
+Result CheckDocumentCopyFits(const DocumentCopy& copy);

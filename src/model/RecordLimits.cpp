@@ -74,3 +74,11 @@ Result CheckEnteringRecords(const RecordRows& rows, std::span<const CRealPixReco
                                       FormatByteLimit(kMaxDocumentSize).c_str()));
     return Result::Ok();
 }
+
+Result CheckDocumentFileSize(std::size_t bytes)
+{
+    if (bytes <= kMaxDocumentSize)
+        return Result::Ok();
+    return Result::Failure(Format("the document would take %zu bytes, more than the %s a document may hold", bytes,
+                                  FormatByteLimit(kMaxDocumentSize).c_str()));
+}

@@ -40,3 +40,5 @@ std::size_t StoredRecordSize(const CRealPixRecord& record);
 // opens. Only the records are counted: Save checks the whole file, which
 // also holds the summary and the settings.
 Result CheckEnteringRecords(const RecordRows& rows, std::span<const CRealPixRecord> records, int replaced = -1);
+// A whole document file of bytes within kMaxDocumentSize.
+Result CheckDocumentFileSize(std::size_t bytes);

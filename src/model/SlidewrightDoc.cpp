@@ -221,11 +221,8 @@ Result CSlidewrightDoc::OnSaveDocument(const std::string& path)
     const std::optional<CSummaryInfo> summaryBefore =
         m_summary ? std::optional<CSummaryInfo>(*m_summary) : std::optional<CSummaryInfo>();
     const std::vector<std::uint8_t> file = BuildFile();
-    Result saved =
-        file.size() > kMaxFileSize
-            ? Result::Failure(Format("the document would take %zu bytes, more than the %s a document may hold%s",
-                                     file.size(), FormatByteLimit(kMaxFileSize).c_str(), kept))
-            : WriteFileReplacing(path, file);
+    const Result fits = CheckDocumentFileSize(file.size());
+    Result saved = fits ? WriteFileReplacing(path, file) : Result::Failure(fits.GetMessage() + kept);
     if (!saved) {
         if (summaryBefore)
             *m_summary = *summaryBefore;

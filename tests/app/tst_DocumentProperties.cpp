@@ -9,6 +9,7 @@
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
 #include "model/SlidewrightDoc.h"
 #include "model/SummaryInfo.h"
 #include "support/TempDir.h"
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTabWidget>
@@ -213,6 +215,35 @@ private slots:
         QCOMPARE(shown["title"], QString("Kept"));
         QCOMPARE(document.GetSummaryInfo()->GetTitle(), std::string("Kept"));
         QCOMPARE(frame.Session().History().Count(), steps);
+    }
+
+    // Texts that would make a document the reader refuses do not go in: the
+    // sheet's OK says why and changes nothing.
+    void textsBeyondTheDocumentsLimitAreRefused()
+    {
+        // 250 links of 64 KB: the file is a little under 16 MB.
+        TempDir dir;
+        const std::string path = dir.File("full.rps").string();
+        WriteDocument(path,
+                      std::vector<CRealPixRecord>(250, MakeRecord(K::WipeUp, 3000, std::string(kMaxRecordText, 'w'))));
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(path)));
+        CSlidewrightDoc& document = frame.Session().Document();
+        std::map<QString, QString> shown;
+        QueueSheet(shown, [](QDialog& sheet) {
+            const QString line = QString(99, QLatin1Char('d')) + QLatin1Char('\n');
+            sheet.findChild<QPlainTextEdit*>("description")->setPlainText(line.repeated(6000));
+        });
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, FileProperties)));
+        const QStringList messages = UiHooks::TakeShownMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.front().startsWith("The properties were not changed: the document would take "),
+                 qPrintable(messages.front().left(200)));
+        QCOMPARE(document.GetSummaryInfo()->GetComments(), std::string());
+        QCOMPARE(frame.Session().History().Count(), 0);
+        QVERIFY(!document.IsModified());
     }
 };
 

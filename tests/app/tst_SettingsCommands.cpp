@@ -2,6 +2,7 @@
 #include "app/EditorSession.h"
 #include "app/MainFrame.h"
 #include "base/MemoryProfile.h"
+#include "base/SilentPrompt.h"
 #include "base/ui/SpinEdit.h"
 #include "base/ui/UiHooks.h"
 #include "editor/CommandTable.h"
@@ -9,10 +10,14 @@
 #include "gui/ActionTrigger.h"
 #include "gui/HookCleanup.h"
 #include "model/RecordKind.h"
+#include "model/RecordLimits.h"
+#include "model/SlidewrightDoc.h"
 #include "script/ui/PlayerAttributesDialog.h"
 #include "support/TempDir.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace Command;
@@ -48,6 +53,27 @@ int NewRecordDuration(CMainFrame& frame, int command)
     rows.SetCurrentRow(rows.GetRecordCount());
     [&] { QVERIFY(TriggerAction(ActionOf(frame, command))); }();
     return rows.GetRowDuration(rows.GetRecordCount() - 1);
+}
+
+// Links that leave the document's file room bytes short of what the reader
+// opens.
+std::vector<CRealPixRecord> RecordsLeavingRoom(std::size_t room)
+{
+    std::vector<CRealPixRecord> records;
+    const auto size = [&records] {
+        SilentPrompt prompt(false);
+        CSlidewrightDoc document(prompt);
+        document.SetRecords(records);
+        return document.BuildFile().size();
+    };
+    const std::size_t target = kMaxDocumentSize - room;
+    const CRealPixRecord full = MakeRecord(K::WipeUp, 3000, std::string(kMaxRecordText, 'w'));
+    // A full record takes its text and less than 1 KB more in the file.
+    records.assign((target - size()) / (kMaxRecordText + 1024), full);
+    while (size() + kMaxRecordText < target)
+        records.push_back(full);
+    records.push_back(MakeRecord(K::WipeUp, 3000, std::string(target - size(), 'w')));
+    return records;
 }
 
 } // namespace
@@ -181,6 +207,28 @@ private slots:
             QTest::addRow("%s, on, cancel", name) << command << 1 << 0 << true << false << false;
             QTest::addRow("%s, on, ok", name) << command << 1 << 0 << true << true << true;
         }
+    }
+
+    // Settings that would make a document the reader refuses do not go in:
+    // OK says why and changes nothing.
+    void playerBeyondTheDocumentsLimitIsRefused()
+    {
+        const std::string path = m_dir.File("full.rps").string();
+        WriteDocument(path, RecordsLeavingRoom(10000));
+        MemoryProfile profile;
+        CMainFrame frame(profile);
+        QVERIFY(frame.Session().OpenDocument(QString::fromStdString(path)));
+        const PlayerSettings before = frame.Session().Document().GetPlayer();
+        Answer("Define Player Attributes",
+               [](QDialog& dialog) { dialog.findChild<QLineEdit*>("URL")->setText(QString(30000, QLatin1Char('u'))); });
+        UiHooks::QueueMessageAnswer(QMessageBox::Ok);
+        QVERIFY(TriggerAction(ActionOf(frame, SettingsPlayer)));
+        const QStringList messages = UiHooks::TakeShownMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.front().startsWith("The player attributes were not changed: the document would take "),
+                 qPrintable(messages.front()));
+        QVERIFY(frame.Session().Document().GetPlayer() == before);
+        QCOMPARE(frame.Session().History().Count(), 0);
     }
 
     void playDim()
